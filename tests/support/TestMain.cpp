@@ -1,0 +1,55 @@
+// Test entry: every test process gets its own HOME, XDG folders, TEMP and working directory,
+// so nothing touches the user's files and tests can run in parallel.
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace
+{
+std::string g_sandbox;
+
+void MakeSandbox()
+{
+    const char* base = std::getenv("TMPDIR");
+    std::string templ = std::string(base && *base ? base : "/tmp") + "/kavtest-XXXXXX";
+    if (!mkdtemp(templ.data()))
+    {
+        std::perror("mkdtemp");
+        std::exit(2);
+    }
+    g_sandbox = templ;
+    namespace fs = std::filesystem;
+    for (const char* sub : {"home", "config", "data", "temp", "work"})
+        fs::create_directories(g_sandbox + "/" + sub);
+    setenv("HOME", (g_sandbox + "/home").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (g_sandbox + "/config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (g_sandbox + "/data").c_str(), 1);
+    setenv("TEMP", (g_sandbox + "/temp").c_str(), 1);
+    if (chdir((g_sandbox + "/work").c_str()) != 0)
+    {
+        std::perror("chdir");
+        std::exit(2);
+    }
+}
+} // namespace
+
+const std::string& kavtest::SandboxDir() { return g_sandbox; }
+
+int main(int argc, char** argv)
+{
+    // Take the locale from the environment, as the Qt application does.
+    std::setlocale(LC_ALL, "");
+    MakeSandbox();
+    testing::InitGoogleTest(&argc, argv);
+    int rc = RUN_ALL_TESTS();
+    std::error_code ec;
+    if (chdir("/") == 0)
+        std::filesystem::remove_all(g_sandbox, ec);
+    return rc;
+}

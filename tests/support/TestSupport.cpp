@@ -1,0 +1,33 @@
+#include "TestSupport.h"
+
+#include "BKOString.h"
+
+#include <fstream>
+#include <sstream>
+
+std::string kavtest::ReadFileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+bool kavtest::WriteFileBytes(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+std::string kavtest::DataPath(const std::string& relative)
+{
+    return std::string(KAV_TEST_DATA_DIR) + "/" + relative;
+}
+
+std::string kavtest::U8(const BKString& s)
+{
+    BKString copy = s;
+    const char* text = copy.GetAscii();
+    return text ? text : "";
+}
