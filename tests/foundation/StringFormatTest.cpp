@@ -158,7 +158,7 @@ TEST(StringFormat, SpecialSequences)
     Case cases[] = {
         {"percent", BKString::Formatted(u"100%% sure %5%"), u"100% sure %"},
         {"trailing percent", BKString::Formatted(u"100%"), u"100"},
-        {"trailing spec", BKString::Formatted(u"a%-5"), u"a"},
+        {"trailing conversion", BKString::Formatted(u"a%-5"), u"a"},
         {"trailing precision", BKString::Formatted(u"a%5.2"), u"a"},
         {"trailing prefix", BKString::Formatted(u"a%I64"), u"a"},
         {"unknown conversion", BKString::Formatted(u"%y%d|%5k", 5), u"y5|k"},
