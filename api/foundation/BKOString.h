@@ -134,6 +134,16 @@ public:
     bool GetFullPath(BKString& out) const;
     static BKString ToBackslashes(const BKString& path);
 
+    // File-type registration and the module path (BKOSystem.h). module: an address inside a
+    // loaded module; null names the running executable.
+    static bool RegisterFileType(const BKString& key, const BKString& description,
+                                 const BKString& programPath, int iconIndex,
+                                 const BKString& arguments, const BKString& verb, bool overwrite,
+                                 bool user);
+    static bool SetRegistryDefault(const BKString& key, const BKString& value, bool overwrite,
+                                   bool user);
+    static BKString GetModulePath(const void* module, bool directoryOnly, bool withSeparator);
+
     // Console and trace output.
     void WriteToConsole() const;
     FILE* OpenTraceFile(bool rewrite) const;
