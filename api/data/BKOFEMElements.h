@@ -1,0 +1,112 @@
+// Element connectivity of one geometry part (BKDataFEMElements) and the check that every
+// reader runs on connectivity read from a file before anything is built from it.
+#pragma once
+
+#include <cstdint>
+
+#include "BKOArray.h"
+#include "BKOObject.h"
+
+class BKErrorBase;
+class BKElementExpansionManager;
+class BKPartIFS;
+
+class BKDataFEMElements : public BKRefCountClass
+{
+public:
+    BKDataFEMElements();
+    ~BKDataFEMElements() override;
+    BKDataFEMElements(const BKDataFEMElements&) = delete;
+    BKDataFEMElements& operator=(const BKDataFEMElements&) = delete;
+
+    virtual void Free() { FreeArrays(); }
+    // Deep copy without the expansion manager; null on failure.
+    virtual BKDataFEMElements* Clone();
+
+    bool Allocate(int numElements, int connectivitySize, bool perElementTypes, bool withIDs,
+                  bool withAux, int numPropertyArrays, bool setCount);
+    void SetNumElements(int n);
+    bool ReallocNumElementSizeArrays(int n);
+    // Keeps the expansion manager.
+    void FreeArrays();
+    bool Copy(const BKDataFEMElements& other);
+
+    int GetNumElements() const { return m_aiElementStart.GetCount(); }
+
+    // Element access; indices are not checked.
+    int GetElementType(int i) const
+    {
+        return m_piElementTypes ? m_piElementTypes[i] : m_iElementType;
+    }
+    void SetElementType(int type) { m_iElementType = type; }
+    void SetElementTypeAt(int i, int type) { m_piElementTypes[i] = type; }
+    bool HasElementType(int type) const;
+    bool HasPerElementTypes() const { return m_piElementTypes != nullptr; }
+    void SetElementStart(int i, int start) { m_aiElementStart[i] = start; }
+    int GetElementStart(int i) const { return m_aiElementStart[i]; }
+    int* GetElementNodes(int i) { return m_aiConnectivity.GetData() + m_aiElementStart[i]; }
+    const int* GetElementNodes(int i) const
+    {
+        return m_aiConnectivity.GetData() + m_aiElementStart[i];
+    }
+    void SetElementNodes(int i, const int* nodes);
+    // i < 0: the connectivity count.
+    int GetNumElementNodes(int i) const;
+    // i = -1: total over all elements.
+    int GetNumFaces(int i) const;
+    int GetNumSurfaceIndices(int i) const;
+    int GetFaceNodeOffset(int i, int f) const;
+    int GetElementFaceStart(int i) const;
+    int GetElementIndexFromID(int id) const;
+
+    BKIntArray* GetElementPropertyArray(int k) const { return m_apaiElementProperties[k]; }
+    int GetElementProperty(int k, int i) const { return (*m_apaiElementProperties[k])[i]; }
+    int GetNumElementPropertyArrays() const;
+    bool AddElementPropertyArray(const BKIntArray& values);
+
+    BKElementExpansionManager* GetElementExpansionManager() const { return m_pExpansionManager; }
+    // Takes ownership; deletes the present manager.
+    void SetElementExpansionManager(BKElementExpansionManager* manager);
+
+    // All nodes of face f of element i (255 = whole element: false).
+    bool GetElementSurface(int i, int f, BKIntArray& out) const;
+    bool ComputeElementSurfaceNodeStartArray(BKIntArray& out) const;
+
+    // Face neighbours, outer faces and adjacency (BKOElementNeighbours.cpp). flags is an
+    // optional per-element byte array: element e passes when (flags[e] & mask) == value;
+    // visibility is optional, bit 0 set = shown.
+    bool ComputeNeighbourInformation();
+    int ComputeFaceHashKey(int i, int f, int bucketCount) const;
+    // outFace may be null.
+    bool GetFaceNeighbour(int i, int f, int& outElement, int* outFace) const;
+    // The neighbour arrays must exist.
+    bool IsOuterFace(int i, int f, const BKUbyteArray* flags, uint8_t mask, uint8_t value,
+                     const BKUbyteArray* visibility) const;
+    bool CreateIFS(BKPartIFS* partIFS, const BKUbyteArray* flags, uint8_t mask, uint8_t value,
+                   const BKUbyteArray* visibility, bool outerOnly, bool cornerFacesOnly);
+    bool GetElementsUsingNode(int node, BKIntArray& out) const;
+    bool GetElementsUsingEdge(int a, int b, BKIntArray& out) const;
+
+    BKIntArray m_aiConnectivity;
+    BKIntArray m_aiElementStart;
+    BKIntArray* m_paiElementIDs = nullptr;
+    BKIntArray* m_paiElementAux = nullptr;
+    int32_t* m_piElementTypes = nullptr;
+    int32_t m_iElementType = 21;
+    BKIntArray* m_paiFaceNeighbours = nullptr;
+    BKIntArray* m_paiElementFaceStart = nullptr;
+    BKIntArray* m_apaiElementProperties[3] = {nullptr, nullptr, nullptr};
+    BKElementExpansionManager* m_pExpansionManager = nullptr;
+};
+
+// Checks connectivity read from a file: every element type in 0..20 (types is null when
+// all elements have singleType), element i starting where element i-1 ends (the first at 0)
+// and the last ending at connectivityCount, every connectivity entry a node index in
+// 0..numNodes-1. Records code 1007 with a message naming the first bad element (or
+// connectivity position) in error (may be null) and returns false otherwise.
+bool BKValidateElementConnectivity(const int32_t* types, int singleType, const int32_t* starts,
+                                   int64_t numElements, const int32_t* connectivity,
+                                   int64_t connectivityCount, int64_t numNodes, BKErrorBase* error);
+// The same over a filled element set.
+bool BKValidateElementConnectivity(const BKDataFEMElements& elements, int64_t numNodes,
+                                   BKErrorBase* error);

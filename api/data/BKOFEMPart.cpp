@@ -1,0 +1,159 @@
+#include "BKOFEMPart.h"
+
+#include "BKOFEMElements.h"
+#include "BKOIFSGeometry.h"
+#include "BKONodes.h"
+
+namespace
+{
+// Swaps a counted pointer: a new object gets its reference before the old one is released.
+template <class T> void ReplaceCounted(T*& slot, T* object)
+{
+    if (slot == object)
+        return;
+    BKRefCountClass::Release(slot);
+    slot = object;
+    BKRefCountClass::AddRef(object);
+}
+} // namespace
+
+BKDataFEMPart::BKDataFEMPart()
+    : m_iID(-1), m_pParentGeometry(nullptr), m_pReserved(nullptr), m_pElements(nullptr),
+      m_pNodes(nullptr), m_pIFS(nullptr), m_iNodesVersion(0), m_iElementsVersion(0),
+      m_iIFSVersion(0), m_pSearchTree(nullptr), m_iTreeNodesVersion(-1), m_iTreeElementsVersion(-1)
+{
+    SetClassName("BKDataFEMPart");
+}
+
+BKDataFEMPart::~BKDataFEMPart()
+{
+    BKRefCountClass::Release(m_pElements);
+    BKRefCountClass::Release(m_pNodes);
+    BKRefCountClass::Release(m_pIFS);
+    DeleteLODParts();
+}
+
+void BKDataFEMPart::SetElements(BKDataFEMElements* elements)
+{
+    ReplaceCounted(m_pElements, elements);
+    ++m_iElementsVersion;
+}
+
+void BKDataFEMPart::SetNodes(BKNodes* nodes)
+{
+    ReplaceCounted(m_pNodes, nodes);
+    ++m_iNodesVersion;
+}
+
+void BKDataFEMPart::SetIFS(BKPartIFS* ifs)
+{
+    ReplaceCounted(m_pIFS, ifs);
+    ++m_iIFSVersion;
+}
+
+int BKDataFEMPart::GetNumElements() const
+{
+    return m_pElements ? m_pElements->GetNumElements() : 0;
+}
+
+int BKDataFEMPart::GetNumNodes() const
+{
+    return m_pNodes ? m_pNodes->GetNumNodes() : 0;
+}
+
+bool BKDataFEMPart::GetNode(int index, BKNode& node) const
+{
+    if (!m_pNodes)
+        return BKReportDebugError("BKDataFEMPart::GetNode()", __FILE__, __LINE__,
+                                  "No elements or nodes available");
+    m_pNodes->GetNode(index, node);
+    return true;
+}
+
+BKIntPair& BKDataFEMPart::GetIDPair(BKIntPair& out) const
+{
+    out = BK_UNDEFINED_INT_PAIR;
+    out.second = m_iID;
+    if (m_pParentGeometry)
+        out.first = m_pParentGeometry->GetID();
+    return out;
+}
+
+int BKDataFEMPart::GetIndex() const
+{
+    return m_pParentGeometry->FindPartIndexByID(m_iID);
+}
+
+void BKDataFEMPart::DeleteLODParts()
+{
+    const int n = m_apLODParts.GetCount();
+    for (int i = 0; i < n; ++i)
+    {
+        delete m_apLODParts[i];
+        m_apLODParts[i] = nullptr;
+    }
+}
+
+BKDataFEMGeometry::BKDataFEMGeometry() : m_iID(-1)
+{
+    SetClassName("BKDataFEMGeometry");
+}
+
+BKDataFEMGeometry::~BKDataFEMGeometry()
+{
+    const int n = m_apParts.GetCount();
+    for (int i = 0; i < n; ++i)
+    {
+        if (m_apParts[i] && m_apParts[i]->GetParentGeometry())
+            m_apParts[i]->SetParentGeometry(nullptr);
+    }
+    for (int i = 0; i < n; ++i)
+    {
+        BKRefCountClass::Release(m_apParts[i]);
+        m_apParts[i] = nullptr;
+    }
+}
+
+int BKDataFEMGeometry::FindPartIndexByID(int id) const
+{
+    const int n = m_apParts.GetCount();
+    for (int i = 0; i < n; ++i)
+    {
+        if (m_apParts[i] && m_apParts[i]->GetID() == id)
+            return i;
+    }
+    return -1;
+}
+
+BKDataFEMPart* BKDataFEMGeometry::GetPartByID(int id) const
+{
+    const int i = FindPartIndexByID(id);
+    return i < 0 ? nullptr : m_apParts[i];
+}
+
+bool BKDataFEMGeometry::SetPart(int i, BKDataFEMPart* part)
+{
+    if (part && FindPartIndexByID(part->GetID()) >= 0)
+        return false;
+    BKDataFEMPart* old = m_apParts[i];
+    if (old && old != part && old->GetParentGeometry() == this)
+        old->SetParentGeometry(nullptr);
+    ReplaceCounted(m_apParts[i], part);
+    if (m_apParts[i])
+        m_apParts[i]->SetParentGeometry(this);
+    return true;
+}
+
+void BKDataFEMGeometry::RemovePartsFrom(int start)
+{
+    const int n = m_apParts.GetCount();
+    for (int i = start; i < n; ++i)
+    {
+        // A part held elsewhere must not keep pointing at a geometry that may die first.
+        if (m_apParts[i] && m_apParts[i]->GetParentGeometry() == this)
+            m_apParts[i]->SetParentGeometry(nullptr);
+        BKRefCountClass::Release(m_apParts[i]);
+        m_apParts[i] = nullptr;
+    }
+    m_apParts.SetSize(start, -1);
+}

@@ -1,0 +1,117 @@
+// A FEM part (BKDataFEMPart: elements with their nodes, or a ready face set) and the
+// geometry that numbers the parts of one model state (BKDataFEMGeometry). Both are
+// reference counted; the part counts every change of its nodes, elements and face set so
+// that consumers know when to rebuild what they derived.
+#pragma once
+
+#include "BKOObject.h"
+#include "BKOTemplateArray.h"
+#include "BKOValues.h"
+
+#include <cstdint>
+
+class BKDataFEMElements;
+class BKDataFEMGeometry;
+class BKNodes;
+class BKPartIFS;
+class BKAABBFEMPartElementsTree;
+struct BKNode;
+
+// Ids of the file blocks a part was built from; only the readers use them.
+struct BKDataFEMPartSourceIDs
+{
+    int32_t m_aiIDs[5] = {-1, -1, -1, -1, -1};
+};
+
+class BKDataFEMPart : public BKRefCountClass
+{
+public:
+    BKDataFEMPart();
+    ~BKDataFEMPart() override;
+    BKDataFEMPart(const BKDataFEMPart&) = delete;
+    BKDataFEMPart& operator=(const BKDataFEMPart&) = delete;
+
+    void SetID(int id) { m_iID = id; }
+    int GetID() const { return m_iID; }
+
+    // Each takes a reference to the new object (null allowed), releases the old one and
+    // raises its change counter, also when the pointer is unchanged.
+    void SetElements(BKDataFEMElements* elements);
+    void SetNodes(BKNodes* nodes);
+    void SetIFS(BKPartIFS* ifs);
+    BKDataFEMElements* GetElements() const { return m_pElements; }
+    BKNodes* GetNodes() const { return m_pNodes; }
+    BKPartIFS* GetIFS() const { return m_pIFS; }
+
+    // For callers that changed the content in place.
+    void IncrementNodesVersion() { ++m_iNodesVersion; }
+    void IncrementElementsVersion() { ++m_iElementsVersion; }
+    void IncrementIFSVersion() { ++m_iIFSVersion; }
+    int GetNodesVersion() const { return m_iNodesVersion; }
+    int GetElementsVersion() const { return m_iElementsVersion; }
+    int GetIFSVersion() const { return m_iIFSVersion; }
+
+    int GetNumElements() const;
+    int GetNumNodes() const;
+    bool GetNode(int index, BKNode& node) const;
+
+    void SetParentGeometry(BKDataFEMGeometry* geometry) { m_pParentGeometry = geometry; }
+    BKDataFEMGeometry* GetParentGeometry() const { return m_pParentGeometry; }
+    // (parent geometry id, part id); the geometry id is -1 without a parent.
+    BKIntPair& GetIDPair(BKIntPair& out) const;
+    // The part's slot in its parent geometry; the part must have a parent.
+    int GetIndex() const;
+
+    BKDataFEMPartSourceIDs& GetSourceIDs() { return m_sourceIDs; }
+    const BKDataFEMPartSourceIDs& GetSourceIDs() const { return m_sourceIDs; }
+
+    BKAABBFEMPartElementsTree* GetSearchTree() const { return m_pSearchTree; }
+
+    int GetNumLODParts() const { return m_apLODParts.GetCount(); }
+    BKObject* GetLODPart(int i) const { return m_apLODParts[i]; }
+    BKOArray<BKObject*>& GetLODParts() { return m_apLODParts; }
+    // Deletes every entry and nulls its slot; the count stays.
+    void DeleteLODParts();
+
+    int32_t m_iID;
+    BKDataFEMGeometry* m_pParentGeometry;
+    void* m_pReserved;
+    BKDataFEMElements* m_pElements;
+    BKNodes* m_pNodes;
+    BKPartIFS* m_pIFS;
+    BKDataFEMPartSourceIDs m_sourceIDs;
+    int32_t m_iNodesVersion;
+    int32_t m_iElementsVersion;
+    int32_t m_iIFSVersion;
+    BKAABBFEMPartElementsTree* m_pSearchTree;
+    int32_t m_iTreeNodesVersion;
+    int32_t m_iTreeElementsVersion;
+    // Owned level-of-detail companions, deleted through their virtual destructor.
+    BKOArray<BKObject*> m_apLODParts;
+};
+
+class BKDataFEMGeometry : public BKRefCountClass
+{
+public:
+    BKDataFEMGeometry();
+    ~BKDataFEMGeometry() override;
+    BKDataFEMGeometry(const BKDataFEMGeometry&) = delete;
+    BKDataFEMGeometry& operator=(const BKDataFEMGeometry&) = delete;
+
+    void SetID(int id) { m_iID = id; }
+    int GetID() const { return m_iID; }
+
+    // Slots, null ones included.
+    int GetNumParts() const { return m_apParts.GetCount(); }
+    BKDataFEMPart* GetPart(int i) const { return m_apParts[i]; }
+    // First non-null slot whose part has the id; -1 when none.
+    int FindPartIndexByID(int id) const;
+    BKDataFEMPart* GetPartByID(int id) const;
+    // Refuses (false) a part whose id some slot already holds. Slot i must exist.
+    bool SetPart(int i, BKDataFEMPart* part);
+    // Releases the parts from start on; the list then has exactly start slots.
+    void RemovePartsFrom(int start);
+
+    int32_t m_iID;
+    BKOArray<BKDataFEMPart*> m_apParts;
+};

@@ -1,0 +1,871 @@
+#include "BKOIFSGeometry.h"
+
+#include "BKOBoundingBox.h"
+#include "BKODisplayNodes.h"
+#include "BKOFEMElements.h"
+#include "BKONodes.h"
+#include "BKOTemplateArray.h"
+
+#include <cfloat>
+#include <cmath>
+#include <new>
+
+namespace
+{
+// Alloc that treats a count below 1 as an empty array rather than a failure.
+template <class A> bool AllocEmpty(A& array, int n)
+{
+    if (n < 1)
+    {
+        array.Free();
+        return true;
+    }
+    return array.Alloc(n);
+}
+
+template <class A> bool MakeArray(A*& array)
+{
+    if (!array)
+        array = new (std::nothrow) A;
+    return array != nullptr;
+}
+
+template <class A> void DeleteArray(A*& array)
+{
+    delete array;
+    array = nullptr;
+}
+
+// A copy of source, or null when it cannot be allocated.
+template <class A> A* CopyArray(const A& source)
+{
+    A* copy = new (std::nothrow) A(source);
+    if (copy && source.GetCapacity() > 0 && !copy->GetData())
+        DeleteArray(copy);
+    return copy;
+}
+
+// Makes room for n more entries behind the count.
+bool Reserve(BKIntArray& array, int n)
+{
+    const int64_t need = static_cast<int64_t>(array.GetCount()) + n;
+    if (need <= array.GetCapacity())
+        return true;
+    if (need > INT32_MAX)
+        return false;
+    return array.Resize(static_cast<int>(need), array.GetGrowStep(), false);
+}
+
+// Copies list to out: closed drops runs of equal values and a last run equal to the first
+// value; open copies the whole list unless all values are equal. Returns the count written.
+int RemoveRepeatedIndices(const int* list, int count, bool closed, int* out)
+{
+    if (count <= 1)
+        return 0;
+    if (!closed)
+    {
+        int k = 1;
+        while (k < count && list[k] == list[0])
+            ++k;
+        if (k == count)
+            return 0;
+        for (int i = 0; i < count; ++i)
+            out[i] = list[i];
+        return count;
+    }
+    int n = 0;
+    for (int i = 0; i < count; ++i)
+    {
+        if (n == 0 || out[n - 1] != list[i])
+            out[n++] = list[i];
+    }
+    if (n > 1 && out[n - 1] == out[0])
+        --n;
+    return n <= 1 ? 0 : n;
+}
+// Unit normal of the polygon's fan triangle with the largest cross product; quadratic faces
+// (6 or 8 nodes) use their corner nodes only. (0, 0, 1) for degenerate polygons.
+BKVector PolygonNormal(const int* nodes, int count, const BKVector* points)
+{
+    if (count <= 2)
+        return BKVector(0.0f, 0.0f, 1.0f);
+    const int step = count == 6 || count == 8 ? 2 : 1;
+    const BKVector& p0 = points[nodes[0]];
+    double best[3] = {0.0, 0.0, 0.0};
+    double bestLength = -1.0;
+    for (int i = 2 * step; i < count; i += step)
+    {
+        const BKVector& a = points[nodes[i - step]];
+        const BKVector& b = points[nodes[i]];
+        const double ax = a.x - p0.x, ay = a.y - p0.y, az = a.z - p0.z;
+        const double bx = b.x - p0.x, by = b.y - p0.y, bz = b.z - p0.z;
+        const double c[3] = {ay * bz - az * by, az * bx - ax * bz, ax * by - ay * bx};
+        const double length = c[0] * c[0] + c[1] * c[1] + c[2] * c[2];
+        if (length > bestLength)
+        {
+            bestLength = length;
+            best[0] = c[0];
+            best[1] = c[1];
+            best[2] = c[2];
+        }
+    }
+    if (!(bestLength > 1e-80))
+        return BKVector(0.0f, 0.0f, 1.0f);
+    const double s = 1.0 / std::sqrt(bestLength);
+    return BKVector(static_cast<float>(best[0] * s), static_cast<float>(best[1] * s),
+                    static_cast<float>(best[2] * s));
+}
+
+BKVector Normalized(const BKVector& v)
+{
+    const double length =
+        std::sqrt(static_cast<double>(v.x) * v.x + static_cast<double>(v.y) * v.y +
+                  static_cast<double>(v.z) * v.z);
+    if (!(length > 0.0))
+        return v;
+    return BKVector(static_cast<float>(v.x / length), static_cast<float>(v.y / length),
+                    static_cast<float>(v.z / length));
+}
+} // namespace
+
+BKIFS::BKIFS()
+    : m_iNumPolygons(0), m_iFixedPolygonSize(0), m_pPolygonStart(nullptr), m_pPolygonSize(nullptr),
+      m_pSizeGroupStart(nullptr), m_pSizeGroupCount(nullptr), m_pElementIndex(nullptr),
+      m_pElementFace(nullptr), m_pElementState(nullptr)
+{
+    SetClassName("BKIFS");
+}
+
+BKIFS::~BKIFS()
+{
+    DeleteArray(m_pPolygonStart);
+    DeleteArray(m_pPolygonSize);
+    DeleteArray(m_pSizeGroupStart);
+    DeleteArray(m_pSizeGroupCount);
+    DeleteArray(m_pElementIndex);
+    DeleteArray(m_pElementFace);
+    DeleteArray(m_pElementState);
+}
+
+bool BKIFS::Allocate(int n, int m, bool withElementIndices, int e, bool withElementFaces,
+                     bool fixedLayout, bool setPolygonCount)
+{
+    auto fail = [] { return BKReportAllocError("BKIFS::Allocate()", __FILE__, __LINE__); };
+    m_iNumPolygons = setPolygonCount ? n : 0;
+    if (fixedLayout)
+        DeleteArray(m_pPolygonStart);
+    else if (!MakeArray(m_pPolygonStart))
+        return fail();
+    if (!withElementIndices)
+        DeleteArray(m_pElementIndex);
+    else if (!MakeArray(m_pElementIndex))
+        return fail();
+    if (!AllocEmpty(m_connectivity, m))
+        return fail();
+    if (m_pPolygonStart && !AllocEmpty(*m_pPolygonStart, n))
+        return fail();
+    if (fixedLayout)
+        DeleteArray(m_pPolygonSize);
+    else if (!MakeArray(m_pPolygonSize) || !AllocEmpty(*m_pPolygonSize, n))
+        return fail();
+    if (withElementIndices)
+    {
+        if (!AllocEmpty(*m_pElementIndex, n))
+            return fail();
+        if (withElementFaces)
+        {
+            DeleteArray(m_pElementFace);
+            if (!MakeArray(m_pElementFace) || !AllocEmpty(*m_pElementFace, n))
+                return fail();
+        }
+    }
+    if (e >= 1)
+    {
+        DeleteArray(m_pElementState);
+        if (!MakeArray(m_pElementState) || !m_pElementState->Alloc(e, -1, true))
+            return fail();
+        m_pElementState->SetAll(0);
+    }
+    return true;
+}
+
+bool BKIFS::AddPolygon(const int* nodes, uint8_t count, int elementIndex)
+{
+    const int start = m_connectivity.GetCount();
+    if ((m_pPolygonStart && !m_pPolygonStart->Add(start)) ||
+        (m_pPolygonSize && !m_pPolygonSize->Add(count)) ||
+        (elementIndex >= 0 && m_pElementIndex && !m_pElementIndex->Add(elementIndex)) ||
+        !m_connectivity.Set(nodes, count, start))
+        return false;
+    ++m_iNumPolygons;
+    return true;
+}
+
+bool BKIFS::AddPolygonIndexed(const int* elementNodes, const int* local, uint8_t count,
+                              int elementIndex, uint8_t elementFace)
+{
+    const int start = m_connectivity.GetCount();
+    if ((m_pPolygonStart && !m_pPolygonStart->Add(start)) ||
+        (m_pPolygonSize && !m_pPolygonSize->Add(count)) ||
+        (elementIndex >= 0 && m_pElementIndex && !m_pElementIndex->Add(elementIndex)) ||
+        (m_pElementFace && !m_pElementFace->Add(elementFace)) || !Reserve(m_connectivity, count))
+        return false;
+    int* out = m_connectivity.GetData() + start;
+    for (int k = 0; k < count; ++k)
+        out[k] = elementNodes[local[k]];
+    m_connectivity.SetCount(start + count);
+    ++m_iNumPolygons;
+    return true;
+}
+
+bool BKIFS::AddPolygonNoRepeats(bool removeRepeats, bool allowTwoNodes, const int* nodes, int n,
+                                int elementIndex)
+{
+    if (n < 2 || !Reserve(m_connectivity, n))
+        return false;
+    const int start = m_connectivity.GetCount();
+    const int kept =
+        RemoveRepeatedIndices(nodes, n, removeRepeats, m_connectivity.GetData() + start);
+    // A node count must fit the size byte.
+    if (kept < 2 || (kept == 2 && n > 2 && !allowTwoNodes) || kept > 255)
+        return false;
+    if ((m_pPolygonStart && !m_pPolygonStart->Add(start)) ||
+        (m_pPolygonSize && !m_pPolygonSize->Add(static_cast<uint8_t>(kept))) ||
+        (elementIndex >= 0 && m_pElementIndex && !m_pElementIndex->Add(elementIndex)))
+        return false;
+    m_connectivity.SetCount(start + kept);
+    ++m_iNumPolygons;
+    return true;
+}
+
+bool BKIFS::ReallocGrow(int n)
+{
+    auto fail = [] { return BKReportAllocError("BKIFS::ReallocGrow()", __FILE__, __LINE__); };
+    if (n == m_iNumPolygons)
+        return true;
+    if (n < 0)
+        return false;
+    if (m_pPolygonStart || m_pPolygonSize)
+    {
+        if (!MakeArray(m_pPolygonStart) || !MakeArray(m_pPolygonSize) || !m_pPolygonSize->Resize(n))
+            return fail();
+    }
+    else
+    {
+        // Fixed layout becomes variable: the polygons already held get their fixed starts.
+        if (!MakeArray(m_pPolygonStart) || !MakeArray(m_pPolygonSize) ||
+            !m_pPolygonSize->Alloc(n, -1, true))
+            return fail();
+        const int size =
+            m_iFixedPolygonSize >= 1 && m_iFixedPolygonSize <= 4 ? m_iFixedPolygonSize : 0;
+        const int held = m_iNumPolygons < n ? m_iNumPolygons : n;
+        if (held > 0)
+        {
+            if (!m_pPolygonStart->Alloc(n))
+                return fail();
+            for (int i = 0; i < held; ++i)
+            {
+                (*m_pPolygonStart)[i] = i * size;
+                (*m_pPolygonSize)[i] = static_cast<uint8_t>(size);
+            }
+            m_pPolygonStart->SetCount(held);
+        }
+    }
+    if (m_pPolygonStart && !m_pPolygonStart->Resize(n))
+        return fail();
+    if (m_pElementIndex && !m_pElementIndex->Resize(n))
+        return fail();
+    if (m_pElementFace && !m_pElementFace->Resize(n))
+        return fail();
+    return true;
+}
+
+bool BKIFS::Append(const BKIFS& other, int nodeOffset)
+{
+    const int otherPolygons = other.m_iNumPolygons;
+    const int otherNodes = other.m_connectivity.GetCount();
+    if (otherPolygons <= 0 || otherNodes <= 0)
+        return true;
+    const int64_t total = static_cast<int64_t>(m_iNumPolygons) + otherPolygons;
+    const int64_t totalNodes = static_cast<int64_t>(m_connectivity.GetCount()) + otherNodes;
+    if (total > INT32_MAX || totalNodes > INT32_MAX)
+        return false;
+    if (!ReallocGrow(static_cast<int>(total)))
+        return false;
+    m_pPolygonSize->SetCount(m_iNumPolygons);
+    m_pPolygonStart->SetCount(m_iNumPolygons);
+    if (m_pElementIndex)
+        m_pElementIndex->SetCount(m_iNumPolygons);
+    if (m_pElementFace)
+        m_pElementFace->SetCount(m_iNumPolygons);
+    const int base = m_connectivity.GetCount();
+    int position = base;
+    for (int j = 0; j < otherPolygons; ++j)
+    {
+        const int size = other.GetPolygonSize(j);
+        m_pPolygonStart->Add(position);
+        m_pPolygonSize->Add(static_cast<uint8_t>(size));
+        if (m_pElementIndex)
+            m_pElementIndex->Add(other.GetElementIndex(j));
+        if (m_pElementFace)
+            m_pElementFace->Add(other.GetElementFace(j));
+        position += size;
+    }
+    if (!m_connectivity.Resize(static_cast<int>(totalNodes)))
+        return BKReportAllocError("BKIFS::Append()", __FILE__, __LINE__);
+    const int* source = other.m_connectivity.GetData();
+    int* target = m_connectivity.GetData() + base;
+    for (int k = 0; k < otherNodes; ++k)
+        target[k] = source[k] + nodeOffset;
+    m_connectivity.SetCount(static_cast<int>(totalNodes));
+    m_iNumPolygons = static_cast<int>(total);
+    ComputeFixedPolygonSize();
+    return true;
+}
+
+void BKIFS::SetConnectivity(const BKIntArray& connectivity)
+{
+    if (&connectivity != &m_connectivity)
+        m_connectivity = connectivity;
+}
+
+void BKIFS::SetPolygonStartArray(BKIntArray* starts)
+{
+    if (starts != m_pPolygonStart)
+        delete m_pPolygonStart;
+    m_pPolygonStart = starts;
+    m_iNumPolygons = starts ? starts->GetCount() : 0;
+}
+
+bool BKIFS::Copy(const BKIFS& other)
+{
+    if (&other == this)
+        return true;
+    DeleteArray(m_pPolygonStart);
+    DeleteArray(m_pElementIndex);
+    DeleteArray(m_pElementFace);
+    DeleteArray(m_pPolygonSize);
+    DeleteArray(m_pSizeGroupStart);
+    DeleteArray(m_pSizeGroupCount);
+    DeleteArray(m_pElementState);
+    m_iNumPolygons = 0;
+    m_iFixedPolygonSize = 0;
+    m_connectivity = other.m_connectivity;
+    bool ok = other.m_connectivity.GetCapacity() < 1 || m_connectivity.GetData();
+    auto copy = [&ok](auto*& target, const auto* source)
+    {
+        if (ok && source)
+            ok = (target = CopyArray(*source)) != nullptr;
+    };
+    if (other.m_pPolygonStart)
+    {
+        copy(m_pPolygonStart, other.m_pPolygonStart);
+        copy(m_pPolygonSize, other.m_pPolygonSize);
+    }
+    copy(m_pSizeGroupStart, other.m_pSizeGroupStart);
+    copy(m_pSizeGroupCount, other.m_pSizeGroupCount);
+    if (other.m_pElementIndex)
+    {
+        copy(m_pElementIndex, other.m_pElementIndex);
+        copy(m_pElementFace, other.m_pElementFace);
+    }
+    copy(m_pElementState, other.m_pElementState);
+    if (!ok)
+    {
+        Clear();
+        return BKReportAllocError("BKIFS::Copy()", __FILE__, __LINE__);
+    }
+    m_iFixedPolygonSize = other.m_iFixedPolygonSize;
+    m_iNumPolygons = other.m_iNumPolygons;
+    return true;
+}
+
+void BKIFS::Clear()
+{
+    m_connectivity.Free();
+    DeleteArray(m_pPolygonStart);
+    DeleteArray(m_pElementIndex);
+    DeleteArray(m_pPolygonSize);
+    DeleteArray(m_pElementFace);
+    DeleteArray(m_pElementState);
+    m_iNumPolygons = 0;
+}
+
+int BKIFS::FindPolygon(int p) const
+{
+    if (p < 0 || p >= m_connectivity.GetCount() || m_iNumPolygons <= 0)
+        return -1;
+    const int last = m_iNumPolygons - 1;
+    if (m_iFixedPolygonSize != 0 && m_iFixedPolygonSize != 255)
+    {
+        const int size = m_pPolygonSize ? (*m_pPolygonSize)[0] : m_iFixedPolygonSize;
+        if (size <= 0)
+            return -1;
+        const int polygon = p / size;
+        return polygon <= last ? polygon : -1;
+    }
+    if (!m_pPolygonStart)
+        return -1;
+    const int* starts = m_pPolygonStart->GetData();
+    if (p < starts[0])
+        return -1;
+    // Largest index whose start is not above p; ties (empty polygons) give the last.
+    int lo = 0;
+    int hi = last;
+    while (lo < hi)
+    {
+        const int mid = lo + (hi - lo + 1) / 2;
+        if (starts[mid] <= p)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    if (lo == last && m_pPolygonSize && p >= starts[last] + (*m_pPolygonSize)[last])
+        return -1;
+    return lo;
+}
+
+bool BKIFS::ComputeBoundingBox(const BKNodes& nodes, BKBoundingBox& box) const
+{
+    box.SetUndefined();
+    const BKVectorArray* coordinates = nodes.GetCoordinates();
+    const int numNodes = coordinates ? coordinates->GetCount() : 0;
+    const int n = m_connectivity.GetCount();
+    const int* indices = m_connectivity.GetData();
+    for (int k = 0; k < n; ++k)
+    {
+        // Indices outside the node set (a damaged face set) are left out.
+        const int i = indices[k];
+        if (i < 0 || i >= numNodes)
+            continue;
+        const BKVector& v = (*coordinates)[i];
+        if (v.x < box.m_vMin.x)
+            box.m_vMin.x = v.x;
+        if (v.x > box.m_vMax.x)
+            box.m_vMax.x = v.x;
+        if (v.y < box.m_vMin.y)
+            box.m_vMin.y = v.y;
+        if (v.y > box.m_vMax.y)
+            box.m_vMax.y = v.y;
+        if (v.z < box.m_vMin.z)
+            box.m_vMin.z = v.z;
+        if (v.z > box.m_vMax.z)
+            box.m_vMax.z = v.z;
+    }
+    box.m_iKind = 0;
+    return true;
+}
+
+bool BKIFS::ComputeNormals(BKDisplayNodes* displayNodes, bool averagePerFace,
+                           const BKDataFEMElements* elements, float thresholdAngle) const
+{
+    if (!displayNodes)
+        return false;
+    if (BKIsUndefinedFloat(thresholdAngle))
+        thresholdAngle = 1.0471976f;
+    const double cosLimit = thresholdAngle < 3.14159265358979 ? std::cos(thresholdAngle) : -1.0;
+    BKNodes* nodes = displayNodes->GetNodes();
+    if (!nodes)
+    {
+        displayNodes->DeleteNormals();
+        return false;
+    }
+    const int numNodes = nodes->GetNumNodes();
+    if (numNodes == 0)
+    {
+        displayNodes->DeleteNormals();
+        return true;
+    }
+    if (!displayNodes->CreateNodeNormals(numNodes) ||
+        !displayNodes->CreatePolygonNormals(m_iNumPolygons))
+        return false;
+    BKVectorArray accumulators;
+    if (!accumulators.Alloc(numNodes, -1, true))
+        return BKReportAllocError("BKIFS::ComputeNormals()", __FILE__, __LINE__);
+    accumulators.SetAll(BKVector(0.0f, 0.0f, 0.0f));
+    BKVector* acc = accumulators.GetData();
+    const BKVector* points = nodes->GetCoordinates()->GetData();
+    BKNormals* polygonNormals = displayNodes->GetPolygonNormals();
+    const int numRefs = m_connectivity.GetCount();
+    for (int p = 0; p < m_iNumPolygons; ++p)
+    {
+        const int start = GetPolygonStart(p);
+        int size = GetPolygonSize(p);
+        // A damaged face set must not lead outside its arrays.
+        if (start < 0 || start > numRefs)
+            size = 0;
+        else if (size > numRefs - start)
+            size = numRefs - start;
+        const int* polygon = m_connectivity.GetData() + start;
+        bool inRange = true;
+        for (int k = 0; k < size && inRange; ++k)
+            inRange = polygon[k] >= 0 && polygon[k] < numNodes;
+        const BKVector n =
+            inRange ? PolygonNormal(polygon, size, points) : BKVector(0.0f, 0.0f, 1.0f);
+        polygonNormals->Set(p, n);
+        if (!inRange)
+            continue;
+        for (int k = 0; k < size; ++k)
+        {
+            BKVector& a = acc[polygon[k]];
+            if (a.x == 0.0f && a.y == 0.0f && a.z == 0.0f)
+            {
+                a = n;
+                continue;
+            }
+            if (BKIsUndefinedFloat(a.x))
+                continue;
+            const double dot = static_cast<double>(a.x) * n.x + static_cast<double>(a.y) * n.y +
+                               static_cast<double>(a.z) * n.z;
+            const double root =
+                std::sqrt((static_cast<double>(a.x) * a.x + static_cast<double>(a.y) * a.y +
+                           static_cast<double>(a.z) * a.z) *
+                          (static_cast<double>(n.x) * n.x + static_cast<double>(n.y) * n.y +
+                           static_cast<double>(n.z) * n.z));
+            const double cosine = root > 1e-30 ? dot / root : 1.0;
+            if (cosine < cosLimit)
+                a.x = FLT_MAX;
+            else
+                a += n;
+        }
+    }
+    BKNormals* nodeNormals = displayNodes->GetNodeNormals();
+    for (int i = 0; i < numNodes; ++i)
+    {
+        if (BKIsUndefinedFloat(acc[i].x))
+            nodeNormals->SetUndefined(i);
+        else
+            nodeNormals->Set(i, Normalized(acc[i]));
+    }
+    const int numFaces = averagePerFace && elements ? elements->GetNumFaces(-1) : 0;
+    if (numFaces > 0 && m_pElementIndex && m_pElementFace)
+    {
+        const int numElements = elements->GetNumElements();
+        BKVectorArray faceNormals;
+        if (!faceNormals.Alloc(numFaces, -1, true))
+            return BKReportAllocError("BKIFS::ComputeNormals()", __FILE__, __LINE__);
+        faceNormals.SetAll(BKVector(0.0f, 0.0f, 0.0f));
+        auto faceSlot = [&](int p)
+        {
+            const int element = (*m_pElementIndex)[p];
+            const int face = (*m_pElementFace)[p];
+            if (element < 0 || element >= numElements || face == 255)
+                return -1;
+            const int s = elements->GetElementFaceStart(element);
+            return s >= 0 && s + face < numFaces ? s + face : -1;
+        };
+        for (int p = 0; p < m_iNumPolygons; ++p)
+        {
+            const int slot = faceSlot(p);
+            if (slot >= 0)
+                faceNormals[slot] += polygonNormals->Get(p);
+        }
+        for (int f = 0; f < numFaces; ++f)
+            faceNormals[f] = Normalized(faceNormals[f]);
+        for (int p = 0; p < m_iNumPolygons; ++p)
+        {
+            const int slot = faceSlot(p);
+            if (slot >= 0)
+                polygonNormals->Set(p, faceNormals[slot]);
+        }
+    }
+    return true;
+}
+
+bool BKIFS::ComputePolygonSizes()
+{
+    if (!m_pPolygonStart)
+        return false;
+    DeleteArray(m_pPolygonSize);
+    const int n = m_iNumPolygons;
+    if (!MakeArray(m_pPolygonSize) || (n > 0 && !m_pPolygonSize->Alloc(n, -1, true)))
+    {
+        DeleteArray(m_pPolygonSize);
+        return false;
+    }
+    const int* starts = m_pPolygonStart->GetData();
+    uint8_t* sizes = m_pPolygonSize->GetData();
+    for (int i = 0; i + 1 < n; ++i)
+        sizes[i] = static_cast<uint8_t>(starts[i + 1] - starts[i]);
+    if (n > 0)
+        sizes[n - 1] = static_cast<uint8_t>(m_connectivity.GetCount() - starts[n - 1]);
+    return true;
+}
+
+bool BKIFS::ComputeFixedPolygonSize()
+{
+    m_iFixedPolygonSize = 255;
+    if (m_iNumPolygons <= 0)
+        return true;
+    if (!m_pPolygonStart)
+        return false;
+    const int* starts = m_pPolygonStart->GetData();
+    const int last = m_iNumPolygons - 1;
+    const int size = m_connectivity.GetCount() - starts[last];
+    for (int i = 0; i < last; ++i)
+    {
+        if (starts[i + 1] - starts[i] != size)
+            return true;
+    }
+    if (size >= 1 && size <= 4)
+        m_iFixedPolygonSize = size;
+    return true;
+}
+
+bool BKIFS::EnsureFixedPolygonSize()
+{
+    if (m_iFixedPolygonSize == 0)
+        ComputeFixedPolygonSize();
+    return true;
+}
+
+bool BKIFS::ReorderPolygons(const BKIntArray& order)
+{
+    const int n = m_iNumPolygons;
+    if (order.GetCount() != n)
+        return false;
+    int64_t total = 0;
+    for (int k = 0; k < n; ++k)
+    {
+        const int i = order[k];
+        if (i < 0 || i >= n)
+            return false;
+        // Polygons reaching outside the connectivity (a damaged face set) are refused.
+        const int64_t start = GetPolygonStart(i);
+        const int size = GetPolygonSize(i);
+        if (start < 0 || start + size > m_connectivity.GetCount())
+            return false;
+        total += size;
+    }
+    if (total > INT32_MAX)
+        return false;
+    BKIntArray connectivity;
+    BKIntArray* starts = new (std::nothrow) BKIntArray;
+    BKIntArray* elements = m_pElementIndex ? new (std::nothrow) BKIntArray : nullptr;
+    BKUbyteArray* faces = m_pElementFace ? new (std::nothrow) BKUbyteArray : nullptr;
+    if (!starts || (m_pElementIndex && !elements) || (m_pElementFace && !faces) ||
+        !AllocEmpty(connectivity, static_cast<int>(total)) || !AllocEmpty(*starts, n) ||
+        (elements && !AllocEmpty(*elements, n)) || (faces && !AllocEmpty(*faces, n)))
+    {
+        delete starts;
+        delete elements;
+        delete faces;
+        return false;
+    }
+    int* out = connectivity.GetData();
+    int position = 0;
+    for (int k = 0; k < n; ++k)
+    {
+        const int i = order[k];
+        const int size = GetPolygonSize(i);
+        const int* nodes = GetPolygonNodes(i);
+        (*starts)[k] = position;
+        for (int j = 0; j < size; ++j)
+            out[position + j] = nodes[j];
+        position += size;
+        if (elements)
+            (*elements)[k] = (*m_pElementIndex)[i];
+        if (faces)
+            (*faces)[k] = (*m_pElementFace)[i];
+    }
+    connectivity.SetCount(position);
+    starts->SetCount(n);
+    m_connectivity.Attach(connectivity.Detach(), position);
+    delete m_pPolygonStart;
+    m_pPolygonStart = starts;
+    if (elements)
+    {
+        elements->SetCount(n);
+        delete m_pElementIndex;
+        m_pElementIndex = elements;
+    }
+    if (faces)
+    {
+        faces->SetCount(n);
+        delete m_pElementFace;
+        m_pElementFace = faces;
+    }
+    return ComputePolygonSizes();
+}
+
+void BKIFS::FreeSizeGroups()
+{
+    if (m_pSizeGroupStart)
+        m_pSizeGroupStart->Free();
+    if (m_pSizeGroupCount)
+        m_pSizeGroupCount->Free();
+}
+
+bool BKIFS::FindSizeRun(int sizeClass, int& start, int& count) const
+{
+    start = -1;
+    count = 0;
+    if (!m_pPolygonSize)
+        return true;
+    const uint8_t* sizes = m_pPolygonSize->GetData();
+    for (int i = 0; i < m_iNumPolygons; ++i)
+    {
+        const int size = sizes[i];
+        if (sizeClass == 255 ? size <= 4 : size != sizeClass)
+            continue;
+        if (count == 0)
+        {
+            start = i;
+            count = 1;
+        }
+        else if (i == start + count)
+            ++count;
+        else
+        {
+            start = -1;
+            count = 0;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool BKIFS::SortPolygonsBySize(bool reorderAllowed)
+{
+    if (!MakeArray(m_pSizeGroupStart) || !MakeArray(m_pSizeGroupCount))
+        return false;
+    FreeSizeGroups();
+    if (m_iFixedPolygonSize != 0 && m_iFixedPolygonSize != 255)
+        return true;
+    if (m_iNumPolygons <= 0)
+        return false;
+    static const int kClasses[5] = {1, 2, 3, 4, 255};
+    bool contiguous = true;
+    for (int c : kClasses)
+    {
+        int start = -1;
+        int count = 0;
+        if (FindSizeRun(c, start, count))
+        {
+            if (!m_pSizeGroupCount->Add(count) || !m_pSizeGroupStart->Add(start))
+                return false;
+        }
+        else
+            contiguous = false;
+    }
+    if (contiguous)
+        return true;
+    FreeSizeGroups();
+    if (!reorderAllowed)
+        return false;
+    const int n = m_iNumPolygons;
+    BKOArray<BKIntArray> lists;
+    if (!lists.SetSize(5))
+        return false;
+    for (int c = 0; c < 5; ++c)
+    {
+        if (!lists[c].Alloc(n))
+            return BKReportAllocError("BKIFS::SortPolygonsBySize()", __FILE__, __LINE__);
+    }
+    for (int i = 0; i < n; ++i)
+    {
+        const int size = GetPolygonSize(i);
+        if (size >= 1)
+            lists[size >= 5 ? 4 : size - 1].Add(i);
+    }
+    BKIntArray order;
+    if (!order.Alloc(n))
+        return BKReportAllocError("BKIFS::SortPolygonsBySize()", __FILE__, __LINE__);
+    for (int c = 0; c < 5; ++c)
+    {
+        const int count = lists[c].GetCount();
+        if (!m_pSizeGroupCount->Add(count) ||
+            !m_pSizeGroupStart->Add(count > 0 ? order.GetCount() : -1))
+            return false;
+        order.AppendNoCheck(lists[c]);
+    }
+    return ReorderPolygons(order);
+}
+
+namespace
+{
+int g_iPartIFSSerial = 0;
+}
+
+BKPartIFS::BKPartIFS()
+    : m_pIFS(new (std::nothrow) BKIFS), m_bTypesOutOfDate(true), m_pNodeTypes(nullptr),
+      m_pEdgeTypes(nullptr), m_iSerial(g_iPartIFSSerial++)
+{
+    SetClassName("BKPartIFS");
+    if (m_pIFS)
+        BKRefCountClass::AddRef(m_pIFS);
+    else
+        BKReportAllocError("BKPartIFS::BKPartIFS()", __FILE__, __LINE__);
+}
+
+BKPartIFS::~BKPartIFS()
+{
+    BKRefCountClass::Release(m_pIFS);
+    DeleteTypes();
+}
+
+void BKPartIFS::DeleteTypes()
+{
+    DeleteArray(m_pNodeTypes);
+    DeleteArray(m_pEdgeTypes);
+}
+
+bool BKPartIFS::Allocate(int n, int m, bool withElementIndices, int e, bool withElementFaces,
+                         bool fixedLayout, bool setPolygonCount)
+{
+    if (!m_pIFS->Allocate(n, m, withElementIndices, e, withElementFaces, fixedLayout,
+                          setPolygonCount))
+        return false;
+    DeleteTypes();
+    return true;
+}
+
+void BKPartIFS::Clear()
+{
+    m_pIFS->Clear();
+    DeleteTypes();
+}
+
+bool BKPartIFS::Set(const BKPartIFS& other, bool share)
+{
+    bool ok = true;
+    if (share)
+    {
+        if (other.m_pIFS != m_pIFS)
+        {
+            BKRefCountClass::AddRef(other.m_pIFS);
+            BKRefCountClass::Release(m_pIFS);
+            m_pIFS = other.m_pIFS;
+        }
+    }
+    else if (other.m_pIFS != m_pIFS)
+        ok = m_pIFS->Copy(*other.m_pIFS);
+    DeleteTypes();
+    m_bTypesOutOfDate = true;
+    return ok;
+}
+
+bool BKPartIFS::ComputeNodeTypes(const BKDisplayNodes* displayNodes)
+{
+    const int numNodes = displayNodes ? displayNodes->GetNumNodes() : 0;
+    if (numNodes < 1)
+        return false;
+    BKUbyteArray* types = new (std::nothrow) BKUbyteArray;
+    if (!types || !types->Alloc(numNodes, -1, true))
+    {
+        delete types;
+        return BKReportAllocError("BKPartIFS::ComputeNodeTypes()", __FILE__, __LINE__);
+    }
+    types->SetAll(0);
+    const BKIntArray& connectivity = m_pIFS->GetConnectivityArray();
+    const int n = connectivity.GetCount();
+    for (int k = 0; k < n; ++k)
+    {
+        const int i = connectivity[k];
+        if (i >= 0 && i < numNodes)
+            (*types)[i] = 1;
+    }
+    delete m_pNodeTypes;
+    m_pNodeTypes = types;
+    return true;
+}
