@@ -208,6 +208,34 @@ template <class T> bool BKArray::RawSet(T*& data, const T* values, int n, int in
     return true;
 }
 
+// ---- BKPlainArray
+
+template <class T> bool BKPlainArray<T>::Alloc(int n, int growStep, bool setCount)
+{
+    return RawAlloc(m_pData, n, growStep, setCount);
+}
+
+template <class T> bool BKPlainArray<T>::Resize(int n, int growStep, bool setCount)
+{
+    return RawResize(m_pData, n, growStep, setCount);
+}
+
+template <class T> void BKPlainArray<T>::Free()
+{
+    RawFree(m_pData);
+}
+
+template <class T> bool BKPlainArray<T>::SetGrow(int index, const T& value)
+{
+    return RawSetGrow(m_pData, index, value);
+}
+
+template class BKPlainArray<float>;
+template class BKPlainArray<uint16_t>;
+template class BKPlainArray<uint8_t>;
+template class BKPlainArray<BKVector>;
+template class BKPlainArray<BKMatrix4>;
+
 // ---- BKIntArray
 
 BKIntArray::BKIntArray(int v0, int v1, int v2, int v3, int v4, int v5, int v6, int v7)
@@ -819,7 +847,7 @@ void BKIntPairArray::Free()
 
 // ---- BKFloatArray
 
-BKFloatArray::BKFloatArray(const BKFloatArray& other) : BKArray()
+BKFloatArray::BKFloatArray(const BKFloatArray& other) : BKPlainArray()
 {
     RawAssign(m_pData, other.m_pData, other.m_iCount, other.m_iCapacity, other.m_iGrowStep);
 }
@@ -829,26 +857,6 @@ BKFloatArray& BKFloatArray::operator=(const BKFloatArray& other)
     if (this != &other)
         RawAssign(m_pData, other.m_pData, other.m_iCount, other.m_iCapacity, other.m_iGrowStep);
     return *this;
-}
-
-bool BKFloatArray::Alloc(int n, int growStep, bool setCount)
-{
-    return RawAlloc(m_pData, n, growStep, setCount);
-}
-
-bool BKFloatArray::Resize(int n, int growStep, bool setCount)
-{
-    return RawResize(m_pData, n, growStep, setCount);
-}
-
-void BKFloatArray::Free()
-{
-    RawFree(m_pData);
-}
-
-bool BKFloatArray::SetGrow(int index, float value)
-{
-    return RawSetGrow(m_pData, index, value);
 }
 
 bool BKFloatArray::AddGrow(const BKFloatArray& other)
@@ -1008,29 +1016,9 @@ bool BKFloatArray::GetSortIndex(BKIntArray& out, bool checkFirst) const
 
 // ---- BKUshortArray
 
-bool BKUshortArray::Alloc(int n, int growStep, bool setCount)
-{
-    return RawAlloc(m_pData, n, growStep, setCount);
-}
-
-bool BKUshortArray::Resize(int n, int growStep, bool setCount)
-{
-    return RawResize(m_pData, n, growStep, setCount);
-}
-
-void BKUshortArray::Free()
-{
-    RawFree(m_pData);
-}
-
-bool BKUshortArray::SetGrow(int index, uint16_t value)
-{
-    return RawSetGrow(m_pData, index, value);
-}
-
 // ---- BKUbyteArray
 
-BKUbyteArray::BKUbyteArray(const BKUbyteArray& other) : BKArray()
+BKUbyteArray::BKUbyteArray(const BKUbyteArray& other) : BKPlainArray()
 {
     RawAssign(m_pData, other.m_pData, other.m_iCount, other.m_iCapacity, other.m_iGrowStep);
 }
@@ -1040,26 +1028,6 @@ BKUbyteArray& BKUbyteArray::operator=(const BKUbyteArray& other)
     if (this != &other)
         RawAssign(m_pData, other.m_pData, other.m_iCount, other.m_iCapacity, other.m_iGrowStep);
     return *this;
-}
-
-bool BKUbyteArray::Alloc(int n, int growStep, bool setCount)
-{
-    return RawAlloc(m_pData, n, growStep, setCount);
-}
-
-bool BKUbyteArray::Resize(int n, int growStep, bool setCount)
-{
-    return RawResize(m_pData, n, growStep, setCount);
-}
-
-void BKUbyteArray::Free()
-{
-    RawFree(m_pData);
-}
-
-bool BKUbyteArray::SetGrow(int index, uint8_t value)
-{
-    return RawSetGrow(m_pData, index, value);
 }
 
 bool BKUbyteArray::AddGrow(const BKUbyteArray& other)
@@ -1341,7 +1309,7 @@ BKVectorArray::BKVectorArray(const BKVector& vector)
     SetGrow(0, vector);
 }
 
-BKVectorArray::BKVectorArray(const BKVectorArray& other) : BKArray()
+BKVectorArray::BKVectorArray(const BKVectorArray& other) : BKPlainArray()
 {
     RawAssign(m_pData, other.m_pData, other.m_iCount, other.m_iCapacity, m_iGrowStep);
 }
@@ -1351,26 +1319,6 @@ BKVectorArray& BKVectorArray::operator=(const BKVectorArray& other)
     if (this != &other)
         RawAssign(m_pData, other.m_pData, other.m_iCount, other.m_iCapacity, m_iGrowStep);
     return *this;
-}
-
-bool BKVectorArray::Alloc(int n, int growStep, bool setCount)
-{
-    return RawAlloc(m_pData, n, growStep, setCount);
-}
-
-bool BKVectorArray::Resize(int n, int growStep, bool setCount)
-{
-    return RawResize(m_pData, n, growStep, setCount);
-}
-
-void BKVectorArray::Free()
-{
-    RawFree(m_pData);
-}
-
-bool BKVectorArray::SetGrow(int index, const BKVector& value)
-{
-    return RawSetGrow(m_pData, index, value);
 }
 
 bool BKVectorArray::AddGrow(const BKVectorArray& other)
@@ -1507,18 +1455,3 @@ bool BKVectorArray::SetInterpolated(const BKVectorArray& a, const BKVectorArray&
 }
 
 // ---- BKMatrix4Array
-
-bool BKMatrix4Array::Alloc(int n, int growStep, bool setCount)
-{
-    return RawAlloc(m_pData, n, growStep, setCount);
-}
-
-bool BKMatrix4Array::Resize(int n, int growStep, bool setCount)
-{
-    return RawResize(m_pData, n, growStep, setCount);
-}
-
-void BKMatrix4Array::Free()
-{
-    RawFree(m_pData);
-}

@@ -240,27 +240,41 @@ public:
 };
 
 // Values above 2.99e38 are undefined; FLT_MAX is written for undefined.
-class BKFloatArray : public BKArray
+// Common storage of the arrays of plain elements (floats, shorts, bytes, vectors,
+// matrices): the buffer, its element access and the growing set.
+template <class T> class BKPlainArray : public BKArray
+{
+public:
+    BKPlainArray() = default;
+    BKPlainArray(const BKPlainArray&) = delete;
+    BKPlainArray& operator=(const BKPlainArray&) = delete;
+    ~BKPlainArray() override { BKPlainArray::Free(); }
+
+    bool Alloc(int n, int growStep = -1, bool setCount = false) override;
+    bool Resize(int n, int growStep = -1, bool setCount = false) override;
+    void Free() override;
+
+    T* GetData() { return m_pData; }
+    const T* GetData() const { return m_pData; }
+    T& operator[](int index) { return m_pData[index]; }
+    const T& operator[](int index) const { return m_pData[index]; }
+    const T& GetAt(int index) const { return m_pData[index]; }
+    void SetAt(int index, const T& value) { m_pData[index] = value; }
+
+    bool SetGrow(int index, const T& value);
+
+protected:
+    T* m_pData = nullptr;
+};
+
+class BKFloatArray : public BKPlainArray<float>
 {
 public:
     BKFloatArray() = default;
     BKFloatArray(const BKFloatArray& other);
     // Takes the source's grow step.
     BKFloatArray& operator=(const BKFloatArray& other);
-    ~BKFloatArray() override { BKFloatArray::Free(); }
 
-    bool Alloc(int n, int growStep = -1, bool setCount = false) override;
-    bool Resize(int n, int growStep = -1, bool setCount = false) override;
-    void Free() override;
-
-    float* GetData() { return m_pData; }
-    const float* GetData() const { return m_pData; }
-    float& operator[](int index) { return m_pData[index]; }
-    float operator[](int index) const { return m_pData[index]; }
-    float GetAt(int index) const { return m_pData[index]; }
-    void SetAt(int index, float value) { m_pData[index] = value; }
-
-    bool SetGrow(int index, float value);
     bool AddGrow(const BKFloatArray& other);
     void AppendNoCheck(const BKFloatArray& other);
     void SetAll(float value);
@@ -281,58 +295,21 @@ public:
     // order the elements ascending; null for capacity 0 or on allocation failure.
     int* GetSortIndex(bool checkFirst) const;
     bool GetSortIndex(BKIntArray& out, bool checkFirst) const;
-
-private:
-    float* m_pData = nullptr;
 };
 
-class BKUshortArray : public BKArray
+class BKUshortArray : public BKPlainArray<uint16_t>
 {
-public:
-    BKUshortArray() = default;
-    BKUshortArray(const BKUshortArray&) = delete;
-    BKUshortArray& operator=(const BKUshortArray&) = delete;
-    ~BKUshortArray() override { BKUshortArray::Free(); }
-
-    bool Alloc(int n, int growStep = -1, bool setCount = false) override;
-    bool Resize(int n, int growStep = -1, bool setCount = false) override;
-    void Free() override;
-
-    uint16_t* GetData() { return m_pData; }
-    const uint16_t* GetData() const { return m_pData; }
-    uint16_t& operator[](int index) { return m_pData[index]; }
-    uint16_t operator[](int index) const { return m_pData[index]; }
-    uint16_t GetAt(int index) const { return m_pData[index]; }
-    void SetAt(int index, uint16_t value) { m_pData[index] = value; }
-
-    bool SetGrow(int index, uint16_t value);
-
-private:
-    uint16_t* m_pData = nullptr;
 };
 
 // Bytes, also used as arrays of bit masks.
-class BKUbyteArray : public BKArray
+class BKUbyteArray : public BKPlainArray<uint8_t>
 {
 public:
     BKUbyteArray() = default;
     BKUbyteArray(const BKUbyteArray& other);
     // Takes the source's grow step.
     BKUbyteArray& operator=(const BKUbyteArray& other);
-    ~BKUbyteArray() override { BKUbyteArray::Free(); }
 
-    bool Alloc(int n, int growStep = -1, bool setCount = false) override;
-    bool Resize(int n, int growStep = -1, bool setCount = false) override;
-    void Free() override;
-
-    uint8_t* GetData() { return m_pData; }
-    const uint8_t* GetData() const { return m_pData; }
-    uint8_t& operator[](int index) { return m_pData[index]; }
-    uint8_t operator[](int index) const { return m_pData[index]; }
-    uint8_t GetAt(int index) const { return m_pData[index]; }
-    void SetAt(int index, uint8_t value) { m_pData[index] = value; }
-
-    bool SetGrow(int index, uint8_t value);
     bool Add(uint8_t value)
     {
         if (m_iCount < m_iCapacity)
@@ -352,9 +329,6 @@ public:
     void SetBits(uint8_t mask, int start = 0, int n = -1);
     void ClearBits(uint8_t mask, int start = 0, int n = -1);
     uint8_t GetBitsOr(int start = 0, int n = -1) const;
-
-private:
-    uint8_t* m_pData = nullptr;
 };
 
 // The buffer is an array of string objects: they are constructed and destroyed with it.
@@ -395,7 +369,7 @@ private:
 };
 
 // A vector with a component above 2.99e38 is undefined.
-class BKVectorArray : public BKArray
+class BKVectorArray : public BKPlainArray<BKVector>
 {
 public:
     BKVectorArray() = default;
@@ -404,22 +378,11 @@ public:
     BKVectorArray(const BKVectorArray& other);
     // Keeps this array's grow step.
     BKVectorArray& operator=(const BKVectorArray& other);
-    ~BKVectorArray() override { BKVectorArray::Free(); }
 
-    bool Alloc(int n, int growStep = -1, bool setCount = false) override;
-    bool Resize(int n, int growStep = -1, bool setCount = false) override;
-    void Free() override;
-
-    BKVector* GetData() { return m_pData; }
-    const BKVector* GetData() const { return m_pData; }
-    BKVector& operator[](int index) { return m_pData[index]; }
-    const BKVector& operator[](int index) const { return m_pData[index]; }
-    const BKVector& GetAt(int index) const { return m_pData[index]; }
-    void SetAt(int index, const BKVector& value) { m_pData[index] = value; }
+    using BKPlainArray<BKVector>::SetAt;
     // No growth and no count change.
     void SetAt(int index, float x, float y, float z) { m_pData[index].Set(x, y, z); }
 
-    bool SetGrow(int index, const BKVector& value);
     bool AddGrow(const BKVectorArray& other);
     bool AddGrow(const BKVector* values, int n);
     void AppendNoCheck(const BKVectorArray& other);
@@ -440,30 +403,8 @@ public:
     void TransformVectors(const BKMatrix4& matrix, int start = 0, int n = -1);
     // a + (b - a) * t per component (undefined where either is); b holds at least a's count.
     bool SetInterpolated(const BKVectorArray& a, const BKVectorArray& b, float t);
-
-private:
-    BKVector* m_pData = nullptr;
 };
 
-class BKMatrix4Array : public BKArray
+class BKMatrix4Array : public BKPlainArray<BKMatrix4>
 {
-public:
-    BKMatrix4Array() = default;
-    BKMatrix4Array(const BKMatrix4Array&) = delete;
-    BKMatrix4Array& operator=(const BKMatrix4Array&) = delete;
-    ~BKMatrix4Array() override { BKMatrix4Array::Free(); }
-
-    bool Alloc(int n, int growStep = -1, bool setCount = false) override;
-    bool Resize(int n, int growStep = -1, bool setCount = false) override;
-    void Free() override;
-
-    BKMatrix4* GetData() { return m_pData; }
-    const BKMatrix4* GetData() const { return m_pData; }
-    BKMatrix4& operator[](int index) { return m_pData[index]; }
-    const BKMatrix4& operator[](int index) const { return m_pData[index]; }
-    const BKMatrix4& GetAt(int index) const { return m_pData[index]; }
-    void SetAt(int index, const BKMatrix4& value) { m_pData[index] = value; }
-
-private:
-    BKMatrix4* m_pData = nullptr;
 };
