@@ -1,0 +1,6 @@
+#include "BKOJRFBlockFactory.h"
+
+JRFBlock* JRFCreateGeometryBlock(int, JRFParser*)
+{
+    return nullptr;
+}

@@ -1,0 +1,6 @@
+#include "BKOJRFBlockFactory.h"
+
+JRFBlock* JRFCreateOtherBlock(int, JRFParser*)
+{
+    return nullptr;
+}

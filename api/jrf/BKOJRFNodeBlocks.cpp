@@ -1,0 +1,6 @@
+#include "BKOJRFBlockFactory.h"
+
+JRFBlock* JRFCreateNodeBlock(int, JRFParser*)
+{
+    return nullptr;
+}

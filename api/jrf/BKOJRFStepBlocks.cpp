@@ -1,0 +1,6 @@
+#include "BKOJRFBlockFactory.h"
+
+JRFBlock* JRFCreateStepBlock(int, JRFParser*)
+{
+    return nullptr;
+}

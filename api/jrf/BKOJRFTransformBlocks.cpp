@@ -1,0 +1,6 @@
+#include "BKOJRFBlockFactory.h"
+
+JRFBlock* JRFCreateTransformBlock(int, JRFParser*)
+{
+    return nullptr;
+}
