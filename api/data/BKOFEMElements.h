@@ -7,8 +7,10 @@
 #include "BKOArray.h"
 #include "BKOObject.h"
 
+class BKBoundingBox;
 class BKErrorBase;
 class BKElementExpansionManager;
+class BKNodes;
 class BKPartIFS;
 
 class BKDataFEMElements : public BKRefCountClass
@@ -86,6 +88,43 @@ public:
                    const BKUbyteArray* visibility, bool outerOnly, bool cornerFacesOnly);
     bool GetElementsUsingNode(int node, BKIntArray& out) const;
     bool GetElementsUsingEdge(int a, int b, BKIntArray& out) const;
+
+    // Element geometry and point location (BKOElementGeometry.cpp). An element that refers
+    // to a node outside the node set, or to a node with an undefined coordinate, has no
+    // geometry: positions and centres come out undefined, its box stays as it was and no
+    // point lies in it.
+    // The point at element coordinates rst (each -1..1), from the corner nodes.
+    BKVector& ComputePositionFromParametric(int i, const BKVector& rst, const BKNodes& nodes,
+                                            BKVector& out) const;
+    // rst scaled by 1 - shrink, a component then beyond 0.99 in magnitude taken at 0.75 of it.
+    BKVector& ComputeShrunkPosition(int i, const BKVector& rst, const BKNodes& nodes, float shrink,
+                                    BKVector& out) const;
+    // Mean of all the element's nodes.
+    void ComputeElementCenter(int i, const BKNodes& nodes, BKVector& out) const;
+    // Face f = 255: the element centre and 0. Otherwise the mean of the face's nodes, each
+    // moved by shrink (when given) towards the element centre, and the face's node count.
+    int ComputeFaceCenter(int i, int f, const BKNodes& nodes, BKVector& out,
+                          const float* shrink = nullptr) const;
+    // Grows box (not reset) by the element's nodes.
+    void ComputeElementBoundingBox(int i, const BKNodes& nodes, BKBoundingBox& box) const;
+    // Face-plane test of a point against a solid element of the type with nodeCount nodes
+    // at elementNodes: inside, or on face outFace within a relative tolerance; false for
+    // other types. outFace may be null.
+    static bool IsPointInsideFaces(const BKVector& point, const BKVectorArray& coordinates,
+                                   const int* elementNodes, int nodeCount, int type, int* outFace);
+    // False for points outside the element's box and for types that are not solid.
+    bool IsPointInElement(int i, const BKVector& point, const BKNodes& nodes,
+                          int* outFace = nullptr) const;
+    // The first solid element containing the point; else the element and face whose face
+    // plane lies nearest, within tolerance, to a point in the element's box (outDistance
+    // receives that distance).
+    bool FindElementContainingPoint(const BKVector& point, const BKNodes& nodes, int& outElement,
+                                    int& outFace, float tolerance,
+                                    float* outDistance = nullptr) const;
+    // out[k]: the first element containing point k (moved by matrix when given), -1 when
+    // none does, -999 when the point lies outside the nodes' box.
+    bool FindElementsForPoints(const BKVectorArray& points, const BKMatrix4* matrix,
+                               const BKNodes& nodes, BKIntArray& out) const;
 
     BKIntArray m_aiConnectivity;
     BKIntArray m_aiElementStart;

@@ -1,8 +1,11 @@
 #include "BKOFEMPart.h"
 
+#include "BKOBBTree.h"
 #include "BKOFEMElements.h"
 #include "BKOIFSGeometry.h"
 #include "BKONodes.h"
+
+#include <new>
 
 namespace
 {
@@ -30,6 +33,7 @@ BKDataFEMPart::~BKDataFEMPart()
     BKRefCountClass::Release(m_pElements);
     BKRefCountClass::Release(m_pNodes);
     BKRefCountClass::Release(m_pIFS);
+    DeleteSearchTree();
     DeleteLODParts();
 }
 
@@ -82,6 +86,32 @@ BKIntPair& BKDataFEMPart::GetIDPair(BKIntPair& out) const
 int BKDataFEMPart::GetIndex() const
 {
     return m_pParentGeometry->FindPartIndexByID(m_iID);
+}
+
+bool BKDataFEMPart::CreateSearchTree(bool force)
+{
+    static const char* const kFunction = "BKDataFEMPart::CreateSearchTree()";
+    if (!force && IsSearchTreeCurrent())
+        return true;
+    DeleteSearchTree();
+    m_pSearchTree = new (std::nothrow) BKAABBFEMPartElementsTree;
+    if (!m_pSearchTree)
+        return BKReportAllocError(kFunction, __FILE__, __LINE__);
+    m_pSearchTree->SetPart(this);
+    m_pSearchTree->SetUseLeafGroups(true);
+    if (!m_pSearchTree->BuildTree())
+        return BKReportAllocError(kFunction, __FILE__, __LINE__);
+    m_iTreeNodesVersion = m_iNodesVersion;
+    m_iTreeElementsVersion = m_iElementsVersion;
+    return true;
+}
+
+void BKDataFEMPart::DeleteSearchTree()
+{
+    delete m_pSearchTree;
+    m_pSearchTree = nullptr;
+    m_iTreeNodesVersion = -1;
+    m_iTreeElementsVersion = -1;
 }
 
 void BKDataFEMPart::DeleteLODParts()

@@ -15,6 +15,10 @@ class BKDataFEMGeometry;
 class BKNodes;
 class BKPartIFS;
 class BKAABBFEMPartElementsTree;
+class BKDataPartScalarResult;
+class BKDataPartVectorResult;
+class BKVectorArray;
+struct BKMatrix4;
 struct BKNode;
 
 // Ids of the file blocks a part was built from; only the readers use them.
@@ -66,6 +70,31 @@ public:
     const BKDataFEMPartSourceIDs& GetSourceIDs() const { return m_sourceIDs; }
 
     BKAABBFEMPartElementsTree* GetSearchTree() const { return m_pSearchTree; }
+    // Builds the element search tree unless one exists for the current node and element
+    // counters (always with force). A failed build is reported and keeps the tree object.
+    bool CreateSearchTree(bool force);
+    // Deletes the tree; both tree counters become -1.
+    void DeleteSearchTree();
+    // Whether the tree exists and was built for the current node and element counters.
+    bool IsSearchTreeCurrent() const
+    {
+        return m_pSearchTree && m_iTreeNodesVersion == m_iNodesVersion &&
+               m_iTreeElementsVersion == m_iElementsVersion;
+    }
+
+    // Carries this part's results over to target node coordinates (BKODataFEMGeometry.cpp):
+    // each target coordinate, moved by matrix when given, is located in an element of this
+    // part over sourceNodes (null: the part's own nodes) and gets the source values there.
+    // A target result is used for its source only when both are given; it is sized to the
+    // target count (all undefined) unless it already holds that many values, and a target
+    // node in no element keeps its values. False without elements or when sizing fails.
+    bool ResampleResults(const BKVectorArray& targetCoordinates, const BKMatrix4* matrix,
+                         const BKDataPartScalarResult* scalarSource,
+                         BKDataPartScalarResult* scalarTarget,
+                         const BKDataPartScalarResult* contourSource,
+                         BKDataPartScalarResult* contourTarget,
+                         const BKDataPartVectorResult* vectorSource,
+                         BKDataPartVectorResult* vectorTarget, const BKNodes* sourceNodes) const;
 
     int GetNumLODParts() const { return m_apLODParts.GetCount(); }
     BKObject* GetLODPart(int i) const { return m_apLODParts[i]; }

@@ -1,5 +1,8 @@
 #include "BKOSets.h"
 
+#include "BKODatabase.h"
+#include "BKOFEMPart.h"
+
 #include <utility>
 
 namespace
@@ -191,4 +194,15 @@ void BKDataSetManager::CollectPartItemIndices(const BKIntPair& key, const BKIntA
                 out.Add(item->itemIndex);
         }
     }
+}
+
+bool BKDataSetManager::GetPartItemIndices(const BKIntPair& key, const BKIntArray& setIDs,
+                                          BKIntArray& out) const
+{
+    const BKDataFEMGeometry* geometry =
+        m_pDatabase ? m_pDatabase->FindGeometry(key.first) : nullptr;
+    if (!geometry || geometry->FindPartIndexByID(key.second) < 0)
+        return false;
+    CollectPartItemIndices(key, setIDs, out);
+    return true;
 }

@@ -107,6 +107,9 @@ public:
     // has checked that the database has that geometry part.
     void CollectPartItemIndices(const BKIntPair& key, const BKIntArray& setIDs,
                                 BKIntArray& out) const;
+    // The same after checking that a loaded geometry of the database has the part; false,
+    // with out left alone, when none has.
+    bool GetPartItemIndices(const BKIntPair& key, const BKIntArray& setIDs, BKIntArray& out) const;
 
 private:
     BKDataSetIPArray m_apSets;

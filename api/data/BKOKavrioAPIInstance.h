@@ -1,0 +1,53 @@
+// The root object of the library: the application creates one, calls Init and reaches the
+// data manager, the display manager and the info handler through it.
+#pragma once
+
+#include "BKODefs.h"
+#include "BKOObject.h"
+#include "BKOString.h"
+
+#include <cstdint>
+
+class BKDataManager;
+class BKDisplayManagerServices;
+class BKInfoHandler;
+
+class BKKavrioAPIInstance : public BKObject
+{
+public:
+    explicit BKKavrioAPIInstance(int value);
+    ~BKKavrioAPIInstance() override;
+    BKKavrioAPIInstance(const BKKavrioAPIInstance&) = delete;
+    BKKavrioAPIInstance& operator=(const BKKavrioAPIInstance&) = delete;
+
+    // Creates the managers; on failure nothing is left half-built.
+    bool Init();
+    bool IsInitialised() const { return m_bInitialised; }
+    int GetValue() const { return m_iValue; }
+
+    void SetName(const BKString& name) { m_sName = name; }
+    BKString GetName() const { return m_sName; }
+    // A window creates the animation clock that posts to it and hands it to the view
+    // manager.
+    void SetMainWindowHandle(BKWindowHandle window);
+    BKWindowHandle GetMainWindowHandle() const { return m_hMainWindow; }
+
+    BKDataManager* GetDataManager() const { return m_pDataManager; }
+    BKDisplayManagerServices* GetDisplayManager() const { return m_pDisplayManager; }
+    BKInfoHandler* GetInfoHandler() const { return m_pInfoHandler; }
+
+    static BKKavrioAPIInstance* GetCurrentInstance();
+    static bool UsesCurrentInstance();
+
+private:
+    bool m_bInitialised = false;
+    int32_t m_iValue;
+    BKDataManager* m_pDataManager = nullptr;
+    BKDisplayManagerServices* m_pDisplayManager = nullptr;
+    BKInfoHandler* m_pInfoHandler = nullptr;
+    BKString m_sName;
+    BKWindowHandle m_hMainWindow = nullptr;
+};
+
+// Writes the version into the pointers that are not null; answers the major version.
+int BKGetAPIVersion(int* major, int* minor, BKString* text, int* build);
