@@ -1,6 +1,725 @@
+#include "BKOJRFNodeBlocks.h"
+
 #include "BKOJRFBlockFactory.h"
 
-JRFBlock* JRFCreateNodeBlock(int, JRFParser*)
+#include <charconv>
+#include <climits>
+#include <cstring>
+#include <iterator>
+#include <new>
+#include <string>
+
+namespace
 {
+bool IsSeparator(char16_t c)
+{
+    return c == u' ' || c == u'\t' || c == u',' || c == u'\r' || c == u'\n';
+}
+
+// The n-th word (0 = first) of a line; words end at a blank, tab or comma.
+void GetWord(const BKString& line, int n, const char16_t*& begin, const char16_t*& end)
+{
+    const char16_t* p = line.GetText();
+    const char16_t* stop = p ? p + line.GetLength() : nullptr;
+    begin = end = stop;
+    if (!p)
+        return;
+    for (int i = 0; i <= n; ++i)
+    {
+        while (p < stop && IsSeparator(*p))
+            ++p;
+        const char16_t* start = p;
+        while (p < stop && !IsSeparator(*p))
+            ++p;
+        if (i == n)
+        {
+            begin = start;
+            end = p;
+        }
+    }
+}
+
+bool WordIs(const BKString& line, const char16_t* word)
+{
+    const char16_t* begin;
+    const char16_t* end;
+    GetWord(line, 0, begin, end);
+    const size_t n = std::char_traits<char16_t>::length(word);
+    return static_cast<size_t>(end - begin) == n &&
+           std::char_traits<char16_t>::compare(begin, word, n) == 0;
+}
+
+// A number word as ASCII for from_chars; false when it is empty, too long or not ASCII.
+bool WordToAscii(const char16_t* begin, const char16_t* end, char (&buffer)[64], size_t& length)
+{
+    length = 0;
+    if (begin < end && *begin == u'+')
+        ++begin;
+    if (begin >= end || end - begin >= 64)
+        return false;
+    for (const char16_t* p = begin; p < end; ++p)
+    {
+        if (*p > 0x7F)
+            return false;
+        buffer[length++] = static_cast<char>(*p);
+    }
+    return true;
+}
+
+// The leading integer of the n-th word, as a scan of "%d" would take it; 0 when missing or
+// not a number, clamped to the int range.
+int WordInt(const BKString& line, int n)
+{
+    const char16_t* begin;
+    const char16_t* end;
+    GetWord(line, n, begin, end);
+    char text[64];
+    size_t length;
+    if (!WordToAscii(begin, end, text, length))
+        return 0;
+    long long value = 0;
+    const std::from_chars_result r = std::from_chars(text, text + length, value);
+    if (r.ec == std::errc::result_out_of_range)
+        return text[0] == '-' ? INT_MIN : INT_MAX;
+    if (r.ec != std::errc())
+        return 0;
+    if (value > INT_MAX)
+        return INT_MAX;
+    if (value < INT_MIN)
+        return INT_MIN;
+    return static_cast<int>(value);
+}
+
+// The leading float of the n-th word; 0 when missing or not a number.
+float WordFloat(const BKString& line, int n)
+{
+    const char16_t* begin;
+    const char16_t* end;
+    GetWord(line, n, begin, end);
+    char text[64];
+    size_t length;
+    if (!WordToAscii(begin, end, text, length))
+        return 0.0f;
+    float value = 0.0f;
+    const std::from_chars_result r = std::from_chars(text, text + length, value);
+    if (r.ec == std::errc::result_out_of_range)
+        return text[0] == '-' ? -FLT_MAX : FLT_MAX;
+    return r.ec == std::errc() ? value : 0.0f;
+}
+
+bool StartsWith(const BKString& line, char16_t c)
+{
+    return line.GetLength() > 0 && line.GetText()[0] == c;
+}
+
+// An 80-byte field of at most 79 bytes of UTF-8 (not cut inside a character), zero-filled.
+void MakeName80(const BKString& name, char (&field)[80])
+{
+    std::memset(field, 0, sizeof(field));
+    int length = 0;
+    char* utf8 = name.ToUTF8(&length);
+    if (!utf8)
+        return;
+    size_t n = strlen(utf8);
+    if (n > 79)
+    {
+        n = 79;
+        while (n > 0 && (static_cast<unsigned char>(utf8[n]) & 0xC0) == 0x80)
+            --n;
+    }
+    std::memcpy(field, utf8, n);
+    delete[] utf8;
+}
+} // namespace
+
+JRFBlock* JRFCreateNodeBlock(int typeIndex, JRFParser* parser)
+{
+    if (typeIndex == JRF_NODES)
+        return new (std::nothrow) JRFNodeBlock(parser, 0);
+    if (typeIndex == JRF_KAVRIOSTATEINFO)
+        return new (std::nothrow) JRFKavrioStateInfoBlock(parser, 0);
     return nullptr;
+}
+
+// ---------------------------------------------------------------------------------------
+
+JRFNodeBlock::JRFNodeBlock(JRFParser* parser, int blockID) : JRFBlock(parser, blockID)
+{
+    SetClassName("JRFNodeBlock");
+    m_iBlockType = JRF_NODES;
+}
+
+JRFNodeBlock::~JRFNodeBlock()
+{
+    JRFNodeBlock::FreeBlock();
+}
+
+BKString JRFNodeBlock::GetDescription()
+{
+    BKString text = JRFBlock::GetDescription();
+    text +=
+        BKString::Formatted(u"\nNum nodes: %d\nWith ID: %d", GetNumEntries(), HasNodeIDs() ? 1 : 0);
+    return text;
+}
+
+bool JRFNodeBlock::ParseBlock()
+{
+    if (!m_pParser || !StoreFilePosition())
+        return false;
+    m_iNodeCount = 0;
+    if (!m_pParser->IsBinary())
+    {
+        for (;;)
+        {
+            BKString line = m_pParser->ReadLine();
+            if (line.IsEmpty())
+                break;
+            if (StartsWith(line, u'*'))
+            {
+                m_pParser->UnreadLine();
+                break;
+            }
+            if (StartsWith(line, u'%'))
+            {
+                if (WordIs(line, u"%NO_ID"))
+                    m_bWithIDs = false;
+                else if (WordIs(line, u"%WITH_ID"))
+                    m_bWithIDs = true;
+                else
+                    return FileError(u"Unknown Identifier found in block.");
+                continue;
+            }
+            if (m_iNodeCount == INT_MAX)
+                return FileError(u"Too many nodes in block.");
+            ++m_iNodeCount;
+        }
+        m_bParsed = true;
+        return true;
+    }
+
+    const int headerSize = m_pParser->ReadOneInt();
+    const int dataSize = m_pParser->ReadOneInt();
+    if (m_pParser->HasError())
+        return FileError(u"Error reading the header record");
+    if (!CheckHeaderSize(headerSize, 16))
+        return false;
+    const int withIDs = m_pParser->ReadOneInt();
+    const int count = m_pParser->ReadOneInt();
+    if (m_pParser->HasError())
+        return FileError(u"Error reading the header record");
+    if (count < 0)
+        return FileError(u"Illegal node count found.");
+    if (!m_pParser->SkipBytes(static_cast<int64_t>(headerSize) - 16))
+        return FileError(u"Illegal header size found.");
+    if (!SkipDataAndCheckEnd(dataSize))
+        return false;
+    m_bWithIDs = withIDs == 1;
+    m_iNodeCount = count;
+    m_bParsed = true;
+    return true;
+}
+
+bool JRFNodeBlock::ReadBlock()
+{
+    if (m_bDataRead)
+        return true;
+    if (!m_pParser || !SeekToData())
+        return FileError(u"Error seeking to the block data");
+    if (!SkipHeader())
+        return FileError(u"Error skipping header");
+    if (m_iNodeCount <= 0)
+    {
+        m_bDataRead = true;
+        return true;
+    }
+
+    int sectionLength = 0;
+    if (!m_pParser->StartReadDataBlock(m_iDataSize, &sectionLength))
+    {
+        if (m_pParser->GetErrorCode() == 1002)
+        {
+            m_pParser->ClearError();
+            return SetAllocError(BK_LOCATION("JRFNodeBlock::ReadBlock()"));
+        }
+        return FileError(u"Error reading node values");
+    }
+    // The count comes from the file: the nodes must be there before room is made for them.
+    const int64_t nodeBytes = m_bWithIDs ? 16 : 12;
+    if (m_pParser->IsBinary() &&
+        static_cast<int64_t>(m_iNodeCount) * nodeBytes > m_pParser->GetAvailableBytes())
+    {
+        m_pParser->FinishReadDataBlock();
+        return Error(BKString::Formatted(u"Error reading node values: %d nodes do not fit into "
+                                         u"the data section",
+                                         m_iNodeCount));
+    }
+    if (!m_aNodes.Alloc(m_iNodeCount, -1, true) ||
+        (m_bWithIDs && !m_aNodeIDs.Alloc(m_iNodeCount, -1, true)))
+    {
+        m_pParser->FinishReadDataBlock();
+        m_aNodes.Free();
+        m_aNodeIDs.Free();
+        return SetAllocError(BK_LOCATION("JRFNodeBlock::ReadBlock()"));
+    }
+    const bool ok = ReadData(m_aNodes, m_iNodeCount, m_bWithIDs ? &m_aNodeIDs : nullptr);
+    m_pParser->FinishReadDataBlock();
+    if (!ok)
+        return FileError(u"Error reading node values");
+
+    if (m_bWithIDs)
+    {
+        m_pIDLookup = new (std::nothrow) BKIntSortedLookup(m_aNodeIDs);
+        if (!m_pIDLookup || !m_pIDLookup->Build())
+        {
+            delete m_pIDLookup;
+            m_pIDLookup = nullptr;
+            return SetAllocError(BK_LOCATION("JRFNodeBlock::ReadBlock()"));
+        }
+    }
+    m_bDataRead = true;
+    return true;
+}
+
+bool JRFNodeBlock::WriteBlock()
+{
+    if (!m_pParser)
+        return false;
+    const int count = m_aNodes.GetCount();
+    const bool withIDs = !m_aNodeIDs.IsEmpty();
+    // Checked before anything is written, so a refused block leaves no partial block behind.
+    if (withIDs && m_aNodeIDs.GetCount() != count)
+        return Error(u"Num IDs differs from num. nodes");
+    const int64_t nodeBytes = withIDs ? 16 : 12;
+    if (m_pParser->IsBinary() && static_cast<int64_t>(count) * nodeBytes > INT_MAX)
+        return Error(u"Too many nodes for one data section");
+    if (!WriteBlockHeader())
+        return Error(u"Error writing the header");
+
+    const BKVector* nodes = m_aNodes.GetData();
+    const int* ids = m_aNodeIDs.GetData();
+    if (!m_pParser->IsBinary())
+    {
+        if (withIDs)
+            m_pParser->WriteLine(BKString(u"%WITH_ID"));
+        for (int i = 0; i < count; ++i)
+        {
+            if (withIDs)
+                m_pParser->WriteLine(u"%d %g %g %g", ids[i], nodes[i].x, nodes[i].y, nodes[i].z);
+            else
+                m_pParser->WriteLine(u"%g %g %g", nodes[i].x, nodes[i].y, nodes[i].z);
+        }
+        return WriteBlockEnd();
+    }
+
+    JRFHeaderRecord16 header;
+    header.iValue1 = withIDs ? 1 : 0;
+    header.iValue2 = count;
+    if (!m_pParser->StartWriteDataBlock(static_cast<int>(count * nodeBytes)))
+        return SetAllocError(BK_LOCATION("JRFNodeBlock::WriteBlock()"));
+    if (withIDs)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            m_pParser->Write(ids[i]);
+            m_pParser->Write(nodes[i]);
+        }
+    }
+    else if (count > 0)
+        m_pParser->Write(nodes, static_cast<int64_t>(count) * 12);
+    if (!m_pParser->FinishWriteDataBlock(header.iDataSize) ||
+        !m_pParser->Write(&header, sizeof(header)) || !m_pParser->WriteDataBlock())
+        return FileError(u"Error writing data block to file");
+    return WriteBlockEnd();
+}
+
+int JRFNodeBlock::GetNumEntries()
+{
+    return m_aNodes.GetCount();
+}
+
+bool JRFNodeBlock::FreeBlock()
+{
+    m_aNodes.Free();
+    m_aNodeIDs.Free();
+    delete m_pIDLookup;
+    m_pIDLookup = nullptr;
+    m_bDataRead = false;
+    return true;
+}
+
+bool JRFNodeBlock::HasNodeIDs() const
+{
+    if (m_bParsed && !m_bDataRead)
+        return m_bWithIDs;
+    return m_aNodeIDs.GetCount() > 0 || m_aNodeIDs.GetCapacity() > 0;
+}
+
+int JRFNodeBlock::GetNodeIndex(int nodeID)
+{
+    if (HasNodeIDs())
+    {
+        if (m_pIDLookup)
+            return m_pIDLookup->Find(nodeID);
+        return m_aNodeIDs.Find(nodeID);
+    }
+    return nodeID >= 0 && nodeID < m_aNodes.GetCount() ? nodeID : -1;
+}
+
+// ---------------------------------------------------------------------------------------
+
+namespace
+{
+// State record of the binary form: 112 bytes as written; readers accept 100 to 1024.
+constexpr int kStateRecordSize = 112;
+constexpr int kMinStateRecordSize = 100;
+// Largest step number, as the step blocks accept: states are looked up by step number.
+constexpr int kMaxStateStep = 1000000;
+} // namespace
+
+JRFKavrioStateInfoBlock::JRFKavrioStateInfoBlock(JRFParser* parser, int blockID)
+    : JRFBlock(parser, blockID)
+{
+    SetClassName("JRFKavrioStateI");
+    m_iBlockType = JRF_KAVRIOSTATEINFO;
+}
+
+JRFKavrioStateInfoBlock::~JRFKavrioStateInfoBlock()
+{
+    DeleteRecords();
+}
+
+void JRFKavrioStateInfoBlock::DeleteRecords()
+{
+    for (int i = 0; i < m_aStates.GetCount(); ++i)
+        delete m_aStates[i];
+    m_aStates.SetSize(0);
+}
+
+bool JRFKavrioStateInfoBlock::ParseBlock()
+{
+    if (!m_pParser || !StoreFilePosition())
+        return false;
+    m_iStateCount = 0;
+    if (!m_pParser->IsBinary())
+    {
+        for (;;)
+        {
+            BKString line = m_pParser->ReadLine();
+            if (line.IsEmpty())
+                break;
+            if (StartsWith(line, u'*'))
+            {
+                m_pParser->UnreadLine();
+                break;
+            }
+            if (WordIs(line, u"%STATE_ID"))
+            {
+                if (m_iStateCount == INT_MAX)
+                    return FileError(u"Too many states in block.");
+                ++m_iStateCount;
+            }
+        }
+        m_bParsed = true;
+        return true;
+    }
+
+    const int headerSize = m_pParser->ReadOneInt();
+    const int dataSize = m_pParser->ReadOneInt();
+    if (m_pParser->HasError())
+        return FileError(u"Error reading the header record");
+    if (!CheckHeaderSize(headerSize, 12))
+        return false;
+    const int count = m_pParser->ReadOneInt();
+    if (m_pParser->HasError())
+        return FileError(u"Error reading the header record");
+    if (count < 0)
+        return FileError(u"Illegal state count found.");
+    if (!m_pParser->SkipBytes(static_cast<int64_t>(headerSize) - 12))
+        return FileError(u"Illegal header size found.");
+    if (!SkipDataAndCheckEnd(dataSize))
+        return false;
+    m_iStateCount = count;
+    m_bParsed = true;
+    return true;
+}
+
+bool JRFKavrioStateInfoBlock::ReadBlock()
+{
+    if (m_bDataRead)
+        return true;
+    if (!m_pParser || !SeekToData())
+        return FileError(u"Error seeking to the block data");
+    if (m_iStateCount <= 0)
+    {
+        m_bDataRead = true;
+        return true;
+    }
+    if (!(m_pParser->IsBinary() ? ReadBinary() : ReadText()))
+        return false;
+
+    for (int i = 0; i < m_aStates.GetCount(); ++i)
+    {
+        JRFStateInfoRecord* state = m_aStates[i];
+        if (state->m_iStateID < 0)
+            state->m_iStateID = state->m_iStep;
+        if (state->m_strName.IsBlank())
+            state->m_strName = BKString::Formatted(u"State %d", state->m_iStateID);
+    }
+    m_bDataRead = true;
+    return true;
+}
+
+bool JRFKavrioStateInfoBlock::ReadText()
+{
+    DeleteRecords();
+    if (!m_aStates.SetSize(m_iStateCount))
+        return Error(u"Error allocating memory");
+    for (int i = 0; i < m_iStateCount; ++i)
+    {
+        m_aStates[i] = new (std::nothrow) JRFStateInfoRecord;
+        if (!m_aStates[i])
+            return Error(u"Error allocating memory");
+    }
+
+    static const char16_t* const kDirectives[] = {
+        u"%STEP",         u"%STATE_NAME", u"%REF_VALUE", u"%REF_TIME", u"%REF_FREQUENCY",
+        u"%REF_LOADCASE", u"%REF_OTHER",  u"%GROUP",     u"%PARENT"};
+    JRFStateInfoRecord* state = nullptr;
+    int next = 0;
+    for (;;)
+    {
+        BKString line = m_pParser->ReadLine();
+        if (line.IsEmpty())
+            break;
+        if (StartsWith(line, u'*'))
+        {
+            m_pParser->UnreadLine();
+            break;
+        }
+        if (WordIs(line, u"%STATE_ID"))
+        {
+            // The lines were counted by ParseBlock; a changed file cannot add records.
+            if (next >= m_aStates.GetCount())
+                return Error(u"More states than found when the block was parsed");
+            state = m_aStates[next++];
+            state->m_iStateID = WordInt(line, 1);
+            continue;
+        }
+        int directive = -1;
+        for (int d = 0; d < static_cast<int>(std::size(kDirectives)); ++d)
+            if (WordIs(line, kDirectives[d]))
+                directive = d;
+        if (directive < 0)
+            continue;
+        if (!state)
+            return Error(
+                BKString::Formatted(u"STATE_ID not defined before %s", kDirectives[directive]));
+        switch (directive)
+        {
+        case 0:
+            state->m_iStep = WordInt(line, 1);
+            if (state->m_iStep > kMaxStateStep)
+                return Error(BKString::Formatted(u"Step number %d too large (at most %d).",
+                                                 state->m_iStep, kMaxStateStep));
+            break;
+        case 1:
+            state->m_strName = GetQuotedString(line);
+            break;
+        case 2:
+            state->m_fRefValue = WordFloat(line, 1);
+            break;
+        case 3:
+        case 4:
+        case 5:
+        case 6:
+            state->m_iRefType = directive - 3;
+            break;
+        case 7:
+            state->m_bGroup = true;
+            break;
+        default:
+            state->m_iParent = WordInt(line, 1);
+            break;
+        }
+    }
+    return !m_pParser->HasError() || FileError(u"Error reading state info");
+}
+
+bool JRFKavrioStateInfoBlock::ReadBinary()
+{
+    if (!SkipHeader())
+        return FileError(u"Error skipping header");
+    if (!m_pParser->StartReadDataBlock(m_iDataSize))
+    {
+        if (m_pParser->GetErrorCode() == 1002)
+        {
+            m_pParser->ClearError();
+            return SetAllocError(BK_LOCATION("JRFKavrioStateInfoBlock::ReadBlock()"));
+        }
+        return FileError(u"Error reading state info records");
+    }
+    // Every record takes at least the smallest accepted record size.
+    if (static_cast<int64_t>(m_iStateCount) * kMinStateRecordSize > m_pParser->GetAvailableBytes())
+    {
+        m_pParser->FinishReadDataBlock();
+        return Error(BKString::Formatted(
+            u"Error reading state info records: %d states do not fit into the data section",
+            m_iStateCount));
+    }
+    DeleteRecords();
+    bool ok = m_aStates.SetSize(m_iStateCount);
+    for (int i = 0; ok && i < m_iStateCount; ++i)
+        ok = (m_aStates[i] = new (std::nothrow) JRFStateInfoRecord) != nullptr;
+    if (!ok)
+    {
+        m_pParser->FinishReadDataBlock();
+        return Error(u"Error allocating memory");
+    }
+
+    for (int i = 0; i < m_iStateCount; ++i)
+    {
+        JRFStateInfoRecord* state = m_aStates[i];
+        const int recordSize = m_pParser->ReadOneInt();
+        m_pParser->ReadOneInt();
+        if (m_pParser->HasError() || !CheckHeaderSize(recordSize, kMinStateRecordSize))
+            break;
+        if (recordSize - 8 > m_pParser->GetAvailableBytes())
+        {
+            Error(u"State record reaches past the end of the data section");
+            break;
+        }
+        state->m_iStateID = m_pParser->ReadOneInt();
+        state->m_iStep = m_pParser->ReadOneInt();
+        if (state->m_iStep > kMaxStateStep)
+        {
+            Error(BKString::Formatted(u"Step number %d too large (at most %d).", state->m_iStep,
+                                      kMaxStateStep));
+            break;
+        }
+        char name[81];
+        m_pParser->ReadC80(name);
+        name[80] = '\0';
+        state->m_strName = BKString(name);
+        state->m_fRefValue = m_pParser->ReadOneFloat();
+        // Records of 100 to 111 bytes end before the last fields, which keep their defaults.
+        int consumed = 100;
+        if (recordSize >= consumed + 4)
+        {
+            state->m_iRefType = m_pParser->ReadOneInt();
+            consumed += 4;
+        }
+        if (recordSize >= consumed + 4)
+        {
+            state->m_bGroup = (m_pParser->ReadOneInt() & 0xFF) != 0;
+            consumed += 4;
+        }
+        if (recordSize >= consumed + 4)
+        {
+            state->m_iParent = m_pParser->ReadOneInt();
+            consumed += 4;
+        }
+        if (m_pParser->HasError() || !m_pParser->SkipBytes(recordSize - consumed))
+            break;
+    }
+    m_pParser->FinishReadDataBlock();
+    if (HasError() || m_pParser->HasError())
+        return FileError(u"Error reading state info records");
+    return true;
+}
+
+bool JRFKavrioStateInfoBlock::WriteBlock()
+{
+    if (!m_pParser)
+        return false;
+    const int count = m_aStates.GetCount();
+    if (count == 0)
+        return Error(u"No state info in block");
+    if (m_pParser->IsBinary() && count > INT_MAX / kStateRecordSize)
+        return Error(u"Too many states for one data section");
+    if (!WriteBlockHeader())
+        return Error(u"Error writing the header");
+
+    static const JRFStateInfoRecord kDefault;
+    if (!m_pParser->IsBinary())
+    {
+        static const char16_t* const kRefTypes[] = {u"%REF_TIME", u"%REF_FREQUENCY",
+                                                    u"%REF_LOADCASE", u"%REF_OTHER"};
+        for (int i = 0; i < count; ++i)
+        {
+            const JRFStateInfoRecord& state = m_aStates[i] ? *m_aStates[i] : kDefault;
+            m_pParser->WriteLine(u"%%STATE_ID %d", state.m_iStateID);
+            if (state.m_iStep > 0)
+                m_pParser->WriteLine(u"%%STEP %d", state.m_iStep);
+            if (!state.m_strName.IsBlank())
+                m_pParser->WriteLine(u"%%STATE_NAME \"%s\"", state.m_strName.GetText());
+            if (state.m_fRefValue <= 2.99e38f)
+                m_pParser->WriteLine(u"%%REF_VALUE %g", state.m_fRefValue);
+            if (state.m_iRefType >= 0 && state.m_iRefType <= 3)
+                m_pParser->WriteLine(BKString(kRefTypes[state.m_iRefType]));
+            if (state.m_bGroup)
+                m_pParser->WriteLine(BKString(u"%GROUP"));
+            if (state.m_iParent >= 0)
+                m_pParser->WriteLine(u"%%PARENT %d", state.m_iParent);
+        }
+        return WriteBlockEnd();
+    }
+
+    JRFHeaderRecord12 header;
+    header.iValue1 = count;
+    if (!m_pParser->StartWriteDataBlock(count * kStateRecordSize))
+        return SetAllocError(BK_LOCATION("JRFKavrioStateInfoBlock::WriteBlock()"));
+    for (int i = 0; i < count; ++i)
+    {
+        const JRFStateInfoRecord& state = m_aStates[i] ? *m_aStates[i] : kDefault;
+        char name[80];
+        MakeName80(state.m_strName, name);
+        m_pParser->Write(kStateRecordSize);
+        m_pParser->Write(0);
+        m_pParser->Write(state.m_iStateID);
+        m_pParser->Write(state.m_iStep);
+        m_pParser->Write(name, sizeof(name));
+        m_pParser->Write(state.m_fRefValue);
+        m_pParser->Write(state.m_iRefType);
+        m_pParser->Write(state.m_bGroup ? 1 : 0);
+        m_pParser->Write(state.m_iParent);
+    }
+    if (!m_pParser->FinishWriteDataBlock(header.iDataSize) ||
+        !m_pParser->Write(&header, sizeof(header)) || !m_pParser->WriteDataBlock())
+        return FileError(u"Error writing data block to file");
+    return WriteBlockEnd();
+}
+
+int JRFKavrioStateInfoBlock::GetNumEntries()
+{
+    return m_aStates.GetCount() > 0 ? m_aStates.GetCount() : m_iStateCount;
+}
+
+bool JRFKavrioStateInfoBlock::FreeBlock()
+{
+    DeleteRecords();
+    m_bDataRead = false;
+    return true;
+}
+
+JRFStateInfoRecord* JRFKavrioStateInfoBlock::GetState(int i)
+{
+    return i >= 0 && i < m_aStates.GetCount() ? m_aStates[i] : nullptr;
+}
+
+bool JRFKavrioStateInfoBlock::SetState(int i, JRFStateInfoRecord* record)
+{
+    if (i < 0 || i == INT_MAX)
+        return false;
+    if (i >= m_aStates.GetCount())
+    {
+        const int old = m_aStates.GetCount();
+        if (!m_aStates.SetSize(i + 1))
+            return false;
+        for (int k = old; k <= i; ++k)
+            m_aStates[k] = nullptr;
+    }
+    if (m_aStates[i] != record)
+        delete m_aStates[i];
+    m_aStates[i] = record;
+    return true;
 }

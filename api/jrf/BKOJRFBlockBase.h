@@ -1,0 +1,263 @@
+// The base of every JRF block (two phases: ParseBlock while the file is parsed, ReadBlock
+// on demand, FreeBlock to drop the data again), the keyword table of the 37 block types,
+// the shared item readers (ReadData), and JRFUnknownBlock for blocks kept uninterpreted.
+#pragma once
+
+#include "BKOError.h"
+#include "BKOJRFParser.h"
+#include "BKOObject.h"
+#include "BKOString.h"
+
+#include <cstdint>
+
+class BKFloatArray;
+class BKIntArray;
+class BKVectorArray;
+
+// Block type indexes of the keyword table; binary type code = index + 1001.
+enum JRFBlockTypeIndex : int
+{
+    JRF_NODES = 0,
+    JRF_DUMMY1 = 1,
+    JRF_COLORS = 2,
+    JRF_MATERIALS = 3,
+    JRF_DESCRIPTION = 4,
+    JRF_INDEXEDFACESET = 5,
+    JRF_ELEMENTS = 6,
+    JRF_KAVRIOGEOMETRY = 7,
+    JRF_RESULTS = 8,
+    JRF_KAVRIOSCALAR = 9,
+    JRF_KAVRIOVECTOR = 10,
+    JRF_KAVRIOVISIBILITY = 11,
+    JRF_TRANSFORMATIONS = 12,
+    JRF_VIEWPOINTS = 13,
+    JRF_KAVRIOCOMMANDS = 14,
+    JRF_2DPLOTSERIES = 15,
+    JRF_PARTATTRIBUTES = 16,
+    JRF_SETTINGS = 17,
+    JRF_ITEMS = 18,
+    JRF_TEXTURES = 19,
+    JRF_USER = 20,
+    JRF_INTERNALSTRING = 21,
+    JRF_POSITIONRESULTS = 22,
+    JRF_KAVRIOPOSITIONRESULT = 23,
+    JRF_DUMMY2 = 24,
+    JRF_TRANSFORMATIONRESULT = 25,
+    JRF_KAVRIOTRANSFORMATION = 26,
+    JRF_CROSSECTIONS = 27,
+    JRF_DIRECTIONS = 28,
+    JRF_PROPERTIES = 29,
+    JRF_KAVRIOSTATEINFO = 30,
+    JRF_KAVRIODISPLACEMENT = 31,
+    JRF_SET = 32,
+    JRF_2DPLOTDATA = 33,
+    JRF_ELEMENTPROPERTIES = 34,
+    JRF_PROPERTIES_NEW = 35,
+    JRF_UNKNOWN = 36,
+    JRF_NUM_BLOCK_TYPES = 37,
+    // JRFBlockTypeFromCode for a code outside 1001 to 1500.
+    JRF_ILLEGAL_BLOCK_TYPE = 500
+};
+
+// Row of the keyword that equals the text exactly (case-sensitive); 36 when none.
+int JRFBlockTypeFromKeyword(const BKString& keyword);
+// The keyword of a row; "*UNKNOWN" outside 0 to 36.
+const char16_t* JRFBlockTypeToKeyword(int typeIndex);
+// code - 1001 for 1001 to 1036, 36 for 1037 to 1500, 500 for anything else.
+int JRFBlockTypeFromCode(int code);
+int JRFBlockTypeToCode(int typeIndex);
+// Kinds that exist only in text files (colours, materials, descriptions, commands); the
+// parser skips them in binary files like blocks of unknown codes.
+bool JRFBlockTypeIsTextOnly(int typeIndex);
+
+// For a zero-based state index a, the position of the step record that applies: the last
+// entry at most a + 1 of an ascending list, an exact match of a + 1 in an unsorted one;
+// -1 when none.
+int JRFFindSortedID(int a, const int* list, int count);
+
+// The binary header records shared by several block classes: header size, data size and
+// one to three ints, in the file's byte order when read field by field.
+struct JRFHeaderRecord12
+{
+    int32_t iHeaderSize = 12;
+    int32_t iDataSize = 0;
+    int32_t iValue1 = 0;
+};
+struct JRFHeaderRecord16
+{
+    int32_t iHeaderSize = 16;
+    int32_t iDataSize = 0;
+    int32_t iValue1 = 0;
+    int32_t iValue2 = 0;
+};
+struct JRFHeaderRecord20
+{
+    int32_t iHeaderSize = 20;
+    int32_t iDataSize = 0;
+    int32_t iValue1 = 0;
+    int32_t iValue2 = 0;
+    int32_t iValue3 = 0;
+};
+
+// The block object for a type index from the group creators of BKOJRFBlockFactory.h, a
+// JRFUnknownBlock (keyword type = the type index) when none knows it; null on allocation
+// failure. The block gets the ID.
+class JRFBlock;
+JRFBlock* JRFCreateBlockForType(int typeIndex, int blockID, JRFParser* parser);
+
+class JRFBlock : public BKObject, public BKErrorBase
+{
+public:
+    // Largest header record a reader accepts.
+    static constexpr int kMaxHeaderSize = 1024;
+
+    JRFBlock(JRFParser* parser, int blockID);
+    JRFBlock(const JRFBlock&) = delete;
+    JRFBlock& operator=(const JRFBlock&) = delete;
+    ~JRFBlock() override;
+
+    // "%s - ID: %d" (keyword, block ID); classes append their own lines.
+    virtual BKString GetDescription();
+    // True in the base; the parser does not call it.
+    virtual bool ResolveReferences();
+    virtual bool ParseBlock() = 0;
+    virtual bool ReadBlock() = 0;
+    virtual bool WriteBlock() = 0;
+    virtual int GetNumEntries() = 0;
+    virtual bool FreeBlock() = 0;
+
+    // The new count. Release deletes the block when the count drops to 0 or below and then
+    // answers 0.
+    int AddRef();
+    int Release();
+    int GetRefCount() const { return m_iRefCount; }
+
+    int GetID() const { return m_iBlockID; }
+    // The group creators of BKOJRFBlockFactory.h know no block ID; the parser sets it on
+    // the new block.
+    void SetID(int blockID) { m_iBlockID = blockID; }
+    int GetBlockType() const { return m_iBlockType; }
+    BKString GetKeyword() const;
+    JRFParser* GetParser() const { return m_pParser; }
+    bool IsParsed() const { return m_bParsed; }
+    bool IsDataRead() const { return m_bDataRead; }
+    int GetDataSize() const { return m_iDataSize; }
+    const JRFFilePosition& GetDataPosition() const { return m_DataPosition; }
+
+    bool StoreFilePosition();
+    bool SeekToData();
+    // From the data position to the block's data: binary skips the header record, text the
+    // directive lines. A text block that ends at the end of the file answers true.
+    bool SkipHeader();
+    // Binary only: skips data size bytes and requires the end-of-block marker; stores the
+    // data size. A size that is negative or reaches past the end of the file fails.
+    bool SkipDataAndCheckEnd(int dataSize);
+    // minimum <= size <= 1024, else FileError "Illegal header size found.".
+    bool CheckHeaderSize(int size, int minimum);
+
+    // Code 1200 "%s\nBlock Type: %s. ID: %d" with the block's earlier error as cause;
+    // always false. FileError first takes over an error the parser holds and appends its
+    // text.
+    bool Error(const BKString& message);
+    bool FileError(const BKString& message);
+
+    // Text between the first two double quotes (to the end without a second; empty
+    // without any).
+    static BKString GetQuotedString(const BKString& line);
+    // The integer after the first "#", up to the next "#" or the end; 0 when none.
+    static int GetReferenceID(const BKString& text);
+
+    // Parses this block at the other block's data position.
+    bool ParseAt(JRFBlock* other);
+
+    // Framing as written: the header line or type code and ID; the empty line or end marker.
+    bool WriteBlockHeader();
+    bool WriteBlockEnd();
+
+    // Item readers from text lines (one line per item) or binary values (the loaded data
+    // section or the file). All need a parsed block and a non-zero count, check the buffers
+    // against the count, and in binary files check that the items fit into what can still
+    // be read before reading. A parser read error is passed on with its code.
+    //
+    // count vectors x, y, z, each after its ID when ids is given; the caller sizes both
+    // arrays to count. Text: "%d %f %f %f" or "%f %f %f"; what cannot be scanned is 0.
+    bool ReadData(BKVectorArray& vectors, int count, BKIntArray* ids);
+    // numItems items of valuesPerItem ints into caller buffers (numItems x valuesPerItem
+    // values, numItems IDs). Text up to 8 values: scanned as "%d %d ..." (blanks and tabs
+    // separate, a comma ends the scan; what is not scanned stays as it was); above 8: words
+    // separated by blanks, tabs or commas, 0 when not numeric.
+    bool ReadData(int* values, int valuesPerItem, int numItems, int* ids);
+    // numItems items of valuesPerItem floats into the array, which the caller sized to hold
+    // them, and IDs into ids (sized to numItems). Text, 1 to 3 values: components preset to
+    // FLT_MAX and the ID to -1, then scanned; above 3: words, FLT_MAX (ID -1) when not
+    // numeric.
+    bool ReadData(BKFloatArray& values, int valuesPerItem, int numItems, BKIntArray* ids);
+    // numItems items of valuesPerItem floats into a caller buffer, IDs into ids. Text, 1 to
+    // 3 values: scanned (unscanned values stay); above 3: words, 0 when not numeric.
+    bool ReadData(float* values, int valuesPerItem, int numItems, int* ids);
+    // As the raw int reader, into an int array that is allocated (count set) when its
+    // capacity is too small; ids is sized by the caller to numItems.
+    bool ReadData(BKIntArray& values, int valuesPerItem, int numItems, BKIntArray* ids);
+
+    // Id lists of text blocks (defined in BKOJRFStepBlocks.cpp). Data lines hold words
+    // separated by blanks, tabs and commas, each an integer or a range a-b (a, a+1, ..., b;
+    // nothing when b < a). A list never grows beyond kMaxIDListLength ids.
+    static constexpr int kMaxIDListLength = 1000000;
+    // Appends the ids of the following data lines (the caller pushed the first one back) up
+    // to the next "%" or "*" line, which is pushed back. False, with a block error, when the
+    // list would exceed kMaxIDListLength.
+    bool ReadIDList(BKIntArray& out);
+    // Number of ids one data line stands for, saturating at INT32_MAX.
+    static int CountIDs(const BKString& line);
+    // Comma-separated lines: 9 ids on the first, 10 on every further one.
+    void WriteIDList(const BKIntArray& ids);
+    // Exactly count ids through ReadIDList into buffer, else a block error.
+    bool ReadCommaSeparatedData(int* buffer, int count);
+
+protected:
+    // The binary or text reading shared by the int readers, and by the float readers;
+    // presetUndefined selects the result-block rules (FLT_MAX and ID -1 for what is not
+    // numeric) over the buffer rules.
+    bool ReadIntItems(int* values, int valuesPerItem, int numItems, int* ids);
+    bool ReadFloatItems(float* values, int valuesPerItem, int numItems, int* ids,
+                        bool presetUndefined);
+    // The common checks: parsed, non-zero counts; message is the zero-count text.
+    bool CheckReadData(int valuesPerItem, int numItems, const char16_t* zeroCountMessage);
+    // Binary: whether numItems items of itemBytes fit into what the parser can still read;
+    // records 1105 in the parser and passes it on otherwise.
+    bool CheckItemsAvailable(int64_t numItems, int64_t itemBytes);
+    // After the loop: the parser's error, if any, becomes the block's.
+    bool PassOnParserError();
+
+    int m_iBlockID;
+    bool m_bParsed = false;
+    bool m_bDataRead = false;
+    int m_iBlockType = JRF_UNKNOWN;
+    JRFParser* m_pParser;
+    JRFFilePosition m_DataPosition = 0;
+    int m_iDataSize = -1;
+    int m_iRefCount = 0;
+};
+
+// A block the reader does not interpret: unknown keywords, and the legacy part-attribute,
+// settings and items blocks (keyword types 16, 17, 18), which are filed under type 36.
+class JRFUnknownBlock : public JRFBlock
+{
+public:
+    JRFUnknownBlock(JRFParser* parser, int blockID, int keywordType = JRF_UNKNOWN);
+
+    bool ParseBlock() override;
+    bool ReadBlock() override;
+    // An unknown block cannot be written.
+    bool WriteBlock() override;
+    // Header size + data size.
+    int GetNumEntries() override;
+    bool FreeBlock() override;
+
+    int GetHeaderSize() const { return m_iHeaderSize; }
+    int GetKeywordType() const { return m_iKeywordType; }
+
+private:
+    int m_iHeaderSize = 0;
+    int m_iKeywordType;
+};

@@ -1,0 +1,210 @@
+// The JRF blocks of finite elements: "*ELEMENTS" (element groups of one element type each,
+// over the nodes of one node block) and "*ELEMENTPROPERTIES" (one integer property per
+// element of an element block); plus the word scanner that the geometry blocks share for
+// their text lines.
+#pragma once
+
+#include "BKOArray.h"
+#include "BKOJRFBlockBase.h"
+#include "BKOString.h"
+#include "BKOTemplateArray.h"
+
+#include <cstdint>
+
+class BKDataFEMElements;
+
+// Node reference kinds of the face-set and element blocks.
+enum JRFNodeReferenceKind : uint8_t
+{
+    JRF_MAP_NODE_INDICES = 0,
+    JRF_MAP_NODE_IDS = 1,
+    JRF_MAP_NODE_UNSTATED = 255
+};
+
+// Binary element type codes <-> element type numbers; an unlisted code is type 20
+// ("%UNKNOWN"), which is written as 999.
+int JRFElementTypeFromCode(int code);
+int JRFElementTypeToCode(int type);
+
+// Words of a text line: runs of characters other than blank, tab, comma, CR and LF.
+class JRFLineWords
+{
+public:
+    explicit JRFLineWords(const BKString& line)
+        : m_pText(line.GetText()), m_iLength(m_pText ? line.GetLength() : 0)
+    {
+    }
+    // The next word; false at the end of the line.
+    bool Next(const char16_t*& word, int& length);
+    // Words left from the current position on (the position does not move).
+    int CountRest() const;
+
+private:
+    const char16_t* m_pText;
+    int m_iLength;
+    int m_iPos = 0;
+};
+
+// Numbers of words, locale-free: the integer or float that the word begins with (as the
+// scan formats " %d " and " %f " take it), 0 when it begins with none. Integers beyond the
+// int range are clamped.
+int JRFWordToInt(const char16_t* word, int length);
+float JRFWordToFloat(const char16_t* word, int length);
+// Word n (0 = the directive itself) of a line as a number; 0 when missing.
+int JRFLineIntWord(const BKString& line, int n);
+float JRFLineFloatWord(const BKString& line, int n);
+// The first word of a line equals the directive exactly.
+bool JRFLineIsDirective(const BKString& line, const char16_t* directive);
+// Header record fields in this machine's byte order, as the writers store them; an 80-byte
+// text field holds at most 79 bytes of UTF-8 (never a cut character), zero-filled.
+void JRFPutInt(uint8_t* field, int32_t value);
+void JRFPutFloat(uint8_t* field, float value);
+void JRFPutC80(uint8_t* field, const BKString& text);
+
+class JRFElementGroup
+{
+public:
+    JRFElementGroup() = default;
+    JRFElementGroup(const JRFElementGroup&) = delete;
+    JRFElementGroup& operator=(const JRFElementGroup&) = delete;
+
+    int GetElementType() const { return m_iElementType; }
+    void SetElementType(int type) { m_iElementType = type; }
+    int GetNumElements() const { return m_iNumElements; }
+    void SetNumElements(int n) { m_iNumElements = n; }
+    // Node references per element: the node count of the element type.
+    int GetNumNodesPerElement() const;
+    BKIntArray& GetConnectivity() { return m_aiConnectivity; }
+    const BKIntArray& GetConnectivity() const { return m_aiConnectivity; }
+    BKIntArray& GetElementIDs() { return m_aiElementIDs; }
+    const BKIntArray& GetElementIDs() const { return m_aiElementIDs; }
+    int GetCrossSectionBlockID() const { return m_iCrossSectionBlockID; }
+    void SetCrossSectionBlockID(int id) { m_iCrossSectionBlockID = id; }
+    int GetDirectionBlockID() const { return m_iDirectionBlockID; }
+    void SetDirectionBlockID(int id) { m_iDirectionBlockID = id; }
+
+    int32_t m_iElementType = 21;
+    int32_t m_iNumElements = 0;
+    BKIntArray m_aiConnectivity;
+    BKIntArray m_aiElementIDs;
+    int32_t m_iCrossSectionBlockID = -1;
+    int32_t m_iDirectionBlockID = -1;
+};
+
+class JRFElementBlock : public JRFBlock
+{
+public:
+    JRFElementBlock(JRFParser* parser, int blockID);
+    ~JRFElementBlock() override;
+
+    BKString GetDescription() override;
+    bool ResolveReferences() override;
+    bool ParseBlock() override;
+    bool ReadBlock() override;
+    bool WriteBlock() override;
+    // The number of elements.
+    int GetNumEntries() override;
+    bool FreeBlock() override;
+
+    int GetNumElementGroups() const { return m_apGroups.GetCount(); }
+    // No range check.
+    JRFElementGroup* GetElementGroup(int i) const { return m_apGroups[i]; }
+    // Takes ownership; the group array grows to i + 1 entries when needed (new entries
+    // empty). A group held at i before is deleted.
+    bool SetElementGroup(int i, JRFElementGroup* group);
+    int GetNumElements() const;
+    int GetNumElementNodes() const;
+    bool HasElementIDs() const;
+
+    int GetPartID() const { return m_iPartID; }
+    uint8_t GetMapNodeIDs() const { return m_uMapNodeIDs; }
+    // True once read when the references held are node IDs (kind 1, or kind 255 over a
+    // node block with IDs), false when they are node indices counted from 0.
+    bool HoldsNodeIDs() const { return m_bHoldsNodeIDs; }
+    // The name, or the description when the name is empty.
+    BKString GetName() const;
+    const BKString& GetDescriptionText() const { return m_strDescription; }
+    int GetDescriptionBlockID() const { return m_iDescriptionBlockID; }
+    int GetNodeBlockID() const { return m_iNodeBlockID; }
+    // Red, green, blue, or null when the block gives no colour.
+    const float* GetColor() const { return m_pfColor; }
+    bool UsesSections() const { return m_bUsesSections; }
+    bool HasExtendedGroupHeaders() const { return m_bExtendedGroupHeaders; }
+
+    // Binary: allocates and reads one group's elements from the loaded data section, then
+    // resolves its node references.
+    bool ReadElements(JRFElementGroup* group);
+
+    // The elements of all groups in group order as one element structure (new, the
+    // caller's), after checking the connectivity; null after recording an error. The data
+    // must be read.
+    BKDataFEMElements* GetFEMElements();
+    // The element IDs of all groups in group order; empty without IDs.
+    bool GetCombinedElementIDArray(BKIntArray& out);
+    // Element number over all groups of the first element with the ID, -1 when none.
+    int FindElementIndex(int elementID) const;
+
+private:
+    bool ParseText();
+    bool ParseBinary();
+    bool ReadText();
+    bool ReadBinary();
+    bool WriteText(bool holdsIDs);
+    bool WriteBinary(bool holdsIDs);
+    // Applies a header directive; false when the line is none (the element part begins).
+    bool ApplyHeaderDirective(const BKString& line, bool& failed);
+    bool AppendGroup(int type);
+    bool AllocateGroup(JRFElementGroup& group);
+    // Node references of a read group: kept as IDs or turned into indices counted from 0.
+    bool ResolveGroupReferences(JRFElementGroup& group);
+    void FreeGroups();
+
+    BKString m_strName;
+    BKString m_strDescription;
+    int32_t m_iDescriptionBlockID = 0;
+    int32_t m_iNodeBlockID = -1;
+    float* m_pfColor = nullptr;
+    bool m_bExtendedGroupHeaders = false;
+    bool m_bWithIDs = false;
+    int32_t m_iPartID = -1;
+    uint8_t m_uMapNodeIDs = JRF_MAP_NODE_INDICES;
+    bool m_bUsesSections = false;
+    BKOArray<JRFElementGroup*, JRFElementGroup*> m_apGroups;
+    // Binary: the number of groups the header announces; the groups are made when the data
+    // section is first read, so that a header cannot make the parse allocate at will.
+    int32_t m_iAnnouncedGroups = 0;
+    bool m_bHoldsNodeIDs = false;
+    // Binary: length of the data section being read.
+    int m_iSectionLength = 0;
+};
+
+class JRFElementPropertiesBlock : public JRFBlock
+{
+public:
+    JRFElementPropertiesBlock(JRFParser* parser, int blockID);
+    ~JRFElementPropertiesBlock() override;
+
+    bool ResolveReferences() override;
+    bool ParseBlock() override;
+    bool ReadBlock() override;
+    bool WriteBlock() override;
+    // The number of property IDs the parse found.
+    int GetNumEntries() override;
+    bool FreeBlock() override;
+
+    const BKIntArray& GetPropertyIDs() const { return m_aiPropertyIDs; }
+    int GetNumPropertyIDs() const { return m_iNumPropertyIDs; }
+    int GetElementBlockID() const { return m_iElementBlockID; }
+    const BKString& GetName() const { return m_strName; }
+
+private:
+    // Text: applies a directive; the property ID of a data line (false when the line does
+    // not begin with an integer).
+    void ApplyDirective(const BKString& line);
+    static bool GetLineValue(const BKString& line, int& value);
+
+    BKIntArray m_aiPropertyIDs;
+    int32_t m_iNumPropertyIDs = 0;
+    BKString m_strName;
+    int32_t m_iElementBlockID = -1;
+};

@@ -1,0 +1,86 @@
+// The node block "*NODES" (coordinates, optionally with node IDs) and the state info block
+// "*KAVRIOSTATEINFO" (one record per analysis state).
+#pragma once
+
+#include "BKOArray.h"
+#include "BKOJRFBlockBase.h"
+#include "BKOString.h"
+#include "BKOTemplateArray.h"
+
+#include <cfloat>
+
+class JRFNodeBlock : public JRFBlock
+{
+public:
+    JRFNodeBlock(JRFParser* parser, int blockID);
+    ~JRFNodeBlock() override;
+
+    // The base text, then "\nNum nodes: %d\nWith ID: %d".
+    BKString GetDescription() override;
+    bool ParseBlock() override;
+    bool ReadBlock() override;
+    bool WriteBlock() override;
+    // The number of nodes read; 0 before reading.
+    int GetNumEntries() override;
+    bool FreeBlock() override;
+
+    BKVectorArray& GetNodes() { return m_aNodes; }
+    BKIntArray& GetNodeIDs() { return m_aNodeIDs; }
+    // Parsed and not read: the directive or header flag; otherwise whether the ID array
+    // holds values or storage.
+    bool HasNodeIDs() const;
+    // With IDs the position of the ID, else the ID itself when it is a valid index; -1 when
+    // absent. Valid after ReadBlock.
+    int GetNodeIndex(int nodeID);
+    // Nodes found by ParseBlock.
+    int GetNodeCount() const { return m_iNodeCount; }
+
+private:
+    bool m_bWithIDs = false;
+    int m_iNodeCount = 0;
+    BKVectorArray m_aNodes;
+    BKIntArray m_aNodeIDs;
+    BKIntSortedLookup* m_pIDLookup = nullptr;
+};
+
+// One analysis state.
+struct JRFStateInfoRecord
+{
+    int m_iStateID = -1;
+    int m_iStep = -1;
+    BKString m_strName;
+    // Values above 2.99e38 are undefined.
+    float m_fRefValue = FLT_MAX;
+    // 0 time, 1 frequency, 2 load case, 3 other.
+    int m_iRefType = 0;
+    bool m_bGroup = false;
+    int m_iParent = -1;
+};
+
+class JRFKavrioStateInfoBlock : public JRFBlock
+{
+public:
+    JRFKavrioStateInfoBlock(JRFParser* parser, int blockID);
+    ~JRFKavrioStateInfoBlock() override;
+
+    bool ParseBlock() override;
+    bool ReadBlock() override;
+    bool WriteBlock() override;
+    // The records held, else the count found by ParseBlock.
+    int GetNumEntries() override;
+    bool FreeBlock() override;
+
+    // Null outside 0 to the number of records - 1.
+    JRFStateInfoRecord* GetState(int i);
+    // Stores the record (owned from now on) at i, growing the list to i + 1 entries; a
+    // record already there is deleted. False when i is negative or growing fails.
+    bool SetState(int i, JRFStateInfoRecord* record);
+
+private:
+    bool ReadText();
+    bool ReadBinary();
+    void DeleteRecords();
+
+    int m_iStateCount = 0;
+    BKOArray<JRFStateInfoRecord*> m_aStates;
+};

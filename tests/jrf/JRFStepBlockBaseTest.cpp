@@ -1,0 +1,288 @@
+#include "BKOJRFParser.h"
+#include "BKOJRFStepBlocks.h"
+#include "JRFFixtureBuilder.h"
+#include "TestSupport.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using testing::ElementsAreArray;
+using testing::HasSubstr;
+
+namespace
+{
+std::vector<int> Values(const BKIntArray& a)
+{
+    return std::vector<int>(a.GetData(), a.GetData() + a.GetCount());
+}
+
+std::vector<int> StepNumbers(const JRFStepBlockBase& block)
+{
+    BKIntArray numbers;
+    EXPECT_TRUE(block.GetStepNumbers(numbers));
+    return Values(numbers);
+}
+
+// A scalar block built in memory with records of the given numbers, added in that order;
+// record n lists the ids ids[n] when given.
+void AddSteps(JRFKavrioScalarBlock& block, const std::vector<int>& numbers,
+              const std::vector<std::vector<int>>& ids = {})
+{
+    for (size_t i = 0; i < numbers.size(); ++i)
+    {
+        auto* step = new JRFResultStep;
+        step->m_iStepNumber = numbers[i];
+        step->m_iStateID = numbers[i];
+        if (i < ids.size())
+            for (int id : ids[i])
+                step->m_aBlockIDs.Add(id);
+        block.AddStep(step);
+    }
+}
+
+std::string SaveText(const std::string& text)
+{
+    const std::string path = kavtest::SandboxDir() + "/ids.jrf";
+    EXPECT_TRUE(kavtest::WriteFileBytes(path, "*JRF-1.00\n\n" + text));
+    return path;
+}
+} // namespace
+
+TEST(JRFStepBlockBase, LookupsByStepNumber)
+{
+    const struct
+    {
+        std::vector<int> numbers;
+        int n, index, insertIndex;
+    } cases[] = {
+        {{1, 2, 3}, 2, 1, 2},   {{1, 2, 3}, 0, -1, 0}, {{1, 2, 3}, 4, -1, 3}, {{2, 5, 9}, 5, 1, 2},
+        {{2, 5, 9}, 10, -1, 3}, {{2, 5, 9}, 6, -1, 2}, {{2, 5, 9}, 1, -1, 0}, {{2, 5, 9}, 9, 2, 3},
+        {{2, 5, 9}, 2, 0, 1},   {{}, 1, -1, 0},        {{}, -1, -1, 0},       {{3, 4}, 1, -1, 0},
+        {{-4, 0, 7}, -4, 0, 1}, {{-4, 0, 7}, 0, 1, 2},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message()
+                     << "records " << testing::PrintToString(c.numbers) << " n " << c.n);
+        JRFKavrioScalarBlock block(nullptr, 1);
+        AddSteps(block, c.numbers);
+        EXPECT_EQ(block.GetStepIndex(c.n), c.index);
+        EXPECT_EQ(block.GetStepByNumber(c.n),
+                  c.index < 0 ? nullptr : static_cast<JRFStep*>(block.GetStep(c.index)));
+        EXPECT_EQ(block.GetStepInsertIndex(c.n), c.insertIndex);
+        EXPECT_EQ(block.GetLastStepNumber(), c.numbers.empty() ? -1 : c.numbers.back());
+    }
+}
+
+TEST(JRFStepBlockBase, AddStepKeepsTheListSortedAndRefusesRepeatedNumbers)
+{
+    JRFKavrioScalarBlock block(nullptr, 4);
+    AddSteps(block, {3, 1, 2});
+    EXPECT_THAT(StepNumbers(block), ElementsAreArray({1, 2, 3}));
+    EXPECT_FALSE(block.HasError());
+
+    AddSteps(block, {2});
+    EXPECT_THAT(StepNumbers(block), ElementsAreArray({1, 2, 3}));
+    EXPECT_EQ(kavtest::JRFErrorCode(block), 1200);
+    EXPECT_THAT(kavtest::JRFErrorChain(block), HasSubstr("Step already defined"));
+    EXPECT_THAT(kavtest::JRFErrorChain(block), HasSubstr("Block Type: *KAVRIOSCALAR. ID: 4"));
+
+    AddSteps(block, {10, -5});
+    EXPECT_THAT(StepNumbers(block), ElementsAreArray({-5, 1, 2, 3, 10}));
+    EXPECT_EQ(block.GetStepInfo(4), block.GetStep(4));
+
+    BKIntArray appended(77);
+    ASSERT_TRUE(block.GetStepNumbers(appended));
+    EXPECT_THAT(Values(appended), ElementsAreArray({77, -5, 1, 2, 3, 10}));
+}
+
+TEST(JRFStepBlockBase, StateIndicesFindTheRecordInEffect)
+{
+    // Steps 1 and 3 list 2 and 1 ids; a record serves the states up to the next one.
+    JRFKavrioScalarBlock block(nullptr, 1);
+    AddSteps(block, {1, 3}, {{4, 5}, {6}});
+    const struct
+    {
+        int state, index, count, first;
+    } cases[] = {{0, 0, 2, 4}, {1, 0, 2, 4}, {2, 1, 1, 6}, {5, 1, 1, 6}, {-1, -1, -1, -1}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.state);
+        EXPECT_EQ(block.FindStepIndex(c.state), c.index);
+        EXPECT_EQ(block.GetNumResultBlockIDs(c.state), c.count);
+        EXPECT_EQ(block.GetResultBlockID(c.state, 0), c.first);
+    }
+    EXPECT_EQ(block.GetResultBlockID(0, 1), 5);
+    EXPECT_EQ(block.GetResultBlockID(0, 2), -1);
+    EXPECT_EQ(block.GetResultBlockID(0, -1), -1);
+
+    JRFKavrioScalarBlock late(nullptr, 2);
+    AddSteps(late, {2, 3}, {{4}, {5}});
+    EXPECT_EQ(late.GetNumResultBlockIDs(0), -1);
+    EXPECT_EQ(late.GetResultBlockID(0, 0), -1);
+    EXPECT_EQ(late.GetNumResultBlockIDs(1), 1);
+}
+
+TEST(JRFStepBlockBase, NameFallsBackToTheDescription)
+{
+    JRFKavrioDisplacementBlock block(nullptr, 1);
+    EXPECT_EQ(kavtest::U8(block.GetName()), "");
+    block.m_sDescription = u"Described";
+    EXPECT_EQ(kavtest::U8(block.GetName()), "Described");
+    block.m_sName = u"Named";
+    EXPECT_EQ(kavtest::U8(block.GetName()), "Named");
+}
+
+TEST(JRFIDList, CountIDsOfOneLine)
+{
+    const struct
+    {
+        const char* line;
+        int count;
+    } cases[] = {
+        {"1-3, 7, 9-9", 5},
+        {"1-3 7\t9-9\n", 5},
+        {"5-3", 0}, // a descending range stands for no id
+        {"", 0},
+        {" , ,", 0},
+        {"abc", 1},
+        {"-2", 3}, // a range from 0
+        {"4-", 0},
+        {"1-5-9", 5},
+        {"1-2000000000", 2000000000},
+        {"1-2000000000, 1-2000000000", INT32_MAX},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(JRFBlock::CountIDs(BKString(c.line)), c.count) << c.line;
+}
+
+TEST(JRFIDList, ReadIDListTakesAllFollowingDataLines)
+{
+    const struct
+    {
+        const char* lines;
+        std::vector<int> ids;
+        const char* next;
+    } cases[] = {
+        {"1-3, 7, 9-9\n", {1, 2, 3, 7, 9}, ""},
+        {"5-3\n4\n%STEP 2\n", {4}, "%STEP 2"},
+        {"1,2\n# comment\n\n3 x -1\n*KAVRIOSCALAR 8\n", {1, 2, 3, 0, 0, 1}, "*KAVRIOSCALAR 8"},
+        {"2147483646-2147483647\n", {2147483646, 2147483647}, ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.lines);
+        JRFParser parser(nullptr,
+                         BKString(SaveText(std::string("*KAVRIOSCALAR 1\n") + c.lines).c_str()));
+        ASSERT_TRUE(parser.ParseFile(nullptr)) << kavtest::JRFErrorChain(parser);
+        JRFBlock* block = parser.FindBlock(JRF_KAVRIOSCALAR, 1);
+        ASSERT_NE(block, nullptr);
+        ASSERT_TRUE(parser.SetFilePosition(block->GetDataPosition()));
+        BKIntArray ids(99);
+        ASSERT_TRUE(block->ReadIDList(ids)) << kavtest::JRFErrorChain(*block);
+        std::vector<int> expected = {99};
+        expected.insert(expected.end(), c.ids.begin(), c.ids.end());
+        EXPECT_THAT(Values(ids), ElementsAreArray(expected));
+        BKString next = parser.ReadLine();
+        next.Trim(true);
+        EXPECT_EQ(kavtest::U8(next), c.next) << "the line that ended the list is pushed back";
+    }
+}
+
+TEST(JRFIDList, HugeRangesAreRefusedInsteadOfAllocated)
+{
+    const struct
+    {
+        const char* lines;
+        bool ok;
+    } cases[] = {
+        {"1-1000000\n", true},
+        {"1-1000001\n", false},
+        {"1-999999, 1000000-1000001\n", false},
+        {"1-500000\n600000-1100000\n", false},
+        {"-2000000000-2000000000\n", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.lines);
+        JRFParser parser(nullptr,
+                         BKString(SaveText(std::string("*KAVRIOSCALAR 1\n") + c.lines).c_str()));
+        ASSERT_TRUE(parser.ParseFile(nullptr));
+        JRFBlock* block = parser.FindBlock(JRF_KAVRIOSCALAR, 1);
+        ASSERT_TRUE(parser.SetFilePosition(block->GetDataPosition()));
+        BKIntArray ids;
+        EXPECT_EQ(block->ReadIDList(ids), c.ok);
+        if (c.ok)
+            EXPECT_EQ(ids.GetCount(), JRFBlock::kMaxIDListLength);
+        else
+            EXPECT_THAT(kavtest::JRFErrorChain(*block), HasSubstr("Too many ids in list"));
+    }
+}
+
+TEST(JRFIDList, ReadCommaSeparatedDataWantsExactlyTheCount)
+{
+    const struct
+    {
+        const char* lines;
+        int count;
+        bool ok;
+    } cases[] = {{"1, 2\n3, 4\n", 4, true},
+                 {"1, 2, 3\n", 4, false},
+                 {"1-5\n", 4, false},
+                 {"%STEP 1\n", 0, true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.lines);
+        JRFParser parser(
+            nullptr,
+            BKString(SaveText(std::string("*KAVRIOSCALAR 1\n%NAME \"a\"\n") + c.lines).c_str()));
+        ASSERT_TRUE(parser.ParseFile(nullptr)) << kavtest::JRFErrorChain(parser);
+        JRFBlock* block = parser.FindBlock(JRF_KAVRIOSCALAR, 1);
+        ASSERT_TRUE(parser.SetFilePosition(block->GetDataPosition()));
+        ASSERT_TRUE(block->SkipHeader());
+        int buffer[4] = {-1, -1, -1, -1};
+        EXPECT_EQ(block->ReadCommaSeparatedData(buffer, c.count), c.ok);
+        if (c.ok && c.count == 4)
+        {
+            EXPECT_THAT(buffer, ElementsAreArray({1, 2, 3, 4}));
+        }
+        if (!c.ok)
+        {
+            EXPECT_THAT(kavtest::JRFErrorChain(*block),
+                        HasSubstr("ReadCommaSeparatedData: Internal error. To many values found."));
+        }
+    }
+}
+
+TEST(JRFIDList, WriteIDListPutsNineIDsOnTheFirstLineAndTenOnEachFurther)
+{
+    const struct
+    {
+        int count;
+        const char* text;
+    } cases[] = {
+        {1, "1\n"},
+        {9, "1, 2, 3, 4, 5, 6, 7, 8, 9\n"},
+        {10, "1, 2, 3, 4, 5, 6, 7, 8, 9, \n10\n"},
+        {20, "1, 2, 3, 4, 5, 6, 7, 8, 9, \n10, 11, 12, 13, 14, 15, 16, 17, 18, 19, \n20\n"},
+        {19, "1, 2, 3, 4, 5, 6, 7, 8, 9, \n10, 11, 12, 13, 14, 15, 16, 17, 18, 19\n"},
+    };
+    const std::string path = kavtest::SandboxDir() + "/list.jrf";
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.count);
+        JRFParser parser;
+        parser.SetOutputFileName(BKString(path.c_str()));
+        ASSERT_TRUE(parser.CreateOutputFile(false, false));
+        JRFKavrioScalarBlock block(&parser, 1);
+        BKIntArray ids;
+        ASSERT_TRUE(ids.SetSequence(c.count, 1));
+        block.WriteIDList(ids);
+        ASSERT_TRUE(parser.CloseOutputFile());
+        EXPECT_EQ(kavtest::ReadFileBytes(path), std::string("*JRF-1.00\n\n") + c.text);
+    }
+}
