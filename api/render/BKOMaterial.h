@@ -53,9 +53,25 @@ struct BKMaterial
     {
     }
 
+    // glMaterial for both faces: the front values on GL_FRONT and the back values on GL_BACK
+    // when two-sided, else the front values once on GL_FRONT_AND_BACK.
+    void Apply() const;
+
+    // Red, green and blue of that reflectance on both faces become the bytes / 255; the
+    // alphas stay.
+    void SetAmbientColor(const BKRGBColor& color);
+    void SetDiffuseColor(const BKRGBColor& color);
+    void SetSpecularColor(const BKRGBColor& color);
+    void SetAmbientAndDiffuseColor(const BKRGBColor& color);
+
 private:
     static constexpr uint8_t ClampShininess(int n)
     {
         return static_cast<uint8_t>(n < 0 ? 0 : (n > 128 ? 128 : n));
     }
 };
+
+inline void BKApplyMaterial(const BKMaterial& material)
+{
+    material.Apply();
+}

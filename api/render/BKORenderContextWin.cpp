@@ -1,0 +1,756 @@
+#include "BKORenderContextWin.h"
+
+#include "BKOArray.h"
+#include "KavEGL.h"
+
+#include <GL/gl.h>
+
+#include <cstring>
+#include <new>
+#include <vector>
+
+namespace
+{
+thread_local BKRenderContext* t_currentContext = nullptr;
+
+constexpr int kPBufferDepthBits = 24;
+
+// Candidates with depth >= minDepth and colour >= minColor, first in candidate order.
+int FirstAtLeast(const BKPixelFormatDescriptor* formats, const BKIntArray& candidates, int minDepth,
+                 int minColor)
+{
+    for (int i = 0; i < candidates.GetCount(); ++i)
+    {
+        const BKPixelFormatDescriptor& pfd = formats[candidates[i]];
+        if (pfd.cDepthBits >= minDepth && pfd.cColorBits >= minColor)
+            return candidates[i];
+    }
+    return -1;
+}
+
+// Result of a search: the picked index + 1, 0 without candidates or pick.
+int PickNumber(const BKPixelFormatDescriptor* formats, const BKIntArray& candidates, int depthBits,
+               int colorBits)
+{
+    if (candidates.GetCount() == 0)
+        return 0;
+    const int index = BKPickPixelFormat(formats, candidates, depthBits, colorBits);
+    return index < 0 ? 0 : index + 1;
+}
+
+// The descriptor table of a device, released on scope exit.
+struct FormatTable
+{
+    explicit FormatTable(const BKDeviceContext& dc) : formats(BKGetAvailablePixelFormats(dc, count))
+    {
+    }
+    ~FormatTable() { delete[] formats; }
+    FormatTable(const FormatTable&) = delete;
+    FormatTable& operator=(const FormatTable&) = delete;
+    bool IsEmpty() const { return !formats || count <= 0; }
+
+    int count = 0;
+    BKPixelFormatDescriptor* formats;
+};
+
+BKString GLString(GLenum name)
+{
+    const GLubyte* text = glGetString(name);
+    return BKString(text ? reinterpret_cast<const char*>(text) : "");
+}
+
+// RGBA 8888 p-buffer config with the p-buffer depth: the format a p-buffer context uses.
+int ChoosePBufferFormat(const BKPixelFormatDescriptor* formats, int count,
+                        const std::vector<KavEGLConfigInfo>& configs)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        const BKPixelFormatDescriptor& pfd = formats[i];
+        if ((pfd.dwFlags & (BK_PFD_DRAW_TO_BITMAP | BK_PFD_SUPPORT_OPENGL)) !=
+                (BK_PFD_DRAW_TO_BITMAP | BK_PFD_SUPPORT_OPENGL) ||
+            pfd.iPixelType != BK_PFD_TYPE_RGBA || pfd.cDepthBits < kPBufferDepthBits)
+            continue;
+        for (const KavEGLConfigInfo& info : configs)
+            if (info.configId == pfd.configId && info.redBits == 8 && info.greenBits == 8 &&
+                info.blueBits == 8 && info.alphaBits == 8)
+                return i + 1;
+    }
+    return 0;
+}
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+// Pixel formats
+
+int BKDescribeEGLConfigs(const KavEGLConfigInfo* configs, int count, bool generic,
+                         unsigned long visualId, BKPixelFormatDescriptor* out)
+{
+    int n = 0;
+    auto emit = [&](const KavEGLConfigInfo& info, uint32_t flags)
+    {
+        if (out)
+        {
+            BKPixelFormatDescriptor& pfd = out[n];
+            pfd = BKPixelFormatDescriptor();
+            pfd.dwFlags = flags;
+            if (info.openGL)
+                pfd.dwFlags |= BK_PFD_SUPPORT_OPENGL;
+            if (generic)
+                pfd.dwFlags |= BK_PFD_GENERIC_FORMAT;
+            pfd.iPixelType = info.rgb ? BK_PFD_TYPE_RGBA : BK_PFD_TYPE_COLORINDEX;
+            auto clampByte = [](int v) {
+                return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v);
+            };
+            pfd.cColorBits = clampByte(info.bufferBits);
+            pfd.cAlphaBits = clampByte(info.alphaBits);
+            pfd.cDepthBits = clampByte(info.depthBits);
+            pfd.cStencilBits = clampByte(info.stencilBits);
+            pfd.configId = info.configId;
+            pfd.nativeVisualId = info.nativeVisualId;
+        }
+        ++n;
+    };
+    for (int i = 0; configs && i < count; ++i)
+    {
+        const KavEGLConfigInfo& info = configs[i];
+        if (info.window && (visualId == 0 || info.nativeVisualId == visualId))
+        {
+            emit(info, BK_PFD_DRAW_TO_WINDOW | BK_PFD_DOUBLEBUFFER);
+            emit(info, BK_PFD_DRAW_TO_WINDOW);
+        }
+        // A window format draws on screen, so off-screen use is a format of its own.
+        if (info.pbuffer)
+            emit(info, BK_PFD_DRAW_TO_BITMAP);
+    }
+    return n;
+}
+
+BKPixelFormatDescriptor* BKGetAvailablePixelFormats(const BKDeviceContext& dc, int& count)
+{
+    count = 0;
+    std::vector<KavEGLConfigInfo> configs;
+    KavEGLGetConfigs(dc.display, configs);
+    const int n = BKDescribeEGLConfigs(configs.data(), static_cast<int>(configs.size()), false,
+                                       dc.visualId, nullptr);
+    if (n <= 0)
+    {
+        BKReportDebugError("BKGetAvailablePixelFormats()", __FILE__, __LINE__,
+                           "Could not find any pixel formats at all");
+        return nullptr;
+    }
+    BKPixelFormatDescriptor* formats = new (std::nothrow) BKPixelFormatDescriptor[n];
+    if (!formats)
+    {
+        BKReportAllocError("BKGetAvailablePixelFormats()", __FILE__, __LINE__);
+        return nullptr;
+    }
+    count = BKDescribeEGLConfigs(configs.data(), static_cast<int>(configs.size()),
+                                 KavEGLIsSoftwareDisplay(dc.display), dc.visualId, formats);
+    return formats;
+}
+
+int BKPickPixelFormat(const BKPixelFormatDescriptor* formats, const BKIntArray& candidates,
+                      int depthBits, int colorBits)
+{
+    if (!formats)
+        return -1;
+    for (int i = 0; i < candidates.GetCount(); ++i)
+    {
+        const BKPixelFormatDescriptor& pfd = formats[candidates[i]];
+        if (pfd.cDepthBits == depthBits && pfd.cColorBits == colorBits)
+            return candidates[i];
+    }
+    for (int d = 32; d >= 16; --d)
+        for (int c = 32; c >= 16; --c)
+            if (const int index = FirstAtLeast(formats, candidates, d, c); index >= 0)
+                return index;
+    for (int c = 16; c >= 0; --c)
+        if (const int index = FirstAtLeast(formats, candidates, 16, c); index >= 0)
+            return index;
+    return -1;
+}
+
+int BKFindHardwarePixelFormat(const BKPixelFormatDescriptor* formats, int count, int depthBits,
+                              int colorBits, bool doubleBuffer, bool stereo)
+{
+    if (!formats || count <= 0)
+    {
+        BKReportDebugError("BKFindHardwarePixelFormat()", __FILE__, __LINE__,
+                           "Could not find any pixel formats to choose from");
+        return 0;
+    }
+    uint32_t required = BK_PFD_DRAW_TO_WINDOW | BK_PFD_SUPPORT_OPENGL;
+    if (doubleBuffer)
+        required |= BK_PFD_DOUBLEBUFFER;
+    BKIntArray candidates;
+    BKIntArray stereoCandidates;
+    for (int i = 0; i < count; ++i)
+    {
+        const BKPixelFormatDescriptor& pfd = formats[i];
+        if (pfd.iPixelType != BK_PFD_TYPE_RGBA || (pfd.dwFlags & required) != required ||
+            (pfd.dwFlags & BK_PFD_GENERIC_FORMAT))
+            continue;
+        if (!candidates.Add(i))
+            return 0;
+        if ((pfd.dwFlags & BK_PFD_STEREO) && !stereoCandidates.Add(i))
+            return 0;
+    }
+    if (stereo && stereoCandidates.GetCount() > 0)
+        return PickNumber(formats, stereoCandidates, depthBits, colorBits);
+    return PickNumber(formats, candidates, depthBits, colorBits);
+}
+
+int BKFindSoftwarePixelFormat(const BKPixelFormatDescriptor* formats, int count, int depthBits,
+                              int colorBits, bool doubleBuffer)
+{
+    if (!formats || count <= 0)
+    {
+        BKReportDebugError("BKFindSoftwarePixelFormat()", __FILE__, __LINE__,
+                           "Could not find any pixel formats to choose from");
+        return 0;
+    }
+    constexpr uint32_t required = BK_PFD_DRAW_TO_WINDOW | BK_PFD_SUPPORT_OPENGL;
+    BKIntArray candidates;
+    for (int i = 0; i < count; ++i)
+    {
+        const BKPixelFormatDescriptor& pfd = formats[i];
+        if (pfd.iPixelType == BK_PFD_TYPE_RGBA && (pfd.dwFlags & required) == required &&
+            (pfd.dwFlags & BK_PFD_GENERIC_FORMAT) && !(pfd.dwFlags & BK_PFD_GENERIC_ACCELERATED) &&
+            ((pfd.dwFlags & BK_PFD_DOUBLEBUFFER) != 0) == doubleBuffer && !candidates.Add(i))
+            return 0;
+    }
+    return PickNumber(formats, candidates, depthBits, colorBits);
+}
+
+// The system's own choice: every asked flag present and the RGBA type, then the pick
+// rules over those formats.
+int BKChoosePixelFormatGDI(const BKPixelFormatDescriptor* formats, int count, int depthBits,
+                           int colorBits, bool windowTarget, bool doubleBuffer, bool stereo)
+{
+    uint32_t flags = BK_PFD_SUPPORT_OPENGL;
+    if (windowTarget)
+    {
+        flags |= BK_PFD_DRAW_TO_WINDOW;
+        if (doubleBuffer)
+            flags |= BK_PFD_DOUBLEBUFFER;
+        if (stereo)
+            flags |= BK_PFD_STEREO;
+    }
+    else
+        flags |= BK_PFD_DRAW_TO_BITMAP;
+    BKIntArray candidates;
+    for (int i = 0; formats && i < count; ++i)
+        if (formats[i].iPixelType == BK_PFD_TYPE_RGBA && (formats[i].dwFlags & flags) == flags &&
+            !candidates.Add(i))
+            return 0;
+    return PickNumber(formats, candidates, depthBits, colorBits);
+}
+
+int BKChoosePixelFormat(const BKPixelFormatDescriptor* formats, int count, int depthBits,
+                        int colorBits, bool windowTarget, bool doubleBuffer, bool forceGDIChoice,
+                        bool stereo)
+{
+    if (!windowTarget)
+        stereo = false;
+    if (forceGDIChoice || !windowTarget)
+        return BKChoosePixelFormatGDI(formats, count, depthBits, colorBits, windowTarget,
+                                      doubleBuffer, stereo);
+    const int format =
+        BKFindHardwarePixelFormat(formats, count, depthBits, colorBits, doubleBuffer, stereo);
+    if (format != 0)
+        return format;
+    return BKFindSoftwarePixelFormat(formats, count, depthBits, colorBits, doubleBuffer);
+}
+
+int BKFindHardwarePixelFormat(const BKDeviceContext& dc, int depthBits, int colorBits,
+                              bool doubleBuffer, bool stereo)
+{
+    FormatTable table(dc);
+    return BKFindHardwarePixelFormat(table.formats, table.count, depthBits, colorBits, doubleBuffer,
+                                     stereo);
+}
+
+int BKFindSoftwarePixelFormat(const BKDeviceContext& dc, int depthBits, int colorBits,
+                              bool doubleBuffer)
+{
+    FormatTable table(dc);
+    return BKFindSoftwarePixelFormat(table.formats, table.count, depthBits, colorBits,
+                                     doubleBuffer);
+}
+
+int BKChoosePixelFormatGDI(const BKDeviceContext& dc, int depthBits, int colorBits,
+                           bool windowTarget, bool doubleBuffer, bool stereo)
+{
+    FormatTable table(dc);
+    return BKChoosePixelFormatGDI(table.formats, table.count, depthBits, colorBits, windowTarget,
+                                  doubleBuffer, stereo);
+}
+
+int BKChoosePixelFormat(const BKDeviceContext& dc, int depthBits, int colorBits, bool windowTarget,
+                        bool doubleBuffer, bool forceGDIChoice, bool stereo)
+{
+    FormatTable table(dc);
+    return BKChoosePixelFormat(table.formats, table.count, depthBits, colorBits, windowTarget,
+                               doubleBuffer, forceGDIChoice, stereo);
+}
+
+bool BKDescribePixelFormatFlags(const BKPixelFormatDescriptor* formats, int count, int pixelFormat,
+                                int* depthBits, int* colorBits, bool* doubleBuffer,
+                                int8_t* acceleration, bool* drawToBitmap, bool* stereo)
+{
+    if (!formats || pixelFormat < 1 || pixelFormat > count)
+        return false;
+    const BKPixelFormatDescriptor& pfd = formats[pixelFormat - 1];
+    if (depthBits)
+        *depthBits = pfd.cDepthBits;
+    if (colorBits)
+        *colorBits = pfd.cColorBits;
+    if (doubleBuffer)
+        *doubleBuffer = (pfd.dwFlags & BK_PFD_DOUBLEBUFFER) != 0;
+    if (acceleration)
+    {
+        if (!(pfd.dwFlags & BK_PFD_GENERIC_FORMAT))
+            *acceleration = BK_PF_NOT_GENERIC;
+        else if (pfd.dwFlags & BK_PFD_GENERIC_ACCELERATED)
+            *acceleration = BK_PF_GENERIC_ACCELERATED;
+        else
+            *acceleration = BK_PF_GENERIC;
+    }
+    if (drawToBitmap)
+        *drawToBitmap = (pfd.dwFlags & BK_PFD_DRAW_TO_BITMAP) != 0;
+    if (stereo)
+        *stereo = (pfd.dwFlags & BK_PFD_STEREO) != 0;
+    return true;
+}
+
+bool BKDescribePixelFormatFlags(const BKDeviceContext& dc, int pixelFormat, int* depthBits,
+                                int* colorBits, bool* doubleBuffer, int8_t* acceleration,
+                                bool* drawToBitmap, bool* stereo)
+{
+    FormatTable table(dc);
+    return BKDescribePixelFormatFlags(table.formats, table.count, pixelFormat, depthBits, colorBits,
+                                      doubleBuffer, acceleration, drawToBitmap, stereo);
+}
+
+// ---------------------------------------------------------------------------------------
+// Version text and renderer
+
+void BKParseRenderContextVersion(const char* text, int& major, int& minor)
+{
+    major = 1;
+    minor = 0;
+    if (!text)
+        return;
+    // Trimmed at both ends: white space and control characters.
+    auto blank = [](unsigned char c) { return c <= 0x20 || c == 0x7F; };
+    const char* begin = text;
+    const char* end = text + std::strlen(text);
+    while (begin < end && blank(static_cast<unsigned char>(*begin)))
+        ++begin;
+    while (end > begin && blank(static_cast<unsigned char>(end[-1])))
+        --end;
+    const char* dot =
+        static_cast<const char*>(std::memchr(begin, '.', static_cast<size_t>(end - begin)));
+    if (!dot || dot == begin || dot + 1 >= end)
+        return;
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (digit(dot[-1]))
+        major = dot[-1] - '0';
+    if (digit(dot[1]))
+        minor = dot[1] - '0';
+}
+
+bool BKIsGenericRenderer(const char* renderer)
+{
+    return renderer && (std::strstr(renderer, "llvmpipe") || std::strstr(renderer, "softpipe") ||
+                        std::strstr(renderer, "swrast"));
+}
+
+// ---------------------------------------------------------------------------------------
+// Current context of the thread
+
+BKRenderContext* BKGetCurrentRenderContext()
+{
+    return t_currentContext;
+}
+
+void BKSetCurrentRenderContext(BKRenderContext* context)
+{
+    t_currentContext = context;
+}
+
+void BKReleaseCurrentRenderContext()
+{
+    if (BKRenderContext* context = t_currentContext)
+        context->DoneCurrent();
+}
+
+// ---------------------------------------------------------------------------------------
+// BKRenderContext
+
+BKRenderContext::BKRenderContext()
+    : BKErrorBase(false), m_bAutoDelete(true), m_bDoubleBuffered(false), m_bDrawToBitmap(false),
+      m_bStereo(false), m_iGLMajor(1), m_iGLMinor(0)
+{
+    SetClassName("*BKRenderContext");
+}
+
+BKRenderContext::~BKRenderContext()
+{
+    if (t_currentContext == this)
+        t_currentContext = nullptr;
+}
+
+bool BKRenderContext::IsGLVersionAtLeast(unsigned major, unsigned minor) const
+{
+    const unsigned recordedMajor = static_cast<unsigned>(m_iGLMajor);
+    const unsigned recordedMinor = static_cast<unsigned>(m_iGLMinor);
+    return recordedMajor > major || (recordedMajor == major && recordedMinor >= minor);
+}
+
+BKString BKRenderContext::GetGLVersionString() const
+{
+    return GLString(GL_VERSION);
+}
+
+BKString BKRenderContext::GetGLVendorString() const
+{
+    return GLString(GL_VENDOR);
+}
+
+BKString BKRenderContext::GetGLRendererString() const
+{
+    return GLString(GL_RENDERER);
+}
+
+void BKRenderContext::InitAfterCreate()
+{
+    if (!MakeCurrent())
+        return;
+    const GLubyte* version = glGetString(GL_VERSION);
+    BKParseRenderContextVersion(reinterpret_cast<const char*>(version), m_iGLMajor, m_iGLMinor);
+    // The driver may give a back buffer where none was asked (Mesa ignores a single-buffer
+    // request for X windows); swapping must follow the drawable actually made.
+    GLboolean doubleBuffered = GL_FALSE;
+    glGetBooleanv(GL_DOUBLEBUFFER, &doubleBuffered);
+    m_bDoubleBuffered = doubleBuffered == GL_TRUE;
+    if (!BKOGLExtensions::IsLoaded(&m_extensions))
+        m_extensions.Load();
+    BKReleaseCurrentRenderContext();
+}
+
+// ---------------------------------------------------------------------------------------
+// BKRenderContextWin
+
+BKRenderContextWin::BKRenderContextWin()
+    : m_hWnd(0), m_pXDisplay(nullptr), m_pDisplay(nullptr), m_pContext(nullptr),
+      m_pSurface(nullptr), m_hDC(nullptr), m_bDCPerMakeCurrent(false), m_iPixelFormat(0),
+      m_cAcceleration(0), m_pPBuffer(nullptr), m_bSwapIntervalSet(false)
+{
+    SetClassName("BKRenderContextWin");
+}
+
+BKRenderContextWin::~BKRenderContextWin()
+{
+    BKRenderContextWin::Destroy();
+    Clear();
+}
+
+void BKRenderContextWin::Clear()
+{
+    m_hWnd = 0;
+    m_pXDisplay = nullptr;
+    m_pDisplay = nullptr;
+    m_pContext = nullptr;
+    m_pSurface = nullptr;
+    m_hDC = nullptr;
+    m_bDCPerMakeCurrent = false;
+    m_iPixelFormat = 0;
+    m_cAcceleration = 0;
+    m_pPBuffer = nullptr;
+    m_bSwapIntervalSet = false;
+}
+
+bool BKRenderContextWin::IsCreated() const
+{
+    return m_pContext && m_iPixelFormat > 0 && (m_hWnd || m_hDC);
+}
+
+bool BKRenderContextWin::IsValid() const
+{
+    if (!IsCreated())
+        return false;
+    if (!m_hWnd)
+        return true;
+    unsigned long visual = 0;
+    return m_bDCPerMakeCurrent && KavX11GetWindowVisual(m_pXDisplay, m_hWnd, visual);
+}
+
+bool BKRenderContextWin::IsOffscreen() const
+{
+    return m_bDrawToBitmap || m_pPBuffer;
+}
+
+bool BKRenderContextWin::IsCurrent() const
+{
+    return t_currentContext == this;
+}
+
+void BKRenderContextWin::ReadPixelFormatFlags(const BKDeviceContext& dc)
+{
+    BKDescribePixelFormatFlags(dc, m_iPixelFormat, nullptr, nullptr, &m_bDoubleBuffered,
+                               &m_cAcceleration, &m_bDrawToBitmap, &m_bStereo);
+}
+
+// Releases what a creation made so far and forgets it.
+void BKRenderContextWin::ReleaseCreated()
+{
+    if (m_pContext)
+        KavEGLDestroyContext(m_pDisplay, m_pContext);
+    KavEGLDestroySurface(m_pDisplay, m_pSurface);
+    KavEGLDestroySurface(m_pDisplay, m_pPBuffer);
+    Clear();
+}
+
+bool BKRenderContextWin::DoCreate(const BKDeviceContext& dc, int pixelFormat)
+{
+    if (IsCreated())
+        return false;
+    FormatTable table(dc);
+    if (table.IsEmpty() || pixelFormat < 1 || pixelFormat > table.count)
+        return SetError(BK_LOCATION("BKRenderContextWin::DoCreate()"), 1903,
+                        "Failed to set the specified pixel format");
+    const BKPixelFormatDescriptor& pfd = table.formats[pixelFormat - 1];
+
+    void* context = KavEGLCreateContext(dc.display, pfd.configId);
+    if (!context)
+        return SetError(BK_LOCATION("BKRenderContextWin::DoCreate()"), 1904,
+                        "Creation of rendering context failed. (error code: %u)", KavEGLGetError());
+    void* surface = nullptr;
+    if (dc.window)
+        surface = KavEGLCreateWindowSurface(dc.display, pfd.configId, dc.window,
+                                            !(pfd.dwFlags & BK_PFD_DOUBLEBUFFER));
+    else
+    {
+        // Sizes beyond what the context can draw are refused, never clamped.
+        int maxWidth = 0;
+        int maxHeight = 0;
+        if (KavEGLQueryMaxViewport(dc.display, pfd.configId, context, maxWidth, maxHeight) &&
+            dc.width <= maxWidth && dc.height <= maxHeight)
+            surface = KavEGLCreatePbufferSurface(dc.display, pfd.configId, dc.width, dc.height);
+    }
+    if (!surface)
+    {
+        KavEGLDestroyContext(dc.display, context);
+        return SetError(BK_LOCATION("BKRenderContextWin::DoCreate()"), 1903,
+                        "Failed to set the specified pixel format");
+    }
+    m_pDisplay = dc.display;
+    m_pContext = context;
+    m_pSurface = surface;
+    m_iPixelFormat = pixelFormat;
+    BKDescribePixelFormatFlags(table.formats, table.count, pixelFormat, nullptr, nullptr,
+                               &m_bDoubleBuffered, &m_cAcceleration, &m_bDrawToBitmap, &m_bStereo);
+    return true;
+}
+
+bool BKRenderContextWin::Create(const BKNativeWindow& window, int depthBits, int colorBits,
+                                bool doubleBuffer, bool forceSoftware, bool stereo)
+{
+    if (IsCreated())
+        return false;
+    BKDeviceContext dc;
+    dc.display = KavEGLGetX11Display(window.xDisplay);
+    dc.window = window.window;
+    if (!dc.display || !KavX11GetWindowVisual(window.xDisplay, window.window, dc.visualId))
+        return SetError(BK_LOCATION("BKRenderContextWin::Create()"), 1901,
+                        "Failed to get device context from window handle.");
+
+    const int format =
+        forceSoftware
+            ? BKFindSoftwarePixelFormat(dc, depthBits, colorBits, doubleBuffer)
+            : BKChoosePixelFormat(dc, depthBits, colorBits, true, doubleBuffer, false, stereo);
+    if (format == 0)
+        return SetError(BK_LOCATION("BKRenderContextWin::Create()"), 1902,
+                        "Failed to choose a pixel format");
+    if (!DoCreate(dc, format))
+        return SetErrorChained(BK_LOCATION("BKRenderContextWin::Create()"), 1904,
+                               "Failed to create rendering context");
+
+    m_hWnd = window.window;
+    m_pXDisplay = window.xDisplay;
+    m_bDCPerMakeCurrent = true;
+    InitAfterCreate();
+    return true;
+}
+
+bool BKRenderContextWin::Create(BKMemoryDC* memoryDC, int depthBits, int colorBits)
+{
+    if (IsCreated())
+        return false;
+    BKDeviceContext dc;
+    dc.display = KavEGLGetSurfacelessDisplay();
+    if (memoryDC)
+    {
+        dc.width = memoryDC->width;
+        dc.height = memoryDC->height;
+    }
+    const int format =
+        memoryDC ? BKChoosePixelFormat(dc, depthBits, colorBits, false, false, true, false) : 0;
+    if (format == 0)
+        return SetError(BK_LOCATION("BKRenderContextWin::Create()"), 1905,
+                        "Failed to choose a pixel format for offscreen rendering.");
+    if (!DoCreate(dc, format))
+        return SetErrorChained(BK_LOCATION("BKRenderContextWin::Create()"), 1905,
+                               "Failed to create offscreen rendering context");
+    m_hDC = memoryDC;
+    m_bDCPerMakeCurrent = false;
+    InitAfterCreate();
+    return true;
+}
+
+bool BKRenderContextWin::CreatePBuffer(const BKIntPair& size)
+{
+    BKReleaseCurrentRenderContext();
+    // A context of an earlier creation is released rather than leaked.
+    if (m_pContext)
+        Destroy();
+
+    BKDeviceContext dc;
+    dc.display = KavEGLGetSurfacelessDisplay();
+    std::vector<KavEGLConfigInfo> configs;
+    KavEGLGetConfigs(dc.display, configs);
+    FormatTable table(dc);
+    const int format =
+        table.IsEmpty() ? 0 : ChoosePBufferFormat(table.formats, table.count, configs);
+    if (format == 0)
+        return SetError(BK_LOCATION("BKRenderContextWin::CreatePBuffer()"), 1905,
+                        "Failed to choose a pixel format for p-buffer rendering.");
+    const BKPixelFormatDescriptor& pfd = table.formats[format - 1];
+
+    m_pDisplay = dc.display;
+    m_pContext = KavEGLCreateContext(dc.display, pfd.configId);
+    if (!m_pContext)
+    {
+        const unsigned int code = KavEGLGetError();
+        ReleaseCreated();
+        return SetError(BK_LOCATION("BKRenderContextWin::CreatePBuffer()"), 1904,
+                        "Creation of p-buffer rendering context failed. (error code: %u)", code);
+    }
+    int maxWidth = 0;
+    int maxHeight = 0;
+    if (!KavEGLQueryMaxViewport(dc.display, pfd.configId, m_pContext, maxWidth, maxHeight))
+    {
+        const unsigned int code = KavEGLGetError();
+        ReleaseCreated();
+        return SetError(BK_LOCATION("BKRenderContextWin::CreatePBuffer()"), 1904,
+                        "Failed to make current render context. (error code: %u)", code);
+    }
+    if (size.first > maxWidth || size.second > maxHeight)
+    {
+        ReleaseCreated();
+        return SetError(BK_LOCATION("BKRenderContextWin::CreatePBuffer()"), 1904,
+                        "Created p-buffer dimensions differ from requested. (error code: %u)", 0u);
+    }
+    m_pPBuffer = KavEGLCreatePbufferSurface(dc.display, pfd.configId, size.first, size.second);
+    if (!m_pPBuffer)
+    {
+        const unsigned int code = KavEGLGetError();
+        ReleaseCreated();
+        return SetError(BK_LOCATION("BKRenderContextWin::CreatePBuffer()"), 1904,
+                        "Creation of p-buffer failed. (error code: %u)", code);
+    }
+    int width = 0;
+    int height = 0;
+    if (!KavEGLQuerySurfaceSize(dc.display, m_pPBuffer, width, height) || width != size.first ||
+        height != size.second)
+    {
+        const unsigned int code = KavEGLGetError();
+        ReleaseCreated();
+        return SetError(BK_LOCATION("BKRenderContextWin::CreatePBuffer()"), 1904,
+                        "Created p-buffer dimensions differ from requested. (error code: %u)",
+                        code);
+    }
+    m_hDC = m_pPBuffer;
+    m_bDCPerMakeCurrent = false;
+    m_iPixelFormat = format;
+    BKDescribePixelFormatFlags(table.formats, table.count, format, nullptr, nullptr,
+                               &m_bDoubleBuffered, &m_cAcceleration, &m_bDrawToBitmap, &m_bStereo);
+    InitAfterCreate();
+    return true;
+}
+
+bool BKRenderContextWin::IsPBufferAvailable()
+{
+    BKDeviceContext dc;
+    dc.display = KavEGLGetSurfacelessDisplay();
+    if (!dc.display)
+        return false;
+    std::vector<KavEGLConfigInfo> configs;
+    KavEGLGetConfigs(dc.display, configs);
+    FormatTable table(dc);
+    return !table.IsEmpty() && ChoosePBufferFormat(table.formats, table.count, configs) != 0;
+}
+
+bool BKRenderContextWin::MakeCurrent()
+{
+    if (IsCurrent())
+        return true;
+    if (t_currentContext)
+        t_currentContext->DoneCurrent();
+    if (!m_pContext)
+        return SetError(BK_LOCATION("BKRenderContextWin::MakeCurrent()"), 1906, "");
+    if (m_bDCPerMakeCurrent)
+    {
+        unsigned long visual = 0;
+        if (!m_pSurface || !KavX11GetWindowVisual(m_pXDisplay, m_hWnd, visual))
+            return SetError(BK_LOCATION("BKRenderContextWin::MakeCurrent()"), 1901,
+                            "Failed to get device context from window handle.");
+        m_hDC = m_pSurface;
+    }
+    void* surface = m_pPBuffer ? m_pPBuffer : m_pSurface;
+    if (!KavEGLMakeCurrent(m_pDisplay, surface, m_pContext))
+    {
+        if (m_bDCPerMakeCurrent)
+            m_hDC = nullptr;
+        return SetError(BK_LOCATION("BKRenderContextWin::MakeCurrent()"), 1906, "");
+    }
+    t_currentContext = this;
+    if (m_bDCPerMakeCurrent && !m_bSwapIntervalSet)
+        m_bSwapIntervalSet = KavEGLSetSwapInterval(m_pDisplay, 0);
+    return true;
+}
+
+void BKRenderContextWin::DoneCurrent()
+{
+    if (!IsCurrent())
+        return;
+    KavEGLReleaseCurrent(m_pDisplay);
+    t_currentContext = nullptr;
+    if (m_bDCPerMakeCurrent)
+        m_hDC = nullptr;
+}
+
+void BKRenderContextWin::SwapBuffers(bool finish)
+{
+    if (m_bDoubleBuffered)
+    {
+        if (m_hDC)
+            KavEGLSwapBuffers(m_pDisplay, m_pPBuffer ? m_pPBuffer : m_pSurface);
+    }
+    else if (finish)
+        glFinish();
+}
+
+void BKRenderContextWin::Destroy()
+{
+    if (m_pContext)
+    {
+        BKRenderContextWin::DoneCurrent();
+        KavEGLDestroyContext(m_pDisplay, m_pContext);
+        m_pContext = nullptr;
+    }
+    KavEGLDestroySurface(m_pDisplay, m_pSurface);
+    KavEGLDestroySurface(m_pDisplay, m_pPBuffer);
+    Clear();
+}

@@ -1,0 +1,246 @@
+// Render contexts: one OpenGL context with the drawable it renders into (an X window, a
+// memory bitmap or a p-buffer), the choice of its pixel format and the render context
+// current on each thread. Contexts are EGL ones: windows on the X11 display of the view's
+// connection, bitmaps and p-buffers on the surfaceless display.
+#pragma once
+
+#include "BKOError.h"
+#include "BKOOGLExtensions.h"
+#include "BKOObject.h"
+#include "BKOString.h"
+#include "BKOValues.h"
+
+#include <cstdint>
+
+class BKIntArray;
+
+// An X window id; 0 is none.
+typedef unsigned long BKHWND;
+// The device context a render context draws through: the EGL surface of a window (while
+// current) or of a p-buffer, or the caller's memory DC of a bitmap context.
+typedef void* BKHDC;
+
+// Pixel-format flags and pixel types of the descriptor records.
+enum : uint32_t
+{
+    BK_PFD_DOUBLEBUFFER = 0x00000001,
+    BK_PFD_STEREO = 0x00000002,
+    BK_PFD_DRAW_TO_WINDOW = 0x00000004,
+    BK_PFD_DRAW_TO_BITMAP = 0x00000008,
+    BK_PFD_SUPPORT_OPENGL = 0x00000020,
+    BK_PFD_GENERIC_FORMAT = 0x00000040,
+    BK_PFD_GENERIC_ACCELERATED = 0x00001000,
+};
+enum : uint8_t
+{
+    BK_PFD_TYPE_RGBA = 0,
+    BK_PFD_TYPE_COLORINDEX = 1,
+};
+
+// One pixel format: an EGL config (a window format without BK_PFD_DOUBLEBUFFER asks for a
+// single-buffered surface). A zeroed record never qualifies in a choice.
+struct BKPixelFormatDescriptor
+{
+    uint32_t dwFlags = 0;
+    uint8_t iPixelType = 0;
+    uint8_t cColorBits = 0;
+    uint8_t cAlphaBits = 0;
+    uint8_t cDepthBits = 0;
+    uint8_t cStencilBits = 0;
+    int configId = 0;
+    unsigned long nativeVisualId = 0;
+};
+
+// Acceleration of a pixel format.
+enum BKPixelFormatAcceleration : int8_t
+{
+    BK_PF_GENERIC = 0,
+    BK_PF_NOT_GENERIC = 1,
+    BK_PF_GENERIC_ACCELERATED = -1,
+};
+
+// What the pixel-format functions enumerate and a creation draws into: an EGL display,
+// optionally limited to the configs of one X visual, with the X window of a window target
+// or the size of an off-screen one.
+struct BKDeviceContext
+{
+    void* display = nullptr;
+    unsigned long visualId = 0; // 0: every config
+    BKHWND window = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// The memory DC of a bitmap target: the bitmap's size in pixels. Its owner reads the
+// rendered rows back after glFinish.
+struct BKMemoryDC
+{
+    int width = 0;
+    int height = 0;
+};
+
+// The X window of a view: its display connection (an Xlib Display*) and window id.
+struct BKNativeWindow
+{
+    void* xDisplay = nullptr;
+    BKHWND window = 0;
+};
+
+class BKRenderContext : public BKObject, public BKErrorBase
+{
+public:
+    BKRenderContext();
+    ~BKRenderContext() override;
+    BKRenderContext(const BKRenderContext&) = delete;
+    BKRenderContext& operator=(const BKRenderContext&) = delete;
+
+    virtual bool IsAutoDelete() const { return m_bAutoDelete; }
+    virtual void SetAutoDelete(bool autoDelete) { m_bAutoDelete = autoDelete; }
+    virtual bool IsCreated() const = 0;
+    virtual void Destroy() = 0;
+    virtual bool MakeCurrent() = 0;
+    virtual void DoneCurrent() = 0;
+    virtual bool IsCurrent() const = 0;
+    virtual void SwapBuffers(bool finish) = 0;
+    virtual bool IsDoubleBuffered() const { return m_bDoubleBuffered; }
+    virtual bool IsOffscreen() const { return m_bDrawToBitmap; }
+    virtual bool IsStereo() const { return m_bStereo; }
+    virtual BKHWND GetHWND() const = 0;
+    virtual BKHDC GetHDC() const = 0;
+    virtual bool IsValid() const = 0;
+
+    bool IsGLVersionAtLeast(unsigned major, unsigned minor) const;
+    int GetGLMajorVersion() const { return m_iGLMajor; }
+    int GetGLMinorVersion() const { return m_iGLMinor; }
+    // glGetString texts; the context must be current.
+    BKString GetGLVersionString() const;
+    BKString GetGLVendorString() const;
+    BKString GetGLRendererString() const;
+    BKOGLExtensions* GetExtensions() { return &m_extensions; }
+    const BKOGLExtensions* GetExtensions() const { return &m_extensions; }
+
+protected:
+    // Last step of every successful creation: version, extensions, nothing left current.
+    void InitAfterCreate();
+
+    bool m_bAutoDelete;
+    bool m_bDoubleBuffered;
+    bool m_bDrawToBitmap;
+    bool m_bStereo;
+    int m_iGLMajor;
+    int m_iGLMinor;
+    BKOGLExtensions m_extensions;
+};
+
+class BKRenderContextWin : public BKRenderContext
+{
+public:
+    BKRenderContextWin();
+    ~BKRenderContextWin() override;
+
+    // Window context on an X window.
+    bool Create(const BKNativeWindow& window, int depthBits, int colorBits, bool doubleBuffer,
+                bool forceSoftware, bool stereo);
+    // Bitmap context drawing into an off-screen buffer of the memory DC's size; the DC
+    // belongs to the caller and must outlive the context.
+    bool Create(BKMemoryDC* memoryDC, int depthBits, int colorBits);
+    // P-buffer context of the size (first width, second height).
+    bool CreatePBuffer(const BKIntPair& size);
+    // Context and drawable on the device with the 1-based pixel format.
+    bool DoCreate(const BKDeviceContext& dc, int pixelFormat);
+    void ReadPixelFormatFlags(const BKDeviceContext& dc);
+    int GetPixelFormat() const { return m_iPixelFormat; }
+    int GetAcceleration() const { return m_cAcceleration; }
+    // Forgets every handle without releasing it.
+    void Clear();
+
+    bool IsCreated() const override;
+    void Destroy() override;
+    bool MakeCurrent() override;
+    void DoneCurrent() override;
+    bool IsCurrent() const override;
+    void SwapBuffers(bool finish) override;
+    bool IsOffscreen() const override;
+    BKHWND GetHWND() const override { return m_hWnd; }
+    BKHDC GetHDC() const override { return m_hDC; }
+    bool IsValid() const override;
+
+    // Null-safe handle queries.
+    static BKHWND GetHWND(const BKRenderContextWin* context)
+    {
+        return context ? context->m_hWnd : 0;
+    }
+    static BKHDC GetHDC(const BKRenderContextWin* context)
+    {
+        return context ? context->m_hDC : nullptr;
+    }
+
+    // Whether off-screen p-buffer contexts can be made: the surfaceless display exists and
+    // offers an RGBA 8888 p-buffer config with 24 depth bits.
+    static bool IsPBufferAvailable();
+
+private:
+    void ReleaseCreated();
+
+    BKHWND m_hWnd;
+    void* m_pXDisplay;
+    void* m_pDisplay; // EGL display of the context
+    void* m_pContext; // EGL context, owned
+    void* m_pSurface; // window or bitmap surface, owned
+    BKHDC m_hDC;
+    bool m_bDCPerMakeCurrent;
+    int m_iPixelFormat;
+    int8_t m_cAcceleration;
+    void* m_pPBuffer; // p-buffer surface, owned
+    bool m_bSwapIntervalSet;
+};
+
+// Pixel-format descriptors of the device: a new[] array (delete[]) and its count, or null.
+BKPixelFormatDescriptor* BKGetAvailablePixelFormats(const BKDeviceContext& dc, int& count);
+
+// Choices over a descriptor table; results are 1-based format numbers or 0.
+int BKPickPixelFormat(const BKPixelFormatDescriptor* formats, const BKIntArray& candidates,
+                      int depthBits, int colorBits);
+int BKFindHardwarePixelFormat(const BKPixelFormatDescriptor* formats, int count, int depthBits,
+                              int colorBits, bool doubleBuffer, bool stereo);
+int BKFindSoftwarePixelFormat(const BKPixelFormatDescriptor* formats, int count, int depthBits,
+                              int colorBits, bool doubleBuffer);
+int BKChoosePixelFormatGDI(const BKPixelFormatDescriptor* formats, int count, int depthBits,
+                           int colorBits, bool windowTarget, bool doubleBuffer, bool stereo);
+int BKChoosePixelFormat(const BKPixelFormatDescriptor* formats, int count, int depthBits,
+                        int colorBits, bool windowTarget, bool doubleBuffer, bool forceGDIChoice,
+                        bool stereo);
+
+// The same over the formats of a device.
+int BKFindHardwarePixelFormat(const BKDeviceContext& dc, int depthBits, int colorBits,
+                              bool doubleBuffer, bool stereo);
+int BKFindSoftwarePixelFormat(const BKDeviceContext& dc, int depthBits, int colorBits,
+                              bool doubleBuffer);
+int BKChoosePixelFormatGDI(const BKDeviceContext& dc, int depthBits, int colorBits,
+                           bool windowTarget, bool doubleBuffer, bool stereo);
+int BKChoosePixelFormat(const BKDeviceContext& dc, int depthBits, int colorBits, bool windowTarget,
+                        bool doubleBuffer, bool forceGDIChoice, bool stereo);
+
+// Flags of a format of the table; every out may be null; false for a number outside it.
+bool BKDescribePixelFormatFlags(const BKPixelFormatDescriptor* formats, int count, int pixelFormat,
+                                int* depthBits, int* colorBits, bool* doubleBuffer,
+                                int8_t* acceleration, bool* drawToBitmap, bool* stereo);
+bool BKDescribePixelFormatFlags(const BKDeviceContext& dc, int pixelFormat, int* depthBits,
+                                int* colorBits, bool* doubleBuffer, int8_t* acceleration,
+                                bool* drawToBitmap, bool* stereo);
+
+// Descriptors of EGL configs (out null: only the count): a window config gives a double-
+// and a single-buffered window format, a p-buffer config a bitmap format; generic marks a
+// software renderer, visualId (0: any) limits the window formats.
+int BKDescribeEGLConfigs(const struct KavEGLConfigInfo* configs, int count, bool generic,
+                         unsigned long visualId, BKPixelFormatDescriptor* out);
+
+// Version of a GL_VERSION text by its single digits around the first ".": 1.0 without a
+// usable ".", 1 and 0 for a non-digit before or after it.
+void BKParseRenderContextVersion(const char* text, int& major, int& minor);
+// Whether a GL_RENDERER text names a software rasteriser.
+bool BKIsGenericRenderer(const char* renderer);
+
+BKRenderContext* BKGetCurrentRenderContext();
+void BKSetCurrentRenderContext(BKRenderContext* context);
+void BKReleaseCurrentRenderContext();

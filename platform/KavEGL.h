@@ -1,0 +1,71 @@
+// A thin layer over EGL for the render contexts: the X11 display of a view's X connection
+// and the surfaceless display for off-screen drawing, configs as plain records, OpenGL
+// compatibility contexts, window and p-buffer surfaces. Handles are opaque pointers so
+// that callers need no EGL or Xlib headers.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// One EGLConfig as a plain record.
+struct KavEGLConfigInfo
+{
+    int configId = 0;
+    int bufferBits = 0; // colour bits without alpha
+    int redBits = 0;
+    int greenBits = 0;
+    int blueBits = 0;
+    int alphaBits = 0;
+    int depthBits = 0;
+    int stencilBits = 0;
+    bool rgb = false; // EGL_RGB_BUFFER colour buffer
+    bool window = false;
+    bool pbuffer = false;
+    bool openGL = false; // EGL_OPENGL_BIT among the renderable types
+    unsigned long nativeVisualId = 0;
+};
+
+// Initialised displays, cached for the life of the process; null when unavailable.
+void* KavEGLGetX11Display(void* xDisplay);
+void* KavEGLGetSurfacelessDisplay();
+// Terminates and forgets the EGL display of an X connection; call before XCloseDisplay
+// when the connection closes before the process ends.
+void KavEGLReleaseX11Display(void* xDisplay);
+
+// All configs of the display (empty on failure or allocation failure).
+bool KavEGLGetConfigs(void* display, std::vector<KavEGLConfigInfo>& configs);
+
+// Whether the display's OpenGL renderer is a software one (cached per display); probed
+// with a temporary context, the calling thread's current context is restored afterwards.
+bool KavEGLIsSoftwareDisplay(void* display);
+
+// Compatibility-profile OpenGL context on the config; null on failure.
+void* KavEGLCreateContext(void* display, int configId);
+void KavEGLDestroyContext(void* display, void* context);
+
+// Window surface on an X window, p-buffer surface of the given size; null on failure.
+// singleBuffered asks EGL_SINGLE_BUFFER for the window.
+void* KavEGLCreateWindowSurface(void* display, int configId, unsigned long window,
+                                bool singleBuffered);
+void* KavEGLCreatePbufferSurface(void* display, int configId, int width, int height);
+void KavEGLDestroySurface(void* display, void* surface);
+bool KavEGLQuerySurfaceSize(void* display, void* surface, int& width, int& height);
+
+// Binds the OpenGL API on the calling thread and makes the context current on the surface
+// (null surface: no surface). ReleaseCurrent makes nothing current.
+bool KavEGLMakeCurrent(void* display, void* surface, void* context);
+bool KavEGLReleaseCurrent(void* display);
+bool KavEGLSwapBuffers(void* display, void* surface);
+// Swap interval of the surface current on the calling thread.
+bool KavEGLSetSwapInterval(void* display, int interval);
+
+// GL_MAX_VIEWPORT_DIMS of a context on a p-buffer-capable config, queried on a temporary
+// 1 x 1 p-buffer; the calling thread's current context is restored. False on failure.
+bool KavEGLQueryMaxViewport(void* display, int configId, void* context, int& width, int& height);
+
+// eglGetError of the calling thread.
+unsigned int KavEGLGetError();
+
+// Visual of an existing X window; false when the window does not exist (X errors of the
+// query are trapped).
+bool KavX11GetWindowVisual(void* xDisplay, unsigned long window, unsigned long& visualId);

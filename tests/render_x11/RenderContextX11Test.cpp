@@ -1,0 +1,197 @@
+// Window render contexts on a native X window: creation on the window of the chosen
+// config's visual, the window DC per make-current, exact pixels of the back buffer.
+#include "BKORenderContextWin.h"
+#include "KavEGL.h"
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+// Xlib last: its macros (None, Bool, Status) collide with names of the headers above.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <vector>
+
+namespace
+{
+int IgnoreXErrors(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+class RenderContextX11 : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_display = XOpenDisplay(nullptr);
+        if (!m_display)
+            GTEST_SKIP() << "no X server";
+    }
+    void TearDown() override
+    {
+        if (!m_display)
+            return;
+        if (m_window)
+            XDestroyWindow(m_display, m_window);
+        if (m_colormap)
+            XFreeColormap(m_display, m_colormap);
+        KavEGLReleaseX11Display(m_display);
+        XCloseDisplay(m_display);
+    }
+
+    // A window of the visual of the format the choice gives for a window target.
+    bool MakeWindow(int width, int height, bool doubleBuffer)
+    {
+        BKDeviceContext dc;
+        dc.display = KavEGLGetX11Display(m_display);
+        if (!dc.display)
+            return false;
+        int count = 0;
+        BKPixelFormatDescriptor* formats = BKGetAvailablePixelFormats(dc, count);
+        const int format =
+            BKChoosePixelFormat(formats, count, 24, 24, true, doubleBuffer, false, false);
+        const unsigned long visualId = format > 0 ? formats[format - 1].nativeVisualId : 0;
+        delete[] formats;
+        if (visualId == 0)
+            return false;
+        XVisualInfo templ{};
+        templ.visualid = visualId;
+        int n = 0;
+        XVisualInfo* info = XGetVisualInfo(m_display, VisualIDMask, &templ, &n);
+        if (!info || n < 1)
+            return false;
+        const Window root = RootWindow(m_display, info->screen);
+        m_colormap = XCreateColormap(m_display, root, info->visual, AllocNone);
+        XSetWindowAttributes attributes{};
+        attributes.colormap = m_colormap;
+        attributes.border_pixel = 0;
+        m_window = XCreateWindow(m_display, root, 0, 0, width, height, 0, info->depth, InputOutput,
+                                 info->visual, CWColormap | CWBorderPixel, &attributes);
+        XFree(info);
+        XMapWindow(m_display, m_window);
+        XSync(m_display, False);
+        return m_window != 0;
+    }
+
+    Display* m_display = nullptr;
+    Window m_window = 0;
+    Colormap m_colormap = 0;
+};
+} // namespace
+
+TEST_F(RenderContextX11, WindowContextDrawsIntoTheBackBuffer)
+{
+    const int width = 6;
+    const int height = 4;
+    struct Case
+    {
+        const char* name;
+        bool doubleBuffer;
+        bool forceSoftware;
+    } cases[] = {{"choice", true, false},
+                 {"forced software", true, true},
+                 {"single-buffered", false, false}};
+    ASSERT_TRUE(MakeWindow(width, height, true));
+    for (const Case& c : cases)
+    {
+        BKRenderContextWin context;
+        ASSERT_TRUE(context.Create(BKNativeWindow{m_display, m_window}, 24, 24, c.doubleBuffer,
+                                   c.forceSoftware, false))
+            << c.name << " " << context.GetErrorCode();
+        EXPECT_TRUE(context.IsCreated()) << c.name;
+        EXPECT_TRUE(context.IsValid()) << c.name;
+        EXPECT_FALSE(context.IsOffscreen()) << c.name;
+        EXPECT_FALSE(context.IsStereo()) << c.name;
+        EXPECT_EQ(context.GetHWND(), m_window) << c.name;
+        EXPECT_EQ(context.GetHDC(), nullptr) << c.name << ": no window DC while not current";
+        EXPECT_EQ(BKGetCurrentRenderContext(), nullptr) << c.name;
+
+        ASSERT_TRUE(context.MakeCurrent()) << c.name;
+        // A single-buffer request may still get a back buffer; the flag follows the driver,
+        // so that SwapBuffers shows the frame.
+        GLboolean doubleBuffered = GL_FALSE;
+        glGetBooleanv(GL_DOUBLEBUFFER, &doubleBuffered);
+        EXPECT_EQ(context.IsDoubleBuffered(), doubleBuffered == GL_TRUE) << c.name;
+        if (c.doubleBuffer)
+        {
+            EXPECT_TRUE(context.IsDoubleBuffered()) << c.name;
+        }
+        EXPECT_NE(context.GetHDC(), nullptr) << c.name;
+        const bool generic = BKIsGenericRenderer(context.GetGLRendererString().GetAscii());
+        if (c.forceSoftware || generic)
+        {
+            EXPECT_EQ(context.GetAcceleration(), BK_PF_GENERIC) << c.name;
+        }
+
+        glViewport(0, 0, width, height);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(0, width, 0, height, -1, 1);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glClearColor(0, 0, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glColor3ub(255, 255, 0);
+        glBegin(GL_QUADS);
+        glVertex2f(2, 1);
+        glVertex2f(6, 1);
+        glVertex2f(6, 3);
+        glVertex2f(2, 3);
+        glEnd();
+        glFinish();
+
+        std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 4, 7);
+        // The back buffer, before the swap: an Xvfb window's front reads black.
+        glReadBuffer(context.IsDoubleBuffered() ? GL_BACK : GL_FRONT);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        int wrong = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+            {
+                const bool yellow = x >= 2 && y >= 1 && y < 3;
+                const unsigned char* p = &pixels[(static_cast<size_t>(y) * width + x) * 4];
+                const bool ok = p[0] == (yellow ? 255 : 0) && p[1] == (yellow ? 255 : 0) &&
+                                p[2] == (yellow ? 0 : 255);
+                if (!ok && ++wrong <= 3)
+                    ADD_FAILURE() << c.name << ": pixel (" << x << ", " << y << ") is " << int(p[0])
+                                  << "," << int(p[1]) << "," << int(p[2]);
+            }
+        EXPECT_EQ(wrong, 0) << c.name;
+        context.SwapBuffers(false);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << c.name;
+        context.DoneCurrent();
+        EXPECT_EQ(context.GetHDC(), nullptr) << c.name;
+        EXPECT_EQ(BKGetCurrentRenderContext(), nullptr) << c.name;
+    }
+}
+
+TEST_F(RenderContextX11, MissingAndDestroyedWindows)
+{
+    BKRenderContextWin none;
+    EXPECT_FALSE(none.Create(BKNativeWindow{m_display, 0}, 24, 24, true, false, false));
+    EXPECT_EQ(none.GetErrorCode(true), 1901);
+    EXPECT_FALSE(none.IsCreated());
+
+    ASSERT_TRUE(MakeWindow(4, 4, true));
+    BKRenderContextWin context;
+    ASSERT_TRUE(context.Create(BKNativeWindow{m_display, m_window}, 24, 24, true, false, false));
+    EXPECT_FALSE(context.Create(BKNativeWindow{m_display, m_window}, 24, 24, true, false, false));
+    EXPECT_FALSE(context.HasError()) << "a refused second creation records nothing";
+
+    // The surface of a destroyed window may raise X errors on its release.
+    auto previous = XSetErrorHandler(IgnoreXErrors);
+    XDestroyWindow(m_display, m_window);
+    m_window = 0;
+    XSync(m_display, False);
+    EXPECT_TRUE(context.IsCreated());
+    EXPECT_FALSE(context.IsValid());
+    EXPECT_FALSE(context.MakeCurrent());
+    EXPECT_EQ(context.GetErrorCode(true), 1901);
+    EXPECT_EQ(BKGetCurrentRenderContext(), nullptr);
+    context.Destroy();
+    XSync(m_display, False);
+    XSetErrorHandler(previous);
+    EXPECT_FALSE(context.IsCreated());
+}
