@@ -18,6 +18,7 @@
 #include <cfloat>
 #include <cstdarg>
 #include <new>
+#include <type_traits>
 
 namespace
 {
@@ -747,79 +748,76 @@ bool BKDatabase::LoadModel(BKDataState& state, const BKDataStateInfo& info, int 
     request.m_iModelID = modelID;
     request.SetGeometry(geometry);
 
-    const int numScalars = CountEntries(spec.m_paScalarResults);
-    for (int k = 0; k < numScalars; ++k)
+    // Scalar and vector results load the same way; only their lists, getters and texts differ.
+    auto loadResults = [&](auto* resultTag, const BKIntPairArray* ids) -> bool
     {
-        const BKIntPair id = spec.m_paScalarResults->GetAt(k);
-        if (id.first < 0)
-            continue;
-        const BKDataResultInfo* resultInfo = m_pMetaData->m_apScalarInfo.GetByID(id.first);
-        if (!resultInfo)
-            return SetError(location, kScalarNotFound,
-                            "Could not find scalar result with ID: %d in state ID: %d", id.first,
-                            stateID);
-        if (!CheckSection(*this, location, kScalarNotFound, *m_pMetaData, *resultInfo, id.second))
-            return false;
-        if (!ListsModel(resultInfo->m_aiFEMModelIDs, modelID))
-            continue;
-        if (model->GetScalarResult(id) && !reload)
-            continue;
-        NewRef<BKDataScalarResult> result;
-        if (!result.get())
-            return SetAllocError(location);
-        request.m_iResultID = id.first;
-        request.m_iSectionID = id.second;
-        const BKIntPair saved = ranges.Push();
-        const bool ok = m_pInterface->GetScalar(request, *result.get(), progress);
-        ranges.Pop(saved);
-        if (!ok)
-            return PropagateReaderError(location, BKString(u"Error getting scalar result"));
-        PrintInfo("Scalar result loaded from current interface. ID: %d, %d", id.first, id.second);
-        if (nodeAverage)
-            result.get()->ComputeNodeAverages(*geometry);
-        result.get()->SetResultID(id);
-        result.get()->UpdateRange();
-        model->RemoveScalarResult(id);
-        if (model->AddScalarResult(result.get()) < 0)
-            return SetAllocError(location);
-    }
-
-    const int numVectors = CountEntries(spec.m_paVectorResults);
-    for (int k = 0; k < numVectors; ++k)
-    {
-        const BKIntPair id = spec.m_paVectorResults->GetAt(k);
-        if (id.first < 0)
-            continue;
-        const BKDataResultInfo* resultInfo = m_pMetaData->m_apVectorInfo.GetByID(id.first);
-        if (!resultInfo)
-            return SetError(location, kVectorNotFound,
-                            "Could not find vector result with ID: %d in state ID: %d", id.first,
-                            stateID);
-        if (!CheckSection(*this, location, kVectorNotFound, *m_pMetaData, *resultInfo, id.second))
-            return false;
-        if (!ListsModel(resultInfo->m_aiFEMModelIDs, modelID))
-            continue;
-        if (model->GetVectorResult(id) && !reload)
-            continue;
-        NewRef<BKDataVectorResult> result;
-        if (!result.get())
-            return SetAllocError(location);
-        request.m_iResultID = id.first;
-        request.m_iSectionID = id.second;
-        const BKIntPair saved = ranges.Push();
-        const bool ok = m_pInterface->GetVector(request, *result.get(), progress);
-        ranges.Pop(saved);
-        if (!ok)
-            return PropagateReaderError(location, BKString(u"Error getting vector result"));
-        PrintInfo("Vector result loaded from current interface. ID: %d, %d", id.first, id.second);
-        if (nodeAverage)
-            result.get()->ComputeNodeAverages(*geometry);
-        result.get()->SetResultID(id);
-        result.get()->UpdateRange();
-        model->RemoveVectorResult(id);
-        if (model->AddVectorResult(result.get()) < 0)
-            return SetAllocError(location);
-    }
+        using Result = std::remove_pointer_t<decltype(resultTag)>;
+        constexpr bool scalar = std::is_same_v<Result, BKDataScalarResult>;
+        const int notFound = scalar ? kScalarNotFound : kVectorNotFound;
+        const int count = CountEntries(ids);
+        for (int k = 0; k < count; ++k)
+        {
+            const BKIntPair id = ids->GetAt(k);
+            if (id.first < 0)
+                continue;
+            const BKDataResultInfo* resultInfo =
+                scalar ? m_pMetaData->m_apScalarInfo.GetByID(id.first)
+                       : m_pMetaData->m_apVectorInfo.GetByID(id.first);
+            if (!resultInfo)
+                return SetError(location, notFound,
+                                scalar ? "Could not find scalar result with ID: %d in state ID: %d"
+                                       : "Could not find vector result with ID: %d in state ID: %d",
+                                id.first, stateID);
+            if (!CheckSection(*this, location, notFound, *m_pMetaData, *resultInfo, id.second))
+                return false;
+            if (!ListsModel(resultInfo->m_aiFEMModelIDs, modelID))
+                continue;
+            const bool held = scalar ? model->GetScalarResult(id) != nullptr
+                                     : model->GetVectorResult(id) != nullptr;
+            if (held && !reload)
+                continue;
+            NewRef<Result> result;
+            if (!result.get())
+                return SetAllocError(location);
+            request.m_iResultID = id.first;
+            request.m_iSectionID = id.second;
+            const BKIntPair saved = ranges.Push();
+            bool ok;
+            if constexpr (scalar)
+                ok = m_pInterface->GetScalar(request, *result.get(), progress);
+            else
+                ok = m_pInterface->GetVector(request, *result.get(), progress);
+            ranges.Pop(saved);
+            if (!ok)
+                return PropagateReaderError(location,
+                                            BKString(scalar ? u"Error getting scalar result"
+                                                            : u"Error getting vector result"));
+            PrintInfo(scalar ? "Scalar result loaded from current interface. ID: %d, %d"
+                             : "Vector result loaded from current interface. ID: %d, %d",
+                      id.first, id.second);
+            if (nodeAverage)
+                result.get()->ComputeNodeAverages(*geometry);
+            result.get()->SetResultID(id);
+            result.get()->UpdateRange();
+            int added;
+            if constexpr (scalar)
+            {
+                model->RemoveScalarResult(id);
+                added = model->AddScalarResult(result.get());
+            }
+            else
+            {
+                model->RemoveVectorResult(id);
+                added = model->AddVectorResult(result.get());
+            }
+            if (added < 0)
+                return SetAllocError(location);
+        }
+        return true;
+    };
+    if (!loadResults(static_cast<BKDataScalarResult*>(nullptr), spec.m_paScalarResults) ||
+        !loadResults(static_cast<BKDataVectorResult*>(nullptr), spec.m_paVectorResults))
+        return false;
 
     request.m_iSectionID = -1;
     const int numDisplacements = CountEntries(spec.m_paiDisplacements);
