@@ -15,7 +15,7 @@ BKDrawContext::BKDrawContext()
     : m_pGL(&BKGetDefaultGLCallTable()), m_pGLList(&BKGetDefaultGLListCallTable()),
       m_bSceneMatrixSet(false), m_bModelMatrixSet(false), m_fSceneExtent(1.0f),
       m_bHighlightActive(false), m_pRenderContext(nullptr), m_pLabelDrawer(nullptr),
-      m_pFonts(nullptr), m_iCurrentFont(0), m_pFlipbook(nullptr)
+      m_pFonts(nullptr), m_iCurrentFont(0)
 {
     SetClassName("BKDrawContext");
     SetStateCacheInvalid(true);
@@ -44,8 +44,15 @@ BKRenderContext* BKDrawContext::SetRenderContext(BKRenderContext* rc)
     if (!rc)
         return DetachRenderContext();
     BKRenderContext* previous = DetachRenderContext();
-    // Fonts and context objects attach to rc here, and the flipbook is switched off for a
-    // context that cannot hold its frames, once these resources exist.
+    // Fonts attach to rc here once they exist. The flipbook is switched off for a context
+    // that cannot hold its frames.
+    if (m_Flipbook.IsEnabled() && !BKIsFlipbookPossible(rc))
+        m_Flipbook.SetEnabled(rc, false);
+    for (int i = 0; i < m_ContextObjects.GetCount(); ++i)
+    {
+        if (BKContextObject* object = m_ContextObjects.Get(i))
+            object->Attach(rc);
+    }
     m_pRenderContext = rc;
     SetStateCacheInvalid(true);
     return previous;
@@ -63,6 +70,16 @@ BKRenderContext* BKDrawContext::DetachRenderContext()
         // context objects, context objects' resources, flipbook frames.
         m_ShaderPrograms.DisbandAll(rc);
         RemoveAllFrameSetDisplayLists(current);
+        // Without rc current the buffer names are only forgotten: another context may be
+        // current, and its buffers must not be deleted.
+        ReleaseFrameSetCtxObjs(current ? rc : nullptr);
+        for (int i = 0; i < m_ContextObjects.GetCount(); ++i)
+        {
+            if (BKContextObject* object = m_ContextObjects.Get(i))
+                object->ReleaseResources(rc);
+        }
+        // Forgets the frame names without GL calls when rc could not be made current.
+        m_Flipbook.Release(rc);
         if (previous)
             previous->MakeCurrent();
         else
@@ -71,6 +88,44 @@ BKRenderContext* BKDrawContext::DetachRenderContext()
     m_pRenderContext = nullptr;
     SetStateCacheInvalid(true);
     return rc;
+}
+
+bool BKDrawContext::AddContextObject(BKContextObject* object)
+{
+    return object && m_ContextObjects.Add(object);
+}
+
+int BKDrawContext::FindContextObject(int id, int type) const
+{
+    const int count = m_ContextObjects.GetCount();
+    for (int i = 0; i < count; ++i)
+    {
+        const BKContextObject* object = m_ContextObjects.Get(i);
+        if (object && object->GetID() == id && (type < 0 || object->GetContextObjectType() == type))
+            return i;
+    }
+    return -1;
+}
+
+BKContextObject* BKDrawContext::GetContextObject(int id, int type) const
+{
+    const int index = FindContextObject(id, type);
+    return index < 0 ? nullptr : m_ContextObjects.Get(index);
+}
+
+bool BKDrawContext::AddFrameSetCtxObj(BKFrameSetCtxObj* object)
+{
+    return object && m_FrameSetCtxObjs.Add(object);
+}
+
+void BKDrawContext::ReleaseFrameSetCtxObjs(BKRenderContext* rc)
+{
+    for (int i = 0; i < m_FrameSetCtxObjs.GetCount(); ++i)
+    {
+        if (BKFrameSetCtxObj* object = m_FrameSetCtxObjs.Get(i))
+            object->ReleaseAll(rc);
+    }
+    m_FrameSetCtxObjs.DeleteItemsFrom(0, -1);
 }
 
 bool BKDrawContext::MakeCurrent()

@@ -3,7 +3,9 @@
 #pragma once
 
 #include "BKOBoundingBox.h"
+#include "BKOContextObject.h"
 #include "BKODisplayList.h"
+#include "BKOFlipbook.h"
 #include "BKOMath.h"
 #include "BKOObject.h"
 #include "BKOShaderProgram.h"
@@ -22,7 +24,6 @@ class BKRenderContext;
 // Resources owned by the draw context that belong to its render context.
 class BKBitmapFont;
 class BKLabelDrawer;
-class BKFlipbookAnimation;
 
 enum : int
 {
@@ -58,7 +59,8 @@ public:
     BKShaderProgramINPArray& GetShaderPrograms() { return m_ShaderPrograms; }
     const BKShaderProgramINPArray& GetShaderPrograms() const { return m_ShaderPrograms; }
     bool IsGLSLSupported() const { return BKIsGLSLSupported(m_pRenderContext); }
-    BKFlipbookAnimation* GetFlipbookAnimation() const { return m_pFlipbook; }
+    BKFlipbookAnimation& GetFlipbookAnimation() { return m_Flipbook; }
+    const BKFlipbookAnimation& GetFlipbookAnimation() const { return m_Flipbook; }
 
     // Index of the font the text calls use, stored unchecked; fonts 0 to 9 are valid.
     bool SetCurrentFont(int n)
@@ -186,6 +188,22 @@ public:
     {
         return m_FrameSetLists.RemoveAllFrameSetDisplayLists(deleteGL);
     }
+
+    // Per-context objects of other components; added objects are owned from then on.
+    bool AddContextObject(BKContextObject* object);
+    // First object with the id and, when type is not negative, of that type; or -1.
+    int FindContextObject(int id, int type) const;
+    BKContextObject* GetContextObject(int id, int type) const;
+    const BKContextObjectINPArray& GetContextObjects() const { return m_ContextObjects; }
+
+    // Frame-set context objects, deleted with their buffers when the render context goes.
+    bool AddFrameSetCtxObj(BKFrameSetCtxObj* object);
+    BKFrameSetCtxObj* GetFrameSetCtxObj(int frameSetID) const
+    {
+        return m_FrameSetCtxObjs.GetByID(frameSetID);
+    }
+    int GetNumFrameSetCtxObjs() const { return m_FrameSetCtxObjs.GetCount(); }
+    void ReleaseFrameSetCtxObjs(BKRenderContext* rc);
 
     // The texture bound last, so that consecutive parts with the same texture do not rebind.
     void ResetBoundTexture() { m_FrameSetLists.ResetBoundTexture(); }
@@ -321,7 +339,10 @@ private:
     int32_t m_iCurrentFont;
     BKFrameSetDisplayListsArray m_FrameSetLists;
     BKShaderProgramINPArray m_ShaderPrograms;
-    BKFlipbookAnimation* m_pFlipbook;
+    BKFlipbookAnimation m_Flipbook;
+    // Destroyed in reverse order: frame-set context objects before the context objects.
+    BKContextObjectINPArray m_ContextObjects;
+    BKFrameSetCtxObjIPArray m_FrameSetCtxObjs;
 
     bool m_bStateInvalid;
     bool m_bViewportInvalid;
