@@ -109,12 +109,19 @@ TEST(Utils, DateTimeReadsLocalAndUniversalTime)
     // A fixed zone five hours west of UTC without daylight saving.
     setenv("TZ", "EST5", 1);
     tzset();
-    time_t before = time(nullptr);
+    // The clock the library reads: time() may lag it by a tick across a second boundary.
+    const auto realtimeSeconds = []
+    {
+        timespec ts{};
+        clock_gettime(CLOCK_REALTIME, &ts);
+        return ts.tv_sec;
+    };
+    const time_t before = realtimeSeconds();
     BKDateTime utc{};
     BKDateTime local{};
     BKGetDateTime(utc, false);
     BKGetDateTime(local, true);
-    time_t after = time(nullptr);
+    const time_t after = realtimeSeconds();
     unsetenv("TZ");
     tzset();
 
