@@ -6,6 +6,7 @@
 #include "BKOOGLExtensions.h"
 #include "BKORenderContextWin.h"
 
+#include "BKOPlane.h"
 #include "GLPixels.h"
 #include <EGL/egl.h>
 #include <GL/gl.h>
@@ -172,6 +173,45 @@ TEST_F(DrawContextGL, CachedSettersDecideThePixels)
             redPixels += through ? 1 : 0;
         }
     EXPECT_EQ(redPixels, kSize * kSize / 2);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(DrawContextGL, ClipPlaneCutsTheQuadAndSwitchesOff)
+{
+    ASSERT_TRUE(m_dc.SetDefaultState());
+    ASSERT_TRUE(m_dc.SetViewport(0, 0, kSize, kSize, 1));
+    // Window pixel (x, y) shows eye point (x + 0.5, y + 0.5).
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, kSize, 0, kSize, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    m_dc.SetDepthTest(false);
+    m_dc.SetDither(false);
+    const BKRGBColor blue{0, 0, 255};
+    const uint8_t red[3] = {255, 0, 0};
+
+    // Keeps x >= 3: pixel column 2 (centre 2.5) is cut, column 3 (centre 3.5) drawn.
+    const BKPlane keepRight(1, 0, 0, -3);
+    m_dc.Clear(&blue);
+    m_dc.SetClipPlane(0, &keepRight);
+    m_dc.SetColor3ub(red);
+    DrawFullQuad();
+    glFinish();
+    std::vector<RGB> pixels = ReadPixels();
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+            EXPECT_EQ(pixels[static_cast<size_t>(y) * kSize + x], x >= 3 ? kRed : kBlue)
+                << "pixel " << x << ", " << y;
+
+    m_dc.SetClipPlane(0, nullptr);
+    EXPECT_FALSE(glIsEnabled(GL_CLIP_PLANE0));
+    m_dc.Clear(&blue);
+    DrawFullQuad();
+    glFinish();
+    pixels = ReadPixels();
+    for (const RGB& p : pixels)
+        EXPECT_EQ(p, kRed);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
