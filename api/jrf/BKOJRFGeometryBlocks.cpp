@@ -54,6 +54,22 @@ bool SkipRecordRest(JRFBlock& block, JRFParser* parser, int headerSize)
     return true;
 }
 
+// Reads a binary header record that holds one count of records of at least recordBytes
+// each, and checks the count against the data size; false after recording the error.
+bool ReadCountRecord(JRFBlock& block, JRFParser* parser, int recordBytes, const char16_t* what,
+                     int& count, int& dataSize)
+{
+    int headerSize = 0;
+    if (!ReadRecordStart(block, parser, 12, headerSize, dataSize))
+        return false;
+    count = parser->ReadOneInt();
+    if (!SkipRecordRest(block, parser, headerSize))
+        return false;
+    if (count < 0 || !FitsDataSize(parser, recordBytes * static_cast<int64_t>(count), dataSize))
+        return block.FileError(BKString::Formatted(u"Illegal number of %s: %d", what, count));
+    return true;
+}
+
 JRFNodeBlock* FindNodeBlock(JRFParser* parser, int nodeBlockID)
 {
     return parser ? dynamic_cast<JRFNodeBlock*>(parser->FindBlock(JRF_NODES, nodeBlockID))
@@ -695,16 +711,11 @@ bool JRFCrossections::ParseText()
 
 bool JRFCrossections::ParseBinary()
 {
-    int headerSize = 0;
+    int count = 0;
     int dataSize = 0;
-    if (!ReadRecordStart(*this, m_pParser, 12, headerSize, dataSize))
-        return false;
-    const int count = m_pParser->ReadOneInt();
-    if (!SkipRecordRest(*this, m_pParser, headerSize))
-        return false;
     // A section record takes at least 12 bytes.
-    if (count < 0 || !FitsDataSize(m_pParser, 12 * static_cast<int64_t>(count), dataSize))
-        return FileError(BKString::Formatted(u"Illegal number of cross-sections: %d", count));
+    if (!ReadCountRecord(*this, m_pParser, 12, u"cross-sections", count, dataSize))
+        return false;
     m_iCount = count;
     return SkipDataAndCheckEnd(dataSize);
 }
@@ -1005,15 +1016,10 @@ bool JRFDirections::ParseText()
 
 bool JRFDirections::ParseBinary()
 {
-    int headerSize = 0;
+    int count = 0;
     int dataSize = 0;
-    if (!ReadRecordStart(*this, m_pParser, 12, headerSize, dataSize))
+    if (!ReadCountRecord(*this, m_pParser, 12, u"directions", count, dataSize))
         return false;
-    const int count = m_pParser->ReadOneInt();
-    if (!SkipRecordRest(*this, m_pParser, headerSize))
-        return false;
-    if (count < 0 || !FitsDataSize(m_pParser, 12 * static_cast<int64_t>(count), dataSize))
-        return FileError(BKString::Formatted(u"Illegal number of directions: %d", count));
     m_iCount = count;
     return SkipDataAndCheckEnd(dataSize);
 }
