@@ -50,10 +50,11 @@ void XKUIMediaHint::registerAlsoUnder(int id)
     XKUIHintManager::instance()->registerMediaHint(id, this);
 }
 
-QString XKUIMediaHint::translatedLegalNotice(const char* context)
+QString XKUIMediaHint::translatedLegalNotice()
 {
     return QCoreApplication::translate(
-        context, "This program is protected by copyright law. Copying or distributing it, in "
-                 "whole or in part, without the permission of the rights holder is prohibited "
-                 "and may be prosecuted.");
+        "XKUIMediaHint",
+        "This program is protected by copyright law. Copying or distributing it, in "
+        "whole or in part, without the permission of the rights holder is prohibited "
+        "and may be prosecuted.");
 }

@@ -62,8 +62,8 @@ public:
 
 protected:
     void registerAlsoUnder(int id);
-    // The legal notice every edition shows, translated in the given class context.
-    static QString translatedLegalNotice(const char* context);
+    // The legal notice every edition shows.
+    static QString translatedLegalNotice();
 
     // The maker's art and help page, which several editions share.
     static const char* const s_strMakerWindowIcon;
@@ -81,6 +81,24 @@ protected:
 private:
     int m_iID;
 };
+
+// The overrides every branding class declares.
+#define XKUI_MEDIA_HINT_OVERRIDES                                                                  \
+    QIcon windowIcon() const override;                                                             \
+    QIcon applicationIcon() const override;                                                        \
+    QPixmap appLogo() const override;                                                              \
+    QString applicationName() const override;                                                      \
+    QString version() const override;                                                              \
+    QString copyright() const override;                                                            \
+    QPixmap oemLogo() const override;                                                              \
+    QString phoneNumber() const override;                                                          \
+    QString faxNumber() const override;                                                            \
+    QString skypeId() const override;                                                              \
+    QString emailLink() const override;                                                            \
+    QString webLink() const override;                                                              \
+    QString legalNotice() const override;                                                          \
+    QString centralLogo() const override;                                                          \
+    QString helpFile() const override;
 
 #define XKUIMediaHint_iid "XKUIMediaHint"
 Q_DECLARE_INTERFACE(XKUIMediaHint, XKUIMediaHint_iid)

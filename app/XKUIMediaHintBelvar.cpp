@@ -67,7 +67,7 @@ QString XKUIMediaHintBelvar::webLink() const
 
 QString XKUIMediaHintBelvar::legalNotice() const
 {
-    return translatedLegalNotice("XKUIMediaHintBelvar");
+    return translatedLegalNotice();
 }
 
 QString XKUIMediaHintBelvar::centralLogo() const

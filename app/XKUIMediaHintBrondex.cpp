@@ -65,7 +65,7 @@ QString XKUIMediaHintBrondex::webLink() const
 
 QString XKUIMediaHintBrondex::legalNotice() const
 {
-    return translatedLegalNotice("XKUIMediaHintBrondex");
+    return translatedLegalNotice();
 }
 
 QString XKUIMediaHintBrondex::centralLogo() const

@@ -64,7 +64,7 @@ QString XKUIMediaHintHVQ::webLink() const
 
 QString XKUIMediaHintHVQ::legalNotice() const
 {
-    return translatedLegalNotice("XKUIMediaHintHVQ");
+    return translatedLegalNotice();
 }
 
 QString XKUIMediaHintHVQ::centralLogo() const

@@ -68,7 +68,7 @@ QString XKUIMediaHintKivu::webLink() const
 
 QString XKUIMediaHintKivu::legalNotice() const
 {
-    return translatedLegalNotice("XKUIMediaHintKivu");
+    return translatedLegalNotice();
 }
 
 QString XKUIMediaHintKivu::centralLogo() const

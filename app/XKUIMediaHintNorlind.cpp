@@ -74,7 +74,7 @@ QString XKUIMediaHintNorlind::webLink() const
 
 QString XKUIMediaHintNorlind::legalNotice() const
 {
-    return translatedLegalNotice("XKUIMediaHintNorlind");
+    return translatedLegalNotice();
 }
 
 QString XKUIMediaHintNorlind::centralLogo() const

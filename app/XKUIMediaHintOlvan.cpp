@@ -67,7 +67,7 @@ QString XKUIMediaHintOlvan::webLink() const
 
 QString XKUIMediaHintOlvan::legalNotice() const
 {
-    return translatedLegalNotice("XKUIMediaHintOlvan");
+    return translatedLegalNotice();
 }
 
 QString XKUIMediaHintOlvan::centralLogo() const

@@ -65,7 +65,7 @@ QString XKUIMediaHintTalvo::webLink() const
 
 QString XKUIMediaHintTalvo::legalNotice() const
 {
-    return translatedLegalNotice("XKUIMediaHintTalvo");
+    return translatedLegalNotice();
 }
 
 QString XKUIMediaHintTalvo::centralLogo() const

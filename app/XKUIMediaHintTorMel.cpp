@@ -68,7 +68,7 @@ QString XKUIMediaHintTorMel::webLink() const
 
 QString XKUIMediaHintTorMel::legalNotice() const
 {
-    return translatedLegalNotice("XKUIMediaHintTorMel");
+    return translatedLegalNotice();
 }
 
 QString XKUIMediaHintTorMel::centralLogo() const

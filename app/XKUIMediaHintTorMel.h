@@ -13,20 +13,6 @@ class XKUIMediaHintTorMel : public QObject, public XKUIMediaHint
 public:
     XKUIMediaHintTorMel();
 
-    QIcon windowIcon() const override;
-    QIcon applicationIcon() const override;
-    QPixmap appLogo() const override;
-    QString applicationName() const override;
-    QString version() const override;
-    QString copyright() const override;
-    QPixmap oemLogo() const override;
-    QString phoneNumber() const override;
-    QString faxNumber() const override;
-    QString skypeId() const override;
-    QString emailLink() const override;
-    QString webLink() const override;
-    QString legalNotice() const override;
-    QString centralLogo() const override;
-    QString helpFile() const override;
+    XKUI_MEDIA_HINT_OVERRIDES
     bool setupNavigationCube(XKUINavigationCubeSetup& cube) const override;
 };

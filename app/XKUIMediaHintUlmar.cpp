@@ -67,7 +67,7 @@ QString XKUIMediaHintUlmar::webLink() const
 
 QString XKUIMediaHintUlmar::legalNotice() const
 {
-    return translatedLegalNotice("XKUIMediaHintUlmar");
+    return translatedLegalNotice();
 }
 
 QString XKUIMediaHintUlmar::centralLogo() const

@@ -55,49 +55,7 @@
     </message>
 </context>
 <context>
-    <name>XKUIMediaHintBelvar</name>
-    <message>
-        <source>This program is protected by copyright law. Copying or distributing it, in whole or in part, without the permission of the rights holder is prohibited and may be prosecuted.</source>
-        <translation>本程序受版权法保护。未经权利人许可，禁止复制或分发本程序的全部或部分内容，违者可能被追究责任。</translation>
-    </message>
-</context>
-<context>
-    <name>XKUIMediaHintBrondex</name>
-    <message>
-        <source>This program is protected by copyright law. Copying or distributing it, in whole or in part, without the permission of the rights holder is prohibited and may be prosecuted.</source>
-        <translation>本程序受版权法保护。未经权利人许可，禁止复制或分发本程序的全部或部分内容，违者可能被追究责任。</translation>
-    </message>
-</context>
-<context>
-    <name>XKUIMediaHintHVQ</name>
-    <message>
-        <source>This program is protected by copyright law. Copying or distributing it, in whole or in part, without the permission of the rights holder is prohibited and may be prosecuted.</source>
-        <translation>本程序受版权法保护。未经权利人许可，禁止复制或分发本程序的全部或部分内容，违者可能被追究责任。</translation>
-    </message>
-</context>
-<context>
-    <name>XKUIMediaHintKivu</name>
-    <message>
-        <source>This program is protected by copyright law. Copying or distributing it, in whole or in part, without the permission of the rights holder is prohibited and may be prosecuted.</source>
-        <translation>本程序受版权法保护。未经权利人许可，禁止复制或分发本程序的全部或部分内容，违者可能被追究责任。</translation>
-    </message>
-</context>
-<context>
-    <name>XKUIMediaHintNorlind</name>
-    <message>
-        <source>This program is protected by copyright law. Copying or distributing it, in whole or in part, without the permission of the rights holder is prohibited and may be prosecuted.</source>
-        <translation>本程序受版权法保护。未经权利人许可，禁止复制或分发本程序的全部或部分内容，违者可能被追究责任。</translation>
-    </message>
-</context>
-<context>
-    <name>XKUIMediaHintOlvan</name>
-    <message>
-        <source>This program is protected by copyright law. Copying or distributing it, in whole or in part, without the permission of the rights holder is prohibited and may be prosecuted.</source>
-        <translation>本程序受版权法保护。未经权利人许可，禁止复制或分发本程序的全部或部分内容，违者可能被追究责任。</translation>
-    </message>
-</context>
-<context>
-    <name>XKUIMediaHintTalvo</name>
+    <name>XKUIMediaHint</name>
     <message>
         <source>This program is protected by copyright law. Copying or distributing it, in whole or in part, without the permission of the rights holder is prohibited and may be prosecuted.</source>
         <translation>本程序受版权法保护。未经权利人许可，禁止复制或分发本程序的全部或部分内容，违者可能被追究责任。</translation>
@@ -112,17 +70,6 @@
     <message>
         <source>Version 2024.06</source>
         <translation>版本 2024.06</translation>
-    </message>
-    <message>
-        <source>This program is protected by copyright law. Copying or distributing it, in whole or in part, without the permission of the rights holder is prohibited and may be prosecuted.</source>
-        <translation>本程序受版权法保护。未经权利人许可，禁止复制或分发本程序的全部或部分内容，违者可能被追究责任。</translation>
-    </message>
-</context>
-<context>
-    <name>XKUIMediaHintUlmar</name>
-    <message>
-        <source>This program is protected by copyright law. Copying or distributing it, in whole or in part, without the permission of the rights holder is prohibited and may be prosecuted.</source>
-        <translation>本程序受版权法保护。未经权利人许可，禁止复制或分发本程序的全部或部分内容，违者可能被追究责任。</translation>
     </message>
 </context>
 </TS>

@@ -55,49 +55,7 @@
     </message>
 </context>
 <context>
-    <name>XKUIMediaHintBelvar</name>
-    <message>
-        <source>This program is protected by copyright law. Copying or distributing it, in whole or in part, without the permission of the rights holder is prohibited and may be prosecuted.</source>
-        <translation>Ce programme est protégé par le droit d'auteur. Toute copie ou diffusion, totale ou partielle, sans l'autorisation du titulaire des droits est interdite et peut faire l'objet de poursuites.</translation>
-    </message>
-</context>
-<context>
-    <name>XKUIMediaHintBrondex</name>
-    <message>
-        <source>This program is protected by copyright law. Copying or distributing it, in whole or in part, without the permission of the rights holder is prohibited and may be prosecuted.</source>
-        <translation>Ce programme est protégé par le droit d'auteur. Toute copie ou diffusion, totale ou partielle, sans l'autorisation du titulaire des droits est interdite et peut faire l'objet de poursuites.</translation>
-    </message>
-</context>
-<context>
-    <name>XKUIMediaHintHVQ</name>
-    <message>
-        <source>This program is protected by copyright law. Copying or distributing it, in whole or in part, without the permission of the rights holder is prohibited and may be prosecuted.</source>
-        <translation>Ce programme est protégé par le droit d'auteur. Toute copie ou diffusion, totale ou partielle, sans l'autorisation du titulaire des droits est interdite et peut faire l'objet de poursuites.</translation>
-    </message>
-</context>
-<context>
-    <name>XKUIMediaHintKivu</name>
-    <message>
-        <source>This program is protected by copyright law. Copying or distributing it, in whole or in part, without the permission of the rights holder is prohibited and may be prosecuted.</source>
-        <translation>Ce programme est protégé par le droit d'auteur. Toute copie ou diffusion, totale ou partielle, sans l'autorisation du titulaire des droits est interdite et peut faire l'objet de poursuites.</translation>
-    </message>
-</context>
-<context>
-    <name>XKUIMediaHintNorlind</name>
-    <message>
-        <source>This program is protected by copyright law. Copying or distributing it, in whole or in part, without the permission of the rights holder is prohibited and may be prosecuted.</source>
-        <translation>Ce programme est protégé par le droit d'auteur. Toute copie ou diffusion, totale ou partielle, sans l'autorisation du titulaire des droits est interdite et peut faire l'objet de poursuites.</translation>
-    </message>
-</context>
-<context>
-    <name>XKUIMediaHintOlvan</name>
-    <message>
-        <source>This program is protected by copyright law. Copying or distributing it, in whole or in part, without the permission of the rights holder is prohibited and may be prosecuted.</source>
-        <translation>Ce programme est protégé par le droit d'auteur. Toute copie ou diffusion, totale ou partielle, sans l'autorisation du titulaire des droits est interdite et peut faire l'objet de poursuites.</translation>
-    </message>
-</context>
-<context>
-    <name>XKUIMediaHintTalvo</name>
+    <name>XKUIMediaHint</name>
     <message>
         <source>This program is protected by copyright law. Copying or distributing it, in whole or in part, without the permission of the rights holder is prohibited and may be prosecuted.</source>
         <translation>Ce programme est protégé par le droit d'auteur. Toute copie ou diffusion, totale ou partielle, sans l'autorisation du titulaire des droits est interdite et peut faire l'objet de poursuites.</translation>
@@ -112,17 +70,6 @@
     <message>
         <source>Version 2024.06</source>
         <translation>Version 2024.06</translation>
-    </message>
-    <message>
-        <source>This program is protected by copyright law. Copying or distributing it, in whole or in part, without the permission of the rights holder is prohibited and may be prosecuted.</source>
-        <translation>Ce programme est protégé par le droit d'auteur. Toute copie ou diffusion, totale ou partielle, sans l'autorisation du titulaire des droits est interdite et peut faire l'objet de poursuites.</translation>
-    </message>
-</context>
-<context>
-    <name>XKUIMediaHintUlmar</name>
-    <message>
-        <source>This program is protected by copyright law. Copying or distributing it, in whole or in part, without the permission of the rights holder is prohibited and may be prosecuted.</source>
-        <translation>Ce programme est protégé par le droit d'auteur. Toute copie ou diffusion, totale ou partielle, sans l'autorisation du titulaire des droits est interdite et peut faire l'objet de poursuites.</translation>
     </message>
 </context>
 </TS>

@@ -55,49 +55,7 @@
     </message>
 </context>
 <context>
-    <name>XKUIMediaHintBelvar</name>
-    <message>
-        <source>This program is protected by copyright law. Copying or distributing it, in whole or in part, without the permission of the rights holder is prohibited and may be prosecuted.</source>
-        <translation>このプログラムは著作権法により保護されています。権利者の許可なく全部または一部を複製・配布することは禁止されており、訴追の対象となる場合があります。</translation>
-    </message>
-</context>
-<context>
-    <name>XKUIMediaHintBrondex</name>
-    <message>
-        <source>This program is protected by copyright law. Copying or distributing it, in whole or in part, without the permission of the rights holder is prohibited and may be prosecuted.</source>
-        <translation>このプログラムは著作権法により保護されています。権利者の許可なく全部または一部を複製・配布することは禁止されており、訴追の対象となる場合があります。</translation>
-    </message>
-</context>
-<context>
-    <name>XKUIMediaHintHVQ</name>
-    <message>
-        <source>This program is protected by copyright law. Copying or distributing it, in whole or in part, without the permission of the rights holder is prohibited and may be prosecuted.</source>
-        <translation>このプログラムは著作権法により保護されています。権利者の許可なく全部または一部を複製・配布することは禁止されており、訴追の対象となる場合があります。</translation>
-    </message>
-</context>
-<context>
-    <name>XKUIMediaHintKivu</name>
-    <message>
-        <source>This program is protected by copyright law. Copying or distributing it, in whole or in part, without the permission of the rights holder is prohibited and may be prosecuted.</source>
-        <translation>このプログラムは著作権法により保護されています。権利者の許可なく全部または一部を複製・配布することは禁止されており、訴追の対象となる場合があります。</translation>
-    </message>
-</context>
-<context>
-    <name>XKUIMediaHintNorlind</name>
-    <message>
-        <source>This program is protected by copyright law. Copying or distributing it, in whole or in part, without the permission of the rights holder is prohibited and may be prosecuted.</source>
-        <translation>このプログラムは著作権法により保護されています。権利者の許可なく全部または一部を複製・配布することは禁止されており、訴追の対象となる場合があります。</translation>
-    </message>
-</context>
-<context>
-    <name>XKUIMediaHintOlvan</name>
-    <message>
-        <source>This program is protected by copyright law. Copying or distributing it, in whole or in part, without the permission of the rights holder is prohibited and may be prosecuted.</source>
-        <translation>このプログラムは著作権法により保護されています。権利者の許可なく全部または一部を複製・配布することは禁止されており、訴追の対象となる場合があります。</translation>
-    </message>
-</context>
-<context>
-    <name>XKUIMediaHintTalvo</name>
+    <name>XKUIMediaHint</name>
     <message>
         <source>This program is protected by copyright law. Copying or distributing it, in whole or in part, without the permission of the rights holder is prohibited and may be prosecuted.</source>
         <translation>このプログラムは著作権法により保護されています。権利者の許可なく全部または一部を複製・配布することは禁止されており、訴追の対象となる場合があります。</translation>
@@ -112,17 +70,6 @@
     <message>
         <source>Version 2024.06</source>
         <translation>バージョン 2024.06</translation>
-    </message>
-    <message>
-        <source>This program is protected by copyright law. Copying or distributing it, in whole or in part, without the permission of the rights holder is prohibited and may be prosecuted.</source>
-        <translation>このプログラムは著作権法により保護されています。権利者の許可なく全部または一部を複製・配布することは禁止されており、訴追の対象となる場合があります。</translation>
-    </message>
-</context>
-<context>
-    <name>XKUIMediaHintUlmar</name>
-    <message>
-        <source>This program is protected by copyright law. Copying or distributing it, in whole or in part, without the permission of the rights holder is prohibited and may be prosecuted.</source>
-        <translation>このプログラムは著作権法により保護されています。権利者の許可なく全部または一部を複製・配布することは禁止されており、訴追の対象となる場合があります。</translation>
     </message>
 </context>
 </TS>
