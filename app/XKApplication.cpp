@@ -1,0 +1,290 @@
+#include "XKApplication.h"
+
+#include "BKOQString.h"
+#include "BKOTrace.h"
+#include "XKSnaphotInfo.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace
+{
+const char* const s_strParseLocation = "XKApplication::parseCommandLine()";
+
+BKString s_strLanguage;
+
+// A cursor over the ASCII text of one argument. The number readers follow the scanf
+// conversions of the parameter patterns: white space before a number is skipped.
+struct XKArgumentText
+{
+    std::string text;
+    size_t pos = 0;
+
+    bool Take(const char* literal)
+    {
+        size_t n = std::char_traits<char>::length(literal);
+        if (text.compare(pos, n, literal) != 0)
+            return false;
+        pos += n;
+        return true;
+    }
+    void SkipSpace()
+    {
+        while (pos < text.size() && (text[pos] == ' ' || (text[pos] >= '\t' && text[pos] <= '\r')))
+            ++pos;
+    }
+    bool AtEnd() const { return pos == text.size(); }
+
+    // base 10 (%d), 16 (%x, digits only) or 0 (%i: 0x hexadecimal, leading 0 octal).
+    bool ReadInteger(int base, int64_t& value)
+    {
+        SkipSpace();
+        bool negative = false;
+        if (base != 16 && pos < text.size() && (text[pos] == '+' || text[pos] == '-'))
+            negative = text[pos++] == '-';
+        if (base == 0)
+        {
+            base = 10;
+            if (text.compare(pos, 2, "0x") == 0 || text.compare(pos, 2, "0X") == 0)
+            {
+                base = 16;
+                pos += 2;
+            }
+            else if (pos + 1 < text.size() && text[pos] == '0')
+                base = 8;
+        }
+        const char* first = text.data() + pos;
+        const char* last = text.data() + text.size();
+        uint64_t magnitude = 0;
+        auto [end, ec] = std::from_chars(first, last, magnitude, base);
+        if (end == first)
+            return false;
+        pos = static_cast<size_t>(end - text.data());
+        if (ec != std::errc() || magnitude > static_cast<uint64_t>(INT64_MAX))
+            magnitude = static_cast<uint64_t>(INT64_MAX);
+        value = negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
+        return true;
+    }
+    bool ReadFloat(float& value)
+    {
+        SkipSpace();
+        if (pos < text.size() && text[pos] == '+' && pos + 1 < text.size() && text[pos + 1] != '-')
+            ++pos;
+        const char* first = text.data() + pos;
+        auto [end, ec] = std::from_chars(first, text.data() + text.size(), value);
+        if (end == first || ec != std::errc() || !std::isfinite(value))
+            return false;
+        pos = static_cast<size_t>(end - text.data());
+        return true;
+    }
+};
+
+// prefix followed by one integer and nothing else.
+bool MatchInteger(const std::string& argument, const char* prefix, int base, int64_t& value)
+{
+    XKArgumentText t{argument};
+    return t.Take(prefix) && t.ReadInteger(base, value) && t.AtEnd();
+}
+
+bool MatchFloats(const std::string& argument, const char* prefix, float* values, int count)
+{
+    XKArgumentText t{argument};
+    if (!t.Take(prefix))
+        return false;
+    for (int i = 0; i < count; ++i)
+        if (!t.ReadFloat(values[i]))
+            return false;
+    return t.AtEnd();
+}
+
+bool MatchInt(const std::string& argument, const char* prefix, int& out)
+{
+    int64_t value = 0;
+    if (!MatchInteger(argument, prefix, 0, value) || value < INT32_MIN || value > INT32_MAX)
+        return false;
+    out = static_cast<int>(value);
+    return true;
+}
+
+bool MatchColor(const std::string& argument, const char* prefix, BKRGBColor& out)
+{
+    int64_t value = 0;
+    if (!MatchInteger(argument, prefix, 16, value) || value > UINT32_MAX)
+        return false;
+    out = BKRGBColor(static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 8),
+                     static_cast<uint8_t>(value));
+    return true;
+}
+
+bool MatchVector(const std::string& argument, const char* prefix, BKVector& out)
+{
+    float v[3];
+    if (!MatchFloats(argument, prefix, v, 3))
+        return false;
+    out.Set(v[0], v[1], v[2]);
+    return true;
+}
+
+// An image edge; a size outside 1 to the maximum is recorded as the snapshot's error.
+bool MatchSize(const std::string& argument, const char* prefix, const char16_t* what, int& out,
+               XKSnapshotInfo& info)
+{
+    int64_t value = 0;
+    if (!MatchInteger(argument, prefix, 10, value))
+        return false;
+    if (value < 1 || value > XKSnapshotInfo::s_iMaxImageSize)
+        info.SetError(BK_LOCATION(s_strParseLocation), 1004,
+                      u"Snapshot image %s %s is outside 1 to %d.", what,
+                      BKString(argument.c_str() + 1).GetText(), XKSnapshotInfo::s_iMaxImageSize);
+    else
+        out = static_cast<int>(value);
+    return true;
+}
+
+// One parameter after the snapshot option; false when no pattern converts.
+bool ApplySnapshotParameter(const BKString& argument, XKSnapshotInfo& info)
+{
+    std::string a = BKQToQString(argument).toStdString();
+    float zoom = 0.0f;
+    if (MatchSize(a, "w", u"width", info.m_iWidth, info) ||
+        MatchSize(a, "h", u"height", info.m_iHeight, info) ||
+        MatchColor(a, "tc0x", info.m_TextColor) || MatchColor(a, "bc0x", info.m_BackgroundColor) ||
+        MatchInt(a, "s", info.m_iStateID) || MatchInt(a, "c", info.m_iCaseID) ||
+        MatchVector(a, "ep", info.m_Viewpoint.m_EyePoint) ||
+        MatchVector(a, "rp", info.m_Viewpoint.m_ViewReferencePoint) ||
+        MatchVector(a, "up", info.m_Viewpoint.m_UpVector))
+        return true;
+    if (MatchFloats(a, "z", &zoom, 1))
+    {
+        info.m_fZoomFactor = zoom;
+        return true;
+    }
+    return false;
+}
+} // namespace
+
+BKString XKApplication::companyNameString()
+{
+    return BKString(u"Norlind AS");
+}
+
+BKString XKApplication::productNameString()
+{
+    return BKString(u"Kavrio Vessa");
+}
+
+BKString XKApplication::versionString(bool withBuildNumber)
+{
+    return BKString(withBuildNumber ? u"9.0.17" : u"9.0");
+}
+
+BKString XKApplication::language()
+{
+    return s_strLanguage;
+}
+
+void XKApplication::setLanguage(const BKString& code)
+{
+    s_strLanguage = code;
+}
+
+bool XKApplication::parseCommandLine(const QStringList& arguments, bool& software,
+                                     BKString& fileName, bool& associate, bool& associateAndQuit,
+                                     bool& help, bool& snapshot, XKSnapshotInfo& snapshotInfo,
+                                     BKString& language)
+{
+    std::vector<BKString> args;
+    for (qsizetype i = 1; i < arguments.size(); ++i)
+        args.push_back(BKQFromQString(arguments[i]));
+
+    software = associate = associateAndQuit = help = snapshot = false;
+    snapshotInfo = XKSnapshotInfo();
+    snapshotInfo.ClearError();
+    fileName = BKString();
+    language = BKString();
+
+    const size_t count = args.size();
+    for (size_t i = 0; i < count; ++i)
+    {
+        BKString arg = args[i];
+        arg.Trim(false);
+        if (arg.IsEmpty())
+            continue;
+        if (arg.GetLength() > 1 && arg.GetText()[0] == u'-')
+        {
+            BKString name = arg.Mid(1);
+            if (name.CompareNoCase(BKString(u"software")) == 0)
+                software = true;
+            else if (name.CompareNoCase(BKString(u"associateJRF")) == 0)
+                associate = true;
+            else if (name.CompareNoCase(BKString(u"associateJRFandquit")) == 0)
+                associateAndQuit = true;
+            else if (name.Find(BKString(u"lang")) >= 0)
+            {
+                // The code belongs to the option and is not read again as a parameter.
+                if (i + 1 < count)
+                    language = args[++i];
+            }
+            else if (name.CompareNoCase(BKString(u"help")) == 0)
+            {
+                printCommandLineHelp();
+                help = true;
+            }
+            else if (name.CompareNoCase(BKString(u"snapshot")) == 0)
+                snapshot = i != 0 && i + 1 < count;
+            continue;
+        }
+        if (snapshot)
+        {
+            if (!ApplySnapshotParameter(arg, snapshotInfo) && snapshotInfo.m_strFileName.IsBlank())
+                snapshotInfo.m_strFileName = arg;
+        }
+        else if (i == 0)
+            fileName = arg;
+    }
+
+    if (!snapshot)
+    {
+        snapshotInfo.ClearError();
+        return true;
+    }
+    if (snapshotInfo.m_strFileName.IsBlank())
+        snapshotInfo.SetError(BK_LOCATION(s_strParseLocation), 1103,
+                              u"No snapshot file name follows the snapshot option.");
+    return !snapshotInfo.HasError();
+}
+
+void XKApplication::printCommandLineHelp()
+{
+    static const char16_t* const s_astrLines[] = {
+        u"Copyright (c) Norlind AS. Unauthorised copying or distribution of this program is "
+        u"prohibited.",
+        u"\n-- Syntax:",
+        u"KavPrim.exe <filename.jrf/.jrfx> <command line options>",
+        u"\n-- Command line options:",
+        u"-help                : Overview of command line options.",
+        u"-associateJRF        : Associate with .jrf and .jrfx files.",
+        u"-associateJRFAndQuit : Associate with .jrf and .jrfx files and quit.",
+        u"-snapshot <file.jpg> : Save JPG snapshot to given file and quit.",
+        u"                       Requires that a JRF or JRFx file is supplied.",
+        u"                       Optional additional parameters are listed below.",
+        u"                       Default values apply if these are not specified.",
+        u"",
+        u"                       [w%d] [h%d] - Snapshot image size",
+        u"                       [tc%x] - Text color",
+        u"                       [bc%x] - Background color",
+        u"                       [c%d] - Case ID",
+        u"                       [s%d] - State ID",
+        u"                       [ep%f %f %f] - Eye point",
+        u"                       [rp%f %f %f] - Reference point",
+        u"                       [up%f %f %f] - Up vector",
+        u"                       [z%f] - Zoom factor",
+        u"\n",
+    };
+    BKConsolePrintf(u"%s %s", productNameString().GetText(), versionString(true).GetText());
+    for (const char16_t* line : s_astrLines)
+        BKConsolePrintf(u"%s", line);
+}

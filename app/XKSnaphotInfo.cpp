@@ -1,0 +1,5 @@
+#include "XKSnaphotInfo.h"
+
+XKSnapshotInfo::XKSnapshotInfo() = default;
+
+XKSnapshotInfo::~XKSnapshotInfo() = default;

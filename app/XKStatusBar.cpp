@@ -1,0 +1,159 @@
+#include "XKStatusBar.h"
+
+#include "BKOQString.h"
+#include "KavClock.h"
+
+#include <QApplication>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+
+namespace
+{
+constexpr uint32_t s_iShowInterval = 100;
+constexpr int s_iStopCheckDelay = 250;
+
+XKStatusBar* NoStatusBar()
+{
+    return nullptr;
+}
+
+XKProgressScope::StatusBarQuery s_pStatusBarQuery = NoStatusBar;
+int s_iProgressDepth = 0;
+
+// Signed distance now - t of two wrapping millisecond readings.
+int32_t Since(uint32_t now, int64_t t)
+{
+    return static_cast<int32_t>(now - static_cast<uint32_t>(t));
+}
+} // namespace
+
+XKStatusBar::XKStatusBar(QWidget* parent)
+    : QStatusBar(parent), m_iLastPercentTime(KavMonotonicMs()),
+      m_iLastMessageTime(m_iLastPercentTime), m_pStopCheckTimer(new QTimer(this))
+{
+    SetClassName("XKStatusBar");
+    setMaximumHeight(24);
+    m_pCancelButton = new QPushButton(tr("Cancel"), this);
+    connect(m_pCancelButton, &QPushButton::clicked, this, &XKStatusBar::slotCancelButtonClicked);
+    addPermanentWidget(m_pCancelButton, 0);
+    m_pProgressBar = new QProgressBar(this);
+    m_pProgressBar->setRange(0, 100);
+    m_pProgressBar->setMinimumWidth(200);
+    m_pProgressBar->setMaximumWidth(200);
+    addPermanentWidget(m_pProgressBar, 0);
+    m_pCancelButton->hide();
+    m_pProgressBar->hide();
+    setSizeGripEnabled(true);
+    m_pStopCheckTimer->setSingleShot(true);
+    m_pStopCheckTimer->setInterval(s_iStopCheckDelay);
+    connect(m_pStopCheckTimer, &QTimer::timeout, this, &XKStatusBar::slotDoStopProgress);
+}
+
+void XKStatusBar::startProgress(bool showProgressBar, bool showMessages)
+{
+    m_tStopDeadline = 0;
+    if (!m_bIdle && showProgressBar == m_bProgressBarShown && showMessages == m_bMessagesShown)
+        return;
+    m_bProgressBarShown = showProgressBar;
+    m_bMessagesShown = showMessages;
+    m_bCancelButtonShown = false;
+    m_bCancelRequested = false;
+    m_pCancelButton->hide();
+    m_pProgressBar->setVisible(showProgressBar);
+    if (m_bIdle)
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+    m_bIdle = false;
+}
+
+void XKStatusBar::stopProgress()
+{
+    slotDoStopProgress();
+}
+
+bool XKStatusBar::Throttle(uint32_t& last)
+{
+    uint32_t now = KavMonotonicMs();
+    if (now - last < s_iShowInterval)
+        return false;
+    last = now;
+    return true;
+}
+
+void XKStatusBar::OnPercent(int percent)
+{
+    if (!m_bProgressBarShown)
+        return;
+    m_tStopDeadline = 0;
+    if (Throttle(m_iLastPercentTime))
+        m_pProgressBar->setValue(percent);
+}
+
+bool XKStatusBar::OnQueryAbort()
+{
+    return m_bCancelButtonShown && m_bCancelRequested;
+}
+
+void XKStatusBar::OnMessage(const BKString& text)
+{
+    if (!m_bMessagesShown)
+        return;
+    m_tStopDeadline = 0;
+    if (Throttle(m_iLastMessageTime))
+        showMessage(BKQToQString(text));
+}
+
+void XKStatusBar::slotCancelButtonClicked()
+{
+    m_bCancelRequested = true;
+}
+
+void XKStatusBar::slotDoStopProgress()
+{
+    if (m_bIdle)
+        return;
+    uint32_t now = KavMonotonicMs();
+    if (m_tStopDeadline == 0)
+    {
+        m_tStopDeadline = (static_cast<int64_t>(now / 1000) + 1) * 1000;
+        if (!m_pStopCheckTimer->isActive())
+            m_pStopCheckTimer->start();
+        return;
+    }
+    if (Since(now, m_tStopDeadline) < 0)
+    {
+        m_pStopCheckTimer->start();
+        return;
+    }
+    m_tStopDeadline = 0;
+    m_pStopCheckTimer->stop();
+    if (m_bCancelButtonShown)
+        m_pCancelButton->hide();
+    if (m_bProgressBarShown)
+        m_pProgressBar->hide();
+    m_bCancelButtonShown = m_bProgressBarShown = m_bMessagesShown = false;
+    clearMessage();
+    QApplication::restoreOverrideCursor();
+    m_bIdle = true;
+}
+
+XKProgressScope::XKProgressScope() : m_pProgress(nullptr)
+{
+    XKStatusBar* statusBar = s_pStatusBarQuery();
+    m_pProgress = statusBar;
+    if (s_iProgressDepth == 0 && statusBar)
+        statusBar->startProgress(true, true);
+    ++s_iProgressDepth;
+}
+
+XKProgressScope::~XKProgressScope()
+{
+    if (--s_iProgressDepth == 0)
+        if (XKStatusBar* statusBar = s_pStatusBarQuery())
+            statusBar->stopProgress();
+}
+
+void XKProgressScope::setStatusBarQuery(StatusBarQuery query)
+{
+    s_pStatusBarQuery = query ? query : NoStatusBar;
+}

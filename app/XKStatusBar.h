@@ -1,0 +1,80 @@
+// The main window's status bar, which is also the application's progress display: a
+// progress bar and the operation's messages while a progress scope is open, with a busy
+// cursor. The display is removed up to about a second after the last scope closes, so
+// that operations in quick succession keep one display.
+#pragma once
+
+#include "BKOProgress.h"
+
+#include <QStatusBar>
+
+#include <cstdint>
+
+class QProgressBar;
+class QPushButton;
+class QTimer;
+
+Q_DECLARE_INTERFACE(BKProgress, "BKProgress")
+
+class XKStatusBar : public QStatusBar, public BKProgress
+{
+    Q_OBJECT
+    Q_INTERFACES(BKProgress)
+
+public:
+    explicit XKStatusBar(QWidget* parent);
+
+    void startProgress(bool showProgressBar, bool showMessages);
+    void stopProgress();
+
+    void OnPercent(int percent) override;
+    bool OnQueryAbort() override;
+    void OnMessage(const BKString& text) override;
+
+    bool isIdle() const { return m_bIdle; }
+    QProgressBar* progressBar() const { return m_pProgressBar; }
+
+public slots:
+    void slotCancelButtonClicked();
+    void slotDoStopProgress();
+
+private:
+    // Whether at least 100 ms have passed since last; then last becomes now.
+    static bool Throttle(uint32_t& last);
+
+    QProgressBar* m_pProgressBar;
+    QPushButton* m_pCancelButton;
+    bool m_bCancelRequested = false;
+    bool m_bCancelButtonShown = false;
+    bool m_bProgressBarShown = false;
+    bool m_bMessagesShown = false;
+    bool m_bIdle = true;
+    uint32_t m_iLastPercentTime;
+    uint32_t m_iLastMessageTime;
+    // Monotonic milliseconds from which a requested stop may remove the display (the start
+    // of the next whole second); 0: no stop requested.
+    int64_t m_tStopDeadline = 0;
+    // The pending stop check: a check is pending while the timer runs.
+    QTimer* m_pStopCheckTimer;
+};
+
+// A stack object that shows progress on the status bar while it lives. Nested scopes share
+// one display, which starts with the outermost and stops when it ends.
+class XKProgressScope
+{
+public:
+    XKProgressScope();
+    ~XKProgressScope();
+    XKProgressScope(const XKProgressScope&) = delete;
+    XKProgressScope& operator=(const XKProgressScope&) = delete;
+
+    // The status bar's progress for library operations; null without a status bar.
+    BKProgress* progress() const { return m_pProgress; }
+
+    // Where the scopes find the status bar (the main window's); none by default.
+    typedef XKStatusBar* (*StatusBarQuery)();
+    static void setStatusBarQuery(StatusBarQuery query);
+
+private:
+    BKProgress* m_pProgress;
+};

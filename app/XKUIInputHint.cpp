@@ -1,0 +1,97 @@
+#include "XKUIInputHint.h"
+
+#include "XKUIHintManager.h"
+
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+namespace
+{
+// The asynchronous key state of the X server; false without an X connection.
+bool QueryX11KeyState(int key)
+{
+    KeySym sym = key == Qt::Key_F2 ? XK_F2 : key == Qt::Key_F3 ? XK_F3 : XK_F4;
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    Display* display = x11 ? x11->display() : nullptr;
+    if (!display)
+        return false;
+    KeyCode code = XKeysymToKeycode(display, sym);
+    if (code == 0)
+        return false;
+    char keys[32];
+    XQueryKeymap(display, keys);
+    return (keys[code / 8] & (1 << (code % 8))) != 0;
+}
+
+XKUIInputHint::KeyStateQuery s_pKeyStateQuery = QueryX11KeyState;
+} // namespace
+
+XKUIMouseAction XKUIMouseAction::followUpAction() const
+{
+    return m_ePrimary == XKMA_MEASURE_FIRST ? XKUIMouseAction(XKMA_MEASURE_SECOND)
+                                            : XKUIMouseAction(XKMA_NONE);
+}
+
+XKUIInputHint::XKUIInputHint(int id) : m_iID(id)
+{
+    XKUIHintManager::instance()->registerInputHint(id, this);
+}
+
+XKUIInputHint::~XKUIInputHint() = default;
+
+bool XKUIInputHint::invertZoom() const
+{
+    return false;
+}
+
+XKUIMouseAction XKUIInputHint::mouseActionForModifiers() const
+{
+    QMouseEvent event(QEvent::MouseButtonPress, QPointF(0, 0), QPointF(0, 0), Qt::NoButton,
+                      Qt::NoButton, QGuiApplication::keyboardModifiers());
+    return mouseAction(&event);
+}
+
+bool XKUIInputHint::isFunctionKeyHeld(int key)
+{
+    if (key != Qt::Key_F2 && key != Qt::Key_F3 && key != Qt::Key_F4)
+        return false;
+    return s_pKeyStateQuery(key);
+}
+
+void XKUIInputHint::setKeyStateQuery(KeyStateQuery query)
+{
+    s_pKeyStateQuery = query ? query : QueryX11KeyState;
+}
+
+void XKUIInputHint::registerAlsoUnder(int id)
+{
+    XKUIHintManager::instance()->registerInputHint(id, this);
+}
+
+bool XKUIInputHint::hasCtrlOrShift(const QMouseEvent* event)
+{
+    Qt::KeyboardModifiers modifiers = event->modifiers();
+    return modifiers == Qt::ControlModifier || modifiers == Qt::ShiftModifier;
+}
+
+XKUIMouseAction XKUIInputHint::lookUp(const MappingRow* rows, size_t count,
+                                      const QMouseEvent* event)
+{
+    Qt::MouseButtons buttons = event->buttons();
+    Qt::KeyboardModifiers modifiers = event->modifiers();
+    for (size_t i = 0; i < count; ++i)
+    {
+        if (rows[i].buttons != buttons)
+            continue;
+        if (modifiers == Qt::NoModifier)
+            return rows[i].none;
+        if (modifiers == Qt::ShiftModifier)
+            return rows[i].shift;
+        if (modifiers == Qt::ControlModifier)
+            return rows[i].ctrl;
+        return rows[i].other;
+    }
+    return XKUIMouseAction();
+}

@@ -1,0 +1,138 @@
+#include "XKStatusBar.h"
+#include "KavClock.h"
+
+#include <QApplication>
+#include <QProgressBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+uint32_t g_iNow = 50000;
+uint32_t FakeClock()
+{
+    return g_iNow;
+}
+
+// A status bar on a hand-driven clock; the stop checks are real 250 ms timers.
+class XKStatusBarTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        g_iNow = 50000;
+        KavSetClockSource(FakeClock);
+        m_pBar = new XKStatusBar(nullptr);
+        XKProgressScope::setStatusBarQuery([] { return s_pCurrent; });
+        s_pCurrent = m_pBar;
+    }
+    void TearDown() override
+    {
+        XKProgressScope::setStatusBarQuery(nullptr);
+        s_pCurrent = nullptr;
+        delete m_pBar;
+        while (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+        KavSetClockSource(nullptr);
+    }
+    // Lets the pending stop checks run, the clock going on, until the display is gone.
+    bool WaitIdle()
+    {
+        return QTest::qWaitFor(
+            [this]
+            {
+                g_iNow += 50;
+                return m_pBar->isIdle();
+            },
+            3000);
+    }
+
+    static XKStatusBar* s_pCurrent;
+    XKStatusBar* m_pBar = nullptr;
+};
+XKStatusBar* XKStatusBarTest::s_pCurrent = nullptr;
+
+TEST_F(XKStatusBarTest, PercentagesAndMessagesAtMostEvery100ms)
+{
+    m_pBar->OnPercent(40);
+    EXPECT_EQ(m_pBar->progressBar()->value(), -1) << "no progress shown yet";
+    m_pBar->startProgress(true, true);
+    g_iNow += 99;
+    m_pBar->OnPercent(10);
+    m_pBar->OnMessage(BKString(u"Reading"));
+    EXPECT_EQ(m_pBar->progressBar()->value(), -1);
+    EXPECT_TRUE(m_pBar->currentMessage().isEmpty());
+    g_iNow += 1;
+    m_pBar->OnPercent(20);
+    m_pBar->OnMessage(BKString(u"Reading states"));
+    EXPECT_EQ(m_pBar->progressBar()->value(), 20);
+    EXPECT_EQ(m_pBar->currentMessage(), "Reading states");
+    g_iNow += 50;
+    m_pBar->OnPercent(30);
+    m_pBar->OnMessage(BKString(u"Dropped"));
+    EXPECT_EQ(m_pBar->progressBar()->value(), 20);
+    EXPECT_EQ(m_pBar->currentMessage(), "Reading states");
+}
+
+TEST_F(XKStatusBarTest, StopWaitsForTheNextSecondAndRestoresTheCursorOnce)
+{
+    g_iNow = 50200;
+    {
+        XKProgressScope outer;
+        EXPECT_EQ(outer.progress(), static_cast<BKProgress*>(m_pBar));
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
+        XKProgressScope inner;
+    }
+    EXPECT_FALSE(m_pBar->isIdle());
+    QTest::qWait(600);
+    EXPECT_FALSE(m_pBar->isIdle()) << "the clock has not reached the next second";
+    // A second operation before the removal keeps the one display and its cursor.
+    {
+        XKProgressScope again;
+        g_iNow = 51500;
+        BKProgress::SetPercent(again.progress(), 50);
+    }
+    EXPECT_EQ(m_pBar->progressBar()->value(), 50);
+    g_iNow = 53000;
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_TRUE(m_pBar->progressBar()->isHidden());
+    EXPECT_TRUE(m_pBar->currentMessage().isEmpty());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "one busy cursor, restored once";
+}
+
+TEST_F(XKStatusBarTest, ReportsDuringTheStopDelayDoNotKeepTheDisplayForever)
+{
+    m_pBar->startProgress(true, true);
+    m_pBar->stopProgress();
+    // Progress reported without a scope while the removal is due clears the deadline; the
+    // following checks must still remove the display.
+    QTest::qWait(300);
+    g_iNow += 200;
+    m_pBar->OnPercent(70);
+    g_iNow += 5000;
+    EXPECT_TRUE(WaitIdle());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(XKStatusBarTest, CancelCountsOnlyWhileTheButtonIsShown)
+{
+    m_pBar->slotCancelButtonClicked();
+    EXPECT_FALSE(BKProgress::IsAborted(m_pBar));
+    m_pBar->startProgress(true, true);
+    EXPECT_FALSE(BKProgress::IsAborted(m_pBar));
+    EXPECT_EQ(m_pBar->qt_metacast("BKProgress"),
+              static_cast<void*>(static_cast<BKProgress*>(m_pBar)));
+    EXPECT_EQ(m_pBar->qt_metacast("XKStatusBar"), static_cast<void*>(m_pBar));
+    EXPECT_TRUE(BKString(m_pBar->GetClassName()) == u"XKStatusBar");
+}
+
+TEST_F(XKStatusBarTest, ScopesWithoutStatusBar)
+{
+    s_pCurrent = nullptr;
+    XKProgressScope scope;
+    EXPECT_EQ(scope.progress(), nullptr);
+    BKProgress::SetPercent(scope.progress(), 10);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+} // namespace
