@@ -151,7 +151,8 @@ JRFFixtureBuilder& JRFFixtureBuilder::Block(int typeIndex, int32_t id, const JRF
     block.Int(Narrow(typeCode)).Int(id).Int(Narrow(headerSize)).Int(Narrow(dataSize));
     block.Append(headerFields).Raw(stored);
     if (frame.writeEndMarker)
-        block.Int(frame.endMarker);
+        block.Int(frame.endMarker == JRFBlockFrame::kAuto ? m_options.endMarker
+                                                          : Narrow(frame.endMarker));
     return Raw(block);
 }
 

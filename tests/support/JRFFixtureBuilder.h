@@ -10,7 +10,8 @@
 //
 // Block() writes type code (type index + 1001), block ID, the header record (header size and
 // data size computed, then the given fields), the data section (in compressed files with its
-// size word; payloads above 4096 bytes bzip2-compressed) and the end marker -999.
+// size word; payloads above 4096 bytes bzip2-compressed) and the end marker (-999 unless
+// the file options give another).
 // JRFBlockFrame overrides any of these to build broken blocks.
 #pragma once
 
@@ -61,6 +62,9 @@ struct JRFFileOptions
     int32_t version = -1;
     // Writes no header at all (for hand-made broken headers through Raw()).
     bool noHeader = false;
+    // The marker that ends each block unless its frame gives one (JRFVs writers use
+    // -47474747).
+    int32_t endMarker = -999;
 };
 
 // How a data section is stored in a compressed file.
@@ -79,7 +83,7 @@ struct JRFBlockFrame
     int64_t headerSize = kAuto; // default: 8 + size of the header fields
     int64_t dataSize = kAuto;   // default: length of the stored data section
     int64_t sizeWord = kAuto;   // compressed files: default -1 (raw) or the payload length
-    int32_t endMarker = -999;
+    int64_t endMarker = kAuto;  // default: the file's end marker
     bool writeEndMarker = true;
     JRFSection section = JRFSection::Auto;
     // Bytes cut off the end of the stored section (after the size word), data size
