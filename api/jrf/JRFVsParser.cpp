@@ -67,6 +67,10 @@ bool JRFVsParserJRF::CheckFileHeader()
     m_iVendorCode = -1;
     if (JRFParser::CheckFileHeader())
         return true;
+    // A plain header that is only too new stays refused as the plain parser refuses it, so
+    // the user is told to update rather than that the file is malformed.
+    if (GetErrorCode() == 1202)
+        return false;
     ClearError();
     const BKString location = BK_LOCATION("JRFParser::CheckFileHeader()");
     if (!m_pInputFile)

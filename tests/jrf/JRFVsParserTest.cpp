@@ -387,14 +387,14 @@ TEST(JRFVsParserHeader, BadHeadersGiveTheirCodeAndMessage)
          kNotVs, false},
         {"plain binary, wrong third magic int",
          withBlock(JRFBytes().Ints({231272, -160871, 99, 1}).Str()), 1201, kNotVs, false},
-        {"plain binary version 3", plainWithBlock({.version = 3}), 1201, kNotVs, false},
+        {"plain binary version 3", plainWithBlock({.version = 3}), 1202, "", false},
         {"UTF-16 text",
          "\xFF\xFE" +
              std::string("*\0J\0R\0F\0-\0"
                          "9\0\n\0",
                          14) +
              std::string(20, 'a'),
-         1201, kNotVs, false},
+         1202, "", false},
         {"JRFVs version 3", withBlock(VsHeader(false, 44, {3})), 1202, "", true},
         {"JRFVs version 70000, big-endian", withBlock(VsHeader(true, 44, {70000})), 1202, "", true},
         {"JRFVs negative extension size", withBlock(VsHeader(false, 44, {2, -8, 1})), 1105,
@@ -404,7 +404,7 @@ TEST(JRFVsParserHeader, BadHeadersGiveTheirCodeAndMessage)
         {"JRFVs header without the version", VsHeader(false, 44, {}), 1105, "", true},
         {"JRFVs header of five ints", VsHeader(false, 44, {}).substr(0, 20), 1105, "", false},
         {"text without *JRF", "hello\n*NODES 1\n", 1203, "", false},
-        {"text version 3", "*JRF-3.00\n*NODES 1\n", 1203, "", false},
+        {"text version 3", "*JRF-3.00\n*NODES 1\n", 1202, "", false},
         {"empty file", "", 1203, "", false},
     };
     for (const Case& c : cases)
@@ -427,7 +427,7 @@ TEST(JRFVsParserHeader, BadHeadersGiveTheirCodeAndMessage)
     EXPECT_EQ(parser.GetErrorCode(), 1808);
 }
 
-// A newer JRFVs file is refused exactly as a newer plain file is by the plain parser.
+// A newer JRFVs or plain file is refused exactly as the plain parser refuses a newer plain file.
 TEST(JRFVsParserHeader, NewerVersionReportsAsThePlainParser)
 {
     for (bool big : {false, true})
@@ -448,6 +448,12 @@ TEST(JRFVsParserHeader, NewerVersionReportsAsThePlainParser)
             EXPECT_EQ(run.chain, expected.chain) << where;
             EXPECT_EQ(parser.GetVersion(), version) << where;
             EXPECT_TRUE(parser.IsVessaFile()) << where;
+            // A newer plain file read through the subclass is refused the plain way too.
+            JRFVsParserJRF subclass;
+            const ParseRun plainRun = Parse(subclass, plainFile.Save("newer.jrf"));
+            EXPECT_EQ(plainRun.code, 1202) << where;
+            EXPECT_EQ(plainRun.chain, expected.chain) << where;
+            EXPECT_FALSE(subclass.IsVessaFile()) << where;
         }
 }
 
