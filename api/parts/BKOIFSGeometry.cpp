@@ -6,7 +6,6 @@
 #include "BKOIntersection.h"
 #include "BKONodes.h"
 #include "BKOSelection.h"
-#include "BKOSort.h"
 #include "BKOTemplateArray.h"
 #include "BKOTrace.h"
 
@@ -864,13 +863,12 @@ bool BKPartIFS::ComputeNodeTypes(const BKDisplayNodes* displayNodes)
 
 namespace
 {
-// One node position of a visible polygon, as the edge classification hashes it.
-struct EdgeRecord
+// One use of an edge: the node pair of an edge of a visible polygon.
+struct EdgeUse
 {
-    int32_t polygon;
-    int32_t position;
     int32_t smaller;
     int32_t larger;
+    int32_t polygon;
 };
 
 int EdgeBucket(int smaller, int larger, int numBuckets)
@@ -880,12 +878,32 @@ int EdgeBucket(int smaller, int larger, int numBuckets)
     return static_cast<int>(key % static_cast<uint32_t>(numBuckets));
 }
 
+// The connectivity position of the first edge of the use's polygon with the use's nodes.
+int FirstPositionOf(const BKIFS& ifs, const EdgeUse& use)
+{
+    int start = 0;
+    int size = 0;
+    PolygonExtent(ifs, use.polygon, start, size);
+    const int* nodes = ifs.GetConnectivityArray().GetData() + start;
+    for (int k = 0; k + 1 < size; ++k)
+    {
+        if ((nodes[k] == use.smaller && nodes[k + 1] == use.larger) ||
+            (nodes[k] == use.larger && nodes[k + 1] == use.smaller))
+            return start + k;
+    }
+    return start + size - 1;
+}
+
 int PackedDot(const int8_t* a, const int8_t* b)
 {
     return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
 }
 } // namespace
 
+// The uses are hashed by node pair into R / 2 buckets (at least one) and stored bucket by
+// bucket, so that the classification reads them in one sequential sweep; only the short runs
+// of one bucket are sorted. An edge is typed at its first position: the first node of it in
+// the lowest polygon that uses it.
 bool BKPartIFS::ComputeEdgeTypes(const BKNormals* polygonNormals, float creaseAngle,
                                  const BKUbyteArray* polygonFlags, uint8_t flagMask)
 {
@@ -917,49 +935,61 @@ bool BKPartIFS::ComputeEdgeTypes(const BKNormals* polygonNormals, float creaseAn
     }
     if (numRefs <= 0 || visibleRefs <= 0 || visibleRefs > INT32_MAX)
         return false;
-    const int numRecords = static_cast<int>(visibleRefs);
-    // At least one bucket, so that a single visible position still hashes.
-    BKHash hash;
-    if (!hash.Init(numRecords, numRecords / 2 > 0 ? numRecords / 2 : 1))
-        return false;
-    const int numBuckets = hash.GetBucketCount();
-    BKOArray<EdgeRecord> records;
+    const int numBuckets = visibleRefs / 2 > 0 ? static_cast<int>(visibleRefs / 2) : 1;
+    BKIntArray bucketStart;
     m_pEdgeTypes = new (std::nothrow) BKUbyteArray;
-    if (!records.SetSize(numRecords) || !m_pEdgeTypes || !m_pEdgeTypes->Alloc(numRefs, -1, true))
+    if (!bucketStart.Alloc(numBuckets + 1, -1, true) || !m_pEdgeTypes ||
+        !m_pEdgeTypes->Alloc(numRefs, -1, true))
         return fail();
+    bucketStart.SetAll(0);
     m_pEdgeTypes->SetAll(0);
     uint8_t* types = m_pEdgeTypes->GetData();
+    int* starts = bucketStart.GetData();
     timer.TraceLapMilliseconds("Init", true);
 
+    // Calls use (polygon, smaller, larger) for every edge of the visible polygons of three
+    // or more nodes; lines get both bits at their first node here.
     const int* connectivity = ifs.GetConnectivityArray().GetData();
-    int record = 0;
-    for (int p = 0; p < numPolygons; ++p)
+    auto forEachEdge = [&](auto use)
     {
-        int start = 0;
-        int size = 0;
-        if (!visible(p))
-            continue;
-        PolygonExtent(ifs, p, start, size);
-        if (size == 2)
-            types[start] = 3;
-        if (size <= 2)
+        for (int p = 0; p < numPolygons; ++p)
         {
-            record += size;
-            continue;
+            int start = 0;
+            int size = 0;
+            if (!visible(p))
+                continue;
+            PolygonExtent(ifs, p, start, size);
+            if (size == 2)
+                types[start] = 3;
+            if (size <= 2)
+                continue;
+            for (int k = 0; k < size; ++k)
+            {
+                const int a = connectivity[start + k];
+                const int b = connectivity[start + (k + 1 < size ? k + 1 : 0)];
+                // A degenerate edge is drawn by neither style.
+                if (a != b)
+                    use(p, a < b ? a : b, a < b ? b : a);
+            }
         }
-        for (int k = 0; k < size; ++k, ++record)
+    };
+    forEachEdge([&](int, int smaller, int larger)
+                { ++starts[EdgeBucket(smaller, larger, numBuckets) + 1]; });
+    for (int b = 0; b < numBuckets; ++b)
+        starts[b + 1] += starts[b];
+    BKOArray<EdgeUse> uses;
+    if (!uses.SetSize(starts[numBuckets] > 0 ? starts[numBuckets] : 0))
+        return fail();
+    forEachEdge(
+        [&](int polygon, int smaller, int larger)
         {
-            const int a = connectivity[start + k];
-            const int b = connectivity[start + (k + 1 < size ? k + 1 : 0)];
-            EdgeRecord& r = records[record];
-            r.polygon = p;
-            r.position = start + k;
-            r.smaller = a < b ? a : b;
-            r.larger = a < b ? b : a;
-            if (a != b && !hash.Add(EdgeBucket(r.smaller, r.larger, numBuckets), record))
-                return fail();
-        }
-    }
+            const int bucket = EdgeBucket(smaller, larger, numBuckets);
+            uses[starts[bucket]++] = {smaller, larger, polygon};
+        });
+    // The fill moved every start to the next bucket's start.
+    for (int b = numBuckets; b > 0; --b)
+        starts[b] = starts[b - 1];
+    starts[0] = 0;
     timer.TraceLapMilliseconds("Hashing", true);
 
     const BKIntArray* elementIndex = ifs.GetElementIndexArray();
@@ -974,51 +1004,42 @@ bool BKPartIFS::ComputeEdgeTypes(const BKNormals* polygonNormals, float creaseAn
     const int8_t* normals = polygonNormals && polygonNormals->GetNumNormals() >= numPolygons
                                 ? polygonNormals->GetData()
                                 : nullptr;
+    auto normalOf = [normals](int p) { return normals + 3 * static_cast<int64_t>(p); };
     if (BKIsUndefinedFloat(creaseAngle))
         creaseAngle = 1.0471976f;
     const int threshold =
         static_cast<int>(std::cos(static_cast<double>(creaseAngle)) * 16384.0 + 0.5);
 
-    BKIntArray chain;
-    for (int bucket = 0; bucket < numBuckets; ++bucket)
+    EdgeUse* all = uses.GetData();
+    for (int bucket = 0; all && bucket < numBuckets; ++bucket)
     {
-        chain.SetCount(0);
-        for (const BKHashEntry* e = hash.GetBucket(bucket); e; e = e->m_pNext)
+        EdgeUse* begin = all + starts[bucket];
+        EdgeUse* end = all + starts[bucket + 1];
+        // Uses of one edge side by side, the first position of each edge in front.
+        if (end - begin > 1)
+            std::sort(begin, end,
+                      [](const EdgeUse& x, const EdgeUse& y)
+                      {
+                          if (x.smaller != y.smaller)
+                              return x.smaller < y.smaller;
+                          if (x.larger != y.larger)
+                              return x.larger < y.larger;
+                          return x.polygon < y.polygon;
+                      });
+        for (EdgeUse* first = begin; first < end;)
         {
-            if (!chain.Add(e->m_iValue))
-                return fail();
-        }
-        const int n = chain.GetCount();
-        if (n == 0)
-            continue;
-        int* uses = chain.GetData();
-        // Uses of one edge side by side, each edge's first position in front.
-        std::sort(uses, uses + n,
-                  [&records](int a, int b)
-                  {
-                      const EdgeRecord& x = records[a];
-                      const EdgeRecord& y = records[b];
-                      if (x.smaller != y.smaller)
-                          return x.smaller < y.smaller;
-                      if (x.larger != y.larger)
-                          return x.larger < y.larger;
-                      return a < b;
-                  });
-        for (int first = 0; first < n;)
-        {
-            const EdgeRecord& r = records[uses[first]];
-            int last = first + 1;
-            while (last < n && records[uses[last]].smaller == r.smaller &&
-                   records[uses[last]].larger == r.larger)
+            const EdgeUse& r = *first;
+            EdgeUse* last = first + 1;
+            while (last < end && last->smaller == r.smaller && last->larger == r.larger)
                 ++last;
             int samePolygon = 0;
             int sameFace = 0;
-            for (int u = first + 1; u < last; ++u)
+            for (const EdgeUse* u = first + 1; u < last; ++u)
             {
-                const int q = records[uses[u]].polygon;
-                if (q == r.polygon)
+                if (u->polygon == r.polygon)
                     ++samePolygon;
-                else if (elementOf(q) == elementOf(r.polygon) && faceOf(q) == faceOf(r.polygon))
+                else if (elementOf(u->polygon) == elementOf(r.polygon) &&
+                         faceOf(u->polygon) == faceOf(r.polygon))
                     ++sameFace;
             }
             uint8_t type = 0;
@@ -1029,18 +1050,15 @@ bool BKPartIFS::ComputeEdgeTypes(const BKNormals* polygonNormals, float creaseAn
                 type = 1;
                 // A crease when no two of the polygons come closer than the crease angle.
                 bool crease = samePolygon == 0 && normals;
-                for (int u = first + 1; crease && u < last; ++u)
+                for (const EdgeUse* u = first + 1; crease && u < last; ++u)
                 {
-                    const int8_t* nu = normals + 3 * static_cast<int64_t>(records[uses[u]].polygon);
-                    for (int w = first; crease && w < u; ++w)
-                        crease =
-                            PackedDot(nu, normals + 3 * static_cast<int64_t>(
-                                                            records[uses[w]].polygon)) <= threshold;
+                    for (const EdgeUse* w = first; crease && w < u; ++w)
+                        crease = PackedDot(normalOf(u->polygon), normalOf(w->polygon)) <= threshold;
                 }
                 if (crease)
                     type = 3;
             }
-            types[r.position] = type;
+            types[FirstPositionOf(ifs, r)] = type;
             first = last;
         }
     }
