@@ -1101,6 +1101,7 @@ bool BKIFS::Pick(const BKPartPickRay& ray, const BKDisplayNodes* displayNodes,
     const BKIntArray* ids = nodes->GetNodeIDs();
     const int numIDs = ids ? ids->GetCount() : 0;
     const int numFlags = polygonFlags ? polygonFlags->GetCount() : 0;
+    const int numElements = m_pElementIndex ? m_pElementIndex->GetCount() : 0;
     const float growth = ray.m_fToleranceFactor > 0.0f ? ray.m_fToleranceFactor : 0.0f;
     // Every crossing needs a result that keeps them all.
     const bool allHits = (ray.m_aucFlags[0] & BK_PICK_FLAG_ALL_HITS) && result.GetKeepAll();
@@ -1140,7 +1141,7 @@ bool BKIFS::Pick(const BKPartPickRay& ray, const BKDisplayNodes* displayNodes,
         const int edge = BKFindNearestEdge(polygon, size, points, hit);
         item.m_iPolygon = p;
         item.m_iPolygonEdge = edge >= 0 ? start + edge : -1;
-        item.m_element.Set(GetElementIndex(p), -1);
+        item.m_element.Set(p < numElements ? (*m_pElementIndex)[p] : -1, -1);
         item.m_node.Set(node, node >= 0 && node < numIDs ? (*ids)[node] : -1);
         item.m_v3DCoordinate = hit;
         item.m_fDistance = t;

@@ -131,6 +131,17 @@ BKSelectItem Element(int part, int index, int id = -1)
 }
 
 using Log = std::vector<std::string>;
+
+// A selection manager of the fake frame set.
+class SelectionTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { manager.SetFrameSet(&frameSet); }
+
+    // Declared first, so that the manager clears its highlights while the frame set lives.
+    FakeFrameSet frameSet;
+    BKSelectionManager manager;
+};
 } // namespace
 
 TEST(SelectionManagerTest, Defaults)
@@ -177,11 +188,8 @@ TEST(SelectionManagerTest, SelectingTheSameElementTwice)
     }
 }
 
-TEST(SelectionManagerTest, NewItemsReplaceOrJoinTheSelection)
+TEST_F(SelectionTest, NewItemsReplaceOrJoinTheSelection)
 {
-    FakeFrameSet frameSet;
-    BKSelectionManager manager;
-    manager.SetFrameSet(&frameSet);
     ASSERT_TRUE(manager.Add(Element(0, 5)));
     frameSet.log.clear();
     ASSERT_TRUE(manager.Add(Element(1, 6)));
@@ -209,11 +217,8 @@ TEST(SelectionManagerTest, NewItemsReplaceOrJoinTheSelection)
     EXPECT_EQ(manager.GetNumItems(), 2);
 }
 
-TEST(SelectionManagerTest, ItemsWithoutTheTypeAreRefused)
+TEST_F(SelectionTest, ItemsWithoutTheTypeAreRefused)
 {
-    FakeFrameSet frameSet;
-    BKSelectionManager manager;
-    manager.SetFrameSet(&frameSet);
     BKSelectItem node;
     node.m_node.Set(1, 901);
     EXPECT_FALSE(manager.Add(node));
@@ -229,11 +234,8 @@ TEST(SelectionManagerTest, ItemsWithoutTheTypeAreRefused)
     EXPECT_EQ(manager.GetNumItems(), 1);
 }
 
-TEST(SelectionManagerTest, EmptyPickClearsUnlessAppending)
+TEST_F(SelectionTest, EmptyPickClearsUnlessAppending)
 {
-    FakeFrameSet frameSet;
-    BKSelectionManager manager;
-    manager.SetFrameSet(&frameSet);
     BKPickResult result;
     BKPickItem hit;
     hit.m_element.Set(3, -1);
@@ -294,11 +296,8 @@ TEST(SelectionManagerTest, HighlightsByItemType)
     EXPECT_EQ(manager.GetNumItems(), 1);
 }
 
-TEST(SelectionManagerTest, SelectByNumber)
+TEST_F(SelectionTest, SelectByNumber)
 {
-    FakeFrameSet frameSet;
-    BKSelectionManager manager;
-    manager.SetFrameSet(&frameSet);
     const int anyPart[2] = {-1, -1};
     const int secondPart[2] = {-1, 21};
 
