@@ -794,10 +794,12 @@ BKPartIFS::~BKPartIFS()
     DeleteTypes();
 }
 
+// Types dropped with a rebuilt face set must be recomputed before the next draw.
 void BKPartIFS::DeleteTypes()
 {
     DeleteArray(m_pNodeTypes);
     DeleteArray(m_pEdgeTypes);
+    m_bTypesOutOfDate = true;
 }
 
 bool BKPartIFS::Allocate(int n, int m, bool withElementIndices, int e, bool withElementFaces,
@@ -831,7 +833,6 @@ bool BKPartIFS::Set(const BKPartIFS& other, bool share)
     else if (other.m_pIFS != m_pIFS)
         ok = m_pIFS->Copy(*other.m_pIFS);
     DeleteTypes();
-    m_bTypesOutOfDate = true;
     return ok;
 }
 

@@ -172,10 +172,10 @@ public:
 
     BKIFS* GetIFS() const { return m_pIFS; }
 
-    // The face set's Allocate; on success the cached types are dropped.
+    // The face set's Allocate; on success the cached types are dropped and marked stale.
     bool Allocate(int n, int m, bool withElementIndices, int e, bool withElementFaces,
                   bool fixedLayout, bool setPolygonCount);
-    // Empties the face set and drops the cached types.
+    // Empties the face set and drops the cached types, marking them stale.
     void Clear();
     void Free() { Clear(); }
     // With share the other's face set is referenced, otherwise copied.

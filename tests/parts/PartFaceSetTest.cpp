@@ -233,17 +233,50 @@ TEST(PartFaceSetTest, NodeAndEdgeTypesFollowTheOutOfDateMark)
     ASSERT_TRUE(f.ifs.UpdateNodeAndEdgeTypes(&f.display, kPi, nullptr, 0));
     EXPECT_EQ(f.EdgeTypes()[1], 1);
 
-    // Replacing the face set drops both arrays.
-    BKPartIFS other;
-    ASSERT_TRUE(f.ifs.Set(other, true));
-    EXPECT_EQ(f.ifs.GetNodeTypes(), nullptr);
-    EXPECT_EQ(f.ifs.GetEdgeTypes(), nullptr);
-    EXPECT_TRUE(f.ifs.AreTypesOutOfDate());
-
-    // Without display nodes the old node types stay and no node types are made.
+    // Without display nodes the old node types stay.
+    const uint8_t* kept = f.ifs.GetNodeTypes();
+    ASSERT_NE(kept, nullptr);
     BKDisplayNodes none;
     EXPECT_FALSE(f.ifs.ComputeNodeTypes(&none));
-    EXPECT_EQ(f.ifs.GetNodeTypes(), nullptr);
+    EXPECT_EQ(f.ifs.GetNodeTypes(), kept);
+}
+
+// Rebuilding the face set in any way drops the types and has them recomputed: types of the
+// old polygons must not stay in force.
+TEST(PartFaceSetTest, RebuiltFaceSetsRecomputeTheirTypes)
+{
+    struct Case
+    {
+        const char* name;
+        void (*rebuild)(BKPartIFS&);
+    } cases[] = {
+        {"shared",
+         [](BKPartIFS& ifs)
+         {
+             BKPartIFS other;
+             ifs.Set(other, true);
+         }},
+        {"copied",
+         [](BKPartIFS& ifs)
+         {
+             BKPartIFS other;
+             ifs.Set(other, false);
+         }},
+        {"allocated", [](BKPartIFS& ifs) { ifs.Allocate(2, 6, false, 0, false, false, false); }},
+        {"cleared", [](BKPartIFS& ifs) { ifs.Clear(); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        FaceSetFixture f(TwoTriangles(false), TrianglePair(-1, 255, -1, 255));
+        f.PolygonNormals();
+        ASSERT_TRUE(f.ifs.UpdateNodeAndEdgeTypes(&f.display, k60, nullptr, 0));
+        ASSERT_FALSE(f.ifs.AreTypesOutOfDate());
+        c.rebuild(f.ifs);
+        EXPECT_EQ(f.ifs.GetNodeTypes(), nullptr);
+        EXPECT_EQ(f.ifs.GetEdgeTypes(), nullptr);
+        EXPECT_TRUE(f.ifs.AreTypesOutOfDate());
+    }
 }
 
 TEST(PartFaceSetTest, UpdateDeterminesTheFixedPolygonSize)
