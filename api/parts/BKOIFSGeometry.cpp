@@ -3,9 +3,13 @@
 #include "BKOBoundingBox.h"
 #include "BKODisplayNodes.h"
 #include "BKOFEMElements.h"
+#include "BKOIntersection.h"
 #include "BKONodes.h"
+#include "BKOSelection.h"
 #include "BKOTemplateArray.h"
+#include "BKOTrace.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <new>
@@ -56,64 +60,54 @@ bool Reserve(BKIntArray& array, int n)
     return array.Resize(static_cast<int>(need), array.GetGrowStep(), false);
 }
 
-// Copies list to out: closed drops runs of equal values and a last run equal to the first
-// value; open copies the whole list unless all values are equal. Returns the count written.
-int RemoveRepeatedIndices(const int* list, int count, bool closed, int* out)
+// The polygon's start and node count, clipped to the connectivity so that a damaged face set
+// cannot lead outside its arrays; size 0 when the layout gives the polygon no nodes.
+void PolygonExtent(const BKIFS& ifs, int p, int& start, int& size)
 {
-    if (count <= 1)
-        return 0;
-    if (!closed)
+    start = 0;
+    size = 0;
+    const int numRefs = ifs.m_connectivity.GetCount();
+    const int fixed = ifs.m_iFixedPolygonSize;
+    const bool fixedSize = fixed >= 1 && fixed <= 4;
+    const BKIntArray* starts = ifs.m_pPolygonStart;
+    const BKUbyteArray* sizes = ifs.m_pPolygonSize;
+    int64_t first = 0;
+    if (starts)
     {
-        int k = 1;
-        while (k < count && list[k] == list[0])
-            ++k;
-        if (k == count)
-            return 0;
-        for (int i = 0; i < count; ++i)
-            out[i] = list[i];
-        return count;
+        if (p >= starts->GetCount())
+            return;
+        first = (*starts)[p];
     }
-    int n = 0;
-    for (int i = 0; i < count; ++i)
+    else if (fixedSize)
+        first = static_cast<int64_t>(p) * fixed;
+    else
+        return;
+    int64_t count = 0;
+    if (sizes)
     {
-        if (n == 0 || out[n - 1] != list[i])
-            out[n++] = list[i];
+        if (p >= sizes->GetCount())
+            return;
+        count = (*sizes)[p];
     }
-    if (n > 1 && out[n - 1] == out[0])
-        --n;
-    return n <= 1 ? 0 : n;
+    else if (fixedSize)
+        count = fixed;
+    else
+        count = (p + 1 < starts->GetCount() ? (*starts)[p + 1] : numRefs) - first;
+    if (first < 0 || first > numRefs || count <= 0)
+        return;
+    start = static_cast<int>(first);
+    size = static_cast<int>(count < numRefs - first ? count : numRefs - first);
 }
-// Unit normal of the polygon's fan triangle with the largest cross product; quadratic faces
-// (6 or 8 nodes) use their corner nodes only. (0, 0, 1) for degenerate polygons.
-BKVector PolygonNormal(const int* nodes, int count, const BKVector* points)
+
+// Whether every node index of the list lies in 0..numNodes-1.
+bool NodesInRange(const int* nodes, int count, int numNodes)
 {
-    if (count <= 2)
-        return BKVector(0.0f, 0.0f, 1.0f);
-    const int step = count == 6 || count == 8 ? 2 : 1;
-    const BKVector& p0 = points[nodes[0]];
-    double best[3] = {0.0, 0.0, 0.0};
-    double bestLength = -1.0;
-    for (int i = 2 * step; i < count; i += step)
+    for (int k = 0; k < count; ++k)
     {
-        const BKVector& a = points[nodes[i - step]];
-        const BKVector& b = points[nodes[i]];
-        const double ax = a.x - p0.x, ay = a.y - p0.y, az = a.z - p0.z;
-        const double bx = b.x - p0.x, by = b.y - p0.y, bz = b.z - p0.z;
-        const double c[3] = {ay * bz - az * by, az * bx - ax * bz, ax * by - ay * bx};
-        const double length = c[0] * c[0] + c[1] * c[1] + c[2] * c[2];
-        if (length > bestLength)
-        {
-            bestLength = length;
-            best[0] = c[0];
-            best[1] = c[1];
-            best[2] = c[2];
-        }
+        if (nodes[k] < 0 || nodes[k] >= numNodes)
+            return false;
     }
-    if (!(bestLength > 1e-80))
-        return BKVector(0.0f, 0.0f, 1.0f);
-    const double s = 1.0 / std::sqrt(bestLength);
-    return BKVector(static_cast<float>(best[0] * s), static_cast<float>(best[1] * s),
-                    static_cast<float>(best[2] * s));
+    return true;
 }
 
 BKVector Normalized(const BKVector& v)
@@ -225,7 +219,7 @@ bool BKIFS::AddPolygonNoRepeats(bool removeRepeats, bool allowTwoNodes, const in
         return false;
     const int start = m_connectivity.GetCount();
     const int kept =
-        RemoveRepeatedIndices(nodes, n, removeRepeats, m_connectivity.GetData() + start);
+        BKRemoveRepeatedIndices(nodes, n, removeRepeats, m_connectivity.GetData() + start);
     // A node count must fit the size byte.
     if (kept < 2 || (kept == 2 && n > 2 && !allowTwoNodes) || kept > 255)
         return false;
@@ -486,22 +480,16 @@ bool BKIFS::ComputeNormals(BKDisplayNodes* displayNodes, bool averagePerFace,
     BKVector* acc = accumulators.GetData();
     const BKVector* points = nodes->GetCoordinates()->GetData();
     BKNormals* polygonNormals = displayNodes->GetPolygonNormals();
-    const int numRefs = m_connectivity.GetCount();
     for (int p = 0; p < m_iNumPolygons; ++p)
     {
-        const int start = GetPolygonStart(p);
-        int size = GetPolygonSize(p);
-        // A damaged face set must not lead outside its arrays.
-        if (start < 0 || start > numRefs)
-            size = 0;
-        else if (size > numRefs - start)
-            size = numRefs - start;
+        int start = 0;
+        int size = 0;
+        PolygonExtent(*this, p, start, size);
         const int* polygon = m_connectivity.GetData() + start;
-        bool inRange = true;
-        for (int k = 0; k < size && inRange; ++k)
-            inRange = polygon[k] >= 0 && polygon[k] < numNodes;
-        const BKVector n =
-            inRange ? PolygonNormal(polygon, size, points) : BKVector(0.0f, 0.0f, 1.0f);
+        const bool inRange = NodesInRange(polygon, size, numNodes);
+        BKVector n(0.0f, 0.0f, 1.0f);
+        if (inRange)
+            BKComputePolygonNormal(polygon, size, points, n);
         polygonNormals->Set(p, n);
         if (!inRange)
             continue;
@@ -538,7 +526,9 @@ bool BKIFS::ComputeNormals(BKDisplayNodes* displayNodes, bool averagePerFace,
             nodeNormals->Set(i, Normalized(acc[i]));
     }
     const int numFaces = averagePerFace && elements ? elements->GetNumFaces(-1) : 0;
-    if (numFaces > 0 && m_pElementIndex && m_pElementFace)
+    if (numFaces > 0 && m_pElementIndex && m_pElementFace &&
+        m_pElementIndex->GetCount() >= m_iNumPolygons &&
+        m_pElementFace->GetCount() >= m_iNumPolygons)
     {
         const int numElements = elements->GetNumElements();
         BKVectorArray faceNormals;
@@ -804,10 +794,12 @@ BKPartIFS::~BKPartIFS()
     DeleteTypes();
 }
 
+// Types dropped with a rebuilt face set must be recomputed before the next draw.
 void BKPartIFS::DeleteTypes()
 {
     DeleteArray(m_pNodeTypes);
     DeleteArray(m_pEdgeTypes);
+    m_bTypesOutOfDate = true;
 }
 
 bool BKPartIFS::Allocate(int n, int m, bool withElementIndices, int e, bool withElementFaces,
@@ -841,7 +833,6 @@ bool BKPartIFS::Set(const BKPartIFS& other, bool share)
     else if (other.m_pIFS != m_pIFS)
         ok = m_pIFS->Copy(*other.m_pIFS);
     DeleteTypes();
-    m_bTypesOutOfDate = true;
     return ok;
 }
 
@@ -854,6 +845,7 @@ bool BKPartIFS::ComputeNodeTypes(const BKDisplayNodes* displayNodes)
     if (!types || !types->Alloc(numNodes, -1, true))
     {
         delete types;
+        DeleteArray(m_pNodeTypes);
         return BKReportAllocError("BKPartIFS::ComputeNodeTypes()", __FILE__, __LINE__);
     }
     types->SetAll(0);
@@ -868,4 +860,315 @@ bool BKPartIFS::ComputeNodeTypes(const BKDisplayNodes* displayNodes)
     delete m_pNodeTypes;
     m_pNodeTypes = types;
     return true;
+}
+
+namespace
+{
+// One use of an edge: the node pair of an edge of a visible polygon.
+struct EdgeUse
+{
+    int32_t smaller;
+    int32_t larger;
+    int32_t polygon;
+};
+
+int EdgeBucket(int smaller, int larger, int numBuckets)
+{
+    const uint32_t key =
+        (13u * static_cast<uint32_t>(larger) + 729u * static_cast<uint32_t>(smaller)) & 0x7fffffffu;
+    return static_cast<int>(key % static_cast<uint32_t>(numBuckets));
+}
+
+// The connectivity position of the first edge of the use's polygon with the use's nodes.
+int FirstPositionOf(const BKIFS& ifs, const EdgeUse& use)
+{
+    int start = 0;
+    int size = 0;
+    PolygonExtent(ifs, use.polygon, start, size);
+    const int* nodes = ifs.GetConnectivityArray().GetData() + start;
+    for (int k = 0; k + 1 < size; ++k)
+    {
+        if ((nodes[k] == use.smaller && nodes[k + 1] == use.larger) ||
+            (nodes[k] == use.larger && nodes[k + 1] == use.smaller))
+            return start + k;
+    }
+    return start + size - 1;
+}
+
+int PackedDot(const int8_t* a, const int8_t* b)
+{
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+} // namespace
+
+// The uses are hashed by node pair into R / 2 buckets (at least one) and stored bucket by
+// bucket, so that the classification reads them in one sequential sweep; only the short runs
+// of one bucket are sorted. An edge is typed at its first position: the first node of it in
+// the lowest polygon that uses it.
+bool BKPartIFS::ComputeEdgeTypes(const BKNormals* polygonNormals, float creaseAngle,
+                                 const BKUbyteArray* polygonFlags, uint8_t flagMask)
+{
+    auto fail = [this]
+    {
+        DeleteArray(m_pEdgeTypes);
+        return BKReportAllocError("BKPartIFS::ComputeEdgeTypes()", __FILE__, __LINE__);
+    };
+    BKTraceTimer timer("BKPartIFS::ComputeEdgeTypes");
+    DeleteArray(m_pEdgeTypes);
+    const BKIFS& ifs = *m_pIFS;
+    const int numPolygons = ifs.GetNumPolygons();
+    if (numPolygons <= 0 || ifs.GetFixedPolygonSize() == 1)
+        return true;
+    const int numFlags = polygonFlags ? polygonFlags->GetCount() : 0;
+    auto visible = [&](int p) { return p >= numFlags || ((*polygonFlags)[p] & flagMask) == 0; };
+
+    const int numRefs = ifs.GetNumPolygonNodes();
+    int64_t visibleRefs = 0;
+    for (int p = 0; p < numPolygons; ++p)
+    {
+        int start = 0;
+        int size = 0;
+        if (visible(p))
+        {
+            PolygonExtent(ifs, p, start, size);
+            visibleRefs += size;
+        }
+    }
+    if (numRefs <= 0 || visibleRefs <= 0 || visibleRefs > INT32_MAX)
+        return false;
+    const int numBuckets = visibleRefs / 2 > 0 ? static_cast<int>(visibleRefs / 2) : 1;
+    BKIntArray bucketStart;
+    m_pEdgeTypes = new (std::nothrow) BKUbyteArray;
+    if (!bucketStart.Alloc(numBuckets + 1, -1, true) || !m_pEdgeTypes ||
+        !m_pEdgeTypes->Alloc(numRefs, -1, true))
+        return fail();
+    bucketStart.SetAll(0);
+    m_pEdgeTypes->SetAll(0);
+    uint8_t* types = m_pEdgeTypes->GetData();
+    int* starts = bucketStart.GetData();
+    timer.TraceLapMilliseconds("Init", true);
+
+    // Calls use (polygon, smaller, larger) for every edge of the visible polygons of three
+    // or more nodes; lines get both bits at their first node here.
+    const int* connectivity = ifs.GetConnectivityArray().GetData();
+    auto forEachEdge = [&](auto use)
+    {
+        for (int p = 0; p < numPolygons; ++p)
+        {
+            int start = 0;
+            int size = 0;
+            if (!visible(p))
+                continue;
+            PolygonExtent(ifs, p, start, size);
+            if (size == 2)
+                types[start] = 3;
+            if (size <= 2)
+                continue;
+            for (int k = 0; k < size; ++k)
+            {
+                const int a = connectivity[start + k];
+                const int b = connectivity[start + (k + 1 < size ? k + 1 : 0)];
+                // A degenerate edge is drawn by neither style.
+                if (a != b)
+                    use(p, a < b ? a : b, a < b ? b : a);
+            }
+        }
+    };
+    forEachEdge([&](int, int smaller, int larger)
+                { ++starts[EdgeBucket(smaller, larger, numBuckets) + 1]; });
+    for (int b = 0; b < numBuckets; ++b)
+        starts[b + 1] += starts[b];
+    BKOArray<EdgeUse> uses;
+    if (!uses.SetSize(starts[numBuckets] > 0 ? starts[numBuckets] : 0))
+        return fail();
+    forEachEdge(
+        [&](int polygon, int smaller, int larger)
+        {
+            const int bucket = EdgeBucket(smaller, larger, numBuckets);
+            uses[starts[bucket]++] = {smaller, larger, polygon};
+        });
+    // The fill moved every start to the next bucket's start.
+    for (int b = numBuckets; b > 0; --b)
+        starts[b] = starts[b - 1];
+    starts[0] = 0;
+    timer.TraceLapMilliseconds("Hashing", true);
+
+    const BKIntArray* elementIndex = ifs.GetElementIndexArray();
+    if (elementIndex && elementIndex->GetCount() < numPolygons)
+        elementIndex = nullptr;
+    const BKUbyteArray* elementFace = ifs.m_pElementFace;
+    if (elementFace && elementFace->GetCount() < numPolygons)
+        elementFace = nullptr;
+    auto elementOf = [&](int p) { return elementIndex ? (*elementIndex)[p] : p; };
+    auto faceOf = [&](int p) { return elementFace ? (*elementFace)[p] : 0; };
+    // Without a normal per polygon no edge counts as a crease.
+    const int8_t* normals = polygonNormals && polygonNormals->GetNumNormals() >= numPolygons
+                                ? polygonNormals->GetData()
+                                : nullptr;
+    auto normalOf = [normals](int p) { return normals + 3 * static_cast<int64_t>(p); };
+    if (BKIsUndefinedFloat(creaseAngle))
+        creaseAngle = 1.0471976f;
+    const int threshold =
+        static_cast<int>(std::cos(static_cast<double>(creaseAngle)) * 16384.0 + 0.5);
+
+    EdgeUse* all = uses.GetData();
+    for (int bucket = 0; all && bucket < numBuckets; ++bucket)
+    {
+        EdgeUse* begin = all + starts[bucket];
+        EdgeUse* end = all + starts[bucket + 1];
+        // Uses of one edge side by side, the first position of each edge in front.
+        if (end - begin > 1)
+            std::sort(begin, end,
+                      [](const EdgeUse& x, const EdgeUse& y)
+                      {
+                          if (x.smaller != y.smaller)
+                              return x.smaller < y.smaller;
+                          if (x.larger != y.larger)
+                              return x.larger < y.larger;
+                          return x.polygon < y.polygon;
+                      });
+        for (EdgeUse* first = begin; first < end;)
+        {
+            const EdgeUse& r = *first;
+            EdgeUse* last = first + 1;
+            while (last < end && last->smaller == r.smaller && last->larger == r.larger)
+                ++last;
+            int samePolygon = 0;
+            int sameFace = 0;
+            for (const EdgeUse* u = first + 1; u < last; ++u)
+            {
+                if (u->polygon == r.polygon)
+                    ++samePolygon;
+                else if (elementOf(u->polygon) == elementOf(r.polygon) &&
+                         faceOf(u->polygon) == faceOf(r.polygon))
+                    ++sameFace;
+            }
+            uint8_t type = 0;
+            if (last - first == 1)
+                type = 3;
+            else if (sameFace == 0)
+            {
+                type = 1;
+                // A crease when no two of the polygons come closer than the crease angle.
+                bool crease = samePolygon == 0 && normals;
+                for (const EdgeUse* u = first + 1; crease && u < last; ++u)
+                {
+                    for (const EdgeUse* w = first; crease && w < u; ++w)
+                        crease = PackedDot(normalOf(u->polygon), normalOf(w->polygon)) <= threshold;
+                }
+                if (crease)
+                    type = 3;
+            }
+            types[FirstPositionOf(ifs, r)] = type;
+            first = last;
+        }
+    }
+    timer.TraceLapMilliseconds("MarkEdges", true);
+    timer.TraceMilliseconds("Done");
+    return true;
+}
+
+bool BKPartIFS::UpdateNodeAndEdgeTypes(const BKDisplayNodes* displayNodes, float creaseAngle,
+                                       const BKUbyteArray* polygonFlags, uint8_t flagMask)
+{
+    if (!m_bTypesOutOfDate)
+        return true;
+    m_pIFS->EnsureFixedPolygonSize();
+    ComputeNodeTypes(displayNodes);
+    ComputeEdgeTypes(displayNodes ? displayNodes->GetPolygonNormals() : nullptr, creaseAngle,
+                     polygonFlags, flagMask);
+    m_bTypesOutOfDate = false;
+    return true;
+}
+
+BKPartPickRay::BKPartPickRay(const BKPickRay& ray)
+    : m_vOrigin(ray.m_vOrigin), m_vDirection(ray.m_vDirection),
+      m_fToleranceFactor(ray.m_fTolerance), m_aucFlags{0, 0}, m_ucPolygonFlagMask(0),
+      m_fPointRadius(0.0f), m_fLineRadius(0.0f), m_fMinDistance(FLT_MAX), m_fMaxDistance(FLT_MAX)
+{
+}
+
+bool BKIFS::Pick(const BKPartPickRay& ray, const BKDisplayNodes* displayNodes,
+                 const BKUbyteArray* polygonFlags, BKPickResult& result) const
+{
+    const BKNodes* nodes = displayNodes ? displayNodes->GetNodes() : nullptr;
+    const BKVector* points = displayNodes ? displayNodes->GetCoordinates() : nullptr;
+    if (m_connectivity.GetCount() <= 0 || !nodes || !points)
+        return false;
+    result.Clear();
+    if (m_iNumPolygons <= 0)
+        return false;
+    const int numNodes = displayNodes->GetCoordinateArray()->GetCount();
+    const BKIntArray* ids = nodes->GetNodeIDs();
+    const int numIDs = ids ? ids->GetCount() : 0;
+    const int numFlags = polygonFlags ? polygonFlags->GetCount() : 0;
+    const int numElements = m_pElementIndex ? m_pElementIndex->GetCount() : 0;
+    const float growth = ray.m_fToleranceFactor > 0.0f ? ray.m_fToleranceFactor : 0.0f;
+    // Every crossing needs a result that keeps them all.
+    const bool allHits = (ray.m_aucFlags[0] & BK_PICK_FLAG_ALL_HITS) && result.GetKeepAll();
+    BKOArray<BKPickItem> hits;
+    float best = 1e30f;
+    bool offered = false;
+    for (int p = 0; p < m_iNumPolygons; ++p)
+    {
+        int start = 0;
+        int size = 0;
+        PolygonExtent(*this, p, start, size);
+        if (size == 0 || (p < numFlags && ((*polygonFlags)[p] & ray.m_ucPolygonFlagMask) != 0))
+            continue;
+        const int* polygon = m_connectivity.GetData() + start;
+        if (!NodesInRange(polygon, size, numNodes))
+            continue;
+        BKVector hit;
+        float t = 0.0f;
+        bool crossed = false;
+        if (size == 1)
+            crossed = BKIntersectRaySphere(points[polygon[0]], ray.m_fPointRadius, ray.m_vOrigin,
+                                           ray.m_vDirection, growth, &hit, &t);
+        else if (size == 2)
+            crossed =
+                BKIntersectRayCylinder(points[polygon[0]], points[polygon[1]], ray.m_fLineRadius,
+                                       ray.m_vOrigin, ray.m_vDirection, growth, &hit, t);
+        else
+            crossed = BKIntersectRayIndexedPolygon(points, polygon, size, ray.m_vOrigin,
+                                                   ray.m_vDirection, hit, t);
+        if (!crossed || std::isnan(t) ||
+            (!BKIsUndefinedFloat(ray.m_fMaxDistance) && t > ray.m_fMaxDistance) ||
+            (!BKIsUndefinedFloat(ray.m_fMinDistance) && t < ray.m_fMinDistance) ||
+            (!allHits && t > best))
+            continue;
+        BKPickItem item;
+        const int node = BKFindNearestNode(polygon, size, points, hit);
+        const int edge = BKFindNearestEdge(polygon, size, points, hit);
+        item.m_iPolygon = p;
+        item.m_iPolygonEdge = edge >= 0 ? start + edge : -1;
+        item.m_element.Set(p < numElements ? (*m_pElementIndex)[p] : -1, -1);
+        item.m_node.Set(node, node >= 0 && node < numIDs ? (*ids)[node] : -1);
+        item.m_v3DCoordinate = hit;
+        item.m_fDistance = t;
+        offered = true;
+        if (allHits)
+        {
+            if (!hits.SetAtGrow(hits.GetCount(), item))
+                return false;
+            continue;
+        }
+        result.AddNearest(item);
+        best = t;
+    }
+    if (allHits && hits.GetCount() > 0)
+    {
+        BKIntArray order;
+        if (!order.SetSequence(hits.GetCount(), 0))
+            return BKReportAllocError("BKIFS::Pick()", __FILE__, __LINE__);
+        std::stable_sort(order.GetData(), order.GetData() + order.GetCount(),
+                         [&hits](int a, int b)
+                         { return hits[a].m_fDistance < hits[b].m_fDistance; });
+        for (int k = 0; k < order.GetCount(); ++k)
+        {
+            if (!result.Add(hits[order[k]]))
+                return false;
+        }
+    }
+    return offered;
 }

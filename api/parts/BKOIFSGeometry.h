@@ -17,6 +17,33 @@ class BKBoundingBox;
 class BKDataFEMElements;
 class BKDisplayNodes;
 class BKNodes;
+class BKNormals;
+class BKPickResult;
+struct BKPickRay;
+
+// Bit of BKPartPickRay::m_aucFlags[0]: every crossing of the ray is reported, nearest first,
+// instead of the nearest hits only (when the pick result keeps all hits).
+constexpr uint8_t BK_PICK_FLAG_ALL_HITS = 1;
+
+// A pick ray as a part hands it to its face set: in part coordinates, with the radii of
+// point and line hits and the distance limits the part sets.
+struct BKPartPickRay
+{
+    explicit BKPartPickRay(const BKPickRay& ray);
+
+    BKVector m_vOrigin;
+    BKVector m_vDirection;
+    // Point and line radii grow by this much per unit of distance from the origin.
+    float m_fToleranceFactor;
+    uint8_t m_aucFlags[2];
+    // Polygons whose flag byte shares a bit with the mask are not picked.
+    uint8_t m_ucPolygonFlagMask;
+    float m_fPointRadius;
+    float m_fLineRadius;
+    // FLT_MAX: no limit.
+    float m_fMinDistance;
+    float m_fMaxDistance;
+};
 
 class BKIFS : public BKRefCountClass
 {
@@ -103,6 +130,14 @@ public:
     bool ComputeNormals(BKDisplayNodes* displayNodes, bool averagePerFace,
                         const BKDataFEMElements* elements, float thresholdAngle) const;
 
+    // The polygons, line segments (two-node polygons) and points (one-node polygons) the ray
+    // hits, into the cleared result: the nearest ones, or with BK_PICK_FLAG_ALL_HITS every
+    // one in order of distance. Polygons whose flag byte shares a bit with the ray's mask
+    // are left out. False when nothing was hit; false with the result untouched when the
+    // connectivity or the nodes are missing.
+    bool Pick(const BKPartPickRay& ray, const BKDisplayNodes* displayNodes,
+              const BKUbyteArray* polygonFlags, BKPickResult& result) const;
+
     bool ComputePolygonSizes();
     bool ComputeFixedPolygonSize();
     bool EnsureFixedPolygonSize();
@@ -137,10 +172,10 @@ public:
 
     BKIFS* GetIFS() const { return m_pIFS; }
 
-    // The face set's Allocate; on success the cached types are dropped.
+    // The face set's Allocate; on success the cached types are dropped and marked stale.
     bool Allocate(int n, int m, bool withElementIndices, int e, bool withElementFaces,
                   bool fixedLayout, bool setPolygonCount);
-    // Empties the face set and drops the cached types.
+    // Empties the face set and drops the cached types, marking them stale.
     void Clear();
     void Free() { Clear(); }
     // With share the other's face set is referenced, otherwise copied.
@@ -190,6 +225,11 @@ public:
     {
         return m_pIFS->ComputeNormals(displayNodes, averagePerFace, elements, thresholdAngle);
     }
+    bool Pick(const BKPartPickRay& ray, const BKDisplayNodes* displayNodes,
+              const BKUbyteArray* polygonFlags, BKPickResult& result) const
+    {
+        return m_pIFS->Pick(ray, displayNodes, polygonFlags, result);
+    }
     // Normals for a face set built from elements; a non-zero flag averages per element face.
     bool CreateFromElements(BKDisplayNodes* displayNodes, uint8_t flags,
                             const BKDataFEMElements* elements, float creaseAngle) const
@@ -198,6 +238,16 @@ public:
     }
     // One byte per display node: 1 when a polygon references it.
     bool ComputeNodeTypes(const BKDisplayNodes* displayNodes);
+    // One byte per connectivity position for the edge from that node to the next one of its
+    // polygon: bit 1 drawn as mesh (between elements or element faces), bit 2 as outline (a
+    // boundary, or a crease where the packed polygon normals part by at least the crease
+    // angle). Each distinct edge is typed at one of its positions only. Polygons whose flag
+    // byte shares a bit with the mask take no part.
+    bool ComputeEdgeTypes(const BKNormals* polygonNormals, float creaseAngle,
+                          const BKUbyteArray* polygonFlags, uint8_t flagMask);
+    // Node and edge types from the display nodes, when marked out of date.
+    bool UpdateNodeAndEdgeTypes(const BKDisplayNodes* displayNodes, float creaseAngle,
+                                const BKUbyteArray* polygonFlags, uint8_t flagMask);
 
     void SetTypesOutOfDate(bool outOfDate) { m_bTypesOutOfDate = outOfDate; }
     bool AreTypesOutOfDate() const { return m_bTypesOutOfDate; }
