@@ -40,6 +40,13 @@ struct FBPrimitive
     std::vector<FBVertex> v;
 };
 
+inline void ExpectNear(const BKVector& expected, const BKVector& actual, float tolerance)
+{
+    EXPECT_NEAR(expected.x, actual.x, tolerance);
+    EXPECT_NEAR(expected.y, actual.y, tolerance);
+    EXPECT_NEAR(expected.z, actual.z, tolerance);
+}
+
 constexpr int kFeedbackSize = 64;
 constexpr float kFeedbackDepth = 64.0f;
 

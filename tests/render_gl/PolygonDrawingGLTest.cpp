@@ -17,6 +17,12 @@
 
 namespace
 {
+// Positions fed back to object coordinates, and normals, agree to about this.
+void ExpectNear(const BKVector& expected, const BKVector& actual, float tolerance = 2e-3f)
+{
+    kavtest::ExpectNear(expected, actual, tolerance);
+}
+
 using kavtest::FakeColorLegend;
 using kavtest::FBPrimitive;
 using kavtest::FBVertex;
@@ -25,13 +31,6 @@ using kavtest::FBVertex;
 int IndexOf(const FBVertex& v)
 {
     return 200 - v.Byte(1);
-}
-
-void ExpectNear(const BKVector& expected, const BKVector& actual, float tolerance = 2e-3f)
-{
-    EXPECT_NEAR(expected.x, actual.x, tolerance);
-    EXPECT_NEAR(expected.y, actual.y, tolerance);
-    EXPECT_NEAR(expected.z, actual.z, tolerance);
 }
 
 class PolygonDrawingGL : public kavtest::FeedbackGL

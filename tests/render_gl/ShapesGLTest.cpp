@@ -15,18 +15,17 @@
 
 namespace
 {
+// Positions fed back to object coordinates, and normals, agree to about this.
+void ExpectNear(const BKVector& expected, const BKVector& actual, float tolerance = 1e-4f)
+{
+    kavtest::ExpectNear(expected, actual, tolerance);
+}
+
 using kavtest::FakeColorLegend;
 using kavtest::FBPrimitive;
 using kavtest::FBVertex;
 
 constexpr float kPi = 3.1415927f;
-
-void ExpectNear(const BKVector& expected, const BKVector& actual, float tolerance = 1e-4f)
-{
-    EXPECT_NEAR(expected.x, actual.x, tolerance);
-    EXPECT_NEAR(expected.y, actual.y, tolerance);
-    EXPECT_NEAR(expected.z, actual.z, tolerance);
-}
 
 class ShapesGL : public kavtest::FeedbackGL
 {
