@@ -10,6 +10,8 @@
 #include <cstdint>
 
 class BKColorLegend;
+class BKDisplayNodes;
+class BKIFS;
 class BKVectorSettings;
 
 // Two ints: an index and an id, two ids, or a lower and an upper percent. (-1, -1) is
@@ -535,6 +537,11 @@ struct BKArrowShape
         headRadius = -1.0f;
         headLength = -1.0f;
     }
+
+    // Tessellates the glyph of unit length along +z with n segments into the face set and a
+    // new node set of the display nodes, with smooth node normals; false for a style without
+    // a glyph or when memory runs out. Defined with the vector drawer.
+    bool Build(int n, bool caps, BKIFS& ifs, BKDisplayNodes& displayNodes) const;
 };
 
 // Per-frame drawing information of one particle trace; the frame set fills every member.

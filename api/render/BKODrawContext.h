@@ -108,6 +108,11 @@ public:
     // 0 to 16 the screen-door masks, 99 off.
     void SetPolygonStipple(int index);
 
+    // Whether the cached state is on (false also while not set).
+    bool IsLightingOn() const { return m_ucLighting == 1; }
+    bool IsTwoSidedLightingOn() const { return m_ucTwoSidedLighting == 1; }
+    bool IsNormalizeOn() const { return m_ucNormalize == 1; }
+
     void SetStateCacheInvalid(bool invalid);
     bool IsStateCacheInvalid() const { return m_bStateInvalid; }
     bool IsAnyCacheInvalid() const
