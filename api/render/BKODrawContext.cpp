@@ -405,9 +405,10 @@ void BKDrawContext::SetDepthFunc(unsigned int func)
 
 void BKDrawContext::SetLineStipple(int index)
 {
-    if (index == m_iLineStipple)
-        return;
+    // Indices come from result files: one outside the table means "off".
     if (index < 0 || index >= BK_LINE_STIPPLE_COUNT)
+        index = 0;
+    if (index == m_iLineStipple)
         return;
     m_iLineStipple = index;
     if (index == 0)
@@ -421,6 +422,10 @@ void BKDrawContext::SetLineStipple(int index)
 
 void BKDrawContext::SetPolygonStipple(int index)
 {
+    // As for line stipples, an index outside the masks means "off".
+    const uint8_t* mask = BKGetPolygonStippleMask(index);
+    if (!mask)
+        index = BK_POLYGON_STIPPLE_OFF;
     if (index == m_iPolygonStipple)
         return;
     if (index == BK_POLYGON_STIPPLE_OFF)
@@ -429,9 +434,6 @@ void BKDrawContext::SetPolygonStipple(int index)
         m_pGL->disable(GL_POLYGON_STIPPLE);
         return;
     }
-    const uint8_t* mask = BKGetPolygonStippleMask(index);
-    if (!mask)
-        return;
     m_iPolygonStipple = index;
     m_pGL->enable(GL_POLYGON_STIPPLE);
     m_pGL->polygonStipple(mask);
