@@ -1,5 +1,6 @@
 #include "BKODrawContext.h"
 
+#include "BKOBitmapFont.h"
 #include "BKODisplayList.h"
 #include "BKOGLStateCache.h"
 #include "BKOMaterial.h"
@@ -10,6 +11,29 @@
 #include <GL/gl.h>
 
 #include <cfloat>
+#include <new>
+
+namespace
+{
+// The ten fonts: point size and style bits.
+struct FontSetting
+{
+    int pointSize;
+    int style;
+};
+constexpr FontSetting kFontSettings[BK_DC_NUM_FONTS] = {
+    {8, 0},
+    {8, BK_FONT_ITALIC},
+    {10, 0},
+    {10, BK_FONT_BOLD},
+    {10, BK_FONT_VERTICAL},
+    {12, BK_FONT_BOLD},
+    {12, BK_FONT_BOLD | BK_FONT_ITALIC},
+    {8, 0},
+    {8, 0},
+    {8, 0},
+};
+} // namespace
 
 BKDrawContext::BKDrawContext()
     : m_pGL(&BKGetDefaultGLCallTable()), m_pGLList(&BKGetDefaultGLListCallTable()),
@@ -18,6 +42,13 @@ BKDrawContext::BKDrawContext()
       m_pFonts(nullptr), m_iCurrentFont(0)
 {
     SetClassName("BKDrawContext");
+    m_pFonts = new (std::nothrow) BKBitmapFont[BK_DC_NUM_FONTS];
+    if (m_pFonts)
+        for (int i = 0; i < BK_DC_NUM_FONTS; ++i)
+        {
+            m_pFonts[i].SetPointSize(kFontSettings[i].pointSize);
+            m_pFonts[i].SetStyleFlags(kFontSettings[i].style);
+        }
     SetStateCacheInvalid(true);
 }
 
@@ -27,6 +58,7 @@ BKDrawContext::~BKDrawContext()
     BKRenderContext* rc = DetachRenderContext();
     if (rc && rc->IsAutoDelete())
         delete rc;
+    delete[] m_pFonts;
 }
 
 void BKDrawContext::SetGLCallTable(const BKGLCallTable* table, const BKGLListCallTable* listTable)
@@ -44,8 +76,9 @@ BKRenderContext* BKDrawContext::SetRenderContext(BKRenderContext* rc)
     if (!rc)
         return DetachRenderContext();
     BKRenderContext* previous = DetachRenderContext();
-    // Fonts attach to rc here once they exist. The flipbook is switched off for a context
-    // that cannot hold its frames.
+    for (int i = 0; m_pFonts && i < BK_DC_NUM_FONTS; ++i)
+        m_pFonts[i].SetRenderContext(rc);
+    // The flipbook is switched off for a context that cannot hold its frames.
     if (m_Flipbook.IsEnabled() && !BKIsFlipbookPossible(rc))
         m_Flipbook.SetEnabled(rc, false);
     for (int i = 0; i < m_ContextObjects.GetCount(); ++i)
@@ -70,6 +103,8 @@ BKRenderContext* BKDrawContext::DetachRenderContext()
         // context objects, context objects' resources, flipbook frames.
         m_ShaderPrograms.DisbandAll(rc);
         RemoveAllFrameSetDisplayLists(current);
+        for (int i = 0; m_pFonts && i < BK_DC_NUM_FONTS; ++i)
+            m_pFonts[i].ReleaseRenderContext(current);
         // Without rc current the buffer names are only forgotten: another context may be
         // current, and its buffers must not be deleted.
         ReleaseFrameSetCtxObjs(current ? rc : nullptr);
@@ -142,6 +177,30 @@ BKString BKDrawContext::GetVectorNumberFormat() const
 {
     return BKString::Formatted(u"%s %s %s", m_sNumberFormat.GetText(), m_sNumberFormat.GetText(),
                                m_sNumberFormat.GetText());
+}
+
+// ---------------------------------------------------------------------------------------
+// Text
+
+BKBitmapFont* BKDrawContext::GetFont(int n) const
+{
+    if (!m_pFonts)
+        return nullptr;
+    return &m_pFonts[n >= 0 && n < BK_DC_NUM_FONTS ? n : 0];
+}
+
+bool BKDrawContext::DrawText2D(float x, float y, const BKString& text)
+{
+    m_pGL->rasterPos2f(x, y);
+    BKBitmapFont* font = GetFont(m_iCurrentFont);
+    return font && font->DrawText(text);
+}
+
+bool BKDrawContext::DrawText3D(const float position[3], const BKString& text)
+{
+    m_pGL->rasterPos3fv(position);
+    BKBitmapFont* font = GetFont(m_iCurrentFont);
+    return font && font->DrawText(text);
 }
 
 // ---------------------------------------------------------------------------------------

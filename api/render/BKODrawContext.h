@@ -62,13 +62,17 @@ public:
     BKFlipbookAnimation& GetFlipbookAnimation() { return m_Flipbook; }
     const BKFlipbookAnimation& GetFlipbookAnimation() const { return m_Flipbook; }
 
-    // Index of the font the text calls use, stored unchecked; fonts 0 to 9 are valid.
+    // Text: the current font draws at the current raster position. Font indices may come
+    // from result files; one outside 0 to 9 stands for font 0.
     bool SetCurrentFont(int n)
     {
         m_iCurrentFont = n;
         return true;
     }
     int GetCurrentFont() const { return m_iCurrentFont; }
+    BKBitmapFont* GetFont(int n) const;
+    bool DrawText2D(float x, float y, const BKString& text);
+    bool DrawText3D(const float position[3], const BKString& text);
 
     // Immediate-mode calls, not cached.
     void SetColor3ub(const uint8_t rgb[3]);
