@@ -3,6 +3,7 @@
 #include "BKOBitmapFont.h"
 #include "BKODisplayList.h"
 #include "BKOGLStateCache.h"
+#include "BKOLabel.h"
 #include "BKOMaterial.h"
 #include "BKOOGLExtensions.h"
 #include "BKOPlane.h"
@@ -12,6 +13,7 @@
 
 #include <cfloat>
 #include <new>
+#include <string_view>
 
 namespace
 {
@@ -33,6 +35,38 @@ constexpr FontSetting kFontSettings[BK_DC_NUM_FONTS] = {
     {8, 0},
     {8, 0},
 };
+
+// Whether a number format holds exactly one floating-point conversion (flags, width and
+// precision allowed, no '*') besides literal text and "%%": what one double may be printed
+// with. Formats come from view settings, which result files carry.
+bool IsSingleNumberFormat(const char16_t* format)
+{
+    if (!format)
+        return false;
+    int conversions = 0;
+    for (const char16_t* p = format; *p; ++p)
+    {
+        if (*p != u'%')
+            continue;
+        ++p;
+        if (*p == u'%')
+            continue;
+        while (*p == u'-' || *p == u'+' || *p == u' ' || *p == u'#' || *p == u'0')
+            ++p;
+        while (*p >= u'0' && *p <= u'9')
+            ++p;
+        if (*p == u'.')
+            for (++p; *p >= u'0' && *p <= u'9'; ++p)
+            {
+            }
+        if (*p == u'l')
+            ++p;
+        if (!*p || std::u16string_view(u"eEfFgGaA").find(*p) == std::u16string_view::npos)
+            return false;
+        ++conversions;
+    }
+    return conversions == 1;
+}
 } // namespace
 
 BKDrawContext::BKDrawContext()
@@ -49,6 +83,7 @@ BKDrawContext::BKDrawContext()
             m_pFonts[i].SetPointSize(kFontSettings[i].pointSize);
             m_pFonts[i].SetStyleFlags(kFontSettings[i].style);
         }
+    m_pLabelDrawer = new (std::nothrow) BKLabelDrawer(this);
     SetStateCacheInvalid(true);
 }
 
@@ -59,6 +94,7 @@ BKDrawContext::~BKDrawContext()
     if (rc && rc->IsAutoDelete())
         delete rc;
     delete[] m_pFonts;
+    delete m_pLabelDrawer;
 }
 
 void BKDrawContext::SetGLCallTable(const BKGLCallTable* table, const BKGLListCallTable* listTable)
@@ -180,7 +216,7 @@ BKString BKDrawContext::GetVectorNumberFormat() const
 }
 
 // ---------------------------------------------------------------------------------------
-// Text
+// Text and labels
 
 BKBitmapFont* BKDrawContext::GetFont(int n) const
 {
@@ -201,6 +237,38 @@ bool BKDrawContext::DrawText3D(const float position[3], const BKString& text)
     m_pGL->rasterPos3fv(position);
     BKBitmapFont* font = GetFont(m_iCurrentFont);
     return font && font->DrawText(text);
+}
+
+bool BKDrawContext::AddLabel(const BKLabel& label)
+{
+    return m_pLabelDrawer && m_pLabelDrawer->Add(label);
+}
+
+bool BKDrawContext::AddTextLabel(const BKString& text, const BKVector& position,
+                                 const BKRGBColor* color)
+{
+    BKLabel label(text);
+    label.SetPosition(position);
+    if (color)
+        label.SetColorBytes(BK_LABEL_TEXT_COLOR, color->r, color->g, color->b, 255);
+    return AddLabel(label);
+}
+
+bool BKDrawContext::AddNumberLabel(float value, const BKVector& position, const BKRGBColor* color)
+{
+    const char16_t* format =
+        IsSingleNumberFormat(m_sNumberFormat.GetText()) ? m_sNumberFormat.GetText() : u"%g";
+    return AddTextLabel(BKString::Formatted(format, static_cast<double>(value)), position, color);
+}
+
+bool BKDrawContext::DrawLabels()
+{
+    return m_pLabelDrawer && m_pLabelDrawer->DrawAll();
+}
+
+bool BKDrawContext::ClearLabels()
+{
+    return m_pLabelDrawer && m_pLabelDrawer->Clear();
 }
 
 // ---------------------------------------------------------------------------------------

@@ -23,6 +23,7 @@ class BKRenderContext;
 
 // Resources owned by the draw context that belong to its render context.
 class BKBitmapFont;
+class BKLabel;
 class BKLabelDrawer;
 
 enum : int
@@ -73,6 +74,17 @@ public:
     BKBitmapFont* GetFont(int n) const;
     bool DrawText2D(float x, float y, const BKString& text);
     bool DrawText3D(const float position[3], const BKString& text);
+
+    // Labels, collected while the scene draws and drawn over it together.
+    bool AddLabel(const BKLabel& label);
+    // The colour, when given, becomes the text colour.
+    bool AddTextLabel(const BKString& text, const BKVector& position, const BKRGBColor* color);
+    // The value printed with the number format; a format that is not one floating-point
+    // conversion prints as "%g".
+    bool AddNumberLabel(float value, const BKVector& position, const BKRGBColor* color);
+    bool DrawLabels();
+    bool ClearLabels();
+    BKLabelDrawer* GetLabelDrawer() const { return m_pLabelDrawer; }
 
     // Immediate-mode calls, not cached.
     void SetColor3ub(const uint8_t rgb[3]);
