@@ -100,6 +100,8 @@ public:
     void SetSmoothShading(bool value);
     void SetLighting(bool value);
     void SetNormalize(bool value);
+    // The cached GL_NORMALIZE switch: 0 off, 1 on, 255 not set.
+    uint8_t GetNormalize() const { return m_ucNormalize; }
     void SetTwoSidedLighting(bool value);
     void SetColorMaterial(bool value);
     void SetDither(bool value);
