@@ -63,6 +63,19 @@ protected:
         return triangles;
     }
 
+    // The triangles of a text drawn from the pen position (x, y).
+    std::vector<Triangle> DrawnAt(float x, float y, const BKString& text, float height)
+    {
+        return Feedback(
+            [&]
+            {
+                glPushMatrix();
+                glTranslatef(x, y, 0);
+                m_font.DrawText(m_dc, text, height, 0);
+                glPopMatrix();
+            });
+    }
+
     // The table's triangles of a character mapped by (gx, gy) -> (ox + ax gx + bx gy,
     // oy + ay gx + by gy).
     static void AppendGlyph(int c, float ox, float oy, float ax, float ay, float bx, float by,
@@ -109,14 +122,7 @@ protected:
 TEST_F(PolygonFontGL, TextIsTheTablesTrianglesAtThePenPositions)
 {
     const float height = 20, s = height * m_fScale;
-    const auto drawn = Feedback(
-        [&]
-        {
-            glPushMatrix();
-            glTranslatef(5, 10, 0);
-            m_font.DrawText(m_dc, u"Mg j", height, 0);
-            glPopMatrix();
-        });
+    const auto drawn = DrawnAt(5, 10, u"Mg j", height);
     std::vector<std::array<float, 6>> expected;
     float pen = 0;
     for (char16_t c : std::u16string(u"Mg j"))
@@ -171,14 +177,7 @@ TEST_F(PolygonFontGL, NormalsFaceTheReaderAtUnitLengthWhateverTheHeight)
 TEST_F(PolygonFontGL, ALineFeedStartsOneHeightLowerAtTheLeft)
 {
     const float height = 12, s = height * m_fScale;
-    const auto drawn = Feedback(
-        [&]
-        {
-            glPushMatrix();
-            glTranslatef(10, 30, 0);
-            m_font.DrawText(m_dc, u"IM\nI", height, 0);
-            glPopMatrix();
-        });
+    const auto drawn = DrawnAt(10, 30, u"IM\nI", height);
     std::vector<std::array<float, 6>> expected;
     AppendGlyph('I', 10, 30, s, 0, 0, s, expected);
     AppendGlyph('M', 10 + Advance('I') * s, 30, s, 0, 0, s, expected);
