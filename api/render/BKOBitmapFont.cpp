@@ -7,7 +7,6 @@
 
 #include <cstring>
 #include <new>
-#include <vector>
 
 namespace
 {
@@ -18,19 +17,17 @@ int16_t CutTo16(int v)
     return static_cast<int16_t>(v);
 }
 
-// The stand-in for the system's font-to-display-list call: one glBitmap of the glyph, its
-// rows turned bottom-up (OpenGL's order) with the same 4-byte row padding.
-void CompileGlyphList(unsigned int list, const KavGlyphBitmap& glyph, float xOrigin, float yOrigin,
-                      float xMove, float yMove)
+// Bitmaps are unpacked with GL's defaults whatever the caller set; the caller's state is
+// pushed first and popped afterwards.
+void PushDefaultUnpacking()
 {
-    std::vector<uint8_t> rows(glyph.bits.size() + 4, 0);
-    const size_t pitch = static_cast<size_t>(glyph.pitch);
-    for (int r = 0; r < glyph.blackBoxY; ++r)
-        std::memcpy(rows.data() + static_cast<size_t>(glyph.blackBoxY - 1 - r) * pitch,
-                    glyph.bits.data() + static_cast<size_t>(r) * pitch, pitch);
-    glNewList(list, GL_COMPILE);
-    glBitmap(glyph.blackBoxX, glyph.blackBoxY, xOrigin, yOrigin, xMove, yMove, rows.data());
-    glEndList();
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_UNPACK_SWAP_BYTES, GL_FALSE);
+    glPixelStorei(GL_UNPACK_LSB_FIRST, GL_FALSE);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
 }
 
 bool IsCompilingList()
@@ -58,22 +55,56 @@ BKBitmapGlyphCache::~BKBitmapGlyphCache()
 
 void BKBitmapGlyphCache::RemoveAllBlocks()
 {
-    for (BKBitmapGlyph*& block : m_apBlocks)
+    for (Block*& block : m_apBlocks)
     {
-        delete[] block;
+        delete block;
         block = nullptr;
     }
 }
 
 const BKBitmapGlyph& BKBitmapGlyphCache::GetGlyph(char16_t c)
 {
-    const BKBitmapGlyph* block = m_apBlocks[c / BLOCK_SIZE];
-    if (block && block[c % BLOCK_SIZE].m_iList != BK_GLYPH_NOT_BUILT)
-        return block[c % BLOCK_SIZE];
+    const Block* block = m_apBlocks[c / BLOCK_SIZE];
+    if (block && block->glyphs[c % BLOCK_SIZE].m_iList != BK_GLYPH_NOT_BUILT)
+        return block->glyphs[c % BLOCK_SIZE];
     if (!BuildGlyph(c))
         return kUnbuiltGlyph;
     block = m_apBlocks[c / BLOCK_SIZE];
-    return block ? block[c % BLOCK_SIZE] : kUnbuiltGlyph;
+    return block ? block->glyphs[c % BLOCK_SIZE] : kUnbuiltGlyph;
+}
+
+const BKBitmapGlyphImage* BKBitmapGlyphCache::GetGlyphImage(char16_t c) const
+{
+    const Block* block = m_apBlocks[c / BLOCK_SIZE];
+    if (!block || block->glyphs[c % BLOCK_SIZE].m_iList <= 0)
+        return nullptr;
+    return &block->images[c % BLOCK_SIZE];
+}
+
+// The stand-in for the system's font-to-display-list call: one glBitmap of the glyph, its
+// rows turned bottom-up (OpenGL's order) with the same 4-byte row padding.
+bool BKBitmapGlyphCache::CompileGlyph(unsigned int list, const KavGlyphBitmap& bitmap,
+                                      float xOrigin, float yOrigin, float xMove, float yMove,
+                                      BKBitmapGlyphImage& image)
+{
+    const size_t pitch = static_cast<size_t>(bitmap.pitch);
+    std::unique_ptr<uint8_t[]> rows(new (std::nothrow) uint8_t[bitmap.bits.size() + 4]());
+    if (!rows)
+        return BKReportAllocError("BKBitmapGlyphCache::BuildGlyph()", __FILE__, __LINE__);
+    for (int r = 0; r < bitmap.blackBoxY; ++r)
+        std::memcpy(rows.get() + static_cast<size_t>(bitmap.blackBoxY - 1 - r) * pitch,
+                    bitmap.bits.data() + static_cast<size_t>(r) * pitch, pitch);
+    image.m_sWidth = CutTo16(bitmap.blackBoxX);
+    image.m_sHeight = CutTo16(bitmap.blackBoxY);
+    image.m_fXOrigin = xOrigin;
+    image.m_fYOrigin = yOrigin;
+    image.m_fXMove = xMove;
+    image.m_fYMove = yMove;
+    image.m_pRows = std::move(rows);
+    glNewList(list, GL_COMPILE);
+    glBitmap(image.m_sWidth, image.m_sHeight, xOrigin, yOrigin, xMove, yMove, image.m_pRows.get());
+    glEndList();
+    return true;
 }
 
 bool BKBitmapGlyphCache::BuildGlyph(char16_t c)
@@ -84,10 +115,10 @@ bool BKBitmapGlyphCache::BuildGlyph(char16_t c)
     // later use instead of being recorded with an empty list.
     if (!rc || !rc->IsCurrent() || !font || IsCompilingList())
         return false;
-    BKBitmapGlyph*& block = m_apBlocks[c / BLOCK_SIZE];
+    Block*& block = m_apBlocks[c / BLOCK_SIZE];
     if (!block)
     {
-        block = new (std::nothrow) BKBitmapGlyph[BLOCK_SIZE];
+        block = new (std::nothrow) Block;
         if (!block)
         {
             // Reported; the glyph stays unbuilt and is tried again on its next use.
@@ -95,10 +126,9 @@ bool BKBitmapGlyphCache::BuildGlyph(char16_t c)
             return true;
         }
     }
-    BKBitmapGlyph& glyph = block[c % BLOCK_SIZE];
-    int alignment = 4;
-    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    BKBitmapGlyph& glyph = block->glyphs[c % BLOCK_SIZE];
+    BKBitmapGlyphImage& image = block->images[c % BLOCK_SIZE];
+    PushDefaultUnpacking();
     KavGlyphBitmap bitmap;
     if (!m_pOwner->IsVertical())
     {
@@ -114,10 +144,12 @@ bool BKBitmapGlyphCache::BuildGlyph(char16_t c)
                 font->GetGlyphBitmap(c, nullptr, bitmap);
             else
                 bitmap.cellIncX = width;
-            CompileGlyphList(list, bitmap, static_cast<float>(-bitmap.originX),
+            if (CompileGlyph(list, bitmap, static_cast<float>(-bitmap.originX),
                              static_cast<float>(bitmap.blackBoxY - bitmap.originY),
-                             static_cast<float>(bitmap.cellIncX), 0.0f);
-            glyph = {CutTo16(width), CutTo16(height), static_cast<int32_t>(list)};
+                             static_cast<float>(bitmap.cellIncX), 0.0f, image))
+                glyph = {CutTo16(width), CutTo16(height), static_cast<int32_t>(list)};
+            else
+                glDeleteLists(list, 1);
         }
     }
     else
@@ -133,12 +165,15 @@ bool BKBitmapGlyphCache::BuildGlyph(char16_t c)
         else if (const unsigned int list = glGenLists(1))
         {
             const int advance = bitmap.cellIncY < 0 ? -bitmap.cellIncY : bitmap.cellIncY;
-            CompileGlyphList(list, bitmap, static_cast<float>(-1 - bitmap.originX), 0.0f,
-                             static_cast<float>(bitmap.cellIncX), static_cast<float>(advance));
-            glyph = {CutTo16(bitmap.blackBoxX), CutTo16(advance), static_cast<int32_t>(list)};
+            if (CompileGlyph(list, bitmap, static_cast<float>(-1 - bitmap.originX), 0.0f,
+                             static_cast<float>(bitmap.cellIncX), static_cast<float>(advance),
+                             image))
+                glyph = {CutTo16(bitmap.blackBoxX), CutTo16(advance), static_cast<int32_t>(list)};
+            else
+                glDeleteLists(list, 1);
         }
     }
-    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+    glPopClientAttrib();
     return true;
 }
 
@@ -148,13 +183,13 @@ bool BKBitmapGlyphCache::DeleteLists()
     if (!rc || !rc->IsCurrent())
         return false;
     glFlush();
-    for (const BKBitmapGlyph* block : m_apBlocks)
+    for (const Block* block : m_apBlocks)
     {
         if (!block)
             continue;
-        for (int i = 0; i < BLOCK_SIZE; ++i)
-            if (block[i].m_iList > 0)
-                glDeleteLists(static_cast<unsigned int>(block[i].m_iList), 1);
+        for (const BKBitmapGlyph& glyph : block->glyphs)
+            if (glyph.m_iList > 0)
+                glDeleteLists(static_cast<unsigned int>(glyph.m_iList), 1);
     }
     RemoveAllBlocks();
     return true;
@@ -344,13 +379,20 @@ bool BKBitmapFont::DrawText(const BKString& text)
 {
     if (!EnsureBuilt() || text.IsBlank())
         return false;
+    // Each glyph's bitmap is issued as its list holds it, but from the client copy: the
+    // software renderer draws a bitmap called from a list on its own, some hundred times
+    // slower than consecutive glBitmap calls, which it gathers into one draw.
+    PushDefaultUnpacking();
     const char16_t* s = text.GetText();
     for (int i = 0; s[i]; ++i)
     {
-        const int list = m_pGlyphCache->GetGlyphList(s[i]);
-        if (list > 0)
-            glCallList(static_cast<unsigned int>(list));
+        if (m_pGlyphCache->GetGlyphList(s[i]) <= 0)
+            continue;
+        const BKBitmapGlyphImage* image = m_pGlyphCache->GetGlyphImage(s[i]);
+        glBitmap(image->m_sWidth, image->m_sHeight, image->m_fXOrigin, image->m_fYOrigin,
+                 image->m_fXMove, image->m_fYMove, image->m_pRows.get());
     }
+    glPopClientAttrib();
     return true;
 }
 

@@ -9,10 +9,12 @@
 #include "BKOValues.h"
 
 #include <cstdint>
+#include <memory>
 
 class BKRenderContext;
 class BKBitmapFont;
 class KavFont;
+struct KavGlyphBitmap;
 
 // Style bits; other bits are kept and ignored.
 enum : int
@@ -42,6 +44,19 @@ struct BKBitmapGlyph
 // 16.16 fixed point: the float times 65536, truncated.
 int32_t BKFloatToFixed16(float value);
 
+// The client copy of a built glyph's bitmap, as its display list holds it: rows bottom-up,
+// padded to 4 bytes.
+struct BKBitmapGlyphImage
+{
+    int16_t m_sWidth = 0;
+    int16_t m_sHeight = 0;
+    float m_fXOrigin = 0.0f;
+    float m_fYOrigin = 0.0f;
+    float m_fXMove = 0.0f;
+    float m_fYMove = 0.0f;
+    std::unique_ptr<uint8_t[]> m_pRows;
+};
+
 // The glyph records of one font, indexed by 16-bit character code in blocks of 128 records
 // that are allocated when a character of the block is first built.
 class BKBitmapGlyphCache
@@ -65,6 +80,8 @@ public:
     int GetGlyphWidth(char16_t c) { return GetGlyph(c).m_sWidth; }
     int GetGlyphHeight(char16_t c) { return GetGlyph(c).m_sHeight; }
     int GetGlyphList(char16_t c) { return GetGlyph(c).m_iList; }
+    // The bitmap of a glyph built with a list; null for any other.
+    const BKBitmapGlyphImage* GetGlyphImage(char16_t c) const;
 
     // False only when the owner's render context is not current.
     bool BuildGlyph(char16_t c);
@@ -73,9 +90,17 @@ public:
     bool DeleteLists();
 
 private:
+    struct Block
+    {
+        BKBitmapGlyph glyphs[BLOCK_SIZE];
+        BKBitmapGlyphImage images[BLOCK_SIZE];
+    };
     void RemoveAllBlocks();
+    // Compiles the glyph's list from its bitmap and keeps the bitmap as its image.
+    bool CompileGlyph(unsigned int list, const KavGlyphBitmap& bitmap, float xOrigin, float yOrigin,
+                      float xMove, float yMove, BKBitmapGlyphImage& image);
 
-    BKBitmapGlyph* m_apBlocks[NUM_BLOCKS];
+    Block* m_apBlocks[NUM_BLOCKS];
     BKBitmapFont* m_pOwner;
 };
 
@@ -134,8 +159,9 @@ public:
     bool DrawTextAligned(float x, float y, const BKString& text, int hAlign, int vAlign,
                          int fitWidth, const float* scale, bool keepInside, bool autoContrast);
 
-    // The system font of the last rebuild (the glyph cache draws from it).
+    // The system font of the last rebuild (the glyph cache draws from it) and the cache.
     KavFont* GetSystemFont() const { return m_pSystemFont; }
+    BKBitmapGlyphCache* GetGlyphCache() const { return m_pGlyphCache; }
 
 private:
     bool EnsureBuilt() { return !NeedsRebuild() || Rebuild(); }

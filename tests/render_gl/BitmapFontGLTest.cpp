@@ -308,7 +308,7 @@ TEST_F(BitmapFontGL, VerticalTextRunsUpwardsWithTurnedGlyphs)
 TEST_F(BitmapFontGL, ReleasingDeletesTheListsAndRestoresTheCurrentContext)
 {
     BKBitmapFont font;
-    font.SetRenderContext(&m_context);
+    font.SetRenderContext(m_context);
     ASSERT_TRUE(font.DrawTextAt(2, 10, u"abc"));
     // The font's lists are the names after the ones that existed before it.
     std::vector<GLuint> lists;
@@ -319,9 +319,9 @@ TEST_F(BitmapFontGL, ReleasingDeletesTheListsAndRestoresTheCurrentContext)
     BKRenderContextWin other;
     ASSERT_TRUE(other.CreatePBuffer(BKIntPair(4, 4)));
     ASSERT_TRUE(other.MakeCurrent());
-    EXPECT_EQ(font.ReleaseRenderContext(), &m_context);
+    EXPECT_EQ(font.ReleaseRenderContext(), m_context);
     EXPECT_EQ(BKGetCurrentRenderContext(), &other);
-    ASSERT_TRUE(m_context.MakeCurrent());
+    ASSERT_TRUE(m_context->MakeCurrent());
     std::vector<GLuint> left;
     for (GLuint name = 1; name < 200; ++name)
         if (glIsList(name))
@@ -343,7 +343,7 @@ TEST_F(BitmapFontGL, ListsOfADestroyedContextAreForgottenNotDeletedElsewhere)
     ASSERT_TRUE(font.DrawText(u"abcdef"));
     gone.Destroy();
     // This context's own lists carry the names the font's lists had in the other one.
-    ASSERT_TRUE(m_context.MakeCurrent());
+    ASSERT_TRUE(m_context->MakeCurrent());
     const GLuint mine = glGenLists(16);
     ASSERT_EQ(mine, 1u);
     for (GLuint k = 0; k < 16; ++k)
@@ -351,8 +351,8 @@ TEST_F(BitmapFontGL, ListsOfADestroyedContextAreForgottenNotDeletedElsewhere)
         glNewList(mine + k, GL_COMPILE);
         glEndList();
     }
-    EXPECT_EQ(font.SetRenderContext(&m_context), &gone);
-    EXPECT_EQ(BKGetCurrentRenderContext(), &m_context);
+    EXPECT_EQ(font.SetRenderContext(m_context), &gone);
+    EXPECT_EQ(BKGetCurrentRenderContext(), m_context);
     ASSERT_TRUE(font.DrawTextAt(2, 10, u"abcdef"));
     for (GLuint k = 0; k < 16; ++k)
         EXPECT_TRUE(glIsList(mine + k)) << mine + k;
@@ -387,8 +387,8 @@ TEST_F(BitmapFontGL, DetachingTheDrawContextDeletesTheFontLists)
     m_dc.SetCurrentFont(3);
     ASSERT_TRUE(m_dc.DrawText2D(5, 30, u"abc"));
     ASSERT_TRUE(glIsList(1));
-    EXPECT_EQ(m_dc.DetachRenderContext(), &m_context);
-    EXPECT_EQ(BKGetCurrentRenderContext(), &m_context);
+    EXPECT_EQ(m_dc.DetachRenderContext(), m_context);
+    EXPECT_EQ(BKGetCurrentRenderContext(), m_context);
     for (GLuint name = 1; name < 100; ++name)
         EXPECT_FALSE(glIsList(name)) << name;
     for (int i = 0; i < BK_DC_NUM_FONTS; ++i)
@@ -408,4 +408,34 @@ TEST_F(BitmapFontGL, GlyphsAreNotBuiltInsideAListBeingCompiled)
     ASSERT_TRUE(font.DrawTextAt(4, 20, u"Lg"));
     EXPECT_EQ(LitPixels(), ExpectedText(*SystemFont(10), u"Lg", 4, 20));
     glDeleteLists(outer, 1);
+}
+
+TEST_F(BitmapFontGL, TextIgnoresAndKeepsTheCallersPixelUnpacking)
+{
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 7);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 3);
+    glPixelStorei(GL_UNPACK_LSB_FIRST, GL_TRUE);
+    ASSERT_TRUE(m_dc.GetFont(2)->DrawTextAt(4, 20, u"Lg"));
+    EXPECT_EQ(LitPixels(), ExpectedText(*SystemFont(10), u"Lg", 4, 20));
+    // The glyphs built above are drawn again under the same foreign state.
+    glClear(GL_COLOR_BUFFER_BIT);
+    ASSERT_TRUE(m_dc.GetFont(2)->DrawTextAt(4, 20, u"gL"));
+    EXPECT_EQ(LitPixels(), ExpectedText(*SystemFont(10), u"gL", 4, 20));
+    // A glyph built by measuring holds the same bitmap in its list.
+    BKBitmapFont& font = *m_dc.GetFont(2);
+    EXPECT_GT(font.GetTextWidth(u"W"), 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glRasterPos2f(4, 20);
+    glCallList(static_cast<GLuint>(font.GetGlyphCache()->GetGlyphList(u'W')));
+    EXPECT_EQ(LitPixels(), ExpectedText(*SystemFont(10), u"W", 4, 20));
+    int value = 0;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &value);
+    EXPECT_EQ(value, 1);
+    glGetIntegerv(GL_UNPACK_ROW_LENGTH, &value);
+    EXPECT_EQ(value, 7);
+    glGetIntegerv(GL_UNPACK_SKIP_PIXELS, &value);
+    EXPECT_EQ(value, 3);
+    glGetIntegerv(GL_UNPACK_LSB_FIRST, &value);
+    EXPECT_EQ(value, GL_TRUE);
 }
