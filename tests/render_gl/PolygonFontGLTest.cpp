@@ -21,6 +21,21 @@ using Triangle = std::array<Vertex, 3>;
 class PolygonFontGL : public kavtest::TextGL
 {
 protected:
+    // Mesa does not free a context's feedback stage when the context is destroyed, so the
+    // feedback tests share one context that lives as long as the process.
+    BKRenderContextWin* MakeContext() override
+    {
+        static BKRenderContextWin* shared = []
+        {
+            auto* rc = new BKRenderContextWin;
+            if (rc->CreatePBuffer(BKIntPair(W, H)))
+                return rc;
+            delete rc;
+            return static_cast<BKRenderContextWin*>(nullptr);
+        }();
+        return shared;
+    }
+
     void SetUp() override
     {
         TextGL::SetUp();

@@ -77,9 +77,10 @@ protected:
         if (!BKRenderContextWin::IsPBufferAvailable())
             GTEST_SKIP() << "no surfaceless EGL display with p-buffer configs";
         PinMenuFont();
-        ASSERT_TRUE(m_context.CreatePBuffer(BKIntPair(W, H)));
-        m_context.SetAutoDelete(false);
-        m_dc.SetRenderContext(&m_context);
+        m_context = MakeContext();
+        ASSERT_NE(m_context, nullptr);
+        m_context->SetAutoDelete(false);
+        m_dc.SetRenderContext(m_context);
         ASSERT_TRUE(m_dc.MakeCurrent());
         m_dc.SetDefaultState();
         PixelProjection();
@@ -91,6 +92,13 @@ protected:
     {
         m_dc.DetachRenderContext();
         BKReleaseCurrentRenderContext();
+    }
+
+    // The p-buffer the test draws in, W x H: its own by default.
+    virtual BKRenderContextWin* MakeContext()
+    {
+        m_ownContext = std::make_unique<BKRenderContextWin>();
+        return m_ownContext->CreatePBuffer(BKIntPair(W, H)) ? m_ownContext.get() : nullptr;
     }
 
     void PixelProjection()
@@ -131,7 +139,8 @@ protected:
                                              << "), expected (" << x << ", " << y << ")";
     }
 
-    BKRenderContextWin m_context;
+    std::unique_ptr<BKRenderContextWin> m_ownContext;
+    BKRenderContextWin* m_context = nullptr;
     BKDrawContext m_dc;
 };
 } // namespace kavtest
