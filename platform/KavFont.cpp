@@ -38,6 +38,23 @@ FT_Library Library()
     return library;
 }
 
+// Fontconfig's configuration of this process, released at exit (the library's default one,
+// from FcInit, would keep blocks that leak checkers report).
+FcConfig* Fontconfig()
+{
+    struct Holder
+    {
+        FcConfig* config = FcInitLoadConfigAndFonts();
+        ~Holder()
+        {
+            if (config)
+                FcConfigDestroy(config);
+        }
+    };
+    static Holder holder;
+    return holder.config;
+}
+
 struct MenuFont
 {
     std::mutex mutex;
@@ -75,7 +92,8 @@ bool ChooseFace(const std::string& family, int weight, bool italic, FaceChoice& 
         out = it->second;
         return true;
     }
-    if (!FcInit())
+    FcConfig* config = Fontconfig();
+    if (!config)
         return false;
     FcPattern* pattern = FcPatternCreate();
     if (!pattern)
@@ -88,10 +106,10 @@ bool ChooseFace(const std::string& family, int weight, bool italic, FaceChoice& 
     FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
     FcPatternAddBool(pattern, FC_OUTLINE, FcTrue);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPattern* match = FcFontMatch(config, pattern, &result);
     FcPatternDestroy(pattern);
     if (!match)
         return false;

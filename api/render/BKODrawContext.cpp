@@ -1,7 +1,9 @@
 #include "BKODrawContext.h"
 
+#include "BKOBitmapFont.h"
 #include "BKODisplayList.h"
 #include "BKOGLStateCache.h"
+#include "BKOLabel.h"
 #include "BKOMaterial.h"
 #include "BKOOGLExtensions.h"
 #include "BKOPlane.h"
@@ -10,6 +12,62 @@
 #include <GL/gl.h>
 
 #include <cfloat>
+#include <new>
+#include <string_view>
+
+namespace
+{
+// The ten fonts: point size and style bits.
+struct FontSetting
+{
+    int pointSize;
+    int style;
+};
+constexpr FontSetting kFontSettings[BK_DC_NUM_FONTS] = {
+    {8, 0},
+    {8, BK_FONT_ITALIC},
+    {10, 0},
+    {10, BK_FONT_BOLD},
+    {10, BK_FONT_VERTICAL},
+    {12, BK_FONT_BOLD},
+    {12, BK_FONT_BOLD | BK_FONT_ITALIC},
+    {8, 0},
+    {8, 0},
+    {8, 0},
+};
+
+// Whether a number format holds exactly one floating-point conversion (flags, width and
+// precision allowed, no '*') besides literal text and "%%": what one double may be printed
+// with. Formats come from view settings, which result files carry.
+bool IsSingleNumberFormat(const char16_t* format)
+{
+    if (!format)
+        return false;
+    int conversions = 0;
+    for (const char16_t* p = format; *p; ++p)
+    {
+        if (*p != u'%')
+            continue;
+        ++p;
+        if (*p == u'%')
+            continue;
+        while (*p == u'-' || *p == u'+' || *p == u' ' || *p == u'#' || *p == u'0')
+            ++p;
+        while (*p >= u'0' && *p <= u'9')
+            ++p;
+        if (*p == u'.')
+            for (++p; *p >= u'0' && *p <= u'9'; ++p)
+            {
+            }
+        if (*p == u'l')
+            ++p;
+        if (!*p || std::u16string_view(u"eEfFgGaA").find(*p) == std::u16string_view::npos)
+            return false;
+        ++conversions;
+    }
+    return conversions == 1;
+}
+} // namespace
 
 BKDrawContext::BKDrawContext()
     : m_pGL(&BKGetDefaultGLCallTable()), m_pGLList(&BKGetDefaultGLListCallTable()),
@@ -18,6 +76,14 @@ BKDrawContext::BKDrawContext()
       m_pFonts(nullptr), m_iCurrentFont(0)
 {
     SetClassName("BKDrawContext");
+    m_pFonts = new (std::nothrow) BKBitmapFont[BK_DC_NUM_FONTS];
+    if (m_pFonts)
+        for (int i = 0; i < BK_DC_NUM_FONTS; ++i)
+        {
+            m_pFonts[i].SetPointSize(kFontSettings[i].pointSize);
+            m_pFonts[i].SetStyleFlags(kFontSettings[i].style);
+        }
+    m_pLabelDrawer = new (std::nothrow) BKLabelDrawer(this);
     SetStateCacheInvalid(true);
 }
 
@@ -27,6 +93,8 @@ BKDrawContext::~BKDrawContext()
     BKRenderContext* rc = DetachRenderContext();
     if (rc && rc->IsAutoDelete())
         delete rc;
+    delete[] m_pFonts;
+    delete m_pLabelDrawer;
 }
 
 void BKDrawContext::SetGLCallTable(const BKGLCallTable* table, const BKGLListCallTable* listTable)
@@ -44,8 +112,9 @@ BKRenderContext* BKDrawContext::SetRenderContext(BKRenderContext* rc)
     if (!rc)
         return DetachRenderContext();
     BKRenderContext* previous = DetachRenderContext();
-    // Fonts attach to rc here once they exist. The flipbook is switched off for a context
-    // that cannot hold its frames.
+    for (int i = 0; m_pFonts && i < BK_DC_NUM_FONTS; ++i)
+        m_pFonts[i].SetRenderContext(rc);
+    // The flipbook is switched off for a context that cannot hold its frames.
     if (m_Flipbook.IsEnabled() && !BKIsFlipbookPossible(rc))
         m_Flipbook.SetEnabled(rc, false);
     for (int i = 0; i < m_ContextObjects.GetCount(); ++i)
@@ -70,6 +139,8 @@ BKRenderContext* BKDrawContext::DetachRenderContext()
         // context objects, context objects' resources, flipbook frames.
         m_ShaderPrograms.DisbandAll(rc);
         RemoveAllFrameSetDisplayLists(current);
+        for (int i = 0; m_pFonts && i < BK_DC_NUM_FONTS; ++i)
+            m_pFonts[i].ReleaseRenderContext(current);
         // Without rc current the buffer names are only forgotten: another context may be
         // current, and its buffers must not be deleted.
         ReleaseFrameSetCtxObjs(current ? rc : nullptr);
@@ -142,6 +213,62 @@ BKString BKDrawContext::GetVectorNumberFormat() const
 {
     return BKString::Formatted(u"%s %s %s", m_sNumberFormat.GetText(), m_sNumberFormat.GetText(),
                                m_sNumberFormat.GetText());
+}
+
+// ---------------------------------------------------------------------------------------
+// Text and labels
+
+BKBitmapFont* BKDrawContext::GetFont(int n) const
+{
+    if (!m_pFonts)
+        return nullptr;
+    return &m_pFonts[n >= 0 && n < BK_DC_NUM_FONTS ? n : 0];
+}
+
+bool BKDrawContext::DrawText2D(float x, float y, const BKString& text)
+{
+    m_pGL->rasterPos2f(x, y);
+    BKBitmapFont* font = GetFont(m_iCurrentFont);
+    return font && font->DrawText(text);
+}
+
+bool BKDrawContext::DrawText3D(const float position[3], const BKString& text)
+{
+    m_pGL->rasterPos3fv(position);
+    BKBitmapFont* font = GetFont(m_iCurrentFont);
+    return font && font->DrawText(text);
+}
+
+bool BKDrawContext::AddLabel(const BKLabel& label)
+{
+    return m_pLabelDrawer && m_pLabelDrawer->Add(label);
+}
+
+bool BKDrawContext::AddTextLabel(const BKString& text, const BKVector& position,
+                                 const BKRGBColor* color)
+{
+    BKLabel label(text);
+    label.SetPosition(position);
+    if (color)
+        label.SetColorBytes(BK_LABEL_TEXT_COLOR, color->r, color->g, color->b, 255);
+    return AddLabel(label);
+}
+
+bool BKDrawContext::AddNumberLabel(float value, const BKVector& position, const BKRGBColor* color)
+{
+    const char16_t* format =
+        IsSingleNumberFormat(m_sNumberFormat.GetText()) ? m_sNumberFormat.GetText() : u"%g";
+    return AddTextLabel(BKString::Formatted(format, static_cast<double>(value)), position, color);
+}
+
+bool BKDrawContext::DrawLabels()
+{
+    return m_pLabelDrawer && m_pLabelDrawer->DrawAll();
+}
+
+bool BKDrawContext::ClearLabels()
+{
+    return m_pLabelDrawer && m_pLabelDrawer->Clear();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -405,9 +532,10 @@ void BKDrawContext::SetDepthFunc(unsigned int func)
 
 void BKDrawContext::SetLineStipple(int index)
 {
-    if (index == m_iLineStipple)
-        return;
+    // Indices come from result files: one outside the table means "off".
     if (index < 0 || index >= BK_LINE_STIPPLE_COUNT)
+        index = 0;
+    if (index == m_iLineStipple)
         return;
     m_iLineStipple = index;
     if (index == 0)
@@ -421,6 +549,10 @@ void BKDrawContext::SetLineStipple(int index)
 
 void BKDrawContext::SetPolygonStipple(int index)
 {
+    // As for line stipples, an index outside the masks means "off".
+    const uint8_t* mask = BKGetPolygonStippleMask(index);
+    if (!mask)
+        index = BK_POLYGON_STIPPLE_OFF;
     if (index == m_iPolygonStipple)
         return;
     if (index == BK_POLYGON_STIPPLE_OFF)
@@ -429,9 +561,6 @@ void BKDrawContext::SetPolygonStipple(int index)
         m_pGL->disable(GL_POLYGON_STIPPLE);
         return;
     }
-    const uint8_t* mask = BKGetPolygonStippleMask(index);
-    if (!mask)
-        return;
     m_iPolygonStipple = index;
     m_pGL->enable(GL_POLYGON_STIPPLE);
     m_pGL->polygonStipple(mask);

@@ -23,6 +23,7 @@ class BKRenderContext;
 
 // Resources owned by the draw context that belong to its render context.
 class BKBitmapFont;
+class BKLabel;
 class BKLabelDrawer;
 
 enum : int
@@ -62,13 +63,28 @@ public:
     BKFlipbookAnimation& GetFlipbookAnimation() { return m_Flipbook; }
     const BKFlipbookAnimation& GetFlipbookAnimation() const { return m_Flipbook; }
 
-    // Index of the font the text calls use, stored unchecked; fonts 0 to 9 are valid.
+    // Text: the current font draws at the current raster position. Font indices may come
+    // from result files; one outside 0 to 9 stands for font 0.
     bool SetCurrentFont(int n)
     {
         m_iCurrentFont = n;
         return true;
     }
     int GetCurrentFont() const { return m_iCurrentFont; }
+    BKBitmapFont* GetFont(int n) const;
+    bool DrawText2D(float x, float y, const BKString& text);
+    bool DrawText3D(const float position[3], const BKString& text);
+
+    // Labels, collected while the scene draws and drawn over it together.
+    bool AddLabel(const BKLabel& label);
+    // The colour, when given, becomes the text colour.
+    bool AddTextLabel(const BKString& text, const BKVector& position, const BKRGBColor* color);
+    // The value printed with the number format; a format that is not one floating-point
+    // conversion prints as "%g".
+    bool AddNumberLabel(float value, const BKVector& position, const BKRGBColor* color);
+    bool DrawLabels();
+    bool ClearLabels();
+    BKLabelDrawer* GetLabelDrawer() const { return m_pLabelDrawer; }
 
     // Immediate-mode calls, not cached.
     void SetColor3ub(const uint8_t rgb[3]);
@@ -84,6 +100,8 @@ public:
     void SetSmoothShading(bool value);
     void SetLighting(bool value);
     void SetNormalize(bool value);
+    // The cached GL_NORMALIZE switch: 0 off, 1 on, 255 not set.
+    uint8_t GetNormalize() const { return m_ucNormalize; }
     void SetTwoSidedLighting(bool value);
     void SetColorMaterial(bool value);
     void SetDither(bool value);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <bitset>
+#include <climits>
 
 using kavtest::Call;
 using kavtest::RecordedDrawContext;
@@ -255,6 +256,34 @@ TEST(GLStateCacheTest, PolygonStippleNinetyNineIsOffAndZeroIsTheEmptyMask)
     EXPECT_EQ(r.TakeCalls(), (Calls{Call("glDisable", {E(GL_POLYGON_STIPPLE)})}));
     r.dc.SetPolygonStipple(99);
     EXPECT_TRUE(r.TakeCalls().empty());
+}
+
+TEST(GLStateCacheTest, StippleIndicesOutsideTheTablesMeanOff)
+{
+    // Indices read from result files: out of range switches the stipple off.
+    RecordedDrawContext r;
+    const Calls lineOff = {Call("glDisable", {E(GL_LINE_STIPPLE)})};
+    const Calls polygonOff = {Call("glDisable", {E(GL_POLYGON_STIPPLE)})};
+    for (int index : {-1, 9, 1000, INT_MIN, INT_MAX})
+    {
+        SCOPED_TRACE(index);
+        r.dc.SetLineStipple(3);
+        r.TakeCalls();
+        r.dc.SetLineStipple(index);
+        EXPECT_EQ(r.TakeCalls(), lineOff);
+        r.dc.SetLineStipple(0);
+        EXPECT_TRUE(r.TakeCalls().empty()) << "cached as off";
+    }
+    for (int index : {-1, 17, 98, 100, INT_MIN, INT_MAX})
+    {
+        SCOPED_TRACE(index);
+        r.dc.SetPolygonStipple(8);
+        r.TakeCalls();
+        r.dc.SetPolygonStipple(index);
+        EXPECT_EQ(r.TakeCalls(), polygonOff);
+        r.dc.SetPolygonStipple(BK_POLYGON_STIPPLE_OFF);
+        EXPECT_TRUE(r.TakeCalls().empty()) << "cached as off";
+    }
 }
 
 TEST(GLStateCacheTest, SeparateSpecularColourNeedsGL12)
