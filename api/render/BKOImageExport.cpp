@@ -3,9 +3,14 @@
 #include "BKODrawContext.h"
 #include "BKOExportableView.h"
 #include "BKOImage.h"
+#include "BKOSystem.h"
 #include "KavEGL.h"
+#include "KavFont.h"
 
+#include <algorithm>
+#include <cmath>
 #include <new>
+#include <vector>
 
 namespace
 {
@@ -14,11 +19,20 @@ constexpr int kImageExportError = 1802;
 constexpr int kOffscreenError = 1905;
 constexpr int kColorBits = 24;
 constexpr int kDepthBits = 32;
+// Header and footer text sizes are given for an image of this width.
+constexpr double kTextReferenceWidth = 656.0;
+constexpr float kDefaultTextSize = 10.0f;
+
+uint8_t Blend(uint8_t background, uint8_t text, int coverage)
+{
+    return static_cast<uint8_t>((background * (255 - coverage) + text * coverage + 127) / 255);
+}
 } // namespace
 
 BKImageExporter::BKImageExporter()
     : BKErrorBase(false), m_pView(nullptr), m_ImageSize(0, 0), m_bSizeFollowsView(true),
-      m_pViewRC(nullptr), m_ViewViewportSize(0, 0), m_bViewFlipbook(false), m_iLastFormat(0)
+      m_pViewRC(nullptr), m_ViewViewportSize(0, 0), m_bViewFlipbook(false), m_iHeaderAlignment(0),
+      m_iFooterAlignment(0), m_fTextSize(kDefaultTextSize), m_iLastFormat(0)
 {
     SetClassName("BKImageExporter");
 }
@@ -185,9 +199,16 @@ bool BKImageExporter::Render(BKRGBImage* image)
     // A draw that was refused or abandoned leaves an incomplete picture.
     if (!m_pView->Draw(false, false))
         return SetError(BK_LOCATION(kFunction), kImageExportError, "The view was not drawn.");
-    if (m_DIB.m_bHasMemoryDC && !m_pOffscreenRC->FlushBitmap())
-        return SetError(BK_LOCATION(kFunction), kImageExportError,
-                        "The rendered image could not be read.");
+    if (m_DIB.m_bHasMemoryDC)
+    {
+        if (!m_pOffscreenRC->FlushBitmap())
+            return SetError(BK_LOCATION(kFunction), kImageExportError,
+                            "The rendered image could not be read.");
+        if (!m_sHeaderText.IsEmpty())
+            DrawTextLine(m_sHeaderText, m_iHeaderAlignment, false);
+        if (!m_sFooterText.IsEmpty())
+            DrawTextLine(m_sFooterText, m_iFooterAlignment, true);
+    }
     if (image)
         return ReadImage(image);
     return true;
@@ -243,4 +264,79 @@ bool BKImageExporter::SaveImage(int format, const BKString& fileName, bool rende
         return PropagateError(BK_LOCATION(kFunction), target, "Error saving image to file %s.",
                               fileName.GetText());
     return true;
+}
+
+// One line of text over the top or the bottom of the DIB section: the line's cell (its
+// advance by the font's height) filled with the view's background colour, the glyphs
+// blended in with the view's text colour.
+void BKImageExporter::DrawTextLine(const BKString& text, int alignment, bool bottom)
+{
+    BKDIBSection& dib = m_DIB.m_Section;
+    const int width = dib.GetHeader().biWidth;
+    const int height = dib.GetHeader().biHeight;
+    uint8_t* bits = dib.GetBits();
+    if (!bits || !m_pView || width < 1 || height < 1)
+        return;
+    const double tenths = std::trunc(width / kTextReferenceWidth * m_fTextSize * 10.0);
+    if (std::isnan(tenths))
+        return;
+    // Far beyond any font that can be made; keeps the conversion defined.
+    const int pointSizeTenths = static_cast<int>(std::clamp(tenths, -1e7, 1e7));
+    BKString faceName(u"Arial");
+    BKFontSpec spec = BKCreateFont(KavGetLogPixelsY(), faceName, pointSizeTenths, 0, 0);
+    KavLogFont logFont;
+    logFont.height = spec.iHeight;
+    logFont.weight = spec.iWeight;
+    logFont.italic = spec.bItalic;
+    logFont.underline = spec.bUnderline;
+    const char* face = spec.strFaceName.GetAscii();
+    logFont.faceName = face ? face : "";
+    std::unique_ptr<KavFont> font(KavFont::Create(logFont));
+    if (!font)
+        return;
+
+    int textWidth = 0;
+    int cellHeight = 0;
+    font->GetTextExtent(text.GetText(), text.GetLength(), textWidth, cellHeight);
+    // The cell in image coordinates, y down, and its visible part.
+    const int64_t left = alignment == 0   ? (int64_t(width) - textWidth) / 2
+                         : alignment == 2 ? int64_t(width) - textWidth
+                                          : 0;
+    const int64_t top = bottom ? int64_t(height) - cellHeight : 0;
+    const int64_t x0 = std::max<int64_t>(0, left);
+    const int64_t x1 = std::min<int64_t>(width, left + textWidth);
+    const int64_t y0 = std::max<int64_t>(0, top);
+    const int64_t y1 = std::min<int64_t>(height, top + cellHeight);
+    if (x0 >= x1 || y0 >= y1)
+        return;
+    const int boxWidth = static_cast<int>(x1 - x0);
+    const int boxHeight = static_cast<int>(y1 - y0);
+    std::vector<uint8_t> coverage;
+    try
+    {
+        coverage.assign(size_t(boxWidth) * size_t(boxHeight), 0);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return;
+    }
+    font->RenderText(text.GetText(), text.GetLength(), coverage.data(), boxWidth, boxHeight,
+                     boxWidth, static_cast<int>(left - x0),
+                     static_cast<int>(top - y0) + font->GetTextMetrics().ascent, true);
+
+    const BKRGBColor fg = m_pView->GetTextColor();
+    const BKRGBColor bg = m_pView->GetBackgroundColor();
+    const int64_t stride = dib.GetStride();
+    for (int64_t y = y0; y < y1; ++y)
+    {
+        // The rows of the bitmap are bottom-up.
+        uint8_t* p = bits + (height - 1 - y) * stride + 3 * x0;
+        const uint8_t* c = coverage.data() + (y - y0) * boxWidth;
+        for (int x = 0; x < boxWidth; ++x, p += 3)
+        {
+            p[0] = Blend(bg.b, fg.b, c[x]);
+            p[1] = Blend(bg.g, fg.g, c[x]);
+            p[2] = Blend(bg.r, fg.r, c[x]);
+        }
+    }
 }

@@ -55,6 +55,23 @@ public:
     int GetLastFormat() const { return m_iLastFormat; }
     BKString GetLastFileName() const { return m_sLastFileName; }
 
+    // One line each, written over the top and the bottom of the image in the view's text
+    // colour on its background colour; only the DIB-section path draws them. Alignment 0
+    // centres the line, 2 aligns it right, any other value left.
+    void SetHeaderText(const BKString& text, int alignment)
+    {
+        m_sHeaderText = text;
+        m_iHeaderAlignment = alignment;
+    }
+    void SetFooterText(const BKString& text, int alignment)
+    {
+        m_sFooterText = text;
+        m_iFooterAlignment = alignment;
+    }
+    // In points for an image 656 pixels wide; wider images get larger text in proportion.
+    void SetTextSize(float points) { m_fTextSize = points; }
+    float GetTextSize() const { return m_fTextSize; }
+
 private:
     // The bitmap of the DIB-section path with the memory DC it is selected into, and the
     // path choice.
@@ -69,6 +86,7 @@ private:
 
     bool CreateDIBSectionRC();
     bool CreatePBufferRC();
+    void DrawTextLine(const BKString& text, int alignment, bool bottom);
 
     BKExportableView* m_pView;
     BKIntPair m_ImageSize;
@@ -77,6 +95,11 @@ private:
     BKRenderContext* m_pViewRC;
     BKIntPair m_ViewViewportSize;
     bool m_bViewFlipbook;
+    BKString m_sHeaderText;
+    BKString m_sFooterText;
+    int m_iHeaderAlignment;
+    int m_iFooterAlignment;
+    float m_fTextSize;
     DIBHolder m_DIB;
     int m_iLastFormat;
     BKString m_sLastFileName;

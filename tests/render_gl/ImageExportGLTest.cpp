@@ -11,6 +11,7 @@
 #include "BKOImageDIB.h"
 #include "BKORenderContextWin.h"
 #include "FlatSceneView.h"
+#include "KavFont.h"
 #include "TestSupport.h"
 
 #include <GL/gl.h>
@@ -20,8 +21,10 @@
 
 #include <chrono>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace
@@ -502,5 +505,113 @@ TEST_F(ImageExportGL, LargeExportsSaveTheSceneOnBothPaths)
                 std::remove(kavtest::U8(file).c_str());
             }
         }
+    }
+}
+
+TEST_F(ImageExportGL, HeaderAndFooterLinesAreWrittenOverTheDIBSectionOnly)
+{
+    const BKRGBColor white(255, 255, 255);
+    const BKRGBColor black(0, 0, 0);
+    auto gray = [](const BKRGBColor& c) { return c.r == c.g && c.g == c.b; };
+    struct Case
+    {
+        int width;
+        float textSize;
+        int emPixels; // of the point size at 96 dpi
+        int headerAlignment, footerAlignment;
+    };
+    // 1312 pixels at 10 points: a 20-point font.
+    const Case cases[] = {{1312, 10, 27, 0, 2}, {656, 10, 13, 7, 0}, {656, 24, 32, 2, 1}};
+    const int height = 300;
+    const BKString header(u"Header text");
+    const BKString footer(u"Footer");
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.width) + " wide, " + std::to_string(c.textSize) + " pt");
+        KavLogFont logFont;
+        logFont.height = -c.emPixels;
+        logFont.faceName = "Arial";
+        std::unique_ptr<KavFont> font(KavFont::Create(logFont));
+        ASSERT_NE(font, nullptr) << "no font for Arial";
+
+        FlatSceneView view(c.width, height);
+        view.SetTextColors(white, black);
+        for (const Path& path : kPaths)
+        {
+            SCOPED_TRACE(path.name);
+            BKImageExporter exporter;
+            exporter.SetUsePBuffer(path.usePBuffer);
+            exporter.SetHeaderText(header, c.headerAlignment);
+            exporter.SetFooterText(footer, c.footerAlignment);
+            exporter.SetTextSize(c.textSize);
+            ASSERT_TRUE(exporter.AttachView(&view));
+            BKRGBImage image;
+            ASSERT_TRUE(exporter.Render(&image));
+            if (path.usePBuffer)
+            {
+                EXPECT_TRUE(ShowsFlatScene(image)) << "no text on the p-buffer path";
+                continue;
+            }
+            struct Line
+            {
+                const BKString* text;
+                int alignment;
+                bool bottom;
+            };
+            for (const Line& line :
+                 {Line{&header, c.headerAlignment, false}, Line{&footer, c.footerAlignment, true}})
+            {
+                SCOPED_TRACE(kavtest::U8(*line.text));
+                int textWidth = 0;
+                int cellHeight = 0;
+                font->GetTextExtent(line.text->GetText(), -1, textWidth, cellHeight);
+                ASSERT_GT(textWidth, 0);
+                const int x0 = line.alignment == 0   ? (c.width - textWidth) / 2
+                               : line.alignment == 2 ? c.width - textWidth
+                                                     : 0;
+                // Rows of the cell in the bottom-up image.
+                const int y0 = line.bottom ? 0 : height - cellHeight;
+                int whites = 0;
+                int blacks = 0;
+                int foreign = 0;
+                for (int y = y0; y < y0 + cellHeight; ++y)
+                    for (int x = x0; x < x0 + textWidth; ++x)
+                    {
+                        const BKRGBColor p = image.GetPixel(x, y);
+                        whites += p == white;
+                        blacks += p == black;
+                        foreign += !gray(p);
+                    }
+                EXPECT_EQ(foreign, 0) << "the cell holds only text on its background";
+                EXPECT_GT(whites, 0);
+                EXPECT_GT(blacks, textWidth);
+                // The scene goes on right outside the cell.
+                const int outsideRow = line.bottom ? cellHeight : height - cellHeight - 1;
+                int scene = 0;
+                for (int x = x0; x < x0 + textWidth; ++x)
+                    scene += !gray(image.GetPixel(x, outsideRow));
+                for (int x : {x0 - 1, x0 + textWidth})
+                    scene += x < 0 || x >= c.width || !gray(image.GetPixel(x, y0 + cellHeight / 2));
+                EXPECT_EQ(scene, textWidth + 2);
+            }
+            EXPECT_EQ(image.GetPixel(c.width / 5, height / 3), kavtest::kFlatSceneRegions[0].color);
+        }
+    }
+}
+
+TEST_F(ImageExportGL, TextSizesNoFontCanHaveLeaveTheImageAlone)
+{
+    FlatSceneView view(400, 200);
+    view.SetTextColors(BKRGBColor(255, 255, 255), BKRGBColor(0, 0, 0));
+    for (float size : {1e9f, std::nanf(""), 1e38f})
+    {
+        BKImageExporter exporter;
+        exporter.SetHeaderText(BKString(u"Header"), 0);
+        exporter.SetFooterText(BKString(u"Footer"), 2);
+        exporter.SetTextSize(size);
+        ASSERT_TRUE(exporter.AttachView(&view));
+        BKRGBImage image;
+        ASSERT_TRUE(exporter.Render(&image)) << size;
+        EXPECT_TRUE(ShowsFlatScene(image)) << size;
     }
 }

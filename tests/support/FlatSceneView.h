@@ -45,8 +45,14 @@ public:
     bool Draw(bool noSwap, bool strict) override;
     unsigned int UpdateStamp() override;
     void ResetFlipbookAnimation() override;
-    BKRGBColor GetBackgroundColor() const override { return kFlatSceneBackground; }
-    BKRGBColor GetTextColor() const override { return kFlatSceneText; }
+    BKRGBColor GetBackgroundColor() const override { return m_TextBackground; }
+    BKRGBColor GetTextColor() const override { return m_Text; }
+    // The colours reported for texts; the scene keeps its own.
+    void SetTextColors(const BKRGBColor& text, const BKRGBColor& background)
+    {
+        m_Text = text;
+        m_TextBackground = background;
+    }
 
     void SetUseFlipbookAnimation(bool use) { m_bUseFlipbook = use; }
     void SetFailDraw(bool fail) { m_bFailDraw = fail; }
@@ -60,6 +66,8 @@ public:
 private:
     BKDrawContext m_DrawContext;
     int m_aiViewport[4];
+    BKRGBColor m_Text = kFlatSceneText;
+    BKRGBColor m_TextBackground = kFlatSceneBackground;
     bool m_bUseFlipbook = false;
     bool m_bFailDraw = false;
 };
