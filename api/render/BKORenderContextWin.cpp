@@ -80,6 +80,20 @@ int ChoosePBufferFormat(const BKPixelFormatDescriptor* formats, int count,
     return 0;
 }
 
+// The format table of a display with the number of the format p-buffer contexts use (0
+// when there is none).
+struct PBufferFormatTable : FormatTable
+{
+    explicit PBufferFormatTable(const BKDeviceContext& dc) : FormatTable(dc)
+    {
+        std::vector<KavEGLConfigInfo> configs;
+        KavEGLGetConfigs(dc.display, configs);
+        if (!IsEmpty())
+            format = ChoosePBufferFormat(formats, count, configs);
+    }
+    int format = 0;
+};
+
 // Config of the format p-buffer contexts use on the display; false when there is none.
 bool FindPBufferConfig(void* display, int& configId)
 {
@@ -87,14 +101,10 @@ bool FindPBufferConfig(void* display, int& configId)
     dc.display = display;
     if (!dc.display)
         return false;
-    std::vector<KavEGLConfigInfo> configs;
-    KavEGLGetConfigs(dc.display, configs);
-    FormatTable table(dc);
-    const int format =
-        table.IsEmpty() ? 0 : ChoosePBufferFormat(table.formats, table.count, configs);
-    if (format == 0)
+    PBufferFormatTable table(dc);
+    if (table.format == 0)
         return false;
-    configId = table.formats[format - 1].configId;
+    configId = table.formats[table.format - 1].configId;
     return true;
 }
 } // namespace
@@ -661,11 +671,8 @@ bool BKRenderContextWin::CreatePBuffer(const BKIntPair& size)
 
     BKDeviceContext dc;
     dc.display = KavEGLGetSurfacelessDisplay();
-    std::vector<KavEGLConfigInfo> configs;
-    KavEGLGetConfigs(dc.display, configs);
-    FormatTable table(dc);
-    const int format =
-        table.IsEmpty() ? 0 : ChoosePBufferFormat(table.formats, table.count, configs);
+    PBufferFormatTable table(dc);
+    const int format = table.format;
     if (format == 0)
         return SetError(BK_LOCATION("BKRenderContextWin::CreatePBuffer()"), 1905,
                         "Failed to choose a pixel format for p-buffer rendering.");
