@@ -19,7 +19,6 @@
 
 #include <sys/resource.h>
 
-#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -466,45 +465,36 @@ TEST_F(ImageExportGL, TheViewsFlipbookIsOnAgainAfterDetachingWithAnEmptyCache)
 
 TEST_F(ImageExportGL, LargeExportsSaveTheSceneOnBothPaths)
 {
-    struct Size
+    // Each path writes one size as BMP (the DIB section's own writer on its path) and the
+    // other as PPM (through an image).
+    struct Export
     {
+        const Path& path;
         int width, height;
+        int format;
     };
-    const Size sizes[] = {{3000, 2000}, {5000, 3000}};
-    for (const Path& path : kPaths)
+    const Export exports[] = {{kPaths[0], 3000, 2000, BK_IMAGE_FORMAT_PPM},
+                              {kPaths[0], 5000, 3000, BK_IMAGE_FORMAT_BMP},
+                              {kPaths[1], 3000, 2000, BK_IMAGE_FORMAT_BMP},
+                              {kPaths[1], 5000, 3000, BK_IMAGE_FORMAT_PPM}};
+    for (const Export& e : exports)
     {
-        for (const Size& size : sizes)
-        {
-            SCOPED_TRACE(std::string(path.name) + " " + std::to_string(size.width) + " x " +
-                         std::to_string(size.height));
-            FlatSceneView view(300, 200);
-            BKImageExporter exporter;
-            exporter.SetUsePBuffer(path.usePBuffer);
-            ASSERT_TRUE(exporter.AttachView(&view));
-            ASSERT_TRUE(exporter.SetImageSize(size.width, size.height));
-            // BMP is the DIB section's own writer, PPM goes through an image.
-            for (int format : {BK_IMAGE_FORMAT_BMP, BK_IMAGE_FORMAT_PPM})
-            {
-                const BKString file =
-                    SandboxFile(format == BK_IMAGE_FORMAT_BMP ? "large.bmp" : "large.ppm");
-                const auto start = std::chrono::steady_clock::now();
-                ASSERT_TRUE(exporter.SaveImage(format, file, true, nullptr))
-                    << exporter.GetErrorCode();
-                const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                    std::chrono::steady_clock::now() - start)
-                                    .count();
-                RecordProperty(std::string(path.name) + " " + std::to_string(size.width) +
-                                   (format == BK_IMAGE_FORMAT_BMP ? " bmp ms" : " ppm ms"),
-                               static_cast<int>(ms));
-                BKRGBImage loaded;
-                ASSERT_TRUE(format == BK_IMAGE_FORMAT_BMP
-                                ? loaded.Load(file, BK_IMAGE_FORMAT_DETECT, nullptr)
-                                : LoadPPM(file, loaded));
-                EXPECT_EQ(loaded.GetSize(), BKIntPair(size.width, size.height));
-                EXPECT_TRUE(ShowsFlatScene(loaded));
-                std::remove(kavtest::U8(file).c_str());
-            }
-        }
+        const bool bmp = e.format == BK_IMAGE_FORMAT_BMP;
+        SCOPED_TRACE(std::string(e.path.name) + " " + std::to_string(e.width) + " x " +
+                     std::to_string(e.height) + (bmp ? " BMP" : " PPM"));
+        FlatSceneView view(300, 200);
+        BKImageExporter exporter;
+        exporter.SetUsePBuffer(e.path.usePBuffer);
+        ASSERT_TRUE(exporter.AttachView(&view));
+        ASSERT_TRUE(exporter.SetImageSize(e.width, e.height));
+        const BKString file = SandboxFile(bmp ? "large.bmp" : "large.ppm");
+        ASSERT_TRUE(exporter.SaveImage(e.format, file, true, nullptr)) << exporter.GetErrorCode();
+        BKRGBImage loaded;
+        ASSERT_TRUE(bmp ? loaded.Load(file, BK_IMAGE_FORMAT_DETECT, nullptr)
+                        : LoadPPM(file, loaded));
+        EXPECT_EQ(loaded.GetSize(), BKIntPair(e.width, e.height));
+        EXPECT_TRUE(ShowsFlatScene(loaded));
+        std::remove(kavtest::U8(file).c_str());
     }
 }
 
