@@ -1,6 +1,8 @@
 #include "BKORenderContextWin.h"
 
 #include "BKOArray.h"
+#include "BKOImageDIB.h"
+#include "BKOImageGL.h"
 #include "KavEGL.h"
 
 #include <GL/gl.h>
@@ -77,7 +79,44 @@ int ChoosePBufferFormat(const BKPixelFormatDescriptor* formats, int count,
     }
     return 0;
 }
+
+// The format table of a display with the number of the format p-buffer contexts use (0
+// when there is none).
+struct PBufferFormatTable : FormatTable
+{
+    explicit PBufferFormatTable(const BKDeviceContext& dc) : FormatTable(dc)
+    {
+        std::vector<KavEGLConfigInfo> configs;
+        KavEGLGetConfigs(dc.display, configs);
+        if (!IsEmpty())
+            format = ChoosePBufferFormat(formats, count, configs);
+    }
+    int format = 0;
+};
+
+// Config of the format p-buffer contexts use on the display; false when there is none.
+bool FindPBufferConfig(void* display, int& configId)
+{
+    BKDeviceContext dc;
+    dc.display = display;
+    if (!dc.display)
+        return false;
+    PBufferFormatTable table(dc);
+    if (table.format == 0)
+        return false;
+    configId = table.formats[table.format - 1].configId;
+    return true;
+}
 } // namespace
+
+BKDIBSection* BKSelectBitmap(BKMemoryDC& dc, BKDIBSection* bitmap)
+{
+    BKDIBSection* previous = dc.bitmap;
+    dc.bitmap = bitmap;
+    dc.width = bitmap ? bitmap->GetHeader().biWidth : 0;
+    dc.height = bitmap ? bitmap->GetHeader().biHeight : 0;
+    return previous;
+}
 
 // ---------------------------------------------------------------------------------------
 // Pixel formats
@@ -369,6 +408,19 @@ bool BKIsGenericRenderer(const char* renderer)
 // ---------------------------------------------------------------------------------------
 // Current context of the thread
 
+BKScopedRenderContext::BKScopedRenderContext(BKRenderContext& context)
+    : m_pPrevious(BKGetCurrentRenderContext()), m_bCurrent(context.MakeCurrent())
+{
+}
+
+BKScopedRenderContext::~BKScopedRenderContext()
+{
+    if (m_pPrevious)
+        m_pPrevious->MakeCurrent();
+    else
+        BKReleaseCurrentRenderContext();
+}
+
 BKRenderContext* BKGetCurrentRenderContext()
 {
     return t_currentContext;
@@ -436,6 +488,7 @@ void BKRenderContext::InitAfterCreate()
     m_bDoubleBuffered = doubleBuffered == GL_TRUE;
     if (!BKOGLExtensions::IsLoaded(&m_extensions))
         m_extensions.Load();
+    BKInstallImageGLFunctions();
     BKReleaseCurrentRenderContext();
 }
 
@@ -618,11 +671,8 @@ bool BKRenderContextWin::CreatePBuffer(const BKIntPair& size)
 
     BKDeviceContext dc;
     dc.display = KavEGLGetSurfacelessDisplay();
-    std::vector<KavEGLConfigInfo> configs;
-    KavEGLGetConfigs(dc.display, configs);
-    FormatTable table(dc);
-    const int format =
-        table.IsEmpty() ? 0 : ChoosePBufferFormat(table.formats, table.count, configs);
+    PBufferFormatTable table(dc);
+    const int format = table.format;
     if (format == 0)
         return SetError(BK_LOCATION("BKRenderContextWin::CreatePBuffer()"), 1905,
                         "Failed to choose a pixel format for p-buffer rendering.");
@@ -682,14 +732,54 @@ bool BKRenderContextWin::CreatePBuffer(const BKIntPair& size)
 
 bool BKRenderContextWin::IsPBufferAvailable()
 {
-    BKDeviceContext dc;
-    dc.display = KavEGLGetSurfacelessDisplay();
-    if (!dc.display)
+    int configId = 0;
+    return FindPBufferConfig(KavEGLGetSurfacelessDisplay(), configId);
+}
+
+bool BKRenderContextWin::IsPBufferSupported() const
+{
+    return BKRenderContext::IsPBufferSupported() || IsPBufferAvailable();
+}
+
+bool BKRenderContextWin::GetMaxOffscreenSize(BKIntPair& size)
+{
+    void* display = KavEGLGetSurfacelessDisplay();
+    int configId = 0;
+    if (!FindPBufferConfig(display, configId))
         return false;
-    std::vector<KavEGLConfigInfo> configs;
-    KavEGLGetConfigs(dc.display, configs);
-    FormatTable table(dc);
-    return !table.IsEmpty() && ChoosePBufferFormat(table.formats, table.count, configs) != 0;
+    void* context = KavEGLCreateContext(display, configId);
+    if (!context)
+        return false;
+    int width = 0;
+    int height = 0;
+    const bool queried = KavEGLQueryMaxViewport(display, configId, context, width, height);
+    KavEGLDestroyContext(display, context);
+    if (queried)
+        size = BKIntPair(width, height);
+    return queried;
+}
+
+bool BKRenderContextWin::FlushBitmap()
+{
+    // A bitmap context draws into its own surface and keeps the caller's memory DC.
+    if (m_hWnd || m_pPBuffer || !m_pContext || !m_pSurface || !m_hDC)
+        return false;
+    BKDIBSection* bitmap = static_cast<BKMemoryDC*>(m_hDC)->bitmap;
+    int width = 0;
+    int height = 0;
+    if (!bitmap || !bitmap->GetBits() ||
+        !KavEGLQuerySurfaceSize(m_pDisplay, m_pSurface, width, height))
+        return false;
+    const BKBitmapInfoHeader& header = bitmap->GetHeader();
+    if (header.biBitCount != 24 || header.biCompression != BK_BI_RGB || header.biWidth != width ||
+        header.biHeight != height)
+        return false;
+    BKScopedRenderContext current(*this);
+    if (!current.IsCurrent())
+        return false;
+    glFinish();
+    // GL's rows at alignment 4 are the bitmap's rows: bottom-up, padded to 4 bytes.
+    return BKReadPixels(0, 0, width, height, !m_bDoubleBuffered, GL_BGR, 4, bitmap->GetBits());
 }
 
 bool BKRenderContextWin::MakeCurrent()

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+class BKDIBSection;
 class BKIntArray;
 
 // An X window id; 0 is none.
@@ -71,13 +72,18 @@ struct BKDeviceContext
     int height = 0;
 };
 
-// The memory DC of a bitmap target: the bitmap's size in pixels. Its owner reads the
-// rendered rows back after glFinish.
+// The memory DC of a bitmap target: the size in pixels of the bitmap selected into it and
+// that bitmap, whose rows a flush of the context fills (none: the DC only has a size).
 struct BKMemoryDC
 {
     int width = 0;
     int height = 0;
+    BKDIBSection* bitmap = nullptr;
 };
+
+// Selects a bitmap (or none) into the DC, whose size becomes the bitmap's; returns the
+// bitmap it held before.
+BKDIBSection* BKSelectBitmap(BKMemoryDC& dc, BKDIBSection* bitmap);
 
 // The X window of a view: its display connection (an Xlib Display*) and window id.
 struct BKNativeWindow
@@ -118,6 +124,9 @@ public:
     BKString GetGLRendererString() const;
     BKOGLExtensions* GetExtensions() { return &m_extensions; }
     const BKOGLExtensions* GetExtensions() const { return &m_extensions; }
+    // Whether off-screen p-buffer contexts can be made besides this one: by default when
+    // its extension loader has the p-buffer group.
+    virtual bool IsPBufferSupported() const { return BKOGLExtensions::HasPBuffer(&m_extensions); }
 
 protected:
     // Last step of every successful creation: version, extensions, nothing left current.
@@ -146,6 +155,11 @@ public:
     bool Create(BKMemoryDC* memoryDC, int depthBits, int colorBits);
     // P-buffer context of the size (first width, second height).
     bool CreatePBuffer(const BKIntPair& size);
+    // Completes the drawing of a bitmap context into the bitmap selected into its memory
+    // DC: glFinish, then the rows read into it. False (nothing read) for another kind of
+    // context, without a 24-bit bitmap of the context's size, or when the context cannot
+    // be made current; the thread's current context is restored.
+    bool FlushBitmap();
     // Context and drawable on the device with the 1-based pixel format.
     bool DoCreate(const BKDeviceContext& dc, int pixelFormat);
     void ReadPixelFormatFlags(const BKDeviceContext& dc);
@@ -164,6 +178,8 @@ public:
     BKHWND GetHWND() const override { return m_hWnd; }
     BKHDC GetHDC() const override { return m_hDC; }
     bool IsValid() const override;
+    // P-buffers are made on the surfaceless display whatever display this context is on.
+    bool IsPBufferSupported() const override;
 
     // Null-safe handle queries.
     static BKHWND GetHWND(const BKRenderContextWin* context)
@@ -178,6 +194,9 @@ public:
     // Whether off-screen p-buffer contexts can be made: the surfaceless display exists and
     // offers an RGBA 8888 p-buffer config with 24 depth bits.
     static bool IsPBufferAvailable();
+    // Largest image an off-screen (bitmap or p-buffer) context can hold: its
+    // GL_MAX_VIEWPORT_DIMS. False when no off-screen context can be made.
+    static bool GetMaxOffscreenSize(BKIntPair& size);
 
 private:
     void ReleaseCreated();
@@ -244,3 +263,18 @@ bool BKIsGenericRenderer(const char* renderer);
 BKRenderContext* BKGetCurrentRenderContext();
 void BKSetCurrentRenderContext(BKRenderContext* context);
 void BKReleaseCurrentRenderContext();
+
+// Makes a context current for a scope, then gives the thread its previous context back.
+class BKScopedRenderContext
+{
+public:
+    explicit BKScopedRenderContext(BKRenderContext& context);
+    ~BKScopedRenderContext();
+    BKScopedRenderContext(const BKScopedRenderContext&) = delete;
+    BKScopedRenderContext& operator=(const BKScopedRenderContext&) = delete;
+    bool IsCurrent() const { return m_bCurrent; }
+
+private:
+    BKRenderContext* m_pPrevious;
+    bool m_bCurrent;
+};
