@@ -74,8 +74,10 @@ TEST(BKQTextBrowser, SaveAsHtmlReportsAFailedWrite)
         browser.slotSaveHTML();
         answer.stop();
         EXPECT_EQ(warning.isEmpty(), !fail) << warning.toStdString();
+        // The dialog may keep its proposed file name when it loads /proc after the selection,
+        // so only the folder is certain.
         if (fail)
-            EXPECT_TRUE(warning.contains("/proc/kav_page.html"));
+            EXPECT_TRUE(warning.contains("/proc/")) << warning.toStdString();
         else
             EXPECT_NE(kavtest::ReadFileBytes(target.toStdString()).find("Node "),
                       std::string::npos);
