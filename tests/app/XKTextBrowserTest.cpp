@@ -55,13 +55,21 @@ TEST(BKQTextBrowser, SaveAsHtmlReportsAFailedWrite)
         QString warning;
         QTimer answer;
         answer.setInterval(20);
+        int dialogTicks = 0;
         QObject::connect(&answer, &QTimer::timeout,
                          [&]
                          {
                              QWidget* modal = QApplication::activeModalWidget();
                              if (auto* dialog = qobject_cast<QFileDialog*>(modal))
                              {
-                                 dialog->selectFile(target);
+                                 // The dialog loads its folder after it shows and may then
+                                 // put its proposed name back, so the name is typed late.
+                                 if (++dialogTicks < 3)
+                                     return;
+                                 if (auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit"))
+                                     edit->setText(target);
+                                 else
+                                     dialog->selectFile(target);
                                  static_cast<QDialog*>(dialog)->accept();
                              }
                              else if (auto* box = qobject_cast<QMessageBox*>(modal))
@@ -74,10 +82,8 @@ TEST(BKQTextBrowser, SaveAsHtmlReportsAFailedWrite)
         browser.slotSaveHTML();
         answer.stop();
         EXPECT_EQ(warning.isEmpty(), !fail) << warning.toStdString();
-        // The dialog may keep its proposed file name when it loads /proc after the selection,
-        // so only the folder is certain.
         if (fail)
-            EXPECT_TRUE(warning.contains("/proc/")) << warning.toStdString();
+            EXPECT_TRUE(warning.contains("/proc/kav_page.html")) << warning.toStdString();
         else
             EXPECT_NE(kavtest::ReadFileBytes(target.toStdString()).find("Node "),
                       std::string::npos);
