@@ -128,6 +128,10 @@ public:
     virtual bool GetAboveBelowColors(int scheme, BKRGBColor& above, BKRGBColor& below) const;
     virtual bool GetAboveBelowAlpha(int scheme, uint8_t& above, uint8_t& below) const;
     virtual bool GetSchemeColor(float t, BKRGBColor& color, uint8_t* alpha) const;
+    virtual bool DrawTicks(BKDrawContext& dc, const BKFloatRect& bar, const BKRGBColor& textColor,
+                           float scale, bool labelsRight);
+    virtual BKString FormatValue(BKDrawContext& dc, float value, const BKString& suffix) const;
+
     void SetDefaults();
     int GetLegendType() const { return m_iLegendType; }
     void SetLegendType(int type);
@@ -207,6 +211,19 @@ public:
     bool UsesAlpha() const;
     bool ShouldDrawAboveBelow() const;
     float ApplyUserScaling(float value) const { return value * m_fScaleFirst + m_fScaleConstant; }
+
+    // Drawing, in window pixels under a pixel projection the caller sets up.
+    bool Draw(BKDrawContext& dc, const BKScalarSettings* settings, const BKRGBColor& textColor);
+    // Lower left corner (x, y) and size (width, height).
+    bool DrawLegend(BKDrawContext& dc, float x, float y, float width, float height,
+                    const BKScalarSettings* settings, const BKRGBColor& textColor,
+                    bool labelsRight);
+    void DrawColorBox(BKDrawContext& dc, const BKFloatRect& box, const BKRGBColor& textColor,
+                      uint16_t index, const BKString& text);
+    void DrawFilterRange(BKDrawContext& dc, const BKFloatRect& bar,
+                         const BKScalarSettings& settings, float scale);
+    float GetLevelSize(int i) const;
+    float GetTotalLevelSize(bool limitToDrawn) const;
 
     // Plain settings.
     const BKString& GetAboveText() const { return m_sAboveText; }
@@ -289,6 +306,13 @@ private:
     void FreeTables();
     // The levels with their ranges mapped affinely from one range onto another.
     void RescaleLevels(const BKFloatRange& from, const BKFloatRange& to);
+    // Legend drawing helpers.
+    void DrawLabel(BKDrawContext& dc, float x, float y, const BKString& text, int hAlign,
+                   int vAlign);
+    void DrawLevels(BKDrawContext& dc, const BKFloatRect& bar, const BKRGBColor& textColor,
+                    bool labelsRight);
+    void DrawInterpolated(BKDrawContext& dc, const BKFloatRect& bar);
+
     BKOArray<BKColorLegendLevel> m_Levels;
     int32_t m_iNumInterpTextureColors = 24;
     int32_t m_iNumLevelColors = 0;

@@ -419,3 +419,21 @@ TEST(ColorLegend, LevelGroupLeavesTheLevelColourSpecified)
     EXPECT_EQ(level.m_Range, BKFloatRange(0.0f, 7.0f));
     EXPECT_EQ(level.m_ucBottomAlpha, 20);
 }
+
+TEST(ColorLegend, LevelSizes)
+{
+    BKColorLegend legend;
+    legend.SetLegendType(BK_CL_TYPE_SETS);
+    legend.SetLegendMode(BK_CL_MODE_LEVELS);
+    ASSERT_TRUE(legend.SetNumLevels(4, true));
+    legend.GetLevel(0).m_fSize = 2.0f;
+    legend.GetLevel(1).m_fSize = 1.0f;
+    legend.GetLevel(3).m_Range = BKFloatRange(5.0f, 5.0f);
+    EXPECT_FLOAT_EQ(legend.GetLevelSize(0), 2.0f);
+    EXPECT_FLOAT_EQ(legend.GetLevelSize(2), 0.25f);
+    EXPECT_FLOAT_EQ(legend.GetLevelSize(3), 1.0f);
+    EXPECT_FLOAT_EQ(legend.GetTotalLevelSize(false), 4.25f);
+    legend.SetMaxNumDrawLevels(0);
+    EXPECT_EQ(legend.GetMaxNumDrawLevels(), 1);
+    EXPECT_FLOAT_EQ(legend.GetTotalLevelSize(true), 2.0f);
+}
