@@ -368,7 +368,9 @@ BKRGBColor BKColorLegend::GetColorByIndex(uint16_t index) const
 {
     if (!m_pColorTable || index >= m_iNumLevelColors + 3)
         index = 0;
-    if (m_bTexturedFringes && m_pTextureImage && m_pTextureImage->GetData() && m_pTextureCoords)
+    // Part legends keep no strip (their texture is never rebuilt), so they answer from the table.
+    if (m_bTexturedFringes && m_iLegendType != BK_CL_TYPE_PARTS && m_pTextureImage &&
+        m_pTextureImage->GetData() && m_pTextureCoords)
     {
         if (index == 0)
             return m_cUndefinedColor;

@@ -283,6 +283,11 @@ TEST(ColorLegend, PartLegendLevels)
         legend.GetLevel(i).m_iLevelID = 10 + i;
     ASSERT_TRUE(legend.UpdateColors());
     EXPECT_EQ(legend.GetNumLevelColors(), 3);
+    // Textured or not, a part legend's colours come from its table: it keeps no strip.
+    ASSERT_TRUE(legend.GetTexturedFringes());
+    EXPECT_EQ(legend.GetColorByIndex(3), kBlue);
+    EXPECT_EQ(legend.GetColorByIndex(4), BKRGBColor(0, 255, 0));
+    EXPECT_EQ(legend.GetColorByIndex(5), kRed);
     EXPECT_EQ(legend.GetColorIndexOfLevelId(12), 5);
     EXPECT_EQ(legend.GetColorIndexOfLevelId(99), 0);
     EXPECT_EQ(BKColorLegend::LevelIndexToColorIndex(-1), 0);
