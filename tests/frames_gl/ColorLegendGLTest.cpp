@@ -208,3 +208,37 @@ TEST_F(ColorLegendGL, NothingWithoutLevelsOrTables)
     glFinish();
     EXPECT_FALSE(AnyLit(0, 0, kWidth - 1, kHeight - 1));
 }
+
+TEST_F(ColorLegendGL, SetLegendDrawsAtMostItsDrawnLevels)
+{
+    BKColorLegend legend;
+    legend.SetLegendType(BK_CL_TYPE_SETS);
+    legend.SetLegendMode(BK_CL_MODE_LEVELS);
+    ASSERT_TRUE(legend.SetNumLevels(40, true));
+    Upload(legend);
+    ASSERT_TRUE(legend.DrawLegend(m_dc, 40.5f, 40.5f, 40.0f, 300.0f, nullptr, kWhite, true));
+    // 25 rows of 12 pixels fill the bar; the top row is level 24 of 40, not the last level:
+    // the scheme at 24 / 39.
+    EXPECT_EQ(At(60, 46), (RGB{0, 0, 255}));
+    EXPECT_EQ(At(60, 334), (RGB{196, 255, 0}));
+    // Each row is labelled at its middle; the last one with the total count.
+    EXPECT_TRUE(AnyLit(100, 330, 199, 340));
+}
+
+TEST_F(ColorLegendGL, LogarithmicLevelsHaveEqualHeights)
+{
+    BKColorLegend legend;
+    legend.SetTexturedFringes(false);
+    legend.SetLegendMode(BK_CL_MODE_LEVELS);
+    legend.SetRange(BKFloatRange(1.0f, 1000.0f), true);
+    ASSERT_TRUE(legend.SetNumLevels(3, true));
+    legend.GetLevel(0).m_Range = BKFloatRange(1.0f, 2.0f);
+    legend.GetLevel(1).m_Range = BKFloatRange(2.0f, 500.0f);
+    legend.GetLevel(2).m_Range = BKFloatRange(500.0f, 1000.0f);
+    ASSERT_TRUE(legend.SetLogarithmicMode(true, false));
+    Upload(legend);
+    ASSERT_TRUE(legend.DrawLegend(m_dc, 40.5f, 40.5f, 40.0f, 300.0f, nullptr, kWhite, true));
+    EXPECT_EQ(At(60, 130), (RGB{0, 0, 255}));
+    EXPECT_EQ(At(60, 190), (RGB{0, 255, 0}));
+    EXPECT_EQ(At(60, 250), (RGB{255, 0, 0}));
+}
