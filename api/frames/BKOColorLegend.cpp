@@ -310,7 +310,7 @@ void BKColorLegend::MapValuesToColorIndices(const float* values, int valueCount,
         }
         else
             l = (v - min) * b + 0.5f;
-        if (l < 0.0f)
+        if (!(l >= 0.0f))
             out[i] = 1;
         else if (l >= fn)
             out[i] = 2;
@@ -518,6 +518,8 @@ void BKColorLegend::RescaleLevels(const BKFloatRange& from, const BKFloatRange& 
 
 bool BKColorLegend::SetRange(const BKFloatRange& range, bool rescaleLevels)
 {
+    if (!std::isfinite(range.minimum) || !std::isfinite(range.maximum))
+        return false;
     // The logarithmic bound comes first, so that a range of zeros becomes (1e-10, 1).
     BKFloatRange r = m_bLogarithmic ? BoundForLogarithm(range) : range;
     if (BKIsEqualRelative(r.minimum, r.maximum))

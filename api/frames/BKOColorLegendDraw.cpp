@@ -360,8 +360,12 @@ bool BKColorLegend::DrawTicks(BKDrawContext& dc, const BKFloatRect& bar,
     if (BKIsZero(step))
         return false;
     // Single precision, as the step itself: 1 / 0.2f is 5 here, 4.99... in double.
-    const int n = TruncToInt(range / step);
     const float h = bar.y1 - bar.y0;
+    // More ticks than pixel rows show nothing more; the cap also bounds the loops when a huge
+    // maximum tick count makes the step vanish next to the values.
+    const int pixelRows = TruncToInt(h) + 1;
+    auto capped = [pixelRows](int count) { return count < pixelRows ? count : pixelRows; };
+    const int n = capped(TruncToInt(range / step));
     const float pixelStep = step / range * h;
     const TickSide side = GetTickSide(bar, labelsRight);
     BKBitmapFont* font = dc.GetFont(0);
@@ -408,7 +412,7 @@ bool BKColorLegend::DrawTicks(BKDrawContext& dc, const BKFloatRect& bar,
             y += pixelStep;
             v += step;
         }
-        const int belowCount = TruncToInt(std::fabs(min) / step);
+        const int belowCount = capped(TruncToInt(std::fabs(min) / step));
         v = -std::trunc(std::fabs(min) / step) * step;
         if (v < min)
             v += step;

@@ -98,6 +98,10 @@ TEST(ColorLegend, ValueToIndex)
     EXPECT_EQ(Map(legend, {0.0f, 1.0f, 1.00001f, 1.1f, -0.1f, 3e38f, 0.5f, -0.00002f, nan}),
               (std::vector<uint16_t>{3, 20002, 20002, 2, 1, 0, 10003, 3, 0}));
     EXPECT_EQ(legend.GetColorIndex(-1e-3f), 1);
+    // A range that is not a number is refused, so no mapping ever divides by it.
+    EXPECT_FALSE(legend.SetRange(BKFloatRange(nan, nan), true));
+    EXPECT_FALSE(legend.SetRange(BKFloatRange(0.0f, std::numeric_limits<float>::infinity()), true));
+    EXPECT_EQ(legend.GetRange(), BKFloatRange(0.0f, 1.0f));
 
     // An index list reads through to the values; positions outside them are undefined.
     const float values[] = {0.0f, 1.0f};

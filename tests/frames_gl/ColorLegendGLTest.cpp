@@ -142,6 +142,18 @@ TEST_F(ColorLegendGL, TicksAroundZero)
     EXPECT_EQ(At(85, 130), (RGB{255, 255, 255}));
 }
 
+TEST_F(ColorLegendGL, HugeTickCountsFromFilesStayBounded)
+{
+    RecordingLegend legend;
+    legend.SetMaxNumTickMarks(2000000000);
+    Upload(legend);
+    // The step, 1e-9, vanishes next to the tick values long before 2e9 ticks are done; the
+    // drawing still ends, with at most one tick per pixel row.
+    ASSERT_TRUE(legend.DrawLegend(m_dc, 40.5f, 40.5f, 40.0f, 300.0f, nullptr, kWhite, true));
+    EXPECT_LE(legend.m_Values.size(), 302u);
+    EXPECT_GE(legend.m_Values.size(), 2u);
+}
+
 TEST_F(ColorLegendGL, LevelsModeSpacesItsLabels)
 {
     RecordingLegend legend;
