@@ -254,3 +254,29 @@ TEST_F(ColorLegendGL, LogarithmicLevelsHaveEqualHeights)
     EXPECT_EQ(At(60, 190), (RGB{0, 255, 0}));
     EXPECT_EQ(At(60, 250), (RGB{255, 0, 0}));
 }
+
+TEST_F(ColorLegendGL, TitleBoxesAndLabelsOnTheLeft)
+{
+    BKColorLegend legend;
+    legend.SetDescription(BKString(u"Stress\nMPa"));
+    legend.SetDrawAboveBelowColors(1);
+    Upload(legend);
+    ASSERT_TRUE(legend.DrawLegend(m_dc, 80.5f, 40.5f, 40.0f, 300.0f, nullptr, kWhite, false));
+    const float lineHeight = static_cast<float>(m_dc.GetFont(0)->GetTextHeight(BKString(u"X")) + 3);
+    // Two title lines, then the above box (16 high, 4 apart) and the bar.
+    const float boxTop = 340.5f - 2.0f * lineHeight;
+    const int aboveRow = static_cast<int>(boxTop) - 8;
+    EXPECT_EQ(At(100, aboveRow), (RGB{255, 0, 0}));
+    EXPECT_EQ(At(100, static_cast<int>(boxTop) - 18), (RGB{0, 0, 0}));
+    EXPECT_EQ(At(100, static_cast<int>(boxTop) - 22), (RGB{255, 0, 0}));
+    // The below box at the bottom, the bar 20 pixels up.
+    EXPECT_EQ(At(100, 48), (RGB{0, 0, 255}));
+    EXPECT_EQ(At(100, 58), (RGB{0, 0, 0}));
+    EXPECT_EQ(At(100, 62), (RGB{0, 0, 255}));
+    // Ticks left of the bar, labels ending 0.4 of the width before it.
+    EXPECT_EQ(At(75, 60), (RGB{255, 255, 255}));
+    EXPECT_TRUE(AnyLit(0, 55, 64, 68));
+    // The box texts stay right of the boxes; nothing else is drawn on that side.
+    EXPECT_TRUE(AnyLit(125, 41, 199, 56));
+    EXPECT_FALSE(AnyLit(125, 70, 199, 250));
+}
