@@ -254,11 +254,16 @@ bool BKDrawContext::AddTextLabel(const BKString& text, const BKVector& position,
     return AddLabel(label);
 }
 
+BKString BKDrawContext::GetSingleNumberFormat() const
+{
+    return IsSingleNumberFormat(m_sNumberFormat.GetText()) ? m_sNumberFormat : BKString(u"%g");
+}
+
 bool BKDrawContext::AddNumberLabel(float value, const BKVector& position, const BKRGBColor* color)
 {
-    const char16_t* format =
-        IsSingleNumberFormat(m_sNumberFormat.GetText()) ? m_sNumberFormat.GetText() : u"%g";
-    return AddTextLabel(BKString::Formatted(format, static_cast<double>(value)), position, color);
+    return AddTextLabel(
+        BKString::Formatted(GetSingleNumberFormat().GetText(), static_cast<double>(value)),
+        position, color);
 }
 
 bool BKDrawContext::DrawLabels()

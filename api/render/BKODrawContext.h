@@ -52,6 +52,8 @@ public:
     // Values set by the view for everybody.
     void SetNumberFormat(const BKString& format) { m_sNumberFormat = format; }
     BKString GetNumberFormat() const { return m_sNumberFormat; }
+    // The number format when it prints exactly one floating-point value, else "%g".
+    BKString GetSingleNumberFormat() const;
     BKString GetVectorNumberFormat() const;
     void SetSceneExtent(float extent) { m_fSceneExtent = extent; }
     float GetSceneExtent() const { return m_fSceneExtent; }
