@@ -188,7 +188,7 @@ bool BKIFS::AddPolygon(const int* nodes, uint8_t count, int elementIndex)
     const int start = m_connectivity.GetCount();
     if ((m_pPolygonStart && !m_pPolygonStart->Add(start)) ||
         (m_pPolygonSize && !m_pPolygonSize->Add(count)) ||
-        (elementIndex >= 0 && m_pElementIndex && !m_pElementIndex->Add(elementIndex)) ||
+        (m_pElementIndex && !m_pElementIndex->Add(elementIndex < 0 ? -1 : elementIndex)) ||
         !m_connectivity.Set(nodes, count, start))
         return false;
     ++m_iNumPolygons;
@@ -201,7 +201,7 @@ bool BKIFS::AddPolygonIndexed(const int* elementNodes, const int* local, uint8_t
     const int start = m_connectivity.GetCount();
     if ((m_pPolygonStart && !m_pPolygonStart->Add(start)) ||
         (m_pPolygonSize && !m_pPolygonSize->Add(count)) ||
-        (elementIndex >= 0 && m_pElementIndex && !m_pElementIndex->Add(elementIndex)) ||
+        (m_pElementIndex && !m_pElementIndex->Add(elementIndex < 0 ? -1 : elementIndex)) ||
         (m_pElementFace && !m_pElementFace->Add(elementFace)) || !Reserve(m_connectivity, count))
         return false;
     int* out = m_connectivity.GetData() + start;
@@ -225,7 +225,7 @@ bool BKIFS::AddPolygonNoRepeats(bool removeRepeats, bool allowTwoNodes, const in
         return false;
     if ((m_pPolygonStart && !m_pPolygonStart->Add(start)) ||
         (m_pPolygonSize && !m_pPolygonSize->Add(static_cast<uint8_t>(kept))) ||
-        (elementIndex >= 0 && m_pElementIndex && !m_pElementIndex->Add(elementIndex)))
+        (m_pElementIndex && !m_pElementIndex->Add(elementIndex < 0 ? -1 : elementIndex)))
         return false;
     m_connectivity.SetCount(start + kept);
     ++m_iNumPolygons;

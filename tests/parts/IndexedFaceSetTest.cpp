@@ -271,6 +271,30 @@ TEST(IndexedFaceSetTest, AddPolygonNoRepeats)
     }
 }
 
+// Polygons without an element keep their place in the element-index array, so that the
+// polygons after them still name their own elements.
+TEST(IndexedFaceSetTest, PolygonsWithoutAnElementKeepTheElementIndicesAligned)
+{
+    const int tri[] = {0, 1, 2};
+    const int local[] = {2, 1, 0};
+    for (int form = 0; form < 3; ++form)
+    {
+        SCOPED_TRACE(form);
+        BKIFS ifs;
+        ASSERT_TRUE(ifs.Allocate(3, 9, true, 0, true, false, false));
+        for (int element : {4, -1, 7})
+        {
+            bool added = form == 0   ? ifs.AddPolygon(tri, 3, element)
+                         : form == 1 ? ifs.AddPolygonIndexed(tri, local, 3, element, 0)
+                                     : ifs.AddPolygonNoRepeats(false, false, tri, 3, element);
+            ASSERT_TRUE(added);
+        }
+        EXPECT_EQ(ifs.GetElementIndex(0), 4);
+        EXPECT_EQ(ifs.GetElementIndex(1), -1);
+        EXPECT_EQ(ifs.GetElementIndex(2), 7);
+    }
+}
+
 TEST(IndexedFaceSetTest, CopyRoundTripsStorage)
 {
     BKIFS source;
