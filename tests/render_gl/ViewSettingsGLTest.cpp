@@ -1,0 +1,276 @@
+// What the view's settings draw, read back from a p-buffer: every background type, the
+// fixed axis cross at its anchor and the info box in its corner.
+#include "BKOAxisCross.h"
+#include "BKOBackground.h"
+#include "BKOBitmapFont.h"
+#include "BKODrawContext.h"
+#include "BKOInfoBox.h"
+#include "BKORenderContextWin.h"
+
+#include "GLPixels.h"
+#include "TextGLFixture.h"
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace
+{
+using kavtest::ReadRGBPixels;
+using kavtest::RGB;
+
+RGB ToRGB(const BKRGBColor& c)
+{
+    return RGB{c.r, c.g, c.b};
+}
+
+// A draw context on its own p-buffer of the given size, viewport over all of it.
+class SettingsGL : public ::testing::Test
+{
+protected:
+    void Open(int width, int height)
+    {
+        if (!BKRenderContextWin::IsPBufferAvailable())
+            GTEST_SKIP() << "no surfaceless EGL display with p-buffer configs";
+        kavtest::PinMenuFont();
+        m_width = width;
+        m_height = height;
+        m_context = std::make_unique<BKRenderContextWin>();
+        ASSERT_TRUE(m_context->CreatePBuffer(BKIntPair(width, height)));
+        m_context->SetAutoDelete(false);
+        m_dc.SetRenderContext(m_context.get());
+        ASSERT_TRUE(m_dc.MakeCurrent());
+        m_dc.SetDefaultState();
+        m_dc.SetDither(false);
+        ASSERT_TRUE(m_dc.SetViewport(0, 0, width, height, 1));
+        ASSERT_TRUE(m_dc.SetProjection(1, 10, false, BKFloatRect(-1, -1, 1, 1), 1));
+        m_dc.UpdateModelviewMatrix();
+        // A colour no drawing here uses, so that a missing clear shows.
+        const BKRGBColor stale(250, 0, 250);
+        m_dc.Clear(&stale);
+    }
+    void TearDown() override
+    {
+        if (!m_context)
+            return;
+        m_dc.DetachRenderContext();
+        BKReleaseCurrentRenderContext();
+    }
+
+    std::vector<RGB> Pixels() const { return ReadRGBPixels(m_width, m_height); }
+    RGB At(int x, int y) const { return Pixels()[y * m_width + x]; }
+
+    int m_width = 0;
+    int m_height = 0;
+    std::unique_ptr<BKRenderContextWin> m_context;
+    BKDrawContext m_dc;
+};
+
+// Corner colours a few units apart: interpolation at the pixel centres next to a corner
+// rounds to the corner's own colour, yet every corner is told apart.
+const BKRGBColor kBL(100, 100, 100), kBR(100, 100, 104), kTR(100, 104, 104), kTL(104, 100, 100),
+    kCC(102, 102, 102);
+
+BKBackground Gradient(int type)
+{
+    BKBackground bg;
+    bg.SetType(type);
+    bg.SetBottomLeftColor(kBL);
+    bg.SetBottomRightColor(kBR);
+    bg.SetTopRightColor(kTR);
+    bg.SetTopLeftColor(kTL);
+    bg.SetCenterColor(kCC);
+    return bg;
+}
+
+TEST_F(SettingsGL, BackgroundTypes)
+{
+    Open(64, 64);
+    struct Case
+    {
+        int type;
+        BKRGBColor bl, br, tr, tl, centre;
+    };
+    const BKRGBColor mid(102, 100, 100);      // halfway from bottom left to top left
+    const BKRGBColor diagonal(100, 102, 102); // halfway from bottom left to top right
+    const std::vector<Case> cases = {
+        {BKBackground::SINGLE, kCC, kCC, kCC, kCC, kCC},
+        // The vertical gradients use only the left-hand colours.
+        {BKBackground::TOP_BOTTOM, kBL, kBL, kTL, kTL, mid},
+        {BKBackground::TOP_MIDDLE_BOTTOM, kBL, kBL, kTL, kTL, kCC},
+        {BKBackground::CORNERS, kBL, kBR, kTR, kTL, diagonal},
+        {BKBackground::RADIAL, kBL, kBR, kTR, kTL, kCC},
+        // An image background without an image, and unknown types, clear to the centre.
+        {BKBackground::IMAGE, kCC, kCC, kCC, kCC, kCC},
+        {99, kCC, kCC, kCC, kCC, kCC},
+        {-1, kCC, kCC, kCC, kCC, kCC},
+    };
+    for (const Case& c : cases)
+    {
+        const BKRGBColor stale(250, 0, 250);
+        m_dc.Clear(&stale);
+        Gradient(c.type).Clear(m_dc, false);
+        const std::vector<RGB> p = Pixels();
+        EXPECT_EQ(p[0], ToRGB(c.bl)) << c.type;
+        EXPECT_EQ(p[63], ToRGB(c.br)) << c.type;
+        EXPECT_EQ(p[63 * 64 + 63], ToRGB(c.tr)) << c.type;
+        EXPECT_EQ(p[63 * 64], ToRGB(c.tl)) << c.type;
+        // The pixel just above and right of the middle.
+        EXPECT_EQ(p[32 * 64 + 32], ToRGB(c.centre)) << c.type;
+    }
+}
+
+TEST_F(SettingsGL, BackgroundClearingAndState)
+{
+    Open(32, 24);
+    // A view with nothing to show clears to the empty-view colour.
+    BKBackground bg = Gradient(BKBackground::CORNERS);
+    bg.Clear(m_dc, true);
+    for (const RGB& p : Pixels())
+        ASSERT_EQ(p, (RGB{128, 128, 128}));
+
+    // One colour for every type makes every gradient plain.
+    for (int type = 0; type <= 4; ++type)
+    {
+        BKBackground plain = Gradient(type);
+        plain.SetColor(BKRGBColor(10, 200, 30));
+        plain.Clear(m_dc, false);
+        for (const RGB& p : Pixels())
+            ASSERT_EQ(p, (RGB{10, 200, 30})) << type;
+    }
+
+    // Changing the top-right colour of a two-band gradient changes nothing on screen.
+    BKBackground twoBands = Gradient(BKBackground::TOP_BOTTOM);
+    twoBands.Clear(m_dc, false);
+    const std::vector<RGB> before = Pixels();
+    twoBands.SetTopRightColor(BKRGBColor(255, 0, 0));
+    twoBands.Clear(m_dc, false);
+    EXPECT_EQ(Pixels(), before);
+
+    // The gradient leaves the matrices and depth state as it found them, depth cleared.
+    double projection[16], projectionAfter[16];
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glTranslatef(1, 2, 3);
+    Gradient(BKBackground::RADIAL).Clear(m_dc, false);
+    glGetDoublev(GL_PROJECTION_MATRIX, projectionAfter);
+    for (int k = 0; k < 16; ++k)
+        EXPECT_EQ(projection[k], projectionAfter[k]) << k;
+    double modelview[16];
+    glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+    EXPECT_EQ(modelview[12], 1.0);
+    EXPECT_EQ(modelview[14], 3.0);
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    GLboolean depthMask = GL_FALSE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
+    EXPECT_TRUE(depthMask);
+    float depth = 0.0f;
+    glReadPixels(5, 5, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
+    EXPECT_EQ(depth, 1.0f);
+}
+
+TEST_F(SettingsGL, FixedAxisCrossAtItsAnchor)
+{
+    Open(160, 120);
+    const BKRGBColor black(0, 0, 0);
+    for (bool draw3D : {false, true})
+    {
+        m_dc.Clear(&black);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        m_dc.UpdateModelviewMatrix();
+        BKAxisCross ax;
+        ax.SetFixedDraw3D(draw3D);
+        ax.SetFixedAnchor(BKAxisCross::BOTTOM_RIGHT);
+        ax.SetFixedOffset(BKIntPair(45, 45));
+        int vp[4];
+        ASSERT_TRUE(ax.GetFixedViewport(160, 120, vp));
+        EXPECT_EQ(vp[0], 70);
+        ax.DrawFixed(m_dc, BKRGBColor(255, 255, 255));
+
+        // Everything lies in the cross's viewport, which starts 45 left of the anchor.
+        const std::vector<RGB> p = Pixels();
+        int lit = 0;
+        for (int y = 0; y < 120; ++y)
+            for (int x = 0; x < 160; ++x)
+                if (p[y * 160 + x] != RGB{0, 0, 0})
+                {
+                    ++lit;
+                    EXPECT_GE(x, 70) << draw3D << " " << x << "," << y;
+                }
+        EXPECT_GT(lit, 100) << draw3D;
+        // The x-y quadrant triangles next to the axis origin at the anchor (115, 45), in the
+        // unlit axis colours: x below the diagonal, y above it.
+        EXPECT_EQ(p[(45 + 4) * 160 + 115 + 10], (RGB{255, 75, 75})) << draw3D;
+        EXPECT_EQ(p[(45 + 10) * 160 + 115 + 4], (RGB{75, 255, 75})) << draw3D;
+        // Viewport, projection and model-view come back.
+        EXPECT_EQ(m_dc.GetViewportPushDepth(), 0);
+        GLint viewport[4];
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        EXPECT_EQ(viewport[2], 160);
+        EXPECT_EQ(viewport[3], 120);
+        EXPECT_EQ(m_dc.GetOverlayDepth(), 0);
+    }
+
+    // A window smaller than the box shows no cross.
+    m_dc.Clear(&black);
+    BKAxisCross big;
+    big.SetFixedSize(BKIntPair(200, 90));
+    big.DrawFixed(m_dc, BKRGBColor(255, 255, 255));
+    for (const RGB& px : Pixels())
+        ASSERT_EQ(px, (RGB{0, 0, 0}));
+}
+
+TEST_F(SettingsGL, InfoBoxInTheLowerRightCorner)
+{
+    Open(400, 200);
+    const BKRGBColor black(0, 0, 0);
+    m_dc.Clear(&black);
+    BKBitmapFont* font = m_dc.GetFont(0);
+    ASSERT_NE(font, nullptr);
+    const int L = font->GetTextHeight(BKString(u"A")) + 1;
+    ASSERT_GT(L, 1);
+
+    BKInfoBox box;
+    box.SetUserMode(true);
+    box.SetAutoWidth(false);
+    box.SetTransparent(false);
+    box.SetCustomText(BKString(u"x"));
+    box.Draw(m_dc);
+    // Two rows (the line and the empty row after it): box (237, 2) to (397, 2 L + 8).
+    const int top = 2 * L + 8;
+    EXPECT_EQ(At(300, 4), (RGB{0, 0, 200}));
+    EXPECT_EQ(At(390, 4), (RGB{0, 0, 200}));
+    EXPECT_EQ(At(237, 5), (RGB{50, 200, 255}));
+    EXPECT_EQ(At(396, 5), (RGB{50, 200, 255}));
+    EXPECT_EQ(At(300, 2), (RGB{50, 200, 255}));
+    EXPECT_EQ(At(236, 5), (RGB{0, 0, 0}));
+    EXPECT_EQ(At(397, 5), (RGB{0, 0, 0}));
+    EXPECT_EQ(At(300, 1), (RGB{0, 0, 0}));
+    EXPECT_EQ(At(300, top), (RGB{0, 0, 0}));
+    EXPECT_EQ(At(300, top - 1), (RGB{50, 200, 255}));
+
+    // Blended: 170 of 255 of the blue over black.
+    m_dc.Clear(&black);
+    box.SetTransparent(true);
+    box.Draw(m_dc);
+    const RGB blended = At(300, 4);
+    EXPECT_EQ(blended.r, 0);
+    EXPECT_NEAR(blended.b, 133, 1);
+}
+
+TEST_F(SettingsGL, NoInfoBoxInASmallView)
+{
+    Open(300, 200);
+    const BKRGBColor black(0, 0, 0);
+    m_dc.Clear(&black);
+    BKInfoBox box;
+    box.Draw(m_dc);
+    for (const RGB& px : Pixels())
+        ASSERT_EQ(px, (RGB{0, 0, 0}));
+}
+} // namespace
