@@ -1,6 +1,9 @@
 #include "BKOViewLogo.h"
 
+#include "BKODrawContext.h"
 #include "BKOImage.h"
+
+#include <GL/gl.h>
 
 BKViewLogo::BKViewLogo()
     : m_bShow(true), m_pImage(nullptr), m_iPosition(TOP_RIGHT), m_fXScale(1.0f), m_fYScale(1.0f),
@@ -54,4 +57,57 @@ BKFloatRect BKViewLogo::GetRect(int width, int height) const
     default:
         return BKFloatRect();
     }
+}
+
+void BKViewLogo::Draw(BKDrawContext& dc) const
+{
+    if (!m_pImage || !m_bShow)
+        return;
+    BKIntPair size;
+    dc.GetViewportSize(size);
+    const BKFloatRect r = GetRect(size.first, size.second);
+    // The logo is no frame-set texture: it gets a texture object of its own for the draw.
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    dc.ResetBoundTexture();
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    const bool loaded = BKRGBImage::BuildMipmaps(m_pImage);
+    if (loaded)
+    {
+        dc.SetDepthTest(false);
+        const bool overlay = dc.BeginOverlayPixels();
+        glLoadIdentity();
+        dc.SetSphereMapping(false);
+        dc.SetTextureModulate(false);
+        dc.SetTexture2D(true);
+        const bool blend = m_fAlpha < 1.0f;
+        if (blend)
+        {
+            dc.SetBlending(true);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        }
+        glColor4f(1.0f, 1.0f, 1.0f, m_fAlpha);
+        glBegin(GL_QUADS);
+        glTexCoord2f(0, 0);
+        glVertex2f(r.x0, r.y0);
+        glTexCoord2f(1, 0);
+        glVertex2f(r.x1, r.y0);
+        glTexCoord2f(1, 1);
+        glVertex2f(r.x1, r.y1);
+        glTexCoord2f(0, 1);
+        glVertex2f(r.x0, r.y1);
+        glEnd();
+        if (blend)
+            dc.SetBlending(false);
+        if (overlay)
+            dc.EndOverlay();
+        dc.SetTexture2D(false);
+        dc.SetDepthTest(true);
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDeleteTextures(1, &texture);
 }

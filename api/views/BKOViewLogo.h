@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+class BKDrawContext;
 class BKRGBImage;
 
 class BKViewLogo : public BKViewSettingsItem
@@ -51,6 +52,9 @@ public:
     // The logo's rectangle (left, bottom, right, top) in pixels, origin bottom left, in a
     // view of width x height; degenerate at (0, 0) for an unknown position or no image.
     BKFloatRect GetRect(int width, int height) const;
+    // The image as a decal over its rectangle, blended when alpha is below 1; nothing
+    // without an image or while hidden.
+    void Draw(BKDrawContext& dc) const;
 
 private:
     bool m_bShow;

@@ -4,8 +4,11 @@
 #include "BKOBackground.h"
 #include "BKOBitmapFont.h"
 #include "BKODrawContext.h"
+#include "BKOFog.h"
+#include "BKOImage.h"
 #include "BKOInfoBox.h"
 #include "BKORenderContextWin.h"
+#include "BKOViewLogo.h"
 
 #include "GLPixels.h"
 #include "TextGLFixture.h"
@@ -272,5 +275,97 @@ TEST_F(SettingsGL, NoInfoBoxInASmallView)
     box.Draw(m_dc);
     for (const RGB& px : Pixels())
         ASSERT_EQ(px, (RGB{0, 0, 0}));
+}
+TEST_F(SettingsGL, LogoQuadrantsWhereItsPositionPutsThem)
+{
+    Open(120, 80);
+    const BKRGBColor black(0, 0, 0);
+    BKRGBImage* image = new BKRGBImage;
+    ASSERT_TRUE(image->Alloc(16, 8, true));
+    // Rows bottom-up: red bottom left, green bottom right, blue top left, white top right.
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x)
+            image->SetPixel(x, y,
+                            y < 4 ? (x < 8 ? BKRGBColor(255, 0, 0) : BKRGBColor(0, 255, 0))
+                                  : (x < 8 ? BKRGBColor(0, 0, 255) : BKRGBColor(255, 255, 255)));
+    BKViewLogo logo;
+    logo.SetImage(image);
+    logo.SetXScale(2.0f);
+    logo.SetYScale(2.0f);
+    struct Case
+    {
+        int position;
+        int left, bottom; // of the 32 x 16 rectangle
+    };
+    const std::vector<Case> cases = {
+        {0, 5, 80 - 5 - 16}, {1, 5, 5}, {2, 120 - 5 - 32, 80 - 5 - 16}, {3, 120 - 5 - 32, 5}};
+    for (const Case& c : cases)
+    {
+        m_dc.Clear(&black);
+        logo.SetPosition(c.position);
+        logo.Draw(m_dc);
+        const int l = c.left, b = c.bottom;
+        EXPECT_EQ(At(l + 4, b + 3), (RGB{255, 0, 0})) << c.position;
+        EXPECT_EQ(At(l + 28, b + 3), (RGB{0, 255, 0})) << c.position;
+        EXPECT_EQ(At(l + 4, b + 13), (RGB{0, 0, 255})) << c.position;
+        EXPECT_EQ(At(l + 28, b + 13), (RGB{255, 255, 255})) << c.position;
+        EXPECT_EQ(At(l - 1, b - 1), (RGB{0, 0, 0})) << c.position;
+        EXPECT_EQ(At(l + 32, b + 16), (RGB{0, 0, 0})) << c.position;
+    }
+    // Half transparent over black; hidden draws nothing.
+    m_dc.Clear(&black);
+    logo.SetPosition(1);
+    logo.SetAlpha(0.5f);
+    logo.Draw(m_dc);
+    EXPECT_NEAR(At(9, 8).r, 128, 1);
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+    m_dc.Clear(&black);
+    logo.SetShow(false);
+    logo.Draw(m_dc);
+    EXPECT_EQ(At(9, 8), (RGB{0, 0, 0}));
+}
+
+TEST_F(SettingsGL, FogParameters)
+{
+    Open(8, 8);
+    BKBackground bg;
+    bg.SetType(BKBackground::TOP_BOTTOM);
+    bg.SetCenterColor(BKRGBColor(51, 102, 255));
+    BKFog fog;
+    fog.Apply(m_dc, 50.0f, &bg);
+    EXPECT_FALSE(glIsEnabled(GL_FOG));
+
+    fog.SetEnable(true);
+    fog.SetLinearStart(2.0f);
+    fog.Apply(m_dc, 50.0f, &bg);
+    EXPECT_TRUE(glIsEnabled(GL_FOG));
+    GLint mode = 0;
+    glGetIntegerv(GL_FOG_MODE, &mode);
+    EXPECT_EQ(mode, GL_LINEAR);
+    float value = 0.0f;
+    glGetFloatv(GL_FOG_START, &value);
+    EXPECT_EQ(value, 2.0f);
+    glGetFloatv(GL_FOG_END, &value);
+    EXPECT_EQ(value, 50.0f);
+    float color[4];
+    glGetFloatv(GL_FOG_COLOR, color);
+    EXPECT_FLOAT_EQ(color[0], 0.2f);
+    EXPECT_FLOAT_EQ(color[1], 0.4f);
+    EXPECT_FLOAT_EQ(color[2], 1.0f);
+    EXPECT_EQ(color[3], 0.0f);
+
+    for (int m : {1, 2, 7})
+    {
+        fog.SetMode(m);
+        fog.SetDensity(0.5f);
+        fog.Apply(m_dc, 50.0f, nullptr);
+        glGetIntegerv(GL_FOG_MODE, &mode);
+        EXPECT_EQ(mode, m == 1 ? GL_EXP : GL_EXP2) << m;
+        glGetFloatv(GL_FOG_DENSITY, &value);
+        EXPECT_EQ(value, 0.5f);
+        glGetFloatv(GL_FOG_COLOR, color);
+        EXPECT_EQ(color[2], 0.0f);
+    }
 }
 } // namespace
