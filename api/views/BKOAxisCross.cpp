@@ -130,9 +130,10 @@ void BKAxisCross::DrawOrigin(BKDrawContext& dc, const BKRGBColor& textColor) con
             dc.SetColorMaterial(true);
             SetColor(BKRGBColor(200, 200, 200));
             BKDrawSphereAt(m_vOrigin, length * 0.075f, 8, 8, true);
-            dc.SetLighting(false);
             dc.SetColorMaterial(false);
         }
+        // Axis lines are unlit, whatever the scene left on.
+        dc.SetLighting(false);
         for (int k = 0; k < 3; ++k)
             BKDrawLabelledAxis(dc, m_vOrigin, m_avAxes[k], length, m_fArrowSize, m_aColors[k],
                                textColor, m_asNames[k], true, m_iOriginMaxTicks);

@@ -79,6 +79,8 @@ void BKViewLogo::Draw(BKDrawContext& dc) const
     if (loaded)
     {
         dc.SetDepthTest(false);
+        // Unlit, so that the colour's alpha reaches the blending.
+        dc.SetLighting(false);
         const bool overlay = dc.BeginOverlayPixels();
         glLoadIdentity();
         dc.SetSphereMapping(false);

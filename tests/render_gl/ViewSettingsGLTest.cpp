@@ -8,6 +8,7 @@
 #include "BKOImage.h"
 #include "BKOInfoBox.h"
 #include "BKORenderContextWin.h"
+#include "BKORenderSettings.h"
 #include "BKOViewLogo.h"
 
 #include "GLPixels.h"
@@ -266,6 +267,81 @@ TEST_F(SettingsGL, InfoBoxInTheLowerRightCorner)
     EXPECT_NEAR(blended.b, 133, 1);
 }
 
+// The box of a default view: two header rows, then the database row.
+class OneDatabase : public BKInfoBoxSource
+{
+public:
+    BKString GetViewTitle() const override { return BKString(u"View"); }
+    BKString GetApplicationName() const override { return BKString(u"Kavrio"); }
+    bool HasDatabase() const override { return true; }
+    BKString GetDatabaseName() const override { return BKString(u"crash"); }
+    BKString GetAnalysisTitle() const override { return BKString(); }
+    int GetNumModels() const override { return 0; }
+    BKInfoBoxModel GetModel(int) const override { return {}; }
+    int GetNumResults() const override { return 0; }
+    BKInfoBoxResult GetResult(int) const override { return {}; }
+};
+
+TEST_F(SettingsGL, InfoBoxRowsInHeaderAndTextColours)
+{
+    Open(400, 200);
+    const BKRGBColor black(0, 0, 0);
+    m_dc.Clear(&black);
+    BKBitmapFont* font = m_dc.GetFont(0);
+    ASSERT_NE(font, nullptr);
+    const int L = font->GetTextHeight(BKString(u"A")) + 1;
+    BKInfoBox box;
+    box.SetAutoWidth(false);
+    box.SetTransparent(false);
+    box.UpdateTexts(OneDatabase());
+    box.Draw(m_dc);
+    // Three rows: application and title in the header colour, then 2 pixels lower the
+    // database in the text colour.
+    const int textTop = 3 * L + 8 - 3;
+    const std::vector<RGB> p = Pixels();
+    auto count = [&](int y0, int y1, RGB colour)
+    {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = 241; x < 393; ++x)
+                n += p[y * 400 + x] == colour;
+        return n;
+    };
+    const RGB header{50, 200, 255}, text{255, 255, 255};
+    EXPECT_GT(count(textTop - 2 * L, textTop, header), 20);
+    EXPECT_EQ(count(textTop - 2 * L, textTop, text), 0);
+    EXPECT_GT(count(3, textTop - 2 * L - 2, text), 10);
+    EXPECT_EQ(count(3, textTop - 2 * L - 2, header), 0);
+}
+
+TEST_F(SettingsGL, OriginCrossScalesWithTheScene)
+{
+    Open(100, 100);
+    ASSERT_TRUE(m_dc.SetProjection(-10, 10, false, BKFloatRect(-5, -5, 5, 5), 1));
+    const BKRGBColor black(0, 0, 0);
+    // The label batch leaves lighting on, as the scene has it: the second round draws lit.
+    for (float extent : {10.0f, 20.0f})
+    {
+        m_dc.Clear(&black);
+        m_dc.SetSceneExtent(extent);
+        BKAxisCross ax;
+        ax.SetShowOrigin(true);
+        ax.SetOriginDraw3D(false);
+        ax.SetOriginSphere(false);
+        ax.SetOriginMaxTicks(0);
+        ax.SetOrigin(BKVector(-4, -4, 0));
+        ax.DrawOrigin(m_dc, BKRGBColor(255, 255, 255));
+        // The x axis from window (10, 10), 10 pixels a unit, 0.2 of the extent long.
+        const int length = static_cast<int>(extent * 0.2f * 10.0f);
+        const std::vector<RGB> p = Pixels();
+        auto redAt = [&](int x) {
+            return p[10 * 100 + x] == RGB{255, 75, 75} || p[9 * 100 + x] == RGB{255, 75, 75};
+        };
+        EXPECT_TRUE(redAt(10 + length / 2)) << extent;
+        EXPECT_FALSE(redAt(10 + length + 8)) << extent;
+    }
+}
+
 TEST_F(SettingsGL, NoInfoBoxInASmallView)
 {
     Open(300, 200);
@@ -314,6 +390,7 @@ TEST_F(SettingsGL, LogoQuadrantsWhereItsPositionPutsThem)
     }
     // Half transparent over black; hidden draws nothing.
     m_dc.Clear(&black);
+    m_dc.SetLighting(true);
     logo.SetPosition(1);
     logo.SetAlpha(0.5f);
     logo.Draw(m_dc);
@@ -324,6 +401,26 @@ TEST_F(SettingsGL, LogoQuadrantsWhereItsPositionPutsThem)
     logo.SetShow(false);
     logo.Draw(m_dc);
     EXPECT_EQ(At(9, 8), (RGB{0, 0, 0}));
+}
+
+TEST_F(SettingsGL, RenderSettingsOnTheContext)
+{
+    Open(8, 8);
+    BKRenderSettings rs;
+    rs.SetDithering(false);
+    rs.SetUseZBuffer(false);
+    rs.Apply(m_dc);
+    EXPECT_FALSE(glIsEnabled(GL_DITHER));
+    EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+    rs.SetDithering(true);
+    rs.SetUseZBuffer(true);
+    rs.Apply(m_dc);
+    EXPECT_TRUE(glIsEnabled(GL_DITHER));
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    // The software renderer is none of the known drivers.
+    rs.AutoDetect(*m_context);
+    EXPECT_TRUE(rs.GetByteNormals());
+    EXPECT_FALSE(rs.GetFinishAfterDrawing());
 }
 
 TEST_F(SettingsGL, FogParameters)
