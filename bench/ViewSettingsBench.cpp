@@ -37,17 +37,21 @@ struct Scene
         dc.UpdateModelviewMatrix();
         return true;
     }
+    bool Open(benchmark::State& state)
+    {
+        if (Setup())
+            return true;
+        state.SkipWithError("no p-buffer context");
+        return false;
+    }
     ~Scene() { dc.DetachRenderContext(); }
 };
 
 void BM_Background(benchmark::State& state)
 {
     Scene scene;
-    if (!scene.Setup())
-    {
-        state.SkipWithError("no p-buffer context");
+    if (!scene.Open(state))
         return;
-    }
     BKBackground bg;
     bg.SetType(static_cast<int>(state.range(0)));
     bg.SetTopColor(BKRGBColor(20, 40, 200));
@@ -63,11 +67,8 @@ BENCHMARK(BM_Background)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 void BM_FixedAxisCross(benchmark::State& state)
 {
     Scene scene;
-    if (!scene.Setup())
-    {
-        state.SkipWithError("no p-buffer context");
+    if (!scene.Open(state))
         return;
-    }
     BKAxisCross ax;
     ax.SetFixedDraw3D(state.range(0) != 0);
     for (auto _ : state)
@@ -81,11 +82,8 @@ BENCHMARK(BM_FixedAxisCross)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 void BM_InfoBoxUserMode(benchmark::State& state)
 {
     Scene scene;
-    if (!scene.Setup())
-    {
-        state.SkipWithError("no p-buffer context");
+    if (!scene.Open(state))
         return;
-    }
     BKInfoBox box;
     box.SetUserMode(true);
     BKString text(u"Title\n{{WRAP}}");
