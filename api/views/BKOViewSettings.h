@@ -130,8 +130,8 @@ class BKViewSettingsOwner
 {
 public:
     virtual ~BKViewSettingsOwner() = default;
-    // A new value of the library-wide change counter.
-    virtual void UpdateStamp() = 0;
+    // Takes a new value of the library-wide change counter as the view's stamp; the stamp.
+    virtual unsigned int UpdateStamp() = 0;
 };
 
 class BKViewSettings : public BKObject

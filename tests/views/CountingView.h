@@ -8,7 +8,7 @@ namespace kavtest
 class CountingView : public BKViewSettingsOwner
 {
 public:
-    void UpdateStamp() override { ++stamps; }
+    unsigned int UpdateStamp() override { return static_cast<unsigned int>(++stamps); }
     int stamps = 0;
 };
 } // namespace kavtest
