@@ -148,40 +148,43 @@ bool BKAxisCross::GetFixedViewport(int width, int height, int out[4]) const
     const int sy = m_FixedSize.second;
     if (!m_bShowFixed || sx <= 0 || sy <= 0 || width <= 0 || height <= 0)
         return false;
-    const int ox = m_FixedOffset.first;
-    const int oy = m_FixedOffset.second;
-    int ax = 0;
-    int ay = 0;
+    // 64-bit: offsets and sizes come from property files.
+    const int64_t ox = m_FixedOffset.first;
+    const int64_t oy = m_FixedOffset.second;
+    const int64_t W = width;
+    const int64_t H = height;
+    int64_t ax = 0;
+    int64_t ay = 0;
     switch (m_iFixedAnchor)
     {
     case TOP_LEFT:
         ax = ox;
-        ay = height - oy;
+        ay = H - oy;
         break;
     case TOP_RIGHT:
-        ax = width - ox;
-        ay = height - oy;
+        ax = W - ox;
+        ay = H - oy;
         break;
     case BOTTOM_LEFT:
         ax = ox;
         ay = oy;
         break;
     case BOTTOM_RIGHT:
-        ax = width - ox;
+        ax = W - ox;
         ay = oy;
         break;
     case CENTER:
-        ax = width / 2 + ox;
-        ay = height / 2 + oy;
+        ax = W / 2 + ox;
+        ay = H / 2 + oy;
         break;
     default:
         break;
     }
-    auto clamp = [](int v, int hi) { return v < 0 ? 0 : (v > hi ? hi : v); };
-    const int x0 = clamp(ax - sx / 2, width - 1);
-    const int y0 = clamp(ay - sy / 2, height - 1);
-    // 64-bit sums: sizes and offsets come from property files.
-    if (static_cast<int64_t>(x0) + sx > width || static_cast<int64_t>(y0) + sy > height)
+    auto clamp = [](int64_t v, int64_t hi)
+    { return static_cast<int>(v < 0 ? 0 : (v > hi ? hi : v)); };
+    const int x0 = clamp(ax - sx / 2, W - 1);
+    const int y0 = clamp(ay - sy / 2, H - 1);
+    if (x0 + static_cast<int64_t>(sx) > W || y0 + static_cast<int64_t>(sy) > H)
         return false;
     const int w = 2 * sx < width - x0 ? 2 * sx : width - x0;
     const int h = 2 * sy < height - y0 ? 2 * sy : height - y0;

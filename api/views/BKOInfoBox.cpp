@@ -210,7 +210,7 @@ bool BKInfoBox::ComputeLayout(int width, int height, int lineHeight, BKTextMeasu
                     n += CountWrappedLines(m_aCustomText[i], boxWidth - 6, *measure) - 1;
         }
     }
-    if (height / 2 < n * lineHeight)
+    if (height / 2 < static_cast<int64_t>(n) * lineHeight)
         return false;
     box.x1 = width - 3;
     box.x0 = box.x1 - boxWidth;

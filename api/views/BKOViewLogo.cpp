@@ -27,12 +27,29 @@ void BKViewLogo::SetImage(BKRGBImage* image)
     Notify();
 }
 
+namespace
+{
+// The size truncated to pixels; scales from property files are kept to a sane range.
+int ScaledSize(int size, float scale)
+{
+    constexpr float kLimit = 1 << 24;
+    const float v = size * scale;
+    if (v != v)
+        return 0;
+    if (v >= kLimit)
+        return 1 << 24;
+    if (v <= -kLimit)
+        return -(1 << 24);
+    return static_cast<int>(v);
+}
+} // namespace
+
 BKFloatRect BKViewLogo::GetRect(int width, int height) const
 {
     if (!m_pImage)
         return BKFloatRect();
-    const int w = static_cast<int>(m_pImage->GetWidth() * m_fXScale);
-    const int h = static_cast<int>(m_pImage->GetHeight() * m_fYScale);
+    const int w = ScaledSize(m_pImage->GetWidth(), m_fXScale);
+    const int h = ScaledSize(m_pImage->GetHeight(), m_fYScale);
     const int xo = m_iXOffset;
     const int yo = m_iYOffset;
     const int W = width;

@@ -37,6 +37,9 @@ TEST(AxisCrossTest, FixedViewportByAnchor)
         {2, {45, 45}, {90, 90}, 0, 0, false, {}},
         // Huge sizes from a file do not overflow.
         {2, {0, 0}, {2147483647, 90}, 400, 300, false, {}},
+        {3, {-2147483647 - 1, 45}, {90, 90}, 400, 300, false, {}},
+        {1, {45, -2147483647 - 1}, {90, 90}, 400, 300, false, {}},
+        {4, {2147483647, 2147483647}, {90, 90}, 400, 300, false, {}},
     };
     for (const Case& c : cases)
     {

@@ -75,4 +75,10 @@ TEST(ViewLogoTest, RectanglesByPosition)
         EXPECT_EQ(r, c.rect) << c.position << ": " << r.x0 << " " << r.y0 << " " << r.x1 << " "
                              << r.y1;
     }
+    // Scales from a file beyond any window stay finite.
+    logo.SetPosition(1);
+    logo.SetXScale(1e30f);
+    EXPECT_EQ(logo.GetRect(W, H).x1, 5.0f + (1 << 24));
+    logo.SetXScale(-1e30f);
+    EXPECT_EQ(logo.GetRect(W, H).x1, 5.0f - (1 << 24));
 }
