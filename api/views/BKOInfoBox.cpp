@@ -90,6 +90,9 @@ void BKInfoBox::UpdateTexts(const BKInfoBoxSource& source)
     m_aResultLabels.Free();
     m_aResultNames.Free();
     m_aResultInfo.Free();
+    // A view whose case went away must not go on naming its database.
+    m_sDatabaseName = BKString();
+    m_sAnalysisTitle = BKString();
     if (!source.HasDatabase())
         return;
     m_sDatabaseName = source.GetDatabaseName();

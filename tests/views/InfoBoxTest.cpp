@@ -159,9 +159,12 @@ TEST(InfoBoxTest, TextsFromTheSource)
     EXPECT_EQ(Texts(box.GetModelLines()), (T{u"[7] Car", u"[8] "}));
     EXPECT_EQ(box.GetResultNames()[1], BKString(u"[4] ???"));
 
-    // Without a database only the view's texts are taken.
+    // Without a database only the view's texts are taken; the database's are gone.
     source.hasDatabase = false;
     box.UpdateTexts(source);
+    EXPECT_TRUE(box.GetDatabaseNameText().IsEmpty());
+    EXPECT_TRUE(box.GetAnalysisTitleText().IsEmpty());
+    EXPECT_EQ(box.GetViewTitleText(), BKString(u"View 1"));
     EXPECT_EQ(box.GetModelLines().GetCount(), 0);
     EXPECT_EQ(box.GetResultLabels().GetCount(), 0);
 }
