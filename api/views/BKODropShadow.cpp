@@ -1,0 +1,6 @@
+#include "BKODropShadow.h"
+
+BKDropShadow::BKDropShadow()
+{
+    SetClassName("BKDropShadow");
+}
