@@ -129,12 +129,22 @@ bool BKQRGBImage::ToQImage(QImage& out) const
     const uint8_t* data = GetData();
     if (!data || out.isNull())
         return true;
+    uint8_t* bits = out.bits();
+    const qsizetype stride = out.bytesPerLine();
     for (int row = 0; row < h; ++row)
     {
         const uint8_t* in = data + size_t(h - 1 - row) * w * bpp;
-        QRgb* dst = reinterpret_cast<QRgb*>(out.scanLine(row));
-        for (int x = 0; x < w; ++x)
-            dst[x] = qRgb(in[bpp * x], in[bpp * x + 1], in[bpp * x + 2]);
+        QRgb* dst = reinterpret_cast<QRgb*>(bits + row * stride);
+        if (bpp == 3)
+        {
+            for (int x = 0; x < w; ++x, in += 3)
+                dst[x] = 0xff000000u | (QRgb(in[0]) << 16) | (QRgb(in[1]) << 8) | in[2];
+        }
+        else
+        {
+            for (int x = 0; x < w; ++x, in += bpp)
+                dst[x] = qRgb(in[0], in[1], in[2]);
+        }
     }
     return true;
 }
