@@ -77,6 +77,15 @@ TEST(CameraPlacementTest, ViewpointRoundTrip)
     EXPECT_GT(vp.m_UpVector.z, 0.0f);
     EXPECT_TRUE(vp.IsValid());
 
+    // Without a usable scene extent the extent counts as 1.
+    for (float extent : {FLT_MAX, 0.0f})
+    {
+        f.view.m_fSceneExtent = extent;
+        ASSERT_TRUE(h.GetViewpoint(vp));
+        ExpectNear(vp.m_ViewReferencePoint, eye + Unit(target - eye) * 0.5f, 1e-4f);
+    }
+    f.view.m_fSceneExtent = 8.0f;
+
     // A degenerate camera leaves the matrix, still invalidates and clears the spin.
     const BKMatrix4 before = h.GetNavigationMatrix();
     const int invalidates = f.view.m_nInvalidates;
