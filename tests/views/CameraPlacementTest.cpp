@@ -1,0 +1,320 @@
+#include "BKOClassType.h"
+#include "BKONavigationHandler.h"
+#include "BKOPropertyGroup.h"
+#include "FakeNavigationView.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cfloat>
+
+using kavtest::ExpectNear;
+using kavtest::NavigationFixture;
+
+namespace
+{
+BKVector Unit(BKVector v)
+{
+    v.Normalize();
+    return v;
+}
+
+BKMatrix4 Translation(float x, float y, float z)
+{
+    BKMatrix4 m;
+    m.Translate(x, y, z);
+    return m;
+}
+} // namespace
+
+TEST(CameraPlacementTest, LookAtBuildsTheCameraOrRefuses)
+{
+    BKMatrix4 m;
+    ASSERT_TRUE(BKLookAt(BKVector(1, 2, 3), BKVector(1, 2, -7), BKVector(0, 2, 0), m));
+    // The eye goes to the origin, the reference point onto -Z, up onto +Y.
+    BKVector eye(1, 2, 3), vrp(1, 2, -7), above(1, 5, 3);
+    eye.TransformPoint(m);
+    vrp.TransformPoint(m);
+    above.TransformPoint(m);
+    ExpectNear(eye, BKVector(), 1e-6f);
+    ExpectNear(vrp, BKVector(0, 0, -10), 1e-5f);
+    ExpectNear(above, BKVector(0, 3, 0), 1e-5f);
+
+    const BKMatrix4 marker = Translation(9, 9, 9);
+    struct Case
+    {
+        BKVector eye, target, up;
+        bool direction; // BKLookAtDir with target as the forward vector
+    } bad[] = {
+        {BKVector(1, 1, 1), BKVector(1, 1, 1), BKVector(0, 1, 0), false},
+        {BKVector(0, 0, 5), BKVector(), BKVector(0, 0, 3), false},
+        {BKVector(0, 0, 5), BKVector(), BKVector(0, 0, 0), false},
+        {BKVector(0, 0, 5), BKVector(), BKVector(0, 1, 0), true},
+    };
+    for (const Case& c : bad)
+    {
+        BKMatrix4 out = marker;
+        EXPECT_FALSE(c.direction ? BKLookAtDir(c.eye, c.target, c.up, out)
+                                 : BKLookAt(c.eye, c.target, c.up, out));
+        EXPECT_EQ(out, marker);
+    }
+}
+
+TEST(CameraPlacementTest, ViewpointRoundTrip)
+{
+    NavigationFixture f;
+    f.view.m_fSceneExtent = 8.0f;
+    BKNavigationHandler& h = f.handler;
+    const BKVector eye(4, -2, 6), target(1, 1, 1);
+    ASSERT_TRUE(h.SetViewpoint(eye, target, BKVector(0, 0, 1)));
+    EXPECT_FALSE(h.IsCameraUnset());
+    BKViewpoint vp;
+    ASSERT_TRUE(h.GetViewpoint(vp));
+    ExpectNear(vp.m_EyePoint, eye, 1e-4f);
+    // The reference point lies half the scene extent in front of the eye.
+    ExpectNear(vp.m_ViewReferencePoint, eye + Unit(target - eye) * 4.0f, 1e-4f);
+    EXPECT_NEAR(vp.m_UpVector.Dot(target - eye), 0.0f, 1e-4f);
+    EXPECT_GT(vp.m_UpVector.z, 0.0f);
+    EXPECT_TRUE(vp.IsValid());
+
+    // Without a usable scene extent the extent counts as 1.
+    for (float extent : {FLT_MAX, 0.0f})
+    {
+        f.view.m_fSceneExtent = extent;
+        ASSERT_TRUE(h.GetViewpoint(vp));
+        ExpectNear(vp.m_ViewReferencePoint, eye + Unit(target - eye) * 0.5f, 1e-4f);
+    }
+    f.view.m_fSceneExtent = 8.0f;
+
+    // A degenerate camera leaves the matrix, still invalidates and clears the spin.
+    const BKMatrix4 before = h.GetNavigationMatrix();
+    const int invalidates = f.view.m_nInvalidates;
+    EXPECT_FALSE(h.SetViewpoint(BKVector(0, 0, 5), BKVector(), BKVector(0, 0, 2)));
+    EXPECT_EQ(h.GetNavigationMatrix(), before);
+    EXPECT_EQ(f.view.m_nInvalidates, invalidates + 1);
+    BKViewpoint invalid;
+    invalid.m_EyePoint = eye;
+    invalid.m_ViewReferencePoint = eye;
+    invalid.m_UpVector = BKVector(0, 1, 0);
+    EXPECT_FALSE(h.SetViewpoint(invalid));
+    EXPECT_EQ(f.view.m_nInvalidates, invalidates + 1) << "an invalid record changes nothing";
+
+    // A singular matrix has no camera.
+    BKMatrix4 zero;
+    zero.Zero();
+    h.SetNavigationMatrix(zero);
+    vp.m_EyePoint = BKVector(1, 1, 1);
+    EXPECT_FALSE(h.GetViewpoint(vp));
+    EXPECT_EQ(vp.m_EyePoint, BKVector());
+    EXPECT_EQ(vp.m_UpVector, BKVector());
+    EXPECT_FALSE(h.SetViewDirection(BKVector(1, 0, 0), nullptr));
+}
+
+TEST(CameraPlacementTest, ViewDirectionKeepsTheEye)
+{
+    struct Case
+    {
+        BKVector direction;
+        const BKVector* up;
+        BKVector expectedUp;
+    };
+    const BKVector givenUp(0, 1, 0);
+    const Case cases[] = {
+        {BKVector(0, 0, 1), nullptr, BKVector(0, 1, 0)},
+        {BKVector(0, 0, -3), nullptr, BKVector(0, 1, 0)},
+        {BKVector(1, 0, 0), nullptr, BKVector(0, 0, 1)},
+        {BKVector(0, -2, 0), nullptr, BKVector(0, 0, 1)},
+        {BKVector(1, 0, 0), &givenUp, BKVector(0, 1, 0)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.direction.x << c.direction.y << c.direction.z);
+        NavigationFixture f;
+        const BKVector eye(3, 4, 5);
+        f.handler.SetViewpoint(eye, BKVector(), BKVector(0, 1, 0));
+        ASSERT_TRUE(f.handler.SetViewDirection(c.direction, c.up));
+        BKVector e, v, u;
+        ASSERT_TRUE(f.handler.GetEyeVrpUp(&e, &v, &u));
+        ExpectNear(e, eye, 1e-4f);
+        ExpectNear(Unit(v - e), -Unit(c.direction), 1e-5f);
+        ExpectNear(Unit(u), c.expectedUp, 1e-5f);
+    }
+}
+
+// After framing, every corner of the model lies inside the window and the model fills it in
+// at least one direction.
+TEST(CameraPlacementTest, FrameModelShowsTheWholeModel)
+{
+    struct Case
+    {
+        const char* name;
+        bool perspective;
+        bool fitByZoom;
+        int w, h;
+    } cases[] = {
+        {"perspective zoom", true, true, 400, 300}, {"perspective dolly", true, false, 400, 300},
+        {"perspective tall", true, true, 200, 500}, {"dolly tall", true, false, 200, 500},
+        {"parallel zoom", false, true, 400, 300},   {"parallel tall", false, true, 200, 500},
+    };
+    const BKBoundingBox box(-4, 1, 2, 6, 3, 5);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        NavigationFixture f(c.w, c.h);
+        f.view.SetPerspective(c.perspective, box.GetMaxExtent());
+        f.view.SetBox(box);
+        f.view.m_fSceneExtent = box.GetMaxExtent();
+        // Far away, off centre and looking askew at the model.
+        f.handler.SetViewpoint(BKVector(20, 30, 60), BKVector(3, 0, 0), BKVector(0, 1, 0));
+        f.handler.SetZoomFactor(3.0f);
+        f.handler.FrameModel(c.fitByZoom, 1.0f);
+
+        float cx, cy;
+        ASSERT_TRUE(f.view.Project(box.GetCenter(), cx, cy));
+        EXPECT_NEAR(cx, c.w / 2.0f, 0.5f);
+        EXPECT_NEAR(cy, c.h / 2.0f, 0.5f);
+        BKVector corners[8];
+        box.GetCorners(corners);
+        float x0 = FLT_MAX, x1 = -FLT_MAX, y0 = FLT_MAX, y1 = -FLT_MAX;
+        for (const BKVector& corner : corners)
+        {
+            float x, y;
+            ASSERT_TRUE(f.view.Project(corner, x, y));
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y);
+        }
+        EXPECT_GE(x0, 0.0f);
+        EXPECT_LE(x1, c.w);
+        EXPECT_GE(y0, 0.0f);
+        EXPECT_LE(y1, c.h);
+        EXPECT_GT(std::max((x1 - x0) / c.w, (y1 - y0) / c.h), 0.5f) << "the model fills the view";
+    }
+}
+
+TEST(CameraPlacementTest, FrameModelEdgeCases)
+{
+    // A model that projects onto a single point keeps the scale 1.
+    NavigationFixture f;
+    f.view.SetPerspective(false, 1.0f);
+    f.view.SetBox(BKBoundingBox(1, 1, 1, 1, 1, 1));
+    f.handler.SetViewpoint(BKVector(0, 0, 10), BKVector(), BKVector(0, 1, 0));
+    f.handler.FrameModel(true, 2.0f);
+    EXPECT_NEAR(f.handler.GetZoomFactor(), 1.8f, 1e-6f);
+    float x, y;
+    ASSERT_TRUE(f.view.Project(BKVector(1, 1, 1), x, y));
+    EXPECT_NEAR(x, 200.0f, 1e-3f);
+    EXPECT_NEAR(y, 150.0f, 1e-3f);
+
+    // A flat model seen edge-on is fitted by its width.
+    f.view.SetBox(BKBoundingBox(-2, 0, -1, 2, 0, 1));
+    f.handler.SetViewpoint(BKVector(0, 0, 10), BKVector(), BKVector(0, 1, 0));
+    f.handler.FrameModel(true, 1.0f);
+    float xl, xr;
+    ASSERT_TRUE(f.view.Project(BKVector(-2, 0, 0), xl, y));
+    ASSERT_TRUE(f.view.Project(BKVector(2, 0, 0), xr, y));
+    EXPECT_NEAR((xr - xl) / 400.0f, 0.9f, 1e-4f);
+
+    // A point model in perspective keeps its zoom; without a model nothing happens.
+    NavigationFixture g;
+    g.view.SetBox(BKBoundingBox(0, 0, 0, 0, 0, 0));
+    g.handler.SetViewpoint(BKVector(0, 0, 10), BKVector(), BKVector(0, 1, 0));
+    g.handler.SetZoomFactor(2.5f);
+    g.handler.FrameModel(true, 1.0f);
+    EXPECT_EQ(g.handler.GetZoomFactor(), 2.5f);
+    NavigationFixture none;
+    const BKMatrix4 before = none.handler.GetNavigationMatrix();
+    none.handler.FrameModel(false, 1.0f);
+    EXPECT_EQ(none.handler.GetNavigationMatrix(), before);
+}
+
+TEST(CameraPlacementTest, MoveEyeOutsideModel)
+{
+    NavigationFixture f;
+    f.view.SetBox(BKBoundingBox(-1, -1, -1, 1, 1, 1)); // diagonal 2 sqrt(3)
+    f.view.m_fSceneExtent = 2.0f;
+    BKNavigationHandler& h = f.handler;
+    h.SetRotationPoint(BKVector(0, 0, -1), 0);
+    h.SetViewpoint(BKVector(0, 0, 1), BKVector(0, 0, -1), BKVector(0, 1, 0));
+    h.SetZoomFactor(2.0f);
+    h.MoveEyeOutsideModel(1.0f);
+    BKVector eye;
+    ASSERT_TRUE(h.GetEyeVrpUp(&eye, nullptr, nullptr));
+    const float radius = 2.0f * std::sqrt(3.0f);
+    ExpectNear(eye, BKVector(0, 0, radius), 1e-4f);
+    // The zoom keeps the picture's scale at the rotation point.
+    EXPECT_NEAR(h.GetZoomFactor(), 2.0f * (radius + 1.0f) / 2.0f, 1e-4f);
+    EXPECT_EQ(f.view.m_nRedrawsDeferred, 1);
+
+    // Already outside: nothing changes, but the redraw is asked for.
+    h.SetViewpoint(BKVector(0, 0, 10), BKVector(), BKVector(0, 1, 0));
+    const BKMatrix4 before = h.GetNavigationMatrix();
+    h.MoveEyeOutsideModel(1.0f);
+    EXPECT_EQ(h.GetNavigationMatrix(), before);
+    EXPECT_EQ(f.view.m_nRedrawsDeferred, 2);
+}
+
+TEST(CameraPlacementTest, PropertyGroupRoundTrip)
+{
+    NavigationFixture f;
+    BKNavigationHandler& h = f.handler;
+    h.SetViewpoint(BKVector(1, 2, 9), BKVector(), BKVector(0, 1, 0));
+    h.SetRotateSensitivity(1.5f);
+    h.SetWalkSensitivity(0.25f);
+    h.SetZoomFactor(3.0f);
+    h.SetAllowZoom(false);
+    h.SetAllowWalk(false);
+    h.SetAllowRotation(false);
+    h.SetRotationPoint(BKVector(1, 0, 0), 0);
+
+    BKPropertyGroupAPI group;
+    ASSERT_TRUE(h.GetPropertyGroup(group));
+    EXPECT_EQ(group.GetClassType(), BK_CT_NAVIGATION_SETUP);
+    ASSERT_GE(group.GetNumContexts(), 1);
+    EXPECT_EQ(group.GetContext(0), 7);
+    const int order[] = {4001, 4002, 4003, 4004, 4005, 4006, 4007, 4008, 4012};
+    ASSERT_EQ(group.GetNumProperties(), 9);
+    for (int k = 0; k < 9; ++k)
+        EXPECT_EQ(group.GetProperty(k)->GetID(), order[k]);
+
+    NavigationFixture g;
+    ASSERT_TRUE(g.handler.ApplyPropertyGroup(group));
+    EXPECT_EQ(g.handler.GetNavigationMatrix(), h.GetNavigationMatrix());
+    EXPECT_EQ(g.handler.GetRotateSensitivity(), 1.5f);
+    EXPECT_EQ(g.handler.GetWalkSensitivity(), 0.25f);
+    EXPECT_EQ(g.handler.GetZoomFactor(), 3.0f);
+    EXPECT_FALSE(g.handler.GetAllowZoom());
+    EXPECT_FALSE(g.handler.GetAllowWalk());
+    EXPECT_TRUE(g.handler.GetAllowPan());
+    EXPECT_FALSE(g.handler.GetAllowRotation());
+    EXPECT_EQ(g.handler.GetRotationPoint(), BKVector(1, 0, 0));
+    EXPECT_FALSE(g.handler.IsCameraUnset());
+}
+
+// A complete eye, reference point and up vector win over the matrix of the same group; with
+// any component undefined the matrix stays. Values of the wrong type are skipped.
+TEST(CameraPlacementTest, PropertyGroupCameraVectors)
+{
+    const BKMatrix4 matrix = Translation(0, 0, -5);
+    struct Case
+    {
+        BKVector vrp;
+        bool vectorsWin;
+    } cases[] = {{BKVector(0, 0, 0), true}, {BKVector(0, FLT_MAX, 0), false}};
+    for (const Case& c : cases)
+    {
+        BKPropertyGroup group(1, BK_CT_NAVIGATION_SETUP);
+        group.AddPropertyMatrix(BK_PM_NS_NAVIGATION_MATRIX, matrix, true);
+        group.AddPropertyVector(BK_PV_NS_EYE_POINT, BKVector(10, 0, 0), true);
+        group.AddPropertyVector(BK_PV_NS_VIEW_REF_POINT, c.vrp, true);
+        group.AddPropertyVector(BK_PV_NS_UP_VECTOR, BKVector(0, 0, 1), true);
+        group.AddPropertyInt(BK_PF_NS_ZOOM_FACTOR, 0, true);
+        NavigationFixture f;
+        ASSERT_TRUE(f.handler.ApplyPropertyGroup(group));
+        EXPECT_EQ(f.handler.GetZoomFactor(), 1.0f) << "an int is no zoom factor";
+        BKVector eye;
+        ASSERT_TRUE(f.handler.GetEyeVrpUp(&eye, nullptr, nullptr));
+        ExpectNear(eye, c.vectorsWin ? BKVector(10, 0, 0) : BKVector(0, 0, 5), 1e-5f);
+    }
+}
