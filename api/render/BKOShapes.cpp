@@ -1,5 +1,6 @@
 #include "BKOShapes.h"
 
+#include "BKOBitmapFont.h"
 #include "BKOColorLegendInterface.h"
 #include "BKODrawContext.h"
 
@@ -376,10 +377,17 @@ void BKPlotMarker::Draw(float x, float y, BKBitmapFont* font) const
         glEnd();
         break;
     default:
-        // TODO(Step 9, bitmap fonts): letter codes (GetLetterCode) are measured with
-        // BKBitmapFont::GetTextSize and drawn with DrawTextAt at (x - w / 2, y - h / 2).
-        static_cast<void>(font);
+    {
+        // Letter codes are centred on the position, the halves in whole pixels.
+        char letters[3];
+        if (!font || !GetLetterCode(m_iType, letters))
+            break;
+        const BKString text(letters);
+        const BKIntPair size = font->GetTextSize(text);
+        font->DrawTextAt(x - static_cast<float>(size.first / 2),
+                         y - static_cast<float>(size.second / 2), text);
         break;
+    }
     }
 }
 
