@@ -452,6 +452,13 @@ float BKDrawSphereConstantSize(const BKDrawContext& dc, const BKVector& point, f
     const float limit = dc.GetSceneExtent() / 2.0f;
     if (radius > limit)
         radius = limit;
+    BKDrawSphereInScene(dc, at, radius, segments, smooth);
+    return radius;
+}
+
+void BKDrawSphereInScene(const BKDrawContext& dc, const BKVector& scenePoint, float radius,
+                         int segments, bool smooth)
+{
     glPushMatrix();
     if (dc.HasSceneMatrix())
     {
@@ -459,10 +466,9 @@ float BKDrawSphereConstantSize(const BKDrawContext& dc, const BKVector& point, f
         if (dc.GetSceneMatrix()->GetInverse(inverse))
             glMultMatrixf(inverse.m);
     }
-    Translate(at);
+    Translate(scenePoint);
     BKDrawSphere(radius, segments, segments, smooth);
     glPopMatrix();
-    return radius;
 }
 
 void BKDrawCylinderZ(float radius, float length, int segments, bool smooth,
