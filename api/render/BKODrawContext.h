@@ -15,6 +15,8 @@
 
 #include <cstdint>
 
+struct BKAngleMeasureStyle;
+struct BKDistanceMeasureStyle;
 struct BKGLCallTable;
 struct BKGLListCallTable;
 struct BKPlane;
@@ -88,6 +90,33 @@ public:
     bool ClearLabels();
     BKLabelDrawer* GetLabelDrawer() const { return m_pLabelDrawer; }
 
+    // Composite drawings (BKOAxes.h). Value labels along start to end, growing from the start
+    // value by the value per length per unit of length, at the nice step for the tick count;
+    // format is a printf format of one double. False (nothing added) for a zero-length segment.
+    bool DrawTickLabels(const BKVector& start, const BKVector& end, const BKRGBColor& color,
+                        int tickCount, float startValue, float valuePerLength,
+                        const char16_t* format, bool skipZero);
+    // A lit arrow of a shaft and a cone head, sizes as fractions of the length; the text at the
+    // tip and tick labels from 0 along the shaft, moved towards the eye by the shaft radius.
+    // The direction is normalised in place and, with ticks, the origin moved in place.
+    void DrawShadedArrow(BKVector& origin, BKVector& direction, float length,
+                         const BKRGBColor& arrowColor, const BKRGBColor& labelColor,
+                         const BKString* text, bool textAsLabel, int tickCount, bool ballAtOrigin,
+                         float shaftRadiusFraction, float headRadiusFraction,
+                         float headLengthFraction, bool textDepthTested);
+    // A rectangle in the plane through the centre, filled (two-sided, front and back colours
+    // RGBA) or as an outline, with an optional arrow along the normal. Without an up vector
+    // one perpendicular to the normal is taken.
+    void DrawPlaneSymbol(const BKVector& centre, const BKVector& normal, const BKVector* up,
+                         float width, float height, bool normalArrow, float arrowSize,
+                         const float* frontColor, bool filled, const float* backColor,
+                         bool noDepthWritesWhenTransparent);
+    // Undefined points draw no marker; with any undefined, no line, arc or label either.
+    void DrawDistanceMeasure(const BKVector& first, const BKVector& second,
+                             const BKDistanceMeasureStyle& style);
+    void DrawAngleMeasure(const BKVector& first, const BKVector& vertex, const BKVector& third,
+                          const BKAngleMeasureStyle& style);
+
     // Immediate-mode calls, not cached.
     void SetColor3ub(const uint8_t rgb[3]);
     void SetColor3f(const float rgb[3]);
@@ -132,6 +161,8 @@ public:
     bool IsLightingOn() const { return m_ucLighting == 1; }
     bool IsTwoSidedLightingOn() const { return m_ucTwoSidedLighting == 1; }
     bool IsNormalizeOn() const { return m_ucNormalize == 1; }
+    bool IsDepthTestOn() const { return m_ucDepthTest == 1; }
+    bool IsDepthMaskOn() const { return m_ucDepthMask == 1; }
 
     void SetStateCacheInvalid(bool invalid);
     bool IsStateCacheInvalid() const { return m_bStateInvalid; }

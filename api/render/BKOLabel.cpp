@@ -2,6 +2,7 @@
 
 #include "BKOBitmapFont.h"
 #include "BKODrawContext.h"
+#include "BKOShapes.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -21,35 +22,6 @@ void SetRGBA(float* out, float r, float g, float b, float a)
     out[1] = g;
     out[2] = b;
     out[3] = a;
-}
-
-// World size at p that keeps the given fraction of the window at p's depth.
-float ConstantScreenScale(const BKDrawContext& dc, BKVector p, float factor)
-{
-    BKVector eye;
-    dc.GetEyePosition(&eye);
-    BKVector direction;
-    dc.GetViewDirection(direction);
-    if (dc.HasSceneMatrix())
-    {
-        const BKMatrix4& m = *dc.GetSceneMatrix();
-        eye.TransformPoint(m);
-        p.TransformPoint(m);
-        direction.TransformVector(m);
-        direction.Normalize();
-    }
-    return (p - eye).Dot(direction) * factor / dc.GetZoomFactor();
-}
-
-void DrawFlatSphere(float radius, int slices, int stacks)
-{
-    GLUquadric* quadric = gluNewQuadric();
-    if (!quadric)
-        return;
-    gluQuadricOrientation(quadric, GLU_OUTSIDE);
-    gluQuadricNormals(quadric, GLU_FLAT);
-    gluSphere(quadric, radius, slices, stacks);
-    gluDeleteQuadric(quadric);
 }
 
 // The lines of a text split at line feeds, as many as BKString::GetNumLines counts.
@@ -208,26 +180,16 @@ bool BKLabelDrawer::IsLabelVisible(const BKVector& p, const BKVector& window) co
     const int w = viewport[2], h = viewport[3];
     if (!(window.x >= 1.0f && window.y >= 1.0f && window.x < w - 2 && window.y < h - 2))
         return false;
-    const float radius =
-        0.5f * ConstantScreenScale(*m_pDrawContext, p, 3.0f / static_cast<float>(std::max(w, h)));
+    // The probe: a sphere of 1.5 pixels radius at the anchor.
+    BKVector centre = p;
+    const float radius = BKComputeConstantScreenScale(*m_pDrawContext, centre,
+                                                      1.5f / static_cast<float>(std::max(w, h)));
     const int x0 = viewport[0] + static_cast<int>(window.x) - 1;
     const int y0 = viewport[1] + static_cast<int>(window.y) - 1;
     float before[9], after[9];
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(x0, y0, 3, 3, GL_DEPTH_COMPONENT, GL_FLOAT, before);
-    glPushMatrix();
-    BKVector centre = p;
-    if (m_pDrawContext->HasSceneMatrix())
-    {
-        const BKMatrix4& m = *m_pDrawContext->GetSceneMatrix();
-        centre.TransformPoint(m);
-        BKMatrix4 inverse;
-        if (m.GetInverse(inverse))
-            glMultMatrixf(inverse.m);
-    }
-    glTranslatef(centre.x, centre.y, centre.z);
-    DrawFlatSphere(radius, 6, 6);
-    glPopMatrix();
+    BKDrawSphereInScene(*m_pDrawContext, centre, radius, 6, false);
     glReadPixels(x0, y0, 3, 3, GL_DEPTH_COMPONENT, GL_FLOAT, after);
     return std::memcmp(before, after, sizeof(before)) != 0;
 }

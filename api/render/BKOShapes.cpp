@@ -1,5 +1,6 @@
 #include "BKOShapes.h"
 
+#include "BKOBitmapFont.h"
 #include "BKOColorLegendInterface.h"
 #include "BKODrawContext.h"
 
@@ -376,10 +377,17 @@ void BKPlotMarker::Draw(float x, float y, BKBitmapFont* font) const
         glEnd();
         break;
     default:
-        // TODO(Step 9, bitmap fonts): letter codes (GetLetterCode) are measured with
-        // BKBitmapFont::GetTextSize and drawn with DrawTextAt at (x - w / 2, y - h / 2).
-        static_cast<void>(font);
+    {
+        // Letter codes are centred on the position, the halves in whole pixels.
+        char letters[3];
+        if (!font || !GetLetterCode(m_iType, letters))
+            break;
+        const BKString text(letters);
+        const BKIntPair size = font->GetTextSize(text);
+        font->DrawTextAt(x - static_cast<float>(size.first / 2),
+                         y - static_cast<float>(size.second / 2), text);
         break;
+    }
     }
 }
 
@@ -444,6 +452,13 @@ float BKDrawSphereConstantSize(const BKDrawContext& dc, const BKVector& point, f
     const float limit = dc.GetSceneExtent() / 2.0f;
     if (radius > limit)
         radius = limit;
+    BKDrawSphereInScene(dc, at, radius, segments, smooth);
+    return radius;
+}
+
+void BKDrawSphereInScene(const BKDrawContext& dc, const BKVector& scenePoint, float radius,
+                         int segments, bool smooth)
+{
     glPushMatrix();
     if (dc.HasSceneMatrix())
     {
@@ -451,10 +466,9 @@ float BKDrawSphereConstantSize(const BKDrawContext& dc, const BKVector& point, f
         if (dc.GetSceneMatrix()->GetInverse(inverse))
             glMultMatrixf(inverse.m);
     }
-    Translate(at);
+    Translate(scenePoint);
     BKDrawSphere(radius, segments, segments, smooth);
     glPopMatrix();
-    return radius;
 }
 
 void BKDrawCylinderZ(float radius, float length, int segments, bool smooth,

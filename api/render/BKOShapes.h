@@ -77,6 +77,10 @@ float BKComputeConstantScreenScale(const BKDrawContext& dc, BKVector& point, flo
 // A sphere of that size, at most half the scene extent, at the point; returns the radius.
 float BKDrawSphereConstantSize(const BKDrawContext& dc, const BKVector& point, float factor,
                                int segments, bool smooth);
+// A sphere at a point already carried through the scene matrix (as the constant-size scale
+// leaves it), drawn under the inverse of that matrix.
+void BKDrawSphereInScene(const BKDrawContext& dc, const BKVector& scenePoint, float radius,
+                         int segments, bool smooth);
 
 // Solids along +z from the origin, and the same placed from start to end.
 void BKDrawCylinderZ(float radius, float length, int segments, bool smooth,

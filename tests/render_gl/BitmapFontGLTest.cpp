@@ -2,6 +2,7 @@
 // alignment, contrast, vertical text and the release of the glyph lists.
 #include "TextGLFixture.h"
 
+#include "BKOShapes.h"
 #include "TestSupport.h"
 
 #include <GL/gl.h>
@@ -379,6 +380,37 @@ TEST_F(BitmapFontGL, DrawContextTextUsesTheCurrentFont)
     ASSERT_TRUE(m_dc.DrawText2D(5, 20, u"Font"));
     EXPECT_EQ(LitPixels(), ExpectedText(*SystemFont(12, true), u"Font", 5, 20));
     EXPECT_FALSE(m_dc.DrawText2D(5, 20, u" "));
+}
+
+TEST_F(BitmapFontGL, LetterCodePlotMarkersAreTextCentredOnThePosition)
+{
+    struct Case
+    {
+        int type;
+        const char16_t* text;
+    };
+    const Case cases[] = {{100, u"A"}, {125, u"Z"}, {126, u"AA"}, {801, u"ZZ"}, {358, u"IY"}};
+    BKBitmapFont& font = *m_dc.GetFont(0);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.type);
+        glClear(GL_COLOR_BUFFER_BIT);
+        BKPlotMarker(c.type, 7, BKRGBColor(0, 255, 0)).Draw(40, 24, &font);
+        // The halves of the text's size in whole pixels.
+        const BKIntPair size = font.GetTextSize(c.text);
+        ASSERT_GT(size.first, 0);
+        EXPECT_EQ(LitPixels(),
+                  ExpectedText(*SystemFont(8), c.text, 40 - size.first / 2, 24 - size.second / 2));
+        for (const auto& [x, y] : LitPixels())
+            EXPECT_EQ((RGB{0, 255, 0}), PixelAt(x, y));
+    }
+    // Without a font, or of a type that is neither shape nor letters: nothing.
+    for (const int type : {125, 99, 802})
+    {
+        glClear(GL_COLOR_BUFFER_BIT);
+        BKPlotMarker(type, 7, BKRGBColor(0, 255, 0)).Draw(40, 24, type == 125 ? nullptr : &font);
+        EXPECT_TRUE(LitPixels().empty()) << type;
+    }
 }
 
 TEST_F(BitmapFontGL, DetachingTheDrawContextDeletesTheFontLists)
