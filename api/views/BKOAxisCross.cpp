@@ -1,5 +1,6 @@
 #include "BKOAxisCross.h"
 
+#include "BKOAxes.h"
 #include "BKODrawContext.h"
 #include "BKOLight.h"
 #include "BKOShapes.h"
@@ -31,82 +32,16 @@ void SetColor(const BKRGBColor& c)
     glColor3ub(c.r, c.g, c.b);
 }
 
-// A label at the point: queued for the label batch, or drawn at once.
-void Label(BKDrawContext& dc, const BKString& text, const BKVector& at, const BKRGBColor& color,
-           bool queued)
+// The draw context's shaded arrow, which moves its origin and direction in place.
+void ShadedArrow(BKDrawContext& dc, const BKVector& origin, const BKVector& direction,
+                 float length, const BKRGBColor& arrowColor, const BKRGBColor& labelColor,
+                 const BKString& label, bool queued, int maxTicks, bool startSphere,
+                 float shaftRadius, float headRadius, float headLength)
 {
-    if (text.IsBlank())
-        return;
-    if (queued)
-    {
-        dc.AddTextLabel(text, at, &color);
-        return;
-    }
-    SetColor(color);
-    const float p[3] = {at.x, at.y, at.z};
-    dc.DrawText3D(p, text);
-}
-
-// Up to maxTicks numbered marks at nice steps along the axis, numbers printed with "%g".
-void TickLabels(BKDrawContext& dc, const BKVector& origin, const BKVector& unit, float length,
-                const BKRGBColor& color, bool queued, int maxTicks)
-{
-    if (maxTicks <= 0 || !(length > 0.0f))
-        return;
-    const float step = BKGetNiceNumber(length / static_cast<float>(maxTicks + 1));
-    if (!(step > 0.0f))
-        return;
-    for (int k = 1; k <= maxTicks && k * step < length; ++k)
-    {
-        const float t = k * step;
-        Label(dc, BKString::Formatted(u"%g", static_cast<double>(t)), origin + unit * t, color,
-              queued);
-    }
-}
-
-BKVector Unit(const BKVector& v)
-{
-    const float length = v.GetLength();
-    return length > 0.0f ? v / length : v;
-}
-
-// A line with an arrow head, its name at the tip and numbered tick marks.
-void BKDrawLabelledAxis(BKDrawContext& dc, const BKVector& origin, const BKVector& direction,
-                        float length, float arrowSize, const BKRGBColor& lineColor,
-                        const BKRGBColor& labelColor, const BKString& label, bool queued,
-                        int maxTicks)
-{
-    const BKVector unit = Unit(direction);
-    const BKVector tip = origin + unit * length;
-    SetColor(lineColor);
-    BKDrawLineSegment(origin, tip);
-    if (arrowSize > 0.0f)
-        BKDrawArrowHead(origin, tip, arrowSize * 0.5f, 1);
-    Label(dc, label, tip, labelColor, queued);
-    TickLabels(dc, origin, unit, length, labelColor, queued, maxTicks);
-}
-
-// A lit arrow: a cylinder shaft and a cone head in 20 segments, radii and head length
-// relative to the length, its name at the tip.
-void BKDrawShadedArrow(BKDrawContext& dc, const BKVector& origin, const BKVector& direction,
-                       float length, const BKRGBColor& arrowColor, const BKRGBColor& labelColor,
-                       const BKString& label, bool queued, int maxTicks, bool startSphere,
-                       float shaftRadius, float headRadius, float headLength)
-{
-    const BKVector unit = Unit(direction);
-    const BKVector tip = origin + unit * length;
-    const BKVector neck = origin + unit * (length * (1.0f - headLength));
-    dc.SetLighting(true);
-    dc.SetColorMaterial(true);
-    SetColor(arrowColor);
-    BKDrawCylinderBetween(origin, neck, shaftRadius * length, true, 20, nullptr, 0, 0,
-                          startSphere ? BK_SHAPE_CAP_SPHERE : BK_SHAPE_CAP_NONE, BK_SHAPE_CAP_NONE);
-    BKDrawConeBetween(neck, tip, headRadius * length, 0.0f, 20, true, nullptr, 0, 0,
-                      BK_SHAPE_CAP_DISK, BK_SHAPE_CAP_NONE);
-    dc.SetColorMaterial(false);
-    dc.SetLighting(false);
-    Label(dc, label, tip, labelColor, queued);
-    TickLabels(dc, origin, unit, length, labelColor, queued, maxTicks);
+    BKVector o = origin;
+    BKVector d = direction;
+    dc.DrawShadedArrow(o, d, length, arrowColor, labelColor, &label, queued, maxTicks,
+                       startSphere, shaftRadius, headRadius, headLength, true);
 }
 } // namespace
 
@@ -118,7 +53,7 @@ void BKAxisCross::DrawOrigin(BKDrawContext& dc, const BKRGBColor& textColor) con
     if (m_bOriginDraw3D)
     {
         for (int k = 0; k < 3; ++k)
-            BKDrawShadedArrow(dc, m_vOrigin, m_avAxes[k], length, m_aColors[k], textColor,
+            ShadedArrow(dc, m_vOrigin, m_avAxes[k], length, m_aColors[k], textColor,
                               m_asNames[k], true, m_iOriginMaxTicks, k == 0, m_fOrigin3DShaftRadius,
                               m_fOrigin3DHeadRadius, m_fOrigin3DHeadLength);
     }
@@ -136,7 +71,7 @@ void BKAxisCross::DrawOrigin(BKDrawContext& dc, const BKRGBColor& textColor) con
         dc.SetLighting(false);
         for (int k = 0; k < 3; ++k)
             BKDrawLabelledAxis(dc, m_vOrigin, m_avAxes[k], length, m_fArrowSize, m_aColors[k],
-                               textColor, m_asNames[k], true, m_iOriginMaxTicks);
+                               textColor, &m_asNames[k], true, m_iOriginMaxTicks);
     }
     dc.DrawLabels();
     dc.ClearLabels();
@@ -273,18 +208,18 @@ void BKAxisCross::DrawFixed(BKDrawContext& dc, const BKRGBColor& textColor) cons
     auto drawAxis = [&](int k, const BKRGBColor& line, const BKRGBColor& name)
     {
         if (m_bFixedDraw3D)
-            BKDrawShadedArrow(dc, o, axes[k], length, colors[k], textColor, m_asNames[k], false, 0,
+            ShadedArrow(dc, o, axes[k], length, colors[k], textColor, m_asNames[k], false, 0,
                               k == 0, m_fFixed3DShaftRadius, m_fFixed3DHeadRadius,
                               m_fFixed3DHeadLength);
         else
-            BKDrawLabelledAxis(dc, o, axes[k], length, m_fArrowSize, line, name, m_asNames[k],
+            BKDrawLabelledAxis(dc, o, axes[k], length, m_fArrowSize, line, name, &m_asNames[k],
                                false, 0);
     };
 
     if (!m_bFixedDraw3D)
     {
         dc.SetDepthFunc(GL_ALWAYS);
-        BKDrawLabelledAxis(dc, o, axes[2], length, m_fArrowSize, colors[2], textColor, m_asNames[2],
+        BKDrawLabelledAxis(dc, o, axes[2], length, m_fArrowSize, colors[2], textColor, &m_asNames[2],
                            false, 0);
     }
     // The x-y quadrant.
