@@ -1,0 +1,1747 @@
+#include "BKODataInterfaceJRF.h"
+
+#include "BKODataElementResults.h"
+#include "BKODataResults.h"
+#include "BKOFEMElements.h"
+#include "BKOFEMPart.h"
+#include "BKOIFSGeometry.h"
+#include "BKOJRFElementBlocks.h"
+#include "BKOJRFGeometryBlocks.h"
+#include "BKOJRFMiscBlocks.h"
+#include "BKOJRFParser.h"
+#include "BKOJRFSetBlock.h"
+#include "BKOJRFStepBlocks.h"
+#include "BKOJRFTransformBlocks.h"
+#include "BKOKavrioAPIInstance.h"
+#include "BKOMetaData.h"
+#include "BKONodes.h"
+#include "BKOPartAttributes.h"
+#include "BKOProgress.h"
+
+#include <cfloat>
+#include <cmath>
+#include <new>
+
+namespace
+{
+constexpr int kAllocError = 1002;
+constexpr int kInconsistentData = 1007;
+constexpr int kUnsupportedFormat = 1109;
+constexpr int kJRFError = 1200;
+constexpr int kNoGeometryBlock = 1208;
+constexpr int kBlockNotFound = 1210;
+constexpr int kGeometryBlockID = 1;
+
+template <class T> T* FindTyped(const JRFParser* parser, int type, int id)
+{
+    return parser ? dynamic_cast<T*>(parser->FindBlock(type, id)) : nullptr;
+}
+
+template <class T> T* GetTyped(const JRFParser* parser, int type, int i)
+{
+    return parser ? dynamic_cast<T*>(parser->GetBlock(type, i)) : nullptr;
+}
+
+// Result mapping kinds of "*RESULTS" blocks to the data model's mapping codes and back.
+int JRFResultMappingToData(int kind)
+{
+    switch (kind)
+    {
+    case JRF_MAP_PER_NODE:
+        return 1;
+    case JRF_MAP_PER_ELEMENT:
+        return 2;
+    case JRF_MAP_PER_FACE:
+        return 6;
+    case JRF_MAP_PER_ELEMENT_NODE:
+        return 3;
+    case JRF_MAP_PER_ELEMENT_FACE:
+        return 4;
+    case JRF_MAP_PER_ELEMENT_FACE_NODE:
+        return 5;
+    default:
+        return 99;
+    }
+}
+
+const char16_t* MappingName(int kind)
+{
+    switch (kind)
+    {
+    case JRF_MAP_PER_FACE:
+        return u"PER_FACE";
+    case JRF_MAP_PER_ELEMENT_NODE:
+        return u"PER_ELEMENT_NODE";
+    case JRF_MAP_PER_ELEMENT_FACE:
+        return u"PER_ELEMENT_FACE";
+    case JRF_MAP_PER_ELEMENT_FACE_NODE:
+        return u"PER_ELEMENT_FACE_NODE";
+    default:
+        return u"Unknown";
+    }
+}
+
+// What a part offers to a result block of a mapping kind: the source block compared with
+// the block's target and the number of values the part expects.
+void PartTarget(const BKDataFEMPart& part, int kind, int& sourceID, int& expected)
+{
+    const int32_t* ids = part.GetSourceIDs().m_aiIDs;
+    const BKDataFEMElements* elements = part.GetElements();
+    int64_t count = 0;
+    sourceID = ids[0];
+    switch (kind)
+    {
+    case JRF_MAP_PER_NODE:
+        sourceID = ids[2];
+        count = part.GetNumNodes();
+        break;
+    case JRF_MAP_PER_ELEMENT:
+        count = part.GetNumElements();
+        break;
+    case JRF_MAP_PER_FACE:
+        sourceID = ids[1];
+        count = part.GetIFS() ? part.GetIFS()->GetNumPolygons() : 0;
+        break;
+    case JRF_MAP_PER_ELEMENT_NODE:
+        count = elements ? elements->m_aiConnectivity.GetCount() : 0;
+        break;
+    case JRF_MAP_PER_ELEMENT_FACE:
+    case JRF_MAP_PER_ELEMENT_FACE_NODE:
+        if (elements)
+            for (int e = 0; e < elements->GetNumElements(); ++e)
+                count += kind == JRF_MAP_PER_ELEMENT_FACE ? elements->GetNumFaces(e)
+                                                          : elements->GetNumSurfaceIndices(e);
+        break;
+    default:
+        sourceID = -2;
+        break;
+    }
+    expected = count > INT32_MAX ? INT32_MAX : static_cast<int>(count);
+}
+
+// Value index of item j of a part for node (kind 0) or element (kind 1) results.
+int ItemValueIndex(const BKDataFEMPart& part, int kind, bool blockHasIDs,
+                   const JRFResultBlock& block, int j)
+{
+    if (kind == JRF_MAP_PER_NODE)
+    {
+        const BKNodes* nodes = part.GetNodes();
+        const BKIntArray* nodeIDs = nodes ? nodes->GetNodeIDs() : nullptr;
+        if (blockHasIDs && nodeIDs && j < nodeIDs->GetCount())
+            return block.GetIndexOfID((*nodeIDs)[j]);
+        const BKIntArray* original = nodes ? nodes->GetSourceIndices() : nullptr;
+        return original && j < original->GetCount() ? (*original)[j] : -1;
+    }
+    const BKDataFEMElements* elements = part.GetElements();
+    if (blockHasIDs && elements && elements->m_paiElementIDs &&
+        j < elements->m_paiElementIDs->GetCount())
+        return block.GetIndexOfID((*elements->m_paiElementIDs)[j]);
+    return j;
+}
+
+bool PartHasItemIDs(const BKDataFEMPart& part, int kind)
+{
+    if (kind == JRF_MAP_PER_NODE)
+        return part.GetNodes() && part.GetNodes()->GetNodeIDs();
+    return part.GetElements() && part.GetElements()->m_paiElementIDs;
+}
+
+BKString NameOrDescription(const BKString& name, const BKString& description)
+{
+    return name.IsEmpty() ? description : name;
+}
+
+template <class INFO> INFO* NewInfo(BKTemplateINPArray_NRP<INFO>& infos)
+{
+    INFO* info = new (std::nothrow) INFO;
+    if (info && !infos.Add(info))
+    {
+        delete info;
+        return nullptr;
+    }
+    return info;
+}
+
+bool ContainsTime(const BKString& name)
+{
+    BKString lower = name;
+    lower.MakeLower();
+    return lower.Find(BKString(u"time")) >= 0;
+}
+} // namespace
+
+BKDataJRFInterface::BKDataJRFInterface(BKKavrioAPIInstance* instance) : BKDataInterface(1, instance)
+{
+    SetClassName("BKDataJRFInterface");
+    m_pParser =
+        new (std::nothrow) JRFParser(instance ? instance->GetInfoHandler() : nullptr, BKString());
+}
+
+BKDataJRFInterface::~BKDataJRFInterface()
+{
+    delete m_pParser;
+}
+
+void BKDataJRFInterface::SetParser(JRFParser* parser)
+{
+    if (parser == m_pParser)
+        return;
+    delete m_pParser;
+    m_pParser = parser;
+}
+
+BKDataFileTypeInfo BKDataJRFInterface::GetFileTypeInfo()
+{
+    BKDataFileTypeInfo info;
+    info.m_sTypeName = u"JRF";
+    info.m_sDescription = u"JRF File";
+    info.m_sFileFilter = u"*.jrf";
+    return info;
+}
+
+bool BKDataJRFInterface::CanOpen(const BKStringArray& files)
+{
+    return m_pParser && files.GetCount() > 0 && m_pParser->IsJRFFile(files[0]);
+}
+
+BKDataInterface* BKDataJRFInterface::CreateInstance(BKKavrioAPIInstance* instance)
+{
+    auto* reader = new (std::nothrow) BKDataJRFInterface(instance);
+    if (reader && !reader->GetParser())
+    {
+        delete reader;
+        return nullptr;
+    }
+    if (reader)
+        reader->InitFromFactory(*this);
+    return reader;
+}
+
+bool BKDataJRFInterface::Open(const BKStringArray& files, BKProgress* progress)
+{
+    const BKString location = BK_LOCATION("BKDataJRFInterface::Open");
+    if (!m_pParser)
+        return SetAllocError(location);
+    const BKString name = files.GetCount() > 0 ? files[0] : BKString();
+    if (name.IsEmpty() || !m_pParser->IsJRFFile(name))
+        return SetError(location, kUnsupportedFormat, BKString());
+    m_pParser->Reset();
+    m_pParser->SetFileName(name);
+    BKProgress::Message(progress, u"Opening JRF file...");
+    if (!m_pParser->ParseFile(progress))
+        return SetErrorFrom(location, m_pParser, m_pParser->GetErrorCode(),
+                            BKString(u"Error parsing JRF file"));
+    if (HasGeometryBlock() && !ComputeStepInfo())
+        return false;
+    BKProgress::Message(progress, u"JRF file opened");
+    return SetOpen();
+}
+
+bool BKDataJRFInterface::Close()
+{
+    if (m_pParser)
+        m_pParser->Reset();
+    m_aStateTable.SetSize(0);
+    m_aiGeometryStepNumbers.Free();
+    m_aiGeometryIDs.Free();
+    m_aiCachePartBlockIDs.Free();
+    m_aiCacheNodeBlockIDs.Free();
+    m_aiScalarResultIDs.Free();
+    m_aiVectorResultIDs.Free();
+    m_iCacheGeometryID = -1;
+    m_bTexturesLoaded = false;
+    BKDataInterface::Close();
+    return true;
+}
+
+bool BKDataJRFInterface::HasGeometryBlock() const
+{
+    return m_pParser && m_pParser->FindBlock(JRF_KAVRIOGEOMETRY, kGeometryBlockID);
+}
+
+int BKDataJRFInterface::GetVendorID()
+{
+    return m_pParser ? m_pParser->GetVendorID() : -1;
+}
+
+// ---------------------------------------------------------------------------------------
+// States
+
+bool BKDataJRFInterface::ComputeStepInfo()
+{
+    const BKString location = BK_LOCATION("BKDataJRFInterface::ComputeStepInfo");
+    auto* geometry =
+        FindTyped<JRFKavrioGeometryBlock>(m_pParser, JRF_KAVRIOGEOMETRY, kGeometryBlockID);
+    if (!geometry)
+        return SetError(location, kNoGeometryBlock, BKString());
+    if (!geometry->ReadBlock())
+        return PropagateError(location, geometry, BKString());
+    if (!geometry->GetStepNumbers(m_aiGeometryStepNumbers) ||
+        !geometry->GetGeometryIDs(m_aiGeometryIDs))
+        return SetAllocError(location);
+    if (ReadStateInfoBlocks())
+        return true;
+    if (HasError())
+        return false;
+
+    // The states are the steps; the block with the most steps names them.
+    int lastStep = geometry->GetLastStepNumber() > 0 ? geometry->GetLastStepNumber() : 0;
+    int mostSteps = geometry->GetNumSteps();
+    JRFStepBlockBase* reference = geometry;
+    const BKStringArray* listNames = nullptr;
+    const BKFloatArray* listTimes = nullptr;
+    const int kinds[] = {JRF_KAVRIOSCALAR,     JRF_KAVRIOVECTOR,    JRF_KAVRIODISPLACEMENT,
+                         JRF_KAVRIOVISIBILITY, JRF_TRANSFORMATIONS, JRF_KAVRIOTRANSFORMATION};
+    for (int kind : kinds)
+    {
+        for (int b = 0; b < m_pParser->GetNumBlocks(kind); ++b)
+        {
+            JRFBlock* block = m_pParser->GetBlock(kind, b);
+            if (!block)
+                continue;
+            if (!block->ReadBlock())
+                return PropagateError(location, block, BKString());
+            int last = 0;
+            int steps = 0;
+            const BKStringArray* names = nullptr;
+            const BKFloatArray* times = nullptr;
+            auto* stepBlock = dynamic_cast<JRFStepBlockBase*>(block);
+            if (stepBlock)
+            {
+                last = stepBlock->GetLastStepNumber();
+                steps = stepBlock->GetNumSteps();
+            }
+            else if (auto* visibility = dynamic_cast<JRFKavrioVisibilityBlock*>(block))
+            {
+                const BKIntArray& numbers = visibility->m_aStepNumbers;
+                last = numbers.GetCount() > 0 ? numbers[numbers.GetCount() - 1] : 0;
+                steps = visibility->m_iNumSteps;
+                names = &visibility->m_aStepNames;
+                times = &visibility->m_aStepTimes;
+            }
+            else if (auto* transformation = dynamic_cast<JRFTransformationBlock*>(block))
+            {
+                const BKIntArray& numbers = transformation->m_aStepNumbers;
+                last = numbers.GetCount() > 0 ? numbers[numbers.GetCount() - 1] : 0;
+                steps = transformation->m_iNumSteps;
+                names = &transformation->m_aStepNames;
+                times = &transformation->m_aStepTimes;
+            }
+            if (last > lastStep)
+                lastStep = last;
+            if (steps > mostSteps)
+            {
+                mostSteps = steps;
+                reference = stepBlock;
+                listNames = stepBlock ? nullptr : names;
+                listTimes = stepBlock ? nullptr : times;
+            }
+        }
+    }
+    if (lastStep <= 0)
+        return false;
+    if (lastStep > JRFStepBlockBase::kMaxStepNumber || !m_aStateTable.SetSize(lastStep))
+        return SetAllocError(location);
+    for (int i = 1; i <= lastStep; ++i)
+    {
+        JRFStateInfoRecord& record = m_aStateTable[i - 1];
+        record = JRFStateInfoRecord();
+        record.m_iStep = i;
+        if (reference)
+        {
+            if (const JRFStep* step = reference->GetStepByNumber(i))
+            {
+                record.m_iStateID = step->m_iStateID;
+                record.m_fRefValue = step->m_fStepTime;
+                record.m_strName = step->m_sStepName;
+            }
+            else
+                record.m_fRefValue = -1.0f;
+        }
+        else
+        {
+            record.m_iStateID = i;
+            const bool listed = listNames && i <= listNames->GetCount();
+            record.m_strName = listed ? (*listNames)[i - 1] : BKString();
+            record.m_fRefValue =
+                listTimes && i <= listTimes->GetCount() ? (*listTimes)[i - 1] : -1.0f;
+        }
+        if (record.m_strName.IsEmpty())
+            record.m_strName = BKString::Formatted(u"Step : %d", i);
+    }
+    AssignMissingStateIDs();
+    return true;
+}
+
+void BKDataJRFInterface::AssignMissingStateIDs()
+{
+    // Steps that no record of the reference block describes still are states of their own:
+    // each gets its step number as id, or the next free id when another state holds it.
+    const int n = m_aStateTable.GetCount();
+    int highest = 0;
+    for (int i = 0; i < n; ++i)
+        highest = m_aStateTable[i].m_iStateID > highest ? m_aStateTable[i].m_iStateID : highest;
+    for (int i = 0; i < n; ++i)
+    {
+        JRFStateInfoRecord& record = m_aStateTable[i];
+        if (record.m_iStateID >= 0)
+            continue;
+        record.m_iStateID = FindStateRecord(record.m_iStep) ? ++highest : record.m_iStep;
+        highest = record.m_iStateID > highest ? record.m_iStateID : highest;
+    }
+}
+
+bool BKDataJRFInterface::ReadStateInfoBlocks()
+{
+    const BKString location = BK_LOCATION("BKDataJRFInterface::ReadStateInfoBlocks()");
+    const int numBlocks = m_pParser->GetNumBlocks(JRF_KAVRIOSTATEINFO);
+    if (numBlocks <= 0)
+        return false;
+    m_aStateTable.SetSize(0);
+    for (int b = 0; b < numBlocks; ++b)
+    {
+        auto* block = GetTyped<JRFKavrioStateInfoBlock>(m_pParser, JRF_KAVRIOSTATEINFO, b);
+        if (!block)
+            continue;
+        if (!block->ReadBlock())
+            return PropagateError(location, block, BKString());
+        for (int r = 0; r < block->GetNumEntries(); ++r)
+        {
+            const JRFStateInfoRecord* record = block->GetState(r);
+            if (!record)
+                continue;
+            bool replaced = false;
+            for (int i = 0; i < m_aStateTable.GetCount() && !replaced; ++i)
+            {
+                if (m_aStateTable[i].m_iStateID == record->m_iStateID)
+                {
+                    m_aStateTable[i] = *record;
+                    replaced = true;
+                }
+            }
+            if (!replaced && !m_aStateTable.SetAtGrow(m_aStateTable.GetCount(), *record))
+                return SetAllocError(location);
+        }
+    }
+    return true;
+}
+
+int BKDataJRFInterface::GetNumStates() const
+{
+    int n = 0;
+    for (int i = 0; i < m_aStateTable.GetCount(); ++i)
+        n += m_aStateTable[i].m_iStep > 0 ? 1 : 0;
+    return n;
+}
+
+const JRFStateInfoRecord* BKDataJRFInterface::FindStateRecord(int stateID) const
+{
+    for (int i = 0; i < m_aStateTable.GetCount(); ++i)
+        if (m_aStateTable[i].m_iStateID == stateID)
+            return &m_aStateTable[i];
+    return nullptr;
+}
+
+int BKDataJRFInterface::GetStateIndex(int stateID) const
+{
+    const JRFStateInfoRecord* record = FindStateRecord(stateID);
+    return record ? record->m_iStep - 1 : -1;
+}
+
+int BKDataJRFInterface::GetGeometryIDOfState(int stateIndex) const
+{
+    const int k = JRFFindSortedID(stateIndex, m_aiGeometryStepNumbers.GetData(),
+                                  m_aiGeometryStepNumbers.GetCount());
+    return k >= 0 && k < m_aiGeometryIDs.GetCount() ? m_aiGeometryIDs[k] : -1;
+}
+
+bool BKDataJRFInterface::HasPrecomputedItems()
+{
+    for (int b = 0; b < m_pParser->GetNumBlocks(JRF_INTERNALSTRING); ++b)
+    {
+        auto* block = GetTyped<JRFInternalStringBlock>(m_pParser, JRF_INTERNALSTRING, b);
+        if (!block || !block->ReadBlock())
+            continue;
+        JRFLineWords words(block->GetText());
+        const char16_t* word = nullptr;
+        int length = 0;
+        if (!words.Next(word, length))
+            continue;
+        BKString first;
+        first.Set(word, length);
+        if (first == u"%CUTPLANE" || first == u"%ISOSURFACE" || first == u"%PARTICLETRACE" ||
+            first == u"%CUTSURFACE")
+            return true;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------
+// Metadata
+
+bool BKDataJRFInterface::ReadMetaData(BKDatabaseMetaData* metaData, BKProgress* progress)
+{
+    return GetFileDetails(metaData, progress);
+}
+
+bool BKDataJRFInterface::GetFileDetails(BKDatabaseMetaData* metaData, BKProgress*)
+{
+    if (!metaData)
+        return SetAllocError(BK_LOCATION("BKDataJRFInterface::GetFileDetails"));
+    if (!HasGeometryBlock())
+        return true;
+    BKDatabaseMetaData& m = *metaData;
+    if (!GetGeometryInfo(m) || !GetScalarResultInfo(m) || !GetVectorResultInfo(m) ||
+        !GetDisplacementInfo(m) || !GetElementResultInfo(m) || !GetVisibilityResultInfo(m) ||
+        !GetTransformationInfo(m) || !GetStateInfo(m) || !GetResultSectionInfo(m) || !GetSetInfo(m))
+        return false;
+    BKDataFEMModelInfo* model = NewInfo(m.m_apFEMModelInfo);
+    if (!model)
+        return SetAllocError(BK_LOCATION("BKDataJRFInterface::GetFileDetails"));
+    model->m_iID = 1;
+    model->m_bReadFromInterface = true;
+    m.m_stepKind = 4;
+    m.m_sStepLabel = u"Step";
+    m.m_bHasPrecomputedItems = HasPrecomputedItems() ? 1 : 0;
+    if (m_pParser->IsASCII())
+        m.m_sFileDetails = u"JRF ASCII file";
+    else
+    {
+        m.m_sFileDetails =
+            m_pParser->IsVessaFile() ? u"JRF Vessa file (binary)" : u"JRF Binary file";
+        if (m_pParser->IsCompressed())
+            m.m_sFileDetails += u" [Compressed]";
+    }
+    if (m.m_apStateInfo.GetCount() > 0 && ContainsTime(m.m_apStateInfo.Get(0)->GetName()))
+    {
+        m.m_stepKind = 1;
+        m.m_sStepLabel = u"Time";
+    }
+    return true;
+}
+
+bool BKDataJRFInterface::GetGeometryInfo(BKDatabaseMetaData& metaData)
+{
+    const BKString location = BK_LOCATION("BKDataJRFInterface::GetGeometryInfo()");
+    auto* geometry =
+        FindTyped<JRFKavrioGeometryBlock>(m_pParser, JRF_KAVRIOGEOMETRY, kGeometryBlockID);
+    if (!geometry)
+        return SetError(location, kNoGeometryBlock, BKString());
+    if (!geometry->ReadBlock())
+        return PropagateError(location, geometry, BKString());
+    metaData.m_apFEMGeometryInfo.DeleteItemsFrom(0, -1);
+    const BKString name = geometry->GetName();
+    for (int j = 0; j < geometry->GetNumSteps(); ++j)
+    {
+        BKDataFEMGeometryInfo* info = NewInfo(metaData.m_apFEMGeometryInfo);
+        // The geometry id the states name: a step without one goes by its step number.
+        if (!info || !info->m_aiIDs.Add(geometry->GetStep(j)->GetGeometryID()))
+            return SetAllocError(location);
+        info->m_sName = name;
+        const int numParts = geometry->GetNumIFSParts(j) + geometry->GetNumElementParts(j);
+        for (int p = 0; p < numParts; ++p)
+        {
+            BKDataFEMPartInfo* part = NewInfo(info->m_apPartInfo);
+            if (!part)
+                return SetAllocError(location);
+            const int id = geometry->GetPartID(p, j);
+            part->m_iID = id >= 0 ? id : p + 1;
+            part->m_sName = geometry->GetPartName(p, j);
+            if (part->m_sName.IsEmpty())
+                part->m_sName = BKString::Formatted(u"Part %d", part->m_iID);
+            float color[3];
+            if (geometry->GetPartColor(p, j, color))
+            {
+                auto* attributes = new (std::nothrow) BKFrameSetPartAttributes;
+                if (!attributes)
+                    return SetAllocError(location);
+                attributes->SetPartIDs(part->m_iID, info->GetID());
+                attributes->GetMaterialAttributes().SetAmbient(color, true);
+                attributes->GetMaterialAttributes().SetDiffuse(color, true);
+                part->SetAttributes(attributes);
+            }
+        }
+    }
+    return true;
+}
+
+namespace
+{
+// Scalar and vector result infos: one per distinct result id, with every section id.
+template <class BLOCK>
+bool AddResultInfos(BKErrorBase& errors, const BKString& location, JRFParser& parser, int type,
+                    int resultType, BKDataResultInfoINPArray& infos, BKIntArray& resultIDs)
+{
+    infos.DeleteItemsFrom(0, -1);
+    resultIDs.Free();
+    for (int b = 0; b < parser.GetNumBlocks(type); ++b)
+    {
+        auto* block = GetTyped<BLOCK>(&parser, type, b);
+        if (!block)
+            continue;
+        if (!block->ReadBlock())
+            return errors.PropagateError(location, block, BKString());
+        const int id = block->GetResultID();
+        BKDataResultInfo* info = infos.GetByID(id);
+        if (!info)
+        {
+            info = NewInfo(infos);
+            if (!info || !resultIDs.Add(id))
+                return errors.SetAllocError(location);
+            info->m_iID = id;
+            info->m_sName = NameOrDescription(block->m_sName, block->m_sDescription);
+            info->m_resultType = resultType;
+            const int kinds[] = {JRF_MAP_PER_NODE, JRF_MAP_PER_ELEMENT, JRF_MAP_PER_ELEMENT_NODE,
+                                 JRF_MAP_PER_ELEMENT_FACE, JRF_MAP_PER_ELEMENT_FACE_NODE};
+            for (int kind : kinds)
+            {
+                if (block->HasMapping(kind, -1))
+                {
+                    info->m_mapping = JRFResultMappingToData(kind);
+                    break;
+                }
+            }
+        }
+        if (block->m_iSectionID >= 0 && !info->m_aiSectionIDs.Add(block->m_iSectionID))
+            return errors.SetAllocError(location);
+    }
+    return true;
+}
+} // namespace
+
+bool BKDataJRFInterface::GetScalarResultInfo(BKDatabaseMetaData& metaData)
+{
+    return AddResultInfos<JRFKavrioScalarBlock>(
+        *this, BK_LOCATION("BKDataJRFInterface::GetScalarResultInfo()"), *m_pParser,
+        JRF_KAVRIOSCALAR, 0, metaData.m_apScalarInfo, m_aiScalarResultIDs);
+}
+
+bool BKDataJRFInterface::GetVectorResultInfo(BKDatabaseMetaData& metaData)
+{
+    return AddResultInfos<JRFKavrioVectorBlock>(
+        *this, BK_LOCATION("BKDataJRFInterface::GetVectorResultInfo()"), *m_pParser,
+        JRF_KAVRIOVECTOR, 1, metaData.m_apVectorInfo, m_aiVectorResultIDs);
+}
+
+bool BKDataJRFInterface::GetDisplacementInfo(BKDatabaseMetaData& metaData)
+{
+    const BKString location = BK_LOCATION("BKDataJRFInterface::GetDisplacementInfo()");
+    BKDataResultInfoINPArray& infos = metaData.m_apDisplacementInfo;
+    infos.DeleteItemsFrom(0, -1);
+    const int numDisplacements = m_pParser->GetNumBlocks(JRF_KAVRIODISPLACEMENT);
+    const int type = numDisplacements > 0 ? JRF_KAVRIODISPLACEMENT : JRF_KAVRIOVECTOR;
+    for (int b = 0; b < m_pParser->GetNumBlocks(type); ++b)
+    {
+        auto* block = GetTyped<JRFKavrioResultStepBlock>(m_pParser, type, b);
+        if (!block)
+            continue;
+        auto* displacement = dynamic_cast<JRFKavrioDisplacementBlock*>(block);
+        auto* vector = dynamic_cast<JRFKavrioVectorBlock*>(block);
+        if (!displacement && !(vector && vector->HasMapping(JRF_MAP_PER_NODE, -1)))
+            continue;
+        BKDataResultInfo* info = NewInfo(infos);
+        if (!info)
+            return SetAllocError(location);
+        info->m_iID = displacement ? displacement->GetResultID() : block->GetID();
+        info->m_sName = NameOrDescription(block->m_sName, block->m_sDescription);
+        info->m_resultType = 2;
+        info->m_mapping = 1;
+        if (displacement)
+        {
+            info->m_fScaleFactor = displacement->GetScaleFactor();
+            info->m_bHasScaleFactor = true;
+        }
+    }
+    return true;
+}
+
+bool BKDataJRFInterface::GetVisibilityResultInfo(BKDatabaseMetaData& metaData)
+{
+    const BKString location = BK_LOCATION("BKDataJRFInterface::GetVisibilityResultInfo()");
+    BKDataResultInfoINPArray& infos = metaData.m_apVisibilityResultInfo;
+    infos.DeleteItemsFrom(0, -1);
+    for (int b = 0; b < m_pParser->GetNumBlocks(JRF_KAVRIOVISIBILITY); ++b)
+    {
+        auto* block = GetTyped<JRFKavrioVisibilityBlock>(m_pParser, JRF_KAVRIOVISIBILITY, b);
+        if (!block)
+            continue;
+        BKDataResultInfo* info = NewInfo(infos);
+        if (!info)
+            return SetAllocError(location);
+        info->m_iID = block->GetID();
+        info->m_sName = NameOrDescription(block->m_sName, block->m_sDescription);
+        info->m_resultType = 3;
+        info->m_mapping = 99;
+    }
+    return true;
+}
+
+bool BKDataJRFInterface::GetElementResultInfo(BKDatabaseMetaData& metaData)
+{
+    const BKString location = BK_LOCATION("BKDataJRFInterface::GetElementResultInfo()");
+    BKDataResultInfoINPArray& infos = metaData.m_apElementResultInfo;
+    infos.DeleteItemsFrom(0, -1);
+    for (int b = 0; b < m_pParser->GetNumBlocks(JRF_KAVRIOPOSITIONRESULT); ++b)
+    {
+        auto* block =
+            GetTyped<JRFKavrioPositionResultBlock>(m_pParser, JRF_KAVRIOPOSITIONRESULT, b);
+        if (!block)
+            continue;
+        if (!block->ReadBlock())
+            return PropagateError(location, block, BKString());
+        if (infos.GetByID(block->GetResultID()))
+            continue;
+        BKDataResultInfo* info = NewInfo(infos);
+        if (!info)
+            return SetAllocError(location);
+        info->m_iID = block->GetResultID();
+        info->m_sName = NameOrDescription(block->m_sName, block->m_sDescription);
+        info->m_resultType = 5;
+        info->m_mapping = 2;
+    }
+    return true;
+}
+
+bool BKDataJRFInterface::GetTransformationInfo(BKDatabaseMetaData& metaData)
+{
+    const BKString location = BK_LOCATION("BKDataJRFInterface::GetTransformationInfo()");
+    BKDataTransformationInfoINPArray& infos = metaData.m_apTransformationInfo;
+    infos.DeleteItemsFrom(0, -1);
+    const bool newer = m_pParser->GetNumBlocks(JRF_KAVRIOTRANSFORMATION) > 0;
+    const int type = newer ? JRF_KAVRIOTRANSFORMATION : JRF_TRANSFORMATIONS;
+    for (int b = 0; b < m_pParser->GetNumBlocks(type); ++b)
+    {
+        JRFBlock* block = m_pParser->GetBlock(type, b);
+        if (!block)
+            continue;
+        BKDataTransformationInfo* info = NewInfo(infos);
+        if (!info)
+            return SetAllocError(location);
+        if (auto* kavrio = dynamic_cast<JRFKavrioTransformationBlock*>(block))
+        {
+            info->m_iID = kavrio->GetResultID();
+            info->m_sName = NameOrDescription(kavrio->m_sName, kavrio->m_sDescription);
+        }
+        else if (auto* old = dynamic_cast<JRFTransformationBlock*>(block))
+        {
+            info->m_iID = old->GetID();
+            info->m_sName = old->m_sName;
+        }
+    }
+    return true;
+}
+
+bool BKDataJRFInterface::GetStateInfo(BKDatabaseMetaData& metaData)
+{
+    const BKString location = BK_LOCATION("BKDataJRFInterface::GetStateInfo()");
+    BKDataStateInfoINPArray& infos = metaData.m_apStateInfo;
+    infos.DeleteItemsFrom(0, -1);
+    for (int i = 0; i < m_aStateTable.GetCount(); ++i)
+    {
+        const JRFStateInfoRecord& record = m_aStateTable[i];
+        BKDataStateInfo* info = NewInfo(infos);
+        // The geometry id comes from the state's index, as the geometry request finds its
+        // step record, so that both agree for state info blocks too.
+        if (!info || !info->m_aiModelIDs.Add(1) ||
+            !info->m_aiGeometryIDs.Add(GetGeometryIDOfState(record.m_iStep - 1)))
+            return SetAllocError(location);
+        info->m_iID = record.m_iStateID;
+        info->m_sName = record.m_strName;
+        info->m_fRefValue = record.m_fRefValue;
+        info->m_stateType = record.m_iRefType;
+        info->m_bGroup = record.m_bGroup;
+        info->m_iParentID = record.m_iParent;
+    }
+    return true;
+}
+
+bool BKDataJRFInterface::GetResultSectionInfo(BKDatabaseMetaData& metaData)
+{
+    const BKString location = BK_LOCATION("BKDataJRFInterface::GetResultSectionInfo()");
+    const BKDataResultInfoINPArray* lists[] = {&metaData.m_apScalarInfo, &metaData.m_apVectorInfo};
+    for (const BKDataResultInfoINPArray* list : lists)
+    {
+        for (int i = 0; i < list->GetCount(); ++i)
+        {
+            const BKIntArray& sections = list->Get(i)->m_aiSectionIDs;
+            for (int s = 0; s < sections.GetCount(); ++s)
+            {
+                const int id = sections[s];
+                if (id < 0 || metaData.m_apResultSectionInfo.GetByID(id))
+                    continue;
+                BKDataResultSectionInfo* info = NewInfo(metaData.m_apResultSectionInfo);
+                if (!info)
+                    return SetAllocError(location);
+                info->m_iID = id;
+                info->m_sName = BKString::Formatted(u"Section %d", id);
+            }
+        }
+    }
+    return true;
+}
+
+bool BKDataJRFInterface::GetSetInfo(BKDatabaseMetaData& metaData)
+{
+    const BKString location = BK_LOCATION("BKDataJRFInterface::GetSetInfo()");
+    auto* geometry =
+        FindTyped<JRFKavrioGeometryBlock>(m_pParser, JRF_KAVRIOGEOMETRY, kGeometryBlockID);
+    if (!geometry)
+        return SetError(location, kNoGeometryBlock, BKString());
+    if (!geometry->ReadBlock())
+        return PropagateError(location, geometry, BKString());
+    BKDataSetInfoINPArray& infos = metaData.m_apSetInfo;
+    infos.DeleteItemsFrom(0, -1);
+    for (int b = 0; b < m_pParser->GetNumBlocks(JRF_SET); ++b)
+    {
+        auto* block = GetTyped<JRFSetBlock>(m_pParser, JRF_SET, b);
+        if (!block)
+            continue;
+        BKDataSetInfo* info = NewInfo(infos);
+        if (!info)
+            return SetAllocError(location);
+        info->m_iID = block->GetSetID();
+        info->m_sName = block->GetName();
+        info->m_type = block->GetItemType();
+        info->m_iNumItems = block->GetNumItems();
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Geometry
+
+bool BKDataJRFInterface::GetGeometry(const BKFEMGeometrySpec& spec, BKDataFEMGeometry& geometry,
+                                     BKProgress* progress)
+{
+    const BKString location = BK_LOCATION("BKDataJRFInterface::GetGeometry");
+    const int stateIndex = GetStateIndex(spec.m_iStateID);
+    // Any state of the table, whatever its step number: step numbers may leave gaps.
+    if (stateIndex < 0)
+        return SetError(location, kJRFError, "State %d does not exist", spec.m_iStateID);
+    auto* block =
+        FindTyped<JRFKavrioGeometryBlock>(m_pParser, JRF_KAVRIOGEOMETRY, kGeometryBlockID);
+    if (!block)
+        return SetError(location, kJRFError,
+                        "Kavrio Geometry Block (*KAVRIOGEOMETRY) with id = %d not found in JRF "
+                        "file.",
+                        kGeometryBlockID);
+    if (!block->ReadBlock())
+        return PropagateError(location, block, BKString());
+    geometry.RemovePartsFrom(0);
+    geometry.SetID(spec.m_iGeometryID);
+    const int record = block->FindStepIndex(stateIndex);
+    const int numIFS = record >= 0 ? block->GetNumIFSParts(record) : 0;
+    const int numElements = record >= 0 ? block->GetNumElementParts(record) : 0;
+    const int total = numIFS + numElements;
+    if (!geometry.m_apParts.SetSize(total))
+        return SetAllocError(location);
+    BKProgress::Message(progress, u"Getting geometry...");
+    for (int p = 0; p < total; ++p)
+    {
+        BKDataFEMPart* part = nullptr;
+        int partID = -1;
+        if (p < numIFS)
+        {
+            const int id = block->GetIFSBlockID(stateIndex, p);
+            auto* ifs = FindTyped<JRFIndexedFaceSetBlock>(m_pParser, JRF_INDEXEDFACESET, id);
+            if (!ifs)
+                return SetError(location, kBlockNotFound,
+                                "The geometry refers to an IFS block with ID: %d, which does not "
+                                "exist.",
+                                id);
+            partID = ifs->GetPartID() >= 0 ? ifs->GetPartID() : p + 1;
+            part = CreateFEMPart(ifs, partID);
+        }
+        else
+        {
+            const int id = block->GetElementBlockID(stateIndex, p);
+            auto* elements = FindTyped<JRFElementBlock>(m_pParser, JRF_ELEMENTS, id);
+            if (!elements)
+                return SetError(location, kBlockNotFound,
+                                "The geometry refers to an Element block with ID: %d, which "
+                                "does not exist.",
+                                id);
+            partID = elements->GetPartID() >= 0 ? elements->GetPartID() : p + 1;
+            part = CreateFEMPart(elements, partID);
+        }
+        if (!part)
+        {
+            geometry.RemovePartsFrom(0);
+            if (!HasError())
+                SetAllocError(location);
+            return false;
+        }
+        BKRefCountClass::AddRef(part);
+        geometry.SetPart(p, part);
+        BKRefCountClass::Release(part);
+        BKProgress::SetPercent(progress, (p + 1) * 100 / total);
+    }
+    for (int type : {JRF_ELEMENTS, JRF_NODES})
+        for (int b = 0; b < m_pParser->GetNumBlocks(type); ++b)
+            if (JRFBlock* data = m_pParser->GetBlock(type, b))
+                data->FreeBlock();
+    BKProgress::SetPercent(progress, 100);
+    return true;
+}
+
+bool BKDataJRFInterface::RenumberNodes(BKDataFEMPart& part, BKIntArray& connectivity,
+                                       JRFNodeBlock& nodeBlock, bool holdsNodeIDs,
+                                       const char16_t* blockKind, int blockID)
+{
+    const BKString location = BK_LOCATION("BKDataJRFInterface::CreateFEMPart");
+    const int numNodes = nodeBlock.GetNodes().GetCount();
+    BKIntArray used;
+    if (!used.Alloc(numNodes, -1, true) && numNodes > 0)
+        return false;
+    used.SetAll(-1);
+    int* entries = connectivity.GetData();
+    const int numEntries = connectivity.GetCount();
+    for (int r = 0; r < numEntries; ++r)
+    {
+        const int position = holdsNodeIDs ? nodeBlock.GetNodeIndex(entries[r]) : entries[r];
+        if (position < 0 || position >= numNodes)
+            return SetError(location, kJRFError,
+                            u"%s block %d with Node block %d has a reference to node %d which "
+                            u"does not exist.",
+                            blockKind, blockID, nodeBlock.GetID(), entries[r]);
+        entries[r] = position;
+        used[position] = 1;
+    }
+    int count = 0;
+    for (int n = 0; n < numNodes; ++n)
+        if (used[n] == 1)
+            used[n] = count++;
+    for (int r = 0; r < numEntries; ++r)
+        entries[r] = used[entries[r]];
+
+    const bool withIDs = nodeBlock.HasNodeIDs() && nodeBlock.GetNodeIDs().GetCount() >= numNodes;
+    auto* nodes = new (std::nothrow) BKNodes;
+    auto* coordinates = new (std::nothrow) BKVectorArray;
+    auto* ids = withIDs ? new (std::nothrow) BKIntArray : nullptr;
+    auto* original = new (std::nothrow) BKIntArray;
+    const bool ok = nodes && coordinates && original && (!withIDs || ids) &&
+                    (coordinates->Alloc(count, -1, true) || count == 0) &&
+                    (original->Alloc(count, -1, true) || count == 0) &&
+                    (!ids || ids->Alloc(count, -1, true) || count == 0);
+    if (!ok)
+    {
+        delete nodes;
+        delete coordinates;
+        delete ids;
+        delete original;
+        return false;
+    }
+    const BKVectorArray& source = nodeBlock.GetNodes();
+    for (int n = 0; n < numNodes; ++n)
+    {
+        const int m = used[n];
+        if (m < 0)
+            continue;
+        (*coordinates)[m] = source[n];
+        (*original)[m] = n;
+        if (ids)
+            (*ids)[m] = nodeBlock.GetNodeIDs()[n];
+    }
+    nodes->SetCoordinates(coordinates);
+    nodes->SetNodeIDs(ids);
+    nodes->SetSourceIndices(original);
+    part.SetNodes(nodes);
+    return true;
+}
+
+BKDataFEMPart* BKDataJRFInterface::CreateFEMPart(JRFIndexedFaceSetBlock* block, int partID)
+{
+    const BKString location = BK_LOCATION("BKDataJRFInterface::CreateFEMPart");
+    if (!block)
+        return nullptr;
+    const int ifsID = block->GetID();
+    const int nodeID = block->GetNodeBlockID();
+    if (nodeID < 0)
+    {
+        SetError(location, kJRFError, "IFS block %d is not associated with any node block", ifsID);
+        return nullptr;
+    }
+    auto* nodeBlock = FindTyped<JRFNodeBlock>(m_pParser, JRF_NODES, nodeID);
+    if (!nodeBlock)
+    {
+        SetError(location, kJRFError,
+                 "IFS block %d has a reference to Node block %d which does "
+                 "not exist.",
+                 ifsID, nodeID);
+        return nullptr;
+    }
+    BKPartIFS* ifs = block->GetIFS();
+    if (!ifs)
+    {
+        SetErrorFrom(location, block, kJRFError,
+                     "Error creating IFS from JRF file. IFS Block: %d, Node Block: %d", ifsID,
+                     nodeID);
+        return nullptr;
+    }
+    auto* part = new (std::nothrow) BKDataFEMPart;
+    if (!part)
+    {
+        delete ifs;
+        return nullptr;
+    }
+    part->SetID(partID);
+    part->GetSourceIDs().m_aiIDs[1] = ifsID;
+    part->GetSourceIDs().m_aiIDs[2] = nodeID;
+    // The part holds the face set from here on and deletes it with itself.
+    part->SetIFS(ifs);
+    if (!nodeBlock->ReadBlock())
+    {
+        SetErrorFrom(location, nodeBlock, kJRFError,
+                     "Error reading node block. IFS Block: %d, Node Block: %d", ifsID, nodeID);
+        delete part;
+        return nullptr;
+    }
+    if (!RenumberNodes(*part, ifs->GetConnectivity(), *nodeBlock, block->HoldsNodeIDs(), u"IFS",
+                       ifsID))
+    {
+        delete part;
+        return nullptr;
+    }
+    return part;
+}
+
+BKDataFEMPart* BKDataJRFInterface::CreateFEMPart(JRFElementBlock* block, int partID)
+{
+    const BKString location = BK_LOCATION("BKDataJRFInterface::CreateFEMPart");
+    if (!block)
+        return nullptr;
+    const int elementID = block->GetID();
+    if (!block->ReadBlock())
+    {
+        SetErrorFrom(location, block, kJRFError, "Error reading element block: %d", elementID);
+        return nullptr;
+    }
+    const int nodeID = block->GetNodeBlockID();
+    if (nodeID < 0)
+    {
+        SetError(location, kJRFError, "Element block %d is not associated with any node block",
+                 elementID);
+        return nullptr;
+    }
+    auto* nodeBlock = FindTyped<JRFNodeBlock>(m_pParser, JRF_NODES, nodeID);
+    if (!nodeBlock)
+    {
+        SetError(location, kJRFError,
+                 "Element block %d has a reference to Node block %d which does not exist.",
+                 elementID, nodeID);
+        return nullptr;
+    }
+    auto* part = new (std::nothrow) BKDataFEMPart;
+    if (!part)
+        return nullptr;
+    part->SetID(partID);
+    part->GetSourceIDs().m_aiIDs[0] = elementID;
+    part->GetSourceIDs().m_aiIDs[2] = nodeID;
+    // The element set is checked against the node block before anything uses it.
+    BKDataFEMElements* elements = block->GetFEMElements();
+    if (!elements)
+    {
+        SetErrorFrom(location, block, kJRFError,
+                     "Error creating elements from JRF file. Element Block: %d, Node Block: %d",
+                     elementID, nodeID);
+        delete part;
+        return nullptr;
+    }
+    BKRefCountClass::AddRef(elements);
+    const auto fail = [&]() -> BKDataFEMPart*
+    {
+        BKRefCountClass::Release(elements);
+        delete part;
+        return nullptr;
+    };
+    if (!CreateFEMElementExpansions(*elements, *block))
+    {
+        SetErrorChained(location, kJRFError,
+                        "Error creating element expansions from JRF file. Element Block: %d, "
+                        "Node Block: %d",
+                        elementID, nodeID);
+        return fail();
+    }
+    if (!ReadElementProperties(*elements, elementID))
+    {
+        SetErrorChained(location, kJRFError,
+                        "Error reading element properties from JRF file. Element Block: %d",
+                        elementID);
+        return fail();
+    }
+    if (!nodeBlock->ReadBlock())
+    {
+        SetErrorFrom(location, nodeBlock, kJRFError, "Error reading node block: %d", nodeID);
+        return fail();
+    }
+    if (nodeBlock->GetNodes().GetCount() == 0)
+    {
+        auto* nodes = new (std::nothrow) BKNodes;
+        if (!nodes)
+            return fail();
+        part->SetNodes(nodes);
+        BKRefCountClass::Release(elements);
+        return part;
+    }
+    if (block->GetNumElementNodes() < 1)
+    {
+        BKRefCountClass::Release(elements);
+        return part;
+    }
+    if (!RenumberNodes(*part, elements->m_aiConnectivity, *nodeBlock, block->HoldsNodeIDs(),
+                       u"Element", elementID))
+        return fail();
+    part->SetElements(elements);
+    BKRefCountClass::Release(elements);
+    return part;
+}
+
+bool BKDataJRFInterface::CreateFEMElementExpansions(BKDataFEMElements&, JRFElementBlock&)
+{
+    return true;
+}
+
+bool BKDataJRFInterface::FindElementPropertiesBlocks(int elementBlockID, BKIntArray& out)
+{
+    for (int b = 0; b < m_pParser->GetNumBlocks(JRF_ELEMENTPROPERTIES); ++b)
+    {
+        auto* block = GetTyped<JRFElementPropertiesBlock>(m_pParser, JRF_ELEMENTPROPERTIES, b);
+        if (block && block->GetElementBlockID() == elementBlockID)
+            out.Add(b);
+    }
+    return true;
+}
+
+bool BKDataJRFInterface::ReadElementProperties(BKDataFEMElements& elements, int elementBlockID)
+{
+    const BKString location = BK_LOCATION("BKDataJRFInterface::ReadElementProperties()");
+    BKIntArray found;
+    FindElementPropertiesBlocks(elementBlockID, found);
+    for (int k = 0; k < found.GetCount(); ++k)
+    {
+        auto* block =
+            GetTyped<JRFElementPropertiesBlock>(m_pParser, JRF_ELEMENTPROPERTIES, found[k]);
+        if (!block)
+            continue;
+        if (!block->ReadBlock())
+            return SetErrorFrom(location, block, kJRFError,
+                                "Error reading element properties from JRF file. Block ID: %d",
+                                block->GetID());
+        if (!elements.AddElementPropertyArray(block->GetPropertyIDs()))
+            return false;
+    }
+    return true;
+}
+
+bool BKDataJRFInterface::GetNodeBlockBoundingBox(int nodeBlockID, BKBoundingBox& box)
+{
+    auto* block = FindTyped<JRFNodeBlock>(m_pParser, JRF_NODES, nodeBlockID);
+    if (!block || !block->ReadBlock())
+        return false;
+    box.SetUndefined();
+    box.Expand(block->GetNodes());
+    return true;
+}
+
+bool BKDataJRFInterface::GetGeometryBoundingBox(int stateID, BKBoundingBox& box)
+{
+    const BKString location = BK_LOCATION("BKDataJRFInterface::GetGeometryBoundingBox");
+    const int stateIndex = stateID == -1 ? 0 : GetStateIndex(stateID);
+    if (stateIndex < 0 || (stateID != -1 && !FindStateRecord(stateID)) ||
+        (stateID == -1 && GetNumStates() == 0))
+        return SetError(location, kJRFError,
+                        "Could not find Kavrio Geometry Block (*KAVRIOGEOMETRY) with id = %d",
+                        stateID);
+    auto* geometry =
+        FindTyped<JRFKavrioGeometryBlock>(m_pParser, JRF_KAVRIOGEOMETRY, kGeometryBlockID);
+    if (!geometry)
+        return SetError(location, kJRFError,
+                        "Kavrio Geometry Block (*KAVRIOGEOMETRY) with id = %d not found in JRF "
+                        "file.",
+                        kGeometryBlockID);
+    box.SetUndefined();
+    const int record = geometry->FindStepIndex(stateIndex);
+    const int numIFS = record >= 0 ? geometry->GetNumIFSParts(record) : 0;
+    const int numElements = record >= 0 ? geometry->GetNumElementParts(record) : 0;
+    for (int p = 0; p < numIFS + numElements; ++p)
+    {
+        int nodeBlockID = -1;
+        if (p < numIFS)
+        {
+            if (auto* ifs = FindTyped<JRFIndexedFaceSetBlock>(
+                    m_pParser, JRF_INDEXEDFACESET, geometry->GetIFSBlockID(stateIndex, p)))
+                nodeBlockID = ifs->GetNodeBlockID();
+        }
+        else if (auto* elements = FindTyped<JRFElementBlock>(
+                     m_pParser, JRF_ELEMENTS, geometry->GetElementBlockID(stateIndex, p)))
+            nodeBlockID = elements->GetNodeBlockID();
+        BKBoundingBox nodeBox;
+        if (nodeBlockID >= 0 && GetNodeBlockBoundingBox(nodeBlockID, nodeBox))
+            box.Expand(nodeBox);
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Scalar and vector results
+
+namespace
+{
+template <class BLOCK>
+BLOCK* FindResultStepBlock(const JRFParser* parser, int type, int resultID, int sectionID)
+{
+    for (int b = 0; b < parser->GetNumBlocks(type); ++b)
+    {
+        auto* block = GetTyped<BLOCK>(parser, type, b);
+        if (block && block->GetResultID() == resultID &&
+            (sectionID < 0 || block->m_iSectionID == sectionID))
+            return block;
+    }
+    return nullptr;
+}
+} // namespace
+
+JRFKavrioScalarBlock* BKDataJRFInterface::FindScalarBlock(int resultID, int sectionID) const
+{
+    return FindResultStepBlock<JRFKavrioScalarBlock>(m_pParser, JRF_KAVRIOSCALAR, resultID,
+                                                     sectionID);
+}
+
+JRFKavrioVectorBlock* BKDataJRFInterface::FindVectorBlock(int resultID, int sectionID) const
+{
+    return FindResultStepBlock<JRFKavrioVectorBlock>(m_pParser, JRF_KAVRIOVECTOR, resultID,
+                                                     sectionID);
+}
+
+JRFKavrioPositionResultBlock* BKDataJRFInterface::FindPositionResultBlock(int resultID) const
+{
+    for (int b = 0; b < m_pParser->GetNumBlocks(JRF_KAVRIOPOSITIONRESULT); ++b)
+    {
+        auto* block =
+            GetTyped<JRFKavrioPositionResultBlock>(m_pParser, JRF_KAVRIOPOSITIONRESULT, b);
+        if (block && block->GetResultID() == resultID)
+            return block;
+    }
+    return nullptr;
+}
+
+namespace
+{
+// The loop shared by the result getters: every "*RESULTS" (or "*POSITIONRESULTS") block the
+// step block lists for the state index is found, read, applied and freed again.
+template <class STEPBLOCK, class APPLY>
+bool ApplyListedBlocks(BKErrorBase& errors, const BKString& location, JRFParser& parser,
+                       STEPBLOCK& stepBlock, int stateIndex, int dataType,
+                       const char16_t* stepKeyword, const char16_t* applyMessage,
+                       BKProgress* progress, APPLY apply)
+{
+    const int m = stepBlock.GetNumResultBlockIDs(stateIndex);
+    for (int i = 0; i < m; ++i)
+    {
+        BKProgress::SetPercent(progress, i * 100 / m);
+        const int id = stepBlock.GetResultBlockID(stateIndex, i);
+        JRFBlock* block = parser.FindBlock(dataType, id);
+        if (!block)
+            return errors.SetError(location, kJRFError,
+                                   u"Could not find %s block with ID #%d. Referenced by %s block "
+                                   u"with ID #%d",
+                                   JRFBlockTypeToKeyword(dataType), id, stepKeyword,
+                                   stepBlock.GetID());
+        if (!block->ReadBlock())
+            return errors.PropagateError(location, block, BKString());
+        const bool ok = apply(*block);
+        block->FreeBlock();
+        if (!ok)
+            return errors.SetErrorChained(location, kJRFError, BKString(applyMessage));
+    }
+    BKProgress::SetPercent(progress, 100);
+    return true;
+}
+
+// Every getter leaves a result it failed to fill empty; the caller keeps and releases it.
+template <class RESULT> bool EmptyAndFail(RESULT& result)
+{
+    result.SetNumParts(0);
+    return false;
+}
+} // namespace
+
+template <class RESULT, class BLOCK, class APPLY>
+bool BKDataJRFInterface::GetStepResult(const BKFEMResultSpec& spec, BLOCK* block, RESULT& result,
+                                       const BKString& location, const char16_t* progressMessage,
+                                       const char16_t* stepKeyword, const char16_t* applyMessage,
+                                       BKProgress* progress, APPLY apply)
+{
+    BKDataFEMGeometry* geometry = spec.GetGeometry();
+    if (!block)
+        return SetError(location, kBlockNotFound, BKString()), EmptyAndFail(result);
+    if (!block->ReadBlock())
+        return PropagateError(location, block, BKString()), EmptyAndFail(result);
+    if (!geometry || !result.SetNumParts(geometry->GetNumParts()))
+        return SetAllocError(location), EmptyAndFail(result);
+    BKProgress::Message(progress, progressMessage);
+    const bool ok =
+        ApplyListedBlocks(*this, location, *m_pParser, *block, GetStateIndex(spec.m_iStateID),
+                          JRF_RESULTS, stepKeyword, applyMessage, progress,
+                          [&](JRFBlock& data)
+                          {
+                              auto* values = dynamic_cast<JRFResultBlock*>(&data);
+                              return values && apply(*geometry, *values);
+                          });
+    return ok || EmptyAndFail(result);
+}
+
+bool BKDataJRFInterface::GetScalar(const BKFEMResultSpec& spec, BKDataScalarResult& result,
+                                   BKProgress* progress)
+{
+    return GetStepResult(spec, FindScalarBlock(spec.m_iResultID, spec.m_iSectionID), result,
+                         BK_LOCATION("BKDataJRFInterface::GetScalar"), u"Getting Scalar Result...",
+                         u"*KAVRIOSCALAR", u"Error applying scalar results from JRF file.",
+                         progress,
+                         [&](BKDataFEMGeometry& geometry, JRFResultBlock& values)
+                         { return ApplyScalarResultBlock(geometry, values, result); });
+}
+
+bool BKDataJRFInterface::GetVector(const BKFEMResultSpec& spec, BKDataVectorResult& result,
+                                   BKProgress* progress)
+{
+    return GetStepResult(spec, FindVectorBlock(spec.m_iResultID, spec.m_iSectionID), result,
+                         BK_LOCATION("BKDataJRFInterface::GetVector"), u"Getting Vector Result...",
+                         u"*KAVRIOVECTOR", u"Error applying vector results from JRF file.",
+                         progress,
+                         [&](BKDataFEMGeometry& geometry, JRFResultBlock& values)
+                         { return ApplyVectorResultBlock(geometry, values, result); });
+}
+
+bool BKDataJRFInterface::ApplyScalarResultBlock(BKDataFEMGeometry& geometry, JRFResultBlock& block,
+                                                BKDataScalarResult& result)
+{
+    const BKString location = BK_LOCATION("BKDataJRFInterface::ApplyScalarResultBlock");
+    const int kind = block.GetMappingType();
+    const int target = block.GetMapToBlockID(-1);
+    const bool ids = block.HasIDs();
+    BKFloatArray magnitudes;
+    const BKFloatArray* values = nullptr;
+    if (block.GetDimension() == 1)
+        values = &block.m_aScalarValues;
+    else if (block.IsDataRead() && block.GetDimension() == 3 &&
+             block.m_aVectorValues.GetCount() > 0)
+    {
+        const BKVectorArray& vectors = block.m_aVectorValues;
+        if (!magnitudes.Alloc(vectors.GetCount(), -1, true))
+            return SetAllocError(location);
+        for (int k = 0; k < vectors.GetCount(); ++k)
+        {
+            const BKVector& v = vectors[k];
+            magnitudes[k] = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+        }
+        values = &magnitudes;
+    }
+    if (!values || values->GetCount() == 0)
+        return true;
+    const int numValues = values->GetCount();
+    for (int i = 0; i < geometry.GetNumParts(); ++i)
+    {
+        const BKDataFEMPart* part = geometry.GetPart(i);
+        if (!part)
+            continue;
+        int source = -1;
+        int n = 0;
+        PartTarget(*part, kind, source, n);
+        if (source != target)
+            continue;
+        if (ids && kind != JRF_MAP_PER_NODE && kind != JRF_MAP_PER_ELEMENT)
+            return SetError(location, kInconsistentData,
+                            u"ID mapped results not supported for %s mapping (*RESULTS block %d)",
+                            MappingName(kind), block.GetID());
+        BKDataPartScalarResult* partResult = result.GetPartResult(i);
+        if (!partResult)
+        {
+            partResult = new (std::nothrow) BKDataPartScalarResult;
+            if (!partResult)
+                return SetAllocError(location);
+            result.SetPartResult(i, partResult);
+        }
+        if (partResult->GetNumValues() != n && !partResult->SetNumResults(n, true))
+            return SetAllocError(location);
+        BKFloatArray* out = partResult->GetValues();
+        int c = n < numValues ? n : numValues;
+        const bool byItem = kind == JRF_MAP_PER_NODE || kind == JRF_MAP_PER_ELEMENT;
+        if (byItem && ids && PartHasItemIDs(*part, kind))
+            c = n;
+        for (int j = 0; j < c && out; ++j)
+        {
+            const int index = byItem ? ItemValueIndex(*part, kind, ids, block, j) : j;
+            if (index >= 0 && index < numValues)
+                (*out)[j] = (*values)[index];
+        }
+        partResult->SetMapping(JRFResultMappingToData(kind));
+    }
+    return true;
+}
+
+bool BKDataJRFInterface::ApplyVectorResultBlock(BKDataFEMGeometry& geometry, JRFResultBlock& block,
+                                                BKDataVectorResult& result)
+{
+    const BKString location = BK_LOCATION("BKDataJRFInterface::ApplyVectorResultBlock");
+    if (!block.IsDataRead() || block.GetDimension() != 3 || block.m_aVectorValues.GetCount() == 0)
+        return true;
+    const int kind = block.GetMappingType();
+    const int target = block.GetMapToBlockID(-1);
+    const bool ids = block.HasIDs();
+    const BKVectorArray& vectors = block.m_aVectorValues;
+    const int numVectors = vectors.GetCount();
+    for (int i = 0; i < geometry.GetNumParts(); ++i)
+    {
+        const BKDataFEMPart* part = geometry.GetPart(i);
+        if (!part)
+            continue;
+        int source = -1;
+        int n = 0;
+        PartTarget(*part, kind, source, n);
+        if (source != target)
+            continue;
+        BKDataPartVectorResult* partResult = result.GetPartResult(i);
+        if (!partResult)
+        {
+            partResult = new (std::nothrow) BKDataPartVectorResult;
+            if (!partResult)
+                return SetAllocError(location);
+            result.SetPartResult(i, partResult);
+        }
+        if (!partResult->GetVectors() && n > 0 && !partResult->SetNumVectors(n, true))
+            return SetAllocError(location);
+        BKVectorArray* out = partResult->GetVectors();
+        const int room = out ? out->GetCount() : 0;
+        const bool byItem = kind == JRF_MAP_PER_NODE || kind == JRF_MAP_PER_ELEMENT;
+        int c = n < numVectors ? n : numVectors;
+        if (byItem && ids && PartHasItemIDs(*part, kind))
+            c = n;
+        c = c < room ? c : room;
+        for (int j = 0; j < c; ++j)
+        {
+            const int index = byItem ? ItemValueIndex(*part, kind, ids, block, j) : j;
+            if (index >= 0 && index < numVectors)
+                (*out)[j] = vectors[index];
+        }
+        partResult->SetMapping(JRFResultMappingToData(kind));
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Displacements, visibility and element results
+
+bool BKDataJRFInterface::GetDisplacement(const BKFEMResultSpec& spec, BKDataDisplacements& result,
+                                         BKProgress* progress)
+{
+    const BKString location = BK_LOCATION("BKDataJRFInterface::GetDisplacement");
+    if (m_pParser->GetNumBlocks(JRF_KAVRIODISPLACEMENT) == 0)
+        return CreateDisplacementFromVector(spec, result, progress);
+    result.SetID(spec.m_iResultID);
+    JRFKavrioDisplacementBlock* block = nullptr;
+    for (int b = 0; b < m_pParser->GetNumBlocks(JRF_KAVRIODISPLACEMENT) && !block; ++b)
+    {
+        auto* candidate =
+            GetTyped<JRFKavrioDisplacementBlock>(m_pParser, JRF_KAVRIODISPLACEMENT, b);
+        if (candidate && candidate->GetResultID() == spec.m_iResultID)
+            block = candidate;
+    }
+    const bool relative = block && block->IsRelative();
+    return GetStepResult(
+        spec, block, result, location, u"Getting Displacement Result...", u"*KAVRIODISPLACEMENT",
+        u"Error applying displacement results from JRF file.", progress,
+        [&](BKDataFEMGeometry& geometry, JRFResultBlock& values)
+        { return ApplyDisplacementResultBlock(geometry, values, result, relative); });
+}
+
+bool BKDataJRFInterface::ApplyDisplacementResultBlock(BKDataFEMGeometry& geometry,
+                                                      JRFResultBlock& block,
+                                                      BKDataDisplacements& result, bool relative)
+{
+    const BKString location = BK_LOCATION("BKDataJRFInterface::ApplyDisplacementResultBlock");
+    const int target = block.GetMapToBlockID(JRF_MAP_PER_NODE);
+    if (!block.IsDataRead() || block.GetDimension() != 3 || block.m_aVectorValues.GetCount() == 0 ||
+        target < 0)
+        return true;
+    const BKVectorArray& vectors = block.m_aVectorValues;
+    const int numVectors = vectors.GetCount();
+    const bool ids = block.HasIDs();
+    for (int i = 0; i < geometry.GetNumParts(); ++i)
+    {
+        const BKDataFEMPart* part = geometry.GetPart(i);
+        if (!part || part->GetSourceIDs().m_aiIDs[2] != target || !part->GetNodes())
+            continue;
+        BKDataPartDisplacements* displacements = result.GetPartDisplacements(i);
+        if (!displacements)
+        {
+            displacements = new (std::nothrow) BKDataPartDisplacements;
+            if (!displacements)
+                return SetAllocError(location);
+            result.SetPartDisplacements(i, displacements);
+        }
+        const BKNodes& partNodes = *part->GetNodes();
+        const BKVectorArray* coordinates = partNodes.GetCoordinates();
+        auto* nodes = new (std::nothrow) BKNodes;
+        if (!nodes || (coordinates && !nodes->CopyCoordinates(*coordinates)))
+        {
+            delete nodes;
+            return SetAllocError(location);
+        }
+        BKVectorArray* out = nodes->GetCoordinates();
+        const int n = out ? out->GetCount() : 0;
+        // With ids every node is looked up by its id, however few values the block holds.
+        const bool byID = ids && partNodes.GetNodeIDs();
+        const int c = byID ? n : (n < numVectors ? n : numVectors);
+        for (int j = 0; j < c; ++j)
+        {
+            const int f = ItemValueIndex(*part, JRF_MAP_PER_NODE, ids, block, j);
+            if (f < 0 || f >= numVectors)
+                continue;
+            (*out)[j] = relative ? (*out)[j] + vectors[f] : vectors[f];
+        }
+        nodes->ComputeBoundingBox();
+        displacements->SetNodes(nodes);
+    }
+    return true;
+}
+
+bool BKDataJRFInterface::CreateDisplacementFromVector(const BKFEMResultSpec& spec,
+                                                      BKDataDisplacements& result,
+                                                      BKProgress* progress)
+{
+    const BKString location = BK_LOCATION("BKDataJRFInterface::CreateDisplacementFromVector");
+    auto* vectors = new (std::nothrow) BKDataVectorResult;
+    if (!vectors)
+        return SetAllocError(location), EmptyAndFail(result);
+    BKRefCountClass::AddRef(vectors);
+    const auto done = [&](bool ok)
+    {
+        BKRefCountClass::Release(vectors);
+        return ok || EmptyAndFail(result);
+    };
+    if (!GetVector(spec, *vectors, progress))
+        return done(false);
+    BKDataFEMGeometry* geometry = spec.GetGeometry();
+    const int count = vectors->GetNumParts();
+    if (!result.SetNumParts(count))
+        return SetAllocError(location), done(false);
+    result.SetID(spec.m_iResultID);
+    BKProgress::Message(progress, u"Getting Displacement Result...");
+    for (int i = 0; i < count; ++i)
+    {
+        BKProgress::SetPercent(progress, i * 100 / count);
+        auto* displacements = new (std::nothrow) BKDataPartDisplacements;
+        if (!displacements)
+            return SetAllocError(location), done(false);
+        result.SetPartDisplacements(i, displacements);
+        const BKDataPartVectorResult* partVectors = vectors->GetPartResult(i);
+        const BKDataFEMPart* part =
+            geometry && i < geometry->GetNumParts() ? geometry->GetPart(i) : nullptr;
+        if (!partVectors || !part)
+            continue;
+        const int n = part->GetNumNodes();
+        auto* nodes = new (std::nothrow) BKNodes;
+        if (!nodes || !nodes->SetNumNodes(n))
+        {
+            delete nodes;
+            return SetAllocError(location), done(false);
+        }
+        for (int j = 0; j < n; ++j)
+        {
+            BKNode node;
+            part->GetNode(j, node);
+            BKNode moved;
+            moved.m_vCoordinate = node.m_vCoordinate + partVectors->GetVector(j);
+            nodes->SetNode(j, moved);
+        }
+        nodes->ComputeBoundingBox();
+        displacements->SetNodes(nodes);
+    }
+    BKProgress::SetPercent(progress, 100);
+    return done(true);
+}
+
+bool BKDataJRFInterface::GetVisibility(const BKFEMResultSpec& spec, BKDataVisibilityResult& result,
+                                       BKProgress* progress)
+{
+    const BKString location = BK_LOCATION("BKDataJRFInterface::GetVisibility");
+    const int stateIndex = GetStateIndex(spec.m_iStateID);
+    auto* block =
+        FindTyped<JRFKavrioVisibilityBlock>(m_pParser, JRF_KAVRIOVISIBILITY, spec.m_iResultID);
+    BKDataFEMGeometry* geometry = spec.GetGeometry();
+    if (!block)
+        return SetError(location, kBlockNotFound, BKString()), EmptyAndFail(result);
+    if (!block->ReadBlock())
+        return PropagateError(location, block, BKString()), EmptyAndFail(result);
+    if (!geometry || !result.SetNumParts(geometry->GetNumParts()))
+        return SetAllocError(location), EmptyAndFail(result);
+    BKProgress::Message(progress, u"Getting Visibility Result...");
+    const uint8_t visible = block->m_bDefaultVisible ? 1 : 0;
+    const bool ok = ApplyListedBlocks(
+        *this, location, *m_pParser, *block, stateIndex, JRF_RESULTS, u"*KAVRIOVISIBILITY",
+        u"Error applying visibility results from JRF file.", progress,
+        [&](JRFBlock& data)
+        {
+            auto* values = dynamic_cast<JRFResultBlock*>(&data);
+            const int target = values ? values->GetMapToBlockID(JRF_MAP_PER_ELEMENT) : -1;
+            if (!values || target < 0 || values->GetDimension() != 1 ||
+                values->m_aScalarValues.GetCount() == 0)
+                return true;
+            const BKFloatArray& flags = values->m_aScalarValues;
+            const int numValues = flags.GetCount();
+            const bool ids = values->HasIDs();
+            for (int i = 0; i < geometry->GetNumParts(); ++i)
+            {
+                const BKDataFEMPart* part = geometry->GetPart(i);
+                if (!part || part->GetSourceIDs().m_aiIDs[0] != target)
+                    continue;
+                const int n = part->GetNumElements();
+                auto* array = new (std::nothrow) BKUbyteArray;
+                if (!array || (n > 0 && !array->Alloc(n, -1, true)))
+                {
+                    delete array;
+                    return SetAllocError(location);
+                }
+                array->SetAll(visible);
+                BKDataPartVisibilityResult* partResult = result.GetPartResult(i);
+                if (!partResult)
+                {
+                    partResult = new (std::nothrow) BKDataPartVisibilityResult;
+                    if (!partResult)
+                    {
+                        delete array;
+                        return SetAllocError(location);
+                    }
+                    result.SetPartResult(i, partResult);
+                }
+                // Values with ids belong to the elements with those ids.
+                const bool byID = ids && PartHasItemIDs(*part, JRF_MAP_PER_ELEMENT);
+                const int c = byID ? n : (n < numValues ? n : numValues);
+                for (int p = 0; p < c; ++p)
+                {
+                    const int index =
+                        byID ? ItemValueIndex(*part, JRF_MAP_PER_ELEMENT, true, *values, p) : p;
+                    if (index >= 0 && index < numValues && flags[index] > 0.5f)
+                        (*array)[p] = visible ? 0 : 1;
+                }
+                partResult->SetVisibilityArray(array);
+            }
+            return true;
+        });
+    if (!ok)
+        return EmptyAndFail(result);
+    result.SetID(spec.m_iResultID);
+    return true;
+}
+
+bool BKDataJRFInterface::GetElementResult(const BKFEMResultSpec& spec, BKDataElementResult& result,
+                                          BKProgress* progress)
+{
+    const BKString location = BK_LOCATION("BKDataJRFInterface::GetElementResult");
+    const auto fail = [&result]()
+    {
+        result.RemovePartResultsFrom(0);
+        return false;
+    };
+    JRFKavrioPositionResultBlock* block = FindPositionResultBlock(spec.m_iResultID);
+    BKDataFEMGeometry* geometry = spec.GetGeometry();
+    if (!block)
+        return SetError(location, kBlockNotFound, BKString()), fail();
+    if (!block->ReadBlock())
+        return PropagateError(location, block, BKString()), fail();
+    if (!geometry || !result.RemovePartResultsFrom(geometry->GetNumParts()))
+        return SetAllocError(location), fail();
+    BKProgress::Message(progress, u"Getting element result...");
+    const bool ok = ApplyListedBlocks(
+        *this, location, *m_pParser, *block, GetStateIndex(spec.m_iStateID), JRF_POSITIONRESULTS,
+        u"*KAVRIOPOSITIONRESULT", u"Error applying element results from JRF file.", progress,
+        [&](JRFBlock& data)
+        {
+            auto* values = dynamic_cast<JRFPositionResultBlock*>(&data);
+            return values && ApplyElementResultBlock(*geometry, *values, result);
+        });
+    return ok || fail();
+}
+
+bool BKDataJRFInterface::ApplyElementResultBlock(BKDataFEMGeometry& geometry,
+                                                 JRFPositionResultBlock& block,
+                                                 BKDataElementResult& result)
+{
+    const BKString location = BK_LOCATION("BKDataJRFInterface::ApplyElementResultBlock");
+    const bool oneD = block.m_iDimension == 1;
+    const int numResults = block.m_iNumResults;
+    // Every array the loop reads must hold the announced results.
+    const bool complete = block.HasItemReferences() &&
+                          block.m_aItemReferences.GetCount() >= numResults &&
+                          block.m_aPositions.GetCount() >= numResults &&
+                          (oneD ? block.m_aScalarValues.GetCount() >= numResults
+                                : block.m_aVectorValues.GetCount() >= numResults &&
+                                      block.m_aArrowTypes.GetCount() >= numResults);
+    for (int i = 0; i < geometry.GetNumParts(); ++i)
+    {
+        const BKDataFEMPart* part = geometry.GetPart(i);
+        if (!part || part->GetSourceIDs().m_aiIDs[0] != block.m_iMapToBlockID)
+            continue;
+        BKDataPartElementResult* partResult = result.GetPartResult(i);
+        if (!partResult)
+        {
+            partResult = new (std::nothrow) BKDataPartElementResult;
+            if (!partResult)
+                return SetAllocError(location);
+            partResult->SetColor(block.m_aucVectorColor);
+            partResult->SetScaleFactor(block.m_fScalingFactor);
+            result.SetPartResult(i, partResult);
+        }
+        const int numElements = part->GetNumElements();
+        if (!(oneD ? partResult->Remove1DResultsFrom(numElements)
+                   : partResult->Remove3DResultsFrom(numElements)))
+            return SetAllocError(location);
+        const BKDataFEMElements* elements = part->GetElements();
+        if (!complete || !elements)
+            continue;
+        for (int j = 0; j < numResults; ++j)
+        {
+            const int reference = block.m_aItemReferences[j];
+            // References are element ids, or element numbers counted from 1 with
+            // "%MAP_INDEX"; either must name an element of the part.
+            const int c = block.m_iIDMapping == JRFPositionResultBlock::MAP_INDEX
+                              ? reference - 1
+                              : elements->GetElementIndexFromID(reference);
+            if (c < 0 || c >= numElements)
+                continue;
+            if (oneD)
+            {
+                BKDataElementResult1D* values = partResult->Get1DResult(c);
+                if (!values)
+                {
+                    values = new (std::nothrow) BKDataElementResult1D;
+                    if (!values || !partResult->Set1DResult(c, values))
+                    {
+                        delete values;
+                        return SetAllocError(location);
+                    }
+                }
+                if (!values->AddValue(block.m_aPositions[j], block.m_aScalarValues[j]))
+                    return SetAllocError(location);
+            }
+            else
+            {
+                BKDataElementResult3D* values = partResult->Get3DResult(c);
+                if (!values)
+                {
+                    values = new (std::nothrow) BKDataElementResult3D;
+                    if (!values || !partResult->Set3DResult(c, values))
+                    {
+                        delete values;
+                        return SetAllocError(location);
+                    }
+                }
+                if (!values->AddValue(block.m_aPositions[j], block.m_aVectorValues[j],
+                                      block.m_aArrowTypes[j]))
+                    return SetAllocError(location);
+            }
+        }
+    }
+    return true;
+}
