@@ -146,6 +146,13 @@ bool PartHasItemIDs(const BKDataFEMPart& part, int kind)
     return part.GetElements() && part.GetElements()->m_paiElementIDs;
 }
 
+// Text files store no result id for element results; those go by their block id, as the
+// other result step blocks do, since the database loads no result of a negative id.
+int PositionResultID(const JRFKavrioPositionResultBlock& block)
+{
+    return block.GetResultID() >= 0 ? block.GetResultID() : block.GetID();
+}
+
 BKString NameOrDescription(const BKString& name, const BKString& description)
 {
     return name.IsEmpty() ? description : name;
@@ -642,7 +649,8 @@ bool BKDataJRFInterface::GetDisplacementInfo(BKDatabaseMetaData& metaData)
         BKDataResultInfo* info = NewInfo(infos);
         if (!info)
             return SetAllocError(location);
-        info->m_iID = displacement ? displacement->GetResultID() : block->GetID();
+        // A vector serves by its result id, the id the vector request looks it up by.
+        info->m_iID = block->GetResultID();
         info->m_sName = NameOrDescription(block->m_sName, block->m_sDescription);
         info->m_resultType = 2;
         info->m_mapping = 1;
@@ -689,12 +697,12 @@ bool BKDataJRFInterface::GetElementResultInfo(BKDatabaseMetaData& metaData)
             continue;
         if (!block->ReadBlock())
             return PropagateError(location, block, BKString());
-        if (infos.GetByID(block->GetResultID()))
+        if (infos.GetByID(PositionResultID(*block)))
             continue;
         BKDataResultInfo* info = NewInfo(infos);
         if (!info)
             return SetAllocError(location);
-        info->m_iID = block->GetResultID();
+        info->m_iID = PositionResultID(*block);
         info->m_sName = NameOrDescription(block->m_sName, block->m_sDescription);
         info->m_resultType = 5;
         info->m_mapping = 2;
@@ -1219,7 +1227,7 @@ JRFKavrioPositionResultBlock* BKDataJRFInterface::FindPositionResultBlock(int re
     {
         auto* block =
             GetTyped<JRFKavrioPositionResultBlock>(m_pParser, JRF_KAVRIOPOSITIONRESULT, b);
-        if (block && block->GetResultID() == resultID)
+        if (block && PositionResultID(*block) == resultID)
             return block;
     }
     return nullptr;
