@@ -17,6 +17,7 @@
 #include "BKONodes.h"
 #include "BKOPartAttributes.h"
 #include "BKOProgress.h"
+#include "BKOSets.h"
 
 #include <cfloat>
 #include <cmath>
@@ -1751,5 +1752,230 @@ bool BKDataJRFInterface::ApplyElementResultBlock(BKDataFEMGeometry& geometry,
             }
         }
     }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Transformations
+
+bool BKDataJRFInterface::GetTransformations(const BKFEMResultSpec& spec,
+                                            BKDataTransformations& result, BKProgress*)
+{
+    const BKString location = BK_LOCATION("BKDataJRFInterface::GetTransformations");
+    const BKDataFEMGeometry* geometry = spec.GetGeometry();
+    if (!geometry)
+        return SetError(location, kBlockNotFound, BKString());
+    if (auto* old =
+            FindTyped<JRFTransformationBlock>(m_pParser, JRF_TRANSFORMATIONS, spec.m_iResultID))
+        return GetOldTransformations(*old, spec.m_iStateID, spec.m_iResultID, *geometry, result);
+    for (int b = 0; b < m_pParser->GetNumBlocks(JRF_KAVRIOTRANSFORMATION); ++b)
+    {
+        auto* block =
+            GetTyped<JRFKavrioTransformationBlock>(m_pParser, JRF_KAVRIOTRANSFORMATION, b);
+        if (block && block->GetResultID() == spec.m_iResultID)
+            return GetKavrioTransformations(*block, spec.m_iStateID, spec.m_iResultID, *geometry,
+                                            result);
+    }
+    return SetError(location, kBlockNotFound, BKString());
+}
+
+bool BKDataJRFInterface::GetOldTransformations(JRFTransformationBlock& block, int stateID,
+                                               int resultID, const BKDataFEMGeometry& geometry,
+                                               BKDataTransformations& result)
+{
+    const BKString location = BK_LOCATION("BKDataJRFInterface::GetOldTransformations");
+    if (!block.ReadBlock())
+        return PropagateError(location, &block, BKString());
+    const int numParts = geometry.GetNumParts();
+    if (!result.SetNumParts(numParts))
+        return SetAllocError(location);
+    // This older block counts its steps by state id; a state outside them keeps identities.
+    const int step = stateID - 1;
+    const JRFTransformationMatrixArray* elementMatrices = block.GetElementMatrices(step);
+    const JRFTransformationMatrixArray* faceSetMatrices = block.GetFaceSetMatrices(step);
+    const int ne = elementMatrices ? elementMatrices->GetCount() : 0;
+    const int nf = faceSetMatrices ? faceSetMatrices->GetCount() : 0;
+    for (int i = 0; i < numParts; ++i)
+    {
+        const BKDataFEMPart* part = geometry.GetPart(i);
+        if (!part)
+            continue;
+        BKMatrix4 matrix;
+        if (block.m_bWithIDs)
+        {
+            const int32_t* ids = part->GetSourceIDs().m_aiIDs;
+            for (int k = 0; k < ne; ++k)
+                if ((*elementMatrices)[k].m_iBlockID == ids[0])
+                    matrix = (*elementMatrices)[k].m_Matrix;
+            for (int k = 0; k < nf; ++k)
+                if ((*faceSetMatrices)[k].m_iBlockID == ids[1])
+                    matrix = (*faceSetMatrices)[k].m_Matrix;
+        }
+        else if (i < ne)
+            matrix = (*elementMatrices)[i].m_Matrix;
+        else if (i - ne < nf)
+            matrix = (*faceSetMatrices)[i - ne].m_Matrix;
+        result.SetMatrix(i, matrix);
+    }
+    result.SetID(resultID);
+    return true;
+}
+
+bool BKDataJRFInterface::GetKavrioTransformations(JRFKavrioTransformationBlock& block, int stateID,
+                                                  int resultID, const BKDataFEMGeometry& geometry,
+                                                  BKDataTransformations& result)
+{
+    const BKString location = BK_LOCATION("BKDataJRFInterface::GetKavrioTransformations");
+    if (!block.ReadBlock())
+        return PropagateError(location, &block, BKString());
+    const int stateIndex = GetStateIndex(stateID);
+    const int numParts = geometry.GetNumParts();
+    if (!result.SetNumParts(numParts))
+        return SetAllocError(location);
+    for (int i = 0; i < numParts; ++i)
+        result.SetMatrix(i, BKMatrix4());
+    const int m = block.GetNumResultBlockIDs(stateIndex);
+    for (int k = 0; k < m; ++k)
+    {
+        const int id = block.GetResultBlockID(stateIndex, k);
+        auto* matrixBlock =
+            FindTyped<JRFTransformationResultBlock>(m_pParser, JRF_TRANSFORMATIONRESULT, id);
+        if (!matrixBlock)
+            return SetError(location, kJRFError,
+                            "Could not find *TRANSFORMATIONRESULTS block with ID #%d. Referenced "
+                            "by *KAVRIOTRANSFORMATION block with ID #%d",
+                            id, block.GetID());
+        if (!matrixBlock->ReadBlock())
+            return PropagateError(location, matrixBlock, BKString());
+        const BKMatrix4* matrix = matrixBlock->GetMatrix();
+        const int elementID = matrixBlock->GetElementBlockID();
+        const int faceSetID = matrixBlock->GetIFSBlockID();
+        for (int j = 0; j < numParts && matrix; ++j)
+        {
+            const BKDataFEMPart* part = geometry.GetPart(j);
+            if (!part)
+                continue;
+            const int32_t* ids = part->GetSourceIDs().m_aiIDs;
+            const bool applies = ids[0] >= 0   ? ids[0] == elementID
+                                 : ids[1] >= 0 ? ids[1] == faceSetID
+                                               : false;
+            if (applies || (elementID == -1 && faceSetID == -1))
+                result.SetMatrix(j, *matrix);
+        }
+        matrixBlock->FreeBlock();
+    }
+    result.SetID(resultID);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Sets
+
+bool BKDataJRFInterface::GetSet(const BKFEMSetSpec& spec, BKDataSet& set, BKProgress* progress)
+{
+    const BKString location = BK_LOCATION("BKDataJRFInterface::GetSet()");
+    auto* geometry =
+        FindTyped<JRFKavrioGeometryBlock>(m_pParser, JRF_KAVRIOGEOMETRY, kGeometryBlockID);
+    if (!geometry)
+        return SetError(location, kNoGeometryBlock, BKString());
+    if (!geometry->ReadBlock())
+        return PropagateError(location, geometry, BKString());
+    JRFSetBlock* block = nullptr;
+    for (int b = 0; b < m_pParser->GetNumBlocks(JRF_SET) && !block; ++b)
+    {
+        auto* candidate = GetTyped<JRFSetBlock>(m_pParser, JRF_SET, b);
+        if (candidate && candidate->GetSetID() == spec.m_iSetID)
+            block = candidate;
+    }
+    if (!block)
+        return SetError(location, kBlockNotFound, BKString());
+    if (!block->ReadBlock())
+        return PropagateError(location, block, BKString());
+    set.SetID(spec.m_iSetID);
+    set.SetType(block->GetItemType());
+    // Room for the items held, never more: an announced total is only an upper bound.
+    int64_t held = 0;
+    for (int g = 0; g < block->GetNumItemBlocks(); ++g)
+        held += block->GetItemBlock(g) ? block->GetItemBlock(g)->m_aItems.GetCount() : 0;
+    const int announced = block->GetNumItems();
+    const int total = static_cast<int>(announced >= 0 && announced < held ? announced : held);
+    if (!set.SetNumItems(total))
+        return SetAllocError(location);
+    const bool byID = block->GetMapItemIDs();
+    int position = 0;
+    const int numItemBlocks = block->GetNumItemBlocks();
+    // Items the set holds so far, however many the block announced.
+    const auto keepFilled = [&]() { set.SetNumItems(position); };
+    for (int g = 0; g < numItemBlocks; ++g)
+    {
+        BKProgress::SetStep(progress, g, numItemBlocks);
+        const JRFSetItemBlock* items = block->GetItemBlock(g);
+        if (!items)
+            continue;
+        int geometryID = -1;
+        int partID = -1;
+        JRFElementBlock* elements = nullptr;
+        if (block->GetItemType() == JRFSetBlock::kElementItems)
+        {
+            geometryID = geometry->FindGeometryIDOfElementBlock(items->m_iBlockID);
+            const BKDataFEMGeometry* held = spec.FindGeometryByID(geometryID);
+            if (!held)
+                return keepFilled(),
+                       SetError(location, 1400, "Cannot find FEM geometry from element block (%d)",
+                                items->m_iBlockID);
+            for (int p = 0; p < held->GetNumParts() && partID < 0; ++p)
+            {
+                const BKDataFEMPart* part = held->GetPart(p);
+                if (part && part->GetSourceIDs().m_aiIDs[0] == items->m_iBlockID)
+                    partID = part->GetID();
+            }
+            elements = FindTyped<JRFElementBlock>(m_pParser, JRF_ELEMENTS, items->m_iBlockID);
+            if (!elements)
+                return keepFilled(),
+                       SetError(location, kBlockNotFound,
+                                "Set %d refers an Element Block %d that does not exist.",
+                                spec.m_iSetID, items->m_iBlockID);
+            if (!elements->ReadBlock())
+                return keepFilled(), PropagateError(location, elements, BKString());
+        }
+        if (partID < 0)
+            return keepFilled(),
+                   SetError(location, kBlockNotFound,
+                            "The block (%d) specified in the set items block: %d does not exist "
+                            "in the geometry with ID: %d",
+                            items->m_iBlockID, block->GetID(), geometryID);
+        BKIntArray elementIDs;
+        if (byID && !elements->GetCombinedElementIDArray(elementIDs))
+            return keepFilled(), PropagateError(location, elements, BKString());
+        BKIntSortedLookup lookup(elementIDs);
+        if (byID && elementIDs.GetCount() > 0 && !lookup.Build())
+            return keepFilled(), SetError(location, 1400, "Error sorting element indices");
+        const int numElements = elements->GetNumElements();
+        for (int k = 0; k < items->m_aItems.GetCount() && position < total; ++k)
+        {
+            const int u = items->m_aItems[k];
+            const int index = byID ? lookup.Find(u) : u;
+            if (byID && index < 0)
+                return keepFilled(),
+                       SetError(location, 1214,
+                                "The set \"%s\" refers an Element with ID=%d in part with ID=%d "
+                                "that does not exist.",
+                                block->GetName().GetText(), u, partID);
+            // Element numbers must name an element of the block as well.
+            if (index < 0 || index >= numElements)
+                return keepFilled(),
+                       SetError(location, 1214,
+                                "The set \"%s\" refers an Element with index=%d in part with "
+                                "ID=%d that does not exist.",
+                                block->GetName().GetText(), u + 1, partID);
+            auto* item = new (std::nothrow) BKDataSetItem(geometryID, partID, index);
+            if (!item)
+                return keepFilled(), SetAllocError(location);
+            set.SetItem(position++, item);
+        }
+    }
+    keepFilled();
+    set.SortItems();
+    BKProgress::SetStep(progress, numItemBlocks, numItemBlocks);
     return true;
 }

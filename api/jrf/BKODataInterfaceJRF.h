@@ -23,6 +23,8 @@ class JRFPositionResultBlock;
 class JRFKavrioScalarBlock;
 class JRFKavrioVectorBlock;
 class JRFKavrioPositionResultBlock;
+class JRFTransformationBlock;
+class JRFKavrioTransformationBlock;
 class BKDataFEMPart;
 class BKDataFEMElements;
 class BKBoundingBox;
@@ -54,6 +56,9 @@ public:
                        BKProgress* progress) override;
     bool GetElementResult(const BKFEMResultSpec& spec, BKDataElementResult& result,
                           BKProgress* progress) override;
+    bool GetTransformations(const BKFEMResultSpec& spec, BKDataTransformations& result,
+                            BKProgress* progress) override;
+    bool GetSet(const BKFEMSetSpec& spec, BKDataSet& set, BKProgress* progress) override;
 
     // The metadata: geometries with their parts, results, states, sections, sets, the FEM
     // model and the file details text. Without the geometry block nothing is added.
@@ -108,6 +113,10 @@ public:
                                       BKDataDisplacements& result, bool relative);
     bool CreateDisplacementFromVector(const BKFEMResultSpec& spec, BKDataDisplacements& result,
                                       BKProgress* progress);
+    bool GetOldTransformations(JRFTransformationBlock& block, int stateID, int resultID,
+                               const BKDataFEMGeometry& geometry, BKDataTransformations& result);
+    bool GetKavrioTransformations(JRFKavrioTransformationBlock& block, int stateID, int resultID,
+                                  const BKDataFEMGeometry& geometry, BKDataTransformations& result);
     bool ApplyElementResultBlock(BKDataFEMGeometry& geometry, JRFPositionResultBlock& block,
                                  BKDataElementResult& result);
 
