@@ -59,6 +59,8 @@ public:
     bool GetTransformations(const BKFEMResultSpec& spec, BKDataTransformations& result,
                             BKProgress* progress) override;
     bool GetSet(const BKFEMSetSpec& spec, BKDataSet& set, BKProgress* progress) override;
+    // Appends the values of the query's items; the caller's query stays as it is.
+    bool Query(BKFEMQuerySpec& query, BKDataValueCollection& values, BKProgress* progress) override;
 
     // The metadata: geometries with their parts, results, states, sections, sets, the FEM
     // model and the file details text. Without the geometry block nothing is added.
@@ -117,6 +119,10 @@ public:
                                const BKDataFEMGeometry& geometry, BKDataTransformations& result);
     bool GetKavrioTransformations(JRFKavrioTransformationBlock& block, int stateID, int resultID,
                                   const BKDataFEMGeometry& geometry, BKDataTransformations& result);
+    bool ComputeIndices(BKFEMQuerySpec& query);
+    bool QueryValues(const BKFEMQuerySpec& query, BKDataValueCollection& values,
+                     JRFResultBlock& block, int stateID, int resultID);
+    int GetPartBlockID(int partIndex, int mapping, int stateID);
     bool ApplyElementResultBlock(BKDataFEMGeometry& geometry, JRFPositionResultBlock& block,
                                  BKDataElementResult& result);
 

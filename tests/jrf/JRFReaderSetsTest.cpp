@@ -9,31 +9,8 @@ using namespace jrfreader;
 
 namespace
 {
-// A face-set part (block 20, part id 1) and an element part (block 10, element ids 10, 20,
-// 30, part id 2) over one node block; two states.
-const std::string kModel = R"(*NODES 1
-0 0 0
-1 0 0
-1 1 0
-0 1 0
-*INDEXEDFACESET 20
-%NODES #1
-%PART_ID 1
-1 2 -3
-*ELEMENTS 10
-%NODES #1
-%WITH_ID
-%PART_ID 2
-%TRIANGLES
-10 1 2 3
-20 1 3 4
-30 2 3 4
-*KAVRIOGEOMETRY 1
-%INDEXEDFACESET
-20
-%ELEMENTS
-10
-%STEP 2
+// The two parts again from step 2: two states.
+const std::string kModel = kTwoParts + R"(%STEP 2
 %INDEXEDFACESET
 20
 %ELEMENTS

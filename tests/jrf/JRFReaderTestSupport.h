@@ -198,4 +198,30 @@ inline std::vector<int> Ints(const BKIntArray* values)
 }
 
 constexpr float U = FLT_MAX;
+
+// A face-set part (block 20, part id 1, nodes 1..3) and an element part (block 10, part id 2,
+// element ids 10, 20, 30 over all four nodes) over node block 1, in the geometry from step 1.
+inline const std::string kTwoParts = R"(*NODES 1
+0 0 0
+1 0 0
+1 1 0
+0 1 0
+*INDEXEDFACESET 20
+%NODES #1
+%PART_ID 1
+1 2 -3
+*ELEMENTS 10
+%NODES #1
+%WITH_ID
+%PART_ID 2
+%TRIANGLES
+10 1 2 3
+20 1 3 4
+30 2 3 4
+*KAVRIOGEOMETRY 1
+%INDEXEDFACESET
+20
+%ELEMENTS
+10
+)";
 } // namespace jrfreader
