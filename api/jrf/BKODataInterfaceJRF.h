@@ -59,6 +59,10 @@ public:
     bool GetTransformations(const BKFEMResultSpec& spec, BKDataTransformations& result,
                             BKProgress* progress) override;
     bool GetSet(const BKFEMSetSpec& spec, BKDataSet& set, BKProgress* progress) override;
+    // One child of the root per properties block; false when the file has none.
+    bool GetProperties(BKPropertyGroupAPI* root) override;
+    // Hands the file's textures to the image registry, once per interface.
+    bool LoadTexturesIntoImageManager();
     // Appends the values of the query's items; the caller's query stays as it is.
     bool Query(BKFEMQuerySpec& query, BKDataValueCollection& values, BKProgress* progress) override;
 
@@ -119,6 +123,8 @@ public:
                                const BKDataFEMGeometry& geometry, BKDataTransformations& result);
     bool GetKavrioTransformations(JRFKavrioTransformationBlock& block, int stateID, int resultID,
                                   const BKDataFEMGeometry& geometry, BKDataTransformations& result);
+    // Builds the surface and nodes a cut surface group names by block ids.
+    bool CompleteCutSurface(BKPropertyGroupAPI& group);
     bool ComputeIndices(BKFEMQuerySpec& query);
     bool QueryValues(const BKFEMQuerySpec& query, BKDataValueCollection& values,
                      JRFResultBlock& block, int stateID, int resultID);
