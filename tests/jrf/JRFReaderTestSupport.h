@@ -21,6 +21,7 @@
 #include "BKOJRFParser.h"
 #include "BKOMetaData.h"
 #include "BKONodes.h"
+#include "ExampleModels.h"
 #include "JRFFixtureBuilder.h"
 #include "JRFVsParser.h"
 #include "TestSupport.h"
@@ -63,33 +64,11 @@ inline std::string Rewrite(const std::string& textPath, Form form, const std::st
 {
     if (form == Form::Text)
         return textPath;
-    // The JRFVs parser writes its own header; the plain one the other binary forms.
-    std::unique_ptr<JRFParser> parser;
-    if (form == Form::Vessa)
-    {
-        auto vessa = std::make_unique<JRFVsParserJRF>(nullptr, BKString(textPath.c_str()));
-        vessa->SetVendorCode(17);
-        parser = std::move(vessa);
-    }
-    else
-        parser = std::make_unique<JRFParser>(nullptr, BKString(textPath.c_str()));
-    JRFParser& writer = *parser;
-    EXPECT_TRUE(writer.ParseFile(nullptr)) << kavtest::JRFErrorChain(writer);
     const std::string path = kavtest::SandboxDir() + "/" + name;
-    writer.SetOutputFileName(BKString(path.c_str()));
-    for (int n = 0; writer.GetBlockByIndex(n); ++n)
-    {
-        JRFBlock* block = writer.GetBlockByIndex(n);
-        EXPECT_TRUE(block->ReadBlock()) << kavtest::JRFErrorChain(*block);
-    }
-    EXPECT_TRUE(writer.CreateOutputFile(true, form == Form::Compressed))
-        << kavtest::JRFErrorChain(writer);
-    for (int n = 0; writer.GetBlockByIndex(n); ++n)
-    {
-        JRFBlock* block = writer.GetBlockByIndex(n);
-        EXPECT_TRUE(block->WriteBlock()) << kavtest::JRFErrorChain(*block);
-    }
-    EXPECT_TRUE(writer.CloseOutputFile());
+    std::string error;
+    EXPECT_TRUE(kavexamples::RewriteAsBinary(textPath, path, form == Form::Compressed, error,
+                                             form == Form::Vessa ? 17 : -1))
+        << error;
     return path;
 }
 
