@@ -1,11 +1,13 @@
 #include "BKODataInterfaceJRF.h"
 
+#include "BKOBeamCrossSection.h"
 #include "BKOClassType.h"
 #include "BKODataElementResults.h"
 #include "BKODataImageManager.h"
 #include "BKODataManager.h"
 #include "BKODataResults.h"
 #include "BKODataValueCollection.h"
+#include "BKOElementExpansionManager.h"
 #include "BKOFEMElements.h"
 #include "BKOFEMPart.h"
 #include "BKOIFSGeometry.h"
@@ -1113,8 +1115,93 @@ BKDataFEMPart* BKDataJRFInterface::CreateFEMPart(JRFElementBlock* block, int par
     return part;
 }
 
-bool BKDataJRFInterface::CreateFEMElementExpansions(BKDataFEMElements&, JRFElementBlock&)
+bool BKDataJRFInterface::CreateFEMElementExpansions(BKDataFEMElements& elements,
+                                                    JRFElementBlock& block)
 {
+    const BKString location = BK_LOCATION("BKDataJRFInterface::CreateFEMElementExpansions");
+    if (!block.UsesSections())
+        return true;
+    auto* manager = new (std::nothrow) BKElementExpansionManager(3);
+    const int numElements = block.GetNumElements();
+    if (!manager || !manager->SetNumItems(numElements, true))
+    {
+        delete manager;
+        return SetAllocError(location);
+    }
+    int first = 0;
+    for (int g = 0; g < block.GetNumElementGroups(); ++g)
+    {
+        const JRFElementGroup* group = block.GetElementGroup(g);
+        if (!group)
+            continue;
+        // Never past the element count, whatever a group claims.
+        const int count = group->m_iNumElements < numElements - first ? group->m_iNumElements
+                                                                      : numElements - first;
+        auto* sections = group->GetCrossSectionBlockID() >= 0
+                             ? FindTyped<JRFCrossections>(m_pParser, JRF_CROSSECTIONS,
+                                                          group->GetCrossSectionBlockID())
+                             : nullptr;
+        if (sections && sections->ReadBlock())
+        {
+            const int numSections = sections->GetNumSections();
+            for (int k = 0; k < numSections && k < count; ++k)
+            {
+                const int type = sections->GetSectionType(k);
+                int index = -1;
+                if (type == JRF_SECTION_NONE)
+                    index = manager->AddExpansion(nullptr);
+                else
+                {
+                    BKFloatArray values;
+                    values.SetGrow(0, sections->GetOffsetY(k));
+                    values.SetGrow(1, sections->GetOffsetZ(k));
+                    const BKFloatArray parameters = sections->GetParameters(k);
+                    if (!values.AddGrow(parameters))
+                    {
+                        delete manager;
+                        return SetAllocError(location);
+                    }
+                    BKBeamCrossSection* shape = BKCreateBeamCrossSection(type, values);
+                    if (!shape && type >= JRF_SECTION_IORH && type <= JRF_SECTION_CONE)
+                    {
+                        delete manager;
+                        return SetAllocError(location);
+                    }
+                    // A section with fewer values than its shape takes is not expanded.
+                    if (shape && parameters.GetCount() < shape->GetNumShapeParameters())
+                    {
+                        delete shape;
+                        shape = nullptr;
+                    }
+                    if (shape && (index = manager->AddExpansion(shape)) < 0)
+                    {
+                        delete shape;
+                        delete manager;
+                        return SetAllocError(location);
+                    }
+                }
+                const int targets = numSections == 1 ? count : 1;
+                for (int e = first + k; e < first + k + targets; ++e)
+                {
+                    manager->SetExpansionIndex(e, index);
+                    for (int j = 0; j < 3; ++j)
+                        manager->SetEccentricity(e, j, sections->GetEccentricity(k, j));
+                }
+            }
+        }
+        auto* directions = group->GetDirectionBlockID() >= 0
+                               ? FindTyped<JRFDirections>(m_pParser, JRF_DIRECTIONS,
+                                                          group->GetDirectionBlockID())
+                               : nullptr;
+        if (directions && directions->ReadBlock())
+        {
+            const BKVectorArray& vectors = directions->GetDirections();
+            for (int d = 0; d < vectors.GetCount() && d < count; ++d)
+                manager->SetDirection(first + d, vectors[d]);
+        }
+        first += count > 0 ? count : 0;
+    }
+    elements.SetElementExpansionManager(manager);
     return true;
 }
 

@@ -2,6 +2,7 @@
 // data manager, and loads every state with the values the generator wrote.
 #include "JRFReaderTestSupport.h"
 
+#include "BKOBeamCrossSection.h"
 #include "BKODataElementResults.h"
 #include "BKOElementType.h"
 #include "BKOFEMElements.h"
@@ -164,6 +165,14 @@ TEST_P(JRFExamplesTest, OpensAndLoadsEveryStateWithTheWrittenValues)
         {
             ASSERT_EQ(part->GetNumElements(), kavexamples::kBeamElements);
             EXPECT_EQ(part->GetElements()->GetElementType(0), BK_ELEMENT_BEAM);
+            const BKElementExpansionManager* expansions =
+                part->GetElements()->GetElementExpansionManager();
+            ASSERT_NE(expansions, nullptr);
+            const auto* pipe =
+                dynamic_cast<const BKBeamCrossSectionPipe*>(expansions->GetExpansion(9));
+            ASSERT_NE(pipe, nullptr);
+            EXPECT_EQ(pipe->m_fOuterDiameter, kavexamples::kPipeOuterDiameter);
+            EXPECT_EQ(pipe->m_fThickness, kavexamples::kPipeThickness);
             ExpectDisplaced(*model, 1, *part, kavexamples::BeamNode, kavexamples::BeamDisplacement,
                             s);
         }

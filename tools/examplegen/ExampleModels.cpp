@@ -177,7 +177,7 @@ void WriteBeam(TextWriter& out)
         out.Line(Vec(BeamNode(i)));
     out.Line("*CROSSECTIONS 3");
     out.Line("%TYPE PIPE");
-    out.Line(Num(kPipeRadius) + " " + Num(kPipeThickness));
+    out.Line(Num(kPipeOuterDiameter) + " " + Num(kPipeThickness));
     out.Line("*ELEMENTS 10");
     out.Line("%NODES #1");
     out.Line("%NAME \"Beam\"");

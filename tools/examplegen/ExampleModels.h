@@ -60,10 +60,10 @@ float ShellPeak(int state, int element);
 BKVector ShellElementCentre(int element);
 
 // The beam: kBeamElements beams along x over kBeamElements + 1 nodes, a pipe section
-// (outer radius, thickness) and a bending displacement per state.
+// (outer diameter, thickness) and a bending displacement per state.
 constexpr int kBeamElements = 10;
 constexpr int kBeamStates = 4;
-constexpr float kPipeRadius = 0.25f;
+constexpr float kPipeOuterDiameter = 0.5f;
 constexpr float kPipeThickness = 0.0625f;
 BKVector BeamNode(int node);
 BKVector BeamDisplacement(int state, int node);
