@@ -154,3 +154,22 @@ TEST_F(JRFReaderStatesTest, CloseAndOpenOfAnotherFileKeepsNothingOfTheFirst)
     EXPECT_FALSE(reader.Open(notFirst, nullptr));
     EXPECT_EQ(reader.GetErrorCode(), 1109);
 }
+
+TEST_F(JRFReaderStatesTest, GeometryInfosGoByTheIdsTheStatesName)
+{
+    // The second geometry step has no id of its own: the state of that step, its geometry
+    // info and its loaded geometry all name it by the same id.
+    std::string body = kTwoStepGeometry;
+    body.replace(body.find("%GEOMETRY_ID 7\n"), 15, "");
+    BKDatabase* db = Open(WriteText(body, "noids.jrf"));
+    ASSERT_NE(db, nullptr);
+    const BKDatabaseMetaData& meta = *db->GetMetaData();
+    ASSERT_EQ(meta.m_apFEMGeometryInfo.GetCount(), 2);
+    const int id = meta.m_apFEMGeometryInfo.Get(1)->GetID();
+    EXPECT_NE(id, meta.m_apFEMGeometryInfo.Get(0)->GetID());
+    EXPECT_EQ(meta.m_apStateInfo.GetByID(3)->GetGeometryIDAt(0), id);
+    EXPECT_NE(meta.GetPartInfo(BKIntPair(id, 2)), nullptr);
+    ASSERT_TRUE(db->AddStates(StateIDs(*db), nullptr, false, nullptr));
+    EXPECT_EQ(Model(*db, 3)->GetGeometry()->GetID(), id);
+    EXPECT_EQ(Model(*db, 3)->GetGeometry()->GetNumParts(), 2);
+}
