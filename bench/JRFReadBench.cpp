@@ -1,174 +1,16 @@
 // Parsing a big binary JRF file and reading all its blocks, against reading the same bytes
-// with plain fread. The file (10^6 nodes, 10^6 hexahedra, 10 scalar steps, uncompressed) is
-// generated once into a temporary folder by the byte writer below.
+// with plain fread.
 #include "BKOJRFBlockBase.h"
 #include "BKOJRFParser.h"
+#include "JRFBenchFile.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <memory>
 #include <string>
-#include <unistd.h>
-#include <vector>
 
 namespace
 {
-constexpr int kNodes = 1000000;
-constexpr int kHexahedra = 1000000;
-constexpr int kSteps = 10;
-
-class ByteWriter
-{
-public:
-    void Int(int32_t v) { Put(&v); }
-    void Float(float v) { Put(&v); }
-    void Text80(const char* text)
-    {
-        char field[80] = {};
-        strncpy(field, text, 79);
-        m_bytes.insert(m_bytes.end(), field, field + 80);
-    }
-    size_t Size() const { return m_bytes.size(); }
-    const std::vector<char>& Bytes() const { return m_bytes; }
-
-private:
-    void Put(const void* v)
-    {
-        const char* p = static_cast<const char*>(v);
-        m_bytes.insert(m_bytes.end(), p, p + 4);
-    }
-    std::vector<char> m_bytes;
-};
-
-// One block: type code, ID, header record (size and data size first), data, end marker.
-void WriteBlock(FILE* out, int typeIndex, int id, const ByteWriter& fields, const ByteWriter& data)
-{
-    ByteWriter head;
-    head.Int(1001 + typeIndex);
-    head.Int(id);
-    head.Int(static_cast<int32_t>(8 + fields.Size()));
-    head.Int(static_cast<int32_t>(data.Size()));
-    fwrite(head.Bytes().data(), 1, head.Size(), out);
-    fwrite(fields.Bytes().data(), 1, fields.Size(), out);
-    fwrite(data.Bytes().data(), 1, data.Size(), out);
-    const int32_t marker = -999;
-    fwrite(&marker, 4, 1, out);
-}
-
-// A structured grid of 100 x 100 x 100 nodes; the hexahedra wrap around so that there are
-// exactly as many as nodes.
-std::string Generate()
-{
-    const char* base = getenv("TMPDIR");
-    std::string dir = std::string(base && *base ? base : "/tmp") + "/kavjrfbench-XXXXXX";
-    if (!mkdtemp(dir.data()))
-        return {};
-    const std::string path = dir + "/big.jrf";
-    FILE* out = fopen(path.c_str(), "wb");
-    if (!out)
-        return {};
-
-    ByteWriter header;
-    for (int32_t v : {231272, -160871, 251271, 1})
-        header.Int(v);
-    fwrite(header.Bytes().data(), 1, header.Size(), out);
-
-    const int n = 100;
-    ByteWriter fields, data;
-    fields.Int(0);
-    fields.Int(kNodes);
-    for (int i = 0; i < kNodes; ++i)
-    {
-        data.Float(static_cast<float>(i % n));
-        data.Float(static_cast<float>(i / n % n));
-        data.Float(static_cast<float>(i / (n * n)));
-    }
-    WriteBlock(out, 0, 1, fields, data);
-
-    fields = ByteWriter();
-    data = ByteWriter();
-    fields.Int(1); // node block
-    fields.Text80("solid");
-    for (int c = 0; c < 3; ++c)
-        fields.Float(-1.0f);
-    for (int32_t v : {0, 1, 1, -1, 0}) // no IDs, one group, extended, part ID, indices
-        fields.Int(v);
-    for (int32_t v : {20, 9, kHexahedra, -1, -1})
-        data.Int(v);
-    const int corner[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
-                              {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
-    for (int e = 0; e < kHexahedra; ++e)
-    {
-        const int x = e % n, y = e / n % n, z = e / (n * n);
-        for (const int* c : corner)
-            data.Int(1 + (x + c[0]) % n + (y + c[1]) % n * n + (z + c[2]) % n * n * n);
-    }
-    WriteBlock(out, 6, 1, fields, data);
-
-    fields = ByteWriter();
-    data = ByteWriter();
-    fields.Text80("geometry");
-    for (int32_t v : {1, 1, 1})
-        fields.Int(v);
-    data.Int(1);
-    data.Text80("");
-    data.Float(0.0f);
-    for (int32_t v : {1, 0, 0, -1, 1, 1, 1})
-        data.Int(v);
-    WriteBlock(out, 7, 1, fields, data);
-
-    for (int s = 1; s <= kSteps; ++s)
-    {
-        fields = ByteWriter();
-        data = ByteWriter();
-        for (int32_t v : {1, 1, 0, 0, kNodes}) // dimension, node block, per node, no IDs
-            fields.Int(v);
-        for (int i = 0; i < kNodes; ++i)
-            data.Float(static_cast<float>(s) + 0.001f * static_cast<float>(i % 1000));
-        WriteBlock(out, 8, s, fields, data);
-    }
-
-    fields = ByteWriter();
-    data = ByteWriter();
-    fields.Text80("Temperature");
-    for (int32_t v : {kSteps, -1, -1, 1})
-        fields.Int(v);
-    for (int s = 1; s <= kSteps; ++s)
-    {
-        data.Int(s);
-        data.Text80("");
-        data.Float(static_cast<float>(s));
-        data.Int(1); // one result block
-        data.Int(s); // state ID
-        data.Int(s); // the result block
-    }
-    WriteBlock(out, 9, 1, fields, data);
-
-    return fclose(out) == 0 ? path : std::string();
-}
-
-// Generated on first use, removed with its folder when the program ends.
-struct GeneratedFile
-{
-    std::string path = Generate();
-    ~GeneratedFile()
-    {
-        if (path.empty())
-            return;
-        remove(path.c_str());
-        rmdir(path.substr(0, path.rfind('/')).c_str());
-    }
-};
-
-const std::string& BigFile()
-{
-    static const GeneratedFile file;
-    return file.path;
-}
+using jrfbench::BigFile;
 
 void BM_ParseAndReadAllBlocks(benchmark::State& state)
 {
@@ -206,30 +48,7 @@ void BM_ParseAndReadAllBlocks(benchmark::State& state)
 
 void BM_FreadSameBytes(benchmark::State& state)
 {
-    const std::string& path = BigFile();
-    if (path.empty())
-    {
-        state.SkipWithError("cannot generate the JRF file");
-        return;
-    }
-    for (auto _ : state)
-    {
-        FILE* in = fopen(path.c_str(), "rb");
-        if (!in)
-        {
-            state.SkipWithError("cannot open the JRF file");
-            return;
-        }
-        // A fresh (not zero-filled) buffer per pass, as the parser makes room for each read.
-        fseek(in, 0, SEEK_END);
-        const long size = ftell(in);
-        rewind(in);
-        std::unique_ptr<char[]> all(new char[static_cast<size_t>(size)]);
-        const size_t got = fread(all.get(), 1, static_cast<size_t>(size), in);
-        fclose(in);
-        benchmark::DoNotOptimize(got);
-        benchmark::DoNotOptimize(all.get());
-    }
+    jrfbench::FreadSameBytes(state);
 }
 } // namespace
 

@@ -1,0 +1,219 @@
+// The JRF reader through the data manager: opening, metadata, geometry and the results of
+// every state, in each file form.
+#include "JRFReaderTestSupport.h"
+
+#include "BKODataElementResults.h"
+#include "BKODataInterface.h"
+#include "BKOFEMElements.h"
+#include "BKOIFSGeometry.h"
+
+using namespace jrfreader;
+
+namespace
+{
+// Nine nodes with ids 101..109 (109 unused), a face-set lid over the top nodes by node id,
+// a hexahedron by node id, and per state a node scalar, a node vector and displacements.
+// State 2 lists its scalars by node id, only for nodes 105 and 108.
+const char* const kModel = R"(*NODES 1
+%WITH_ID
+101 0 0 0
+102 1 0 0
+103 1 1 0
+104 0 1 0
+105 0 0 1
+106 1 0 1
+107 1 1 1
+108 0 1 1
+109 5 5 5
+*INDEXEDFACESET 20
+%NODES #1
+%NAME "Lid"
+%MAP_NODE_IDS
+%PART_ID 4
+105 106 107 -108
+*ELEMENTS 10
+%NODES #1
+%NAME "Block"
+%MAP_NODE_IDS
+%PART_ID 3
+%HEXAHEDRONS
+101 102 103 104 105 106 107 108
+*KAVRIOGEOMETRY 1
+%NAME "Model"
+%INDEXEDFACESET
+20
+%ELEMENTS
+10
+*RESULTS 100
+%PER_NODE #1
+%DIMENSION 1
+1
+2
+3
+4
+5
+6
+7
+8
+9
+*RESULTS 101
+%PER_NODE #1
+%DIMENSION 1
+%WITH_ID
+108 80
+105 50
+*RESULTS 102
+%PER_NODE #1
+%DIMENSION 1
+10
+20
+30
+40
+50
+60
+70
+80
+90
+*KAVRIOSCALAR 1
+%NAME "Temperature"
+%STEP 1
+100
+%STEP 2
+101
+%STEP 3
+102
+*RESULTS 200
+%PER_NODE #1
+%DIMENSION 3
+1 0 0
+2 0 0
+3 0 0
+4 0 0
+5 0 0
+6 0 0
+7 0 0
+8 0 0
+9 0 0
+*KAVRIOVECTOR 2
+%NAME "Velocity"
+%STEP 1
+200
+*RESULTS 300
+%PER_NODE #1
+%DIMENSION 3
+0 0 1
+0 0 1
+0 0 1
+0 0 1
+0 0 1
+0 0 1
+0 0 1
+0 0 1
+0 0 1
+*KAVRIODISPLACEMENT 5
+%NAME "Displacement"
+%RELATIVE
+%STEP 1
+300
+)";
+
+const char* FileDetails(Form form)
+{
+    switch (form)
+    {
+    case Form::Text:
+        return "JRF ASCII file";
+    case Form::Binary:
+        return "JRF Binary file";
+    case Form::Compressed:
+        return "JRF Binary file [Compressed]";
+    default:
+        return "JRF Vessa file (binary)";
+    }
+}
+
+class JRFReaderTest : public ReaderFixture, public ::testing::WithParamInterface<Form>
+{
+};
+} // namespace
+
+TEST_P(JRFReaderTest, OpensListsAndLoadsEveryState)
+{
+    const Form form = GetParam();
+    const std::string path = Rewrite(WriteText(kModel, "model.jrf"), form,
+                                     std::string("model_") + FormName(form) + ".jrf");
+    EXPECT_EQ(manager->DetectInterfaceTypeForFile(BKString(path.c_str())), 1);
+    BKDatabase* db = Open(path);
+    ASSERT_NE(db, nullptr);
+    const BKDatabaseMetaData& meta = *db->GetMetaData();
+    EXPECT_EQ(kavtest::U8(meta.m_sFileDetails), FileDetails(form));
+    EXPECT_EQ(kavtest::U8(meta.m_sStepLabel), "Step");
+    ASSERT_EQ(Ints(StateIDs(*db)), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(kavtest::U8(meta.m_apStateInfo.Get(1)->GetName()), "Step : 2");
+    ASSERT_EQ(meta.m_apFEMGeometryInfo.GetCount(), 1);
+    const BKDataFEMGeometryInfo& geometryInfo = *meta.m_apFEMGeometryInfo.Get(0);
+    EXPECT_EQ(kavtest::U8(geometryInfo.GetName()), "Model");
+    ASSERT_EQ(geometryInfo.m_apPartInfo.GetCount(), 2);
+    EXPECT_EQ(geometryInfo.m_apPartInfo.Get(0)->GetID(), 4);
+    EXPECT_EQ(kavtest::U8(geometryInfo.m_apPartInfo.Get(0)->GetName()), "Lid");
+    EXPECT_EQ(kavtest::U8(geometryInfo.m_apPartInfo.Get(1)->GetName()), "Block");
+    ASSERT_EQ(meta.m_apScalarInfo.GetCount(), 1);
+    EXPECT_EQ(kavtest::U8(meta.m_apScalarInfo.Get(0)->GetName()), "Temperature");
+    EXPECT_EQ(meta.m_apScalarInfo.Get(0)->m_mapping, 1);
+    ASSERT_EQ(meta.m_apVectorInfo.GetCount(), 1);
+    EXPECT_EQ(meta.m_apVectorInfo.Get(0)->GetID(), 2);
+    ASSERT_EQ(meta.m_apDisplacementInfo.GetCount(), 1);
+    EXPECT_EQ(meta.m_apDisplacementInfo.Get(0)->GetID(), 5);
+    EXPECT_EQ(meta.m_apFEMModelInfo.GetCount(), 1);
+
+    LoadSpec load({1}, {2}, {5});
+    ASSERT_TRUE(db->AddStates(StateIDs(*db), &load.spec, false, nullptr))
+        << kavtest::JRFErrorChain(*db);
+    // Expected scalars of the hexahedron's nodes (node block positions 0..7) per state.
+    const std::vector<std::vector<float>> hexValues = {
+        {1, 2, 3, 4, 5, 6, 7, 8}, {U, U, U, U, 50, U, U, 80}, {10, 20, 30, 40, 50, 60, 70, 80}};
+    for (int s = 1; s <= 3; ++s)
+    {
+        SCOPED_TRACE(s);
+        BKDataFEMModel* model = Model(*db, s);
+        ASSERT_NE(model, nullptr);
+        BKDataFEMGeometry* geometry = model->GetGeometry();
+        ASSERT_NE(geometry, nullptr);
+        ASSERT_EQ(geometry->GetNumParts(), 2);
+        const BKDataFEMPart* lid = geometry->GetPart(0);
+        const BKDataFEMPart* hex = geometry->GetPart(1);
+        ASSERT_TRUE(lid && hex);
+        EXPECT_EQ(lid->GetID(), 4);
+        EXPECT_EQ(hex->GetID(), 3);
+        // Only used nodes, renumbered in node block order, with ids and positions kept.
+        EXPECT_EQ(Ints(lid->GetNodes()->GetNodeIDs()), (std::vector<int>{105, 106, 107, 108}));
+        EXPECT_EQ(Ints(lid->GetNodes()->GetSourceIndices()), (std::vector<int>{4, 5, 6, 7}));
+        EXPECT_EQ(Ints(&lid->GetIFS()->GetConnectivity()), (std::vector<int>{0, 1, 2, 3}));
+        EXPECT_EQ(hex->GetNumNodes(), 8);
+        ASSERT_EQ(hex->GetNumElements(), 1);
+        EXPECT_EQ(hex->GetElements()->GetElementNodes(0)[7], 7);
+
+        BKDataScalarResult* scalar = model->GetScalarResult(BKIntPair(1, -1));
+        ASSERT_NE(scalar, nullptr);
+        EXPECT_EQ(Values(scalar->GetPartValues(1)), hexValues[s - 1]);
+        EXPECT_EQ(Values(scalar->GetPartValues(0)),
+                  std::vector<float>(hexValues[s - 1].begin() + 4, hexValues[s - 1].end()));
+        EXPECT_EQ(scalar->GetPartResult(1)->GetMapping(), 1);
+
+        // A result given at step 1 only serves every later state.
+        BKDataVectorResult* vector = model->GetVectorResult(BKIntPair(2, -1));
+        ASSERT_NE(vector, nullptr);
+        EXPECT_EQ(vector->GetPartResult(1)->GetVector(6), BKVector(7, 0, 0));
+        BKDataDisplacements* displacement = model->GetDisplacement(5);
+        ASSERT_NE(displacement, nullptr);
+        const BKNodes* moved = displacement->GetPartDisplacements(1)->GetNodes();
+        ASSERT_NE(moved, nullptr);
+        EXPECT_EQ((*moved->GetCoordinates())[6], BKVector(1, 1, 2));
+    }
+    // States share the geometry by its id.
+    EXPECT_EQ(Model(*db, 1)->GetGeometry(), Model(*db, 3)->GetGeometry());
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, JRFReaderTest,
+                         ::testing::Values(Form::Text, Form::Binary, Form::Compressed, Form::Vessa),
+                         [](const auto& info) { return std::string(FormName(info.param)); });

@@ -1,0 +1,79 @@
+// The example result files of examples/: small models a new user can open at once, written
+// through the library's JRF writer. The value functions are what the files hold, so that a
+// test can check a loaded file against them.
+#pragma once
+
+#include "BKOMath.h"
+
+#include <string>
+#include <vector>
+
+namespace kavexamples
+{
+enum class FileForm
+{
+    Text,
+    Binary,
+    Compressed
+};
+
+struct ExampleFile
+{
+    std::string name;
+    FileForm form;
+    // Which model the file holds.
+    enum Model
+    {
+        HexBlock,
+        Shell,
+        Beam
+    } model;
+};
+
+// Every example file, in the order they are written.
+const std::vector<ExampleFile>& ExampleFiles();
+
+// The hexahedron block: kHexCells^3 hexahedra over (kHexCells + 1)^3 nodes with ids from 1,
+// node i at (i % n, (i / n) % n, i / n^2) for n = kHexCells + 1.
+constexpr int kHexCells = 4;
+constexpr int kHexStates = 5;
+int HexNumNodes();
+BKVector HexNode(int node);
+// Per state (counted from 1) and node index: the nodal scalar "Temperature", the vector
+// "Velocity" and the relative displacement.
+float HexTemperature(int state, int node);
+BKVector HexVelocity(int state, int node);
+BKVector HexDisplacement(int state, int node);
+
+// The shell: kShellCells^2 quadrilaterals with element ids from 101 over a plane of
+// (kShellCells + 1)^2 nodes, node i at (i % n, i / n, 0).
+constexpr int kShellCells = 24;
+constexpr int kShellStates = 3;
+int ShellNumNodes();
+int ShellNumElements();
+BKVector ShellNode(int node);
+// The element scalar "Stress" per state and element index; the element result "Peak" of
+// element index e (every kShellPeakStride-th element) at its centre.
+constexpr int kShellPeakStride = 9;
+float ShellStress(int state, int element);
+float ShellPeak(int state, int element);
+BKVector ShellElementCentre(int element);
+
+// The beam: kBeamElements beams along x over kBeamElements + 1 nodes, a pipe section
+// (outer diameter, thickness) and a bending displacement per state.
+constexpr int kBeamElements = 10;
+constexpr int kBeamStates = 4;
+constexpr float kPipeOuterDiameter = 0.5f;
+constexpr float kPipeThickness = 0.0625f;
+BKVector BeamNode(int node);
+BKVector BeamDisplacement(int state, int node);
+
+// Writes every example file into the folder; false with the reason in error.
+bool WriteExamples(const std::string& folder, std::string& error);
+
+// Writes the blocks of a text JRF file again as a binary file (compressed data sections
+// when asked; a JRFVs file with the vendor code when it is 0 or more); false with the reason
+// in error.
+bool RewriteAsBinary(const std::string& textPath, const std::string& binaryPath, bool compressed,
+                     std::string& error, int vessaVendor = -1);
+} // namespace kavexamples
