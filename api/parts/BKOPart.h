@@ -303,47 +303,69 @@ public:
     bool PickLineElements(const BKPartPickRay& ray, BKPickResult& result) const;
 
     // Drawing
+    // One part for one view into the current GL context: its surface in its draw style,
+    // then what is drawn over it. LOD level 0 draws the part, k its LOD part k - 1 where
+    // the surface drawing supports it.
     virtual void Draw(BKDrawContext& drawContext, const BKPartViewSettings& viewSettings,
                       bool navigating, bool drawSurfaces, int lodLevel);
+    // Expanded beam elements belong to the scene features' element expansion; nothing here.
     virtual void DrawExpandedElements(BKDrawContext& drawContext,
                                       const BKPartViewSettings& viewSettings, bool fringes);
+    // Only the surface of the listed polygons (the depth-sorted transparency pass).
     void DrawTransparentPolygons(BKDrawContext& drawContext, const BKPartViewSettings& viewSettings,
                                  const BKIntArray& polygons);
+
+    // Surfaces in part colour; polygons may be null (all).
     void DrawSingleColor(BKDrawContext& drawContext, const BKPartViewSettings& viewSettings,
                          bool navigating, int lodLevel, const BKIntArray* polygons);
     void DrawPolygons(BKDrawContext& drawContext, const BKPartViewSettings& viewSettings,
                       int lodLevel);
-    void DrawUniformPolygons(BKDrawContext& drawContext, const BKPartViewSettings& viewSettings,
+    // False when the chosen face set is not of fixed size 3 or 4 (nothing drawn).
+    bool DrawUniformPolygons(BKDrawContext& drawContext, const BKPartViewSettings& viewSettings,
                              int lodLevel);
     void DrawPolygonList(BKDrawContext& drawContext, const BKIntArray& polygons,
                          const BKPartViewSettings& viewSettings);
+    // Unlit polygons without normals or colours (silhouettes, the frame's plain pass).
     void DrawPolygonsPlain(BKDrawContext& drawContext);
+    // True when an image texture was applied and coordinates are to be emitted.
     bool SetupTextureMapping(BKDrawContext& drawContext);
+
+    // Mesh (outline false) or outline edges lifted toward the eye. undisplaced draws on the
+    // undisplaced nodes, withLinePolygons includes the two-node polygons; lineWidth and
+    // color override the attributes' and view's when given.
     void DrawMeshLines(BKDrawContext& drawContext, const BKPartViewSettings& viewSettings,
-                       bool outline);
+                       bool outline, bool undisplaced = false, bool withLinePolygons = false,
+                       const int* lineWidth = nullptr, const BKRGBColor* color = nullptr);
     void DrawUndeformedMesh(BKDrawContext& drawContext, const BKPartViewSettings& viewSettings);
     void DrawPartHighlight(BKDrawContext& drawContext, const BKPartViewSettings& viewSettings);
     void DrawHighlightedItems(BKDrawContext& drawContext, const BKPartViewSettings& viewSettings);
+
+    // Fringes; polygons may be null (all).
     void DrawFringes(BKDrawContext& drawContext, const BKPartViewSettings& viewSettings,
                      bool navigating, const BKIntArray* polygons);
-    void DrawFringePolygons(BKDrawContext& drawContext, const BKPartColorLegend& legend,
-                            bool smooth, const BKPartViewSettings& viewSettings);
+    void DrawFringePolygons(BKDrawContext& drawContext, const BKPartColorLegend& legend, bool smooth,
+                            const BKPartViewSettings& viewSettings);
     void DrawFringePolygonList(BKDrawContext& drawContext, const BKPartColorLegend& legend,
                                bool smooth, const BKIntArray& polygons,
                                const BKPartViewSettings& viewSettings);
-    void DrawFringePolygonsVBO(BKDrawContext& drawContext, const BKPartColorLegend& legend,
+    // Vertex-buffer drawing of FEM parts; true when the part was drawn from buffers.
+    bool DrawFringePolygonsVBO(BKDrawContext& drawContext, const BKPartColorLegend& legend,
                                const BKPartViewSettings& viewSettings);
-    void DrawPolygonsVBO(BKDrawContext& drawContext, const BKPartViewSettings& viewSettings,
+    bool DrawPolygonsVBO(BKDrawContext& drawContext, const BKPartViewSettings& viewSettings,
                          int lodLevel);
     bool FillFringeArrays(int first, int last, const BKPartColorLegend& legend, float* vertices,
                           int vertexStride, float* normals, int normalStride, bool smooth,
                           float* texCoords, int texCoordStride, int& count) const;
     bool FillVertexNormalArrays(int first, int last, float* vertices, int vertexStride,
                                 float* normals, int normalStride, bool smooth, int& count) const;
-    // Applies the scalar filter of the frame set's current scalar settings to the flags.
-    void UpdateFringeVisibility();
+    // Applies the scalar filter of the frame set's current scalar settings to the flags;
+    // false only when a work array cannot be allocated.
+    bool UpdateFringeVisibility();
+
+    // Line and point passes.
     void BeginLineDrawing(BKDrawContext& drawContext);
     void EndLineDrawing(BKDrawContext& drawContext);
+    // Drawn lit and translucent because other parts of the frame set are highlighted.
     bool IsDimmed(const BKDrawContext& drawContext) const;
     void DrawEdges(BKDrawContext& drawContext, const BKPartViewSettings& viewSettings, bool outline,
                    int lodLevel);
@@ -353,10 +375,15 @@ public:
     void DrawFringePoints(BKDrawContext& drawContext, const BKPartColorLegend& legend,
                           bool referencedOnly);
     void DrawComplementMesh(BKDrawContext& drawContext, const BKPartViewSettings& viewSettings);
+
+    // Vectors of every vector result (legend: the part's scalar legend or null) and the
+    // polygon or node normals.
     void DrawVectors(BKDrawContext& drawContext, const BKPartColorLegend* legend);
     void DrawNormals(BKDrawContext& drawContext);
     void DrawContourLines(BKDrawContext& drawContext, const BKPartViewSettings& viewSettings);
-    void DrawShrunkenPolygons(BKDrawContext& drawContext, const BKRGBColor& color, bool outlineOnly,
+    // Every polygon moved toward its centroid by the shrink factor; rgb is the single colour.
+    // False without data part, drawn nodes or face set, and for element-surface-node fringes.
+    bool DrawShrunkenPolygons(BKDrawContext& drawContext, const float* rgb, bool outlineOnly,
                               bool singleColor);
     // End of drawing
 

@@ -61,6 +61,24 @@ public:
     virtual int GetPartDrawStyle() const = 0;
 
     // Drawing
+    // Each answer defaults to its property's default.
+    // BK_PI_VS_MOVE_AS_MODE: 0 normal, 1 box, 2 points, 3 lines, 4 outline while navigating.
+    virtual int GetMoveAsMode() const { return 0; }
+    virtual bool GetUsePartLOD() const { return false; }
+    virtual bool GetSmoothLines() const { return false; }
+    virtual float GetMeshFactor() const { return 1.0f; }
+    virtual float GetVisualPriorityFactor() const { return 1.0f; }
+    virtual BKRGBColor GetMeshColor() const { return BKRGBColor(255, 255, 255); }
+    virtual BKRGBColor GetOutlineMeshColor() const { return BKRGBColor(255, 255, 255); }
+    virtual BKRGBColor GetTextColor() const { return BKRGBColor(255, 255, 255); }
+    virtual bool GetPolygonOffset() const { return false; }
+    // Every line in its own glBegin/glEnd (BK_PB_VS_RS_DRAW_LINES_OAAT).
+    virtual bool GetDrawLinesOneAtATime() const { return false; }
+    virtual bool GetByteNormals() const { return true; }
+    // The render settings allow vertex-buffer sets.
+    virtual bool GetFastSingleFrame() const { return false; }
+    // Vertices per vertex-buffer set.
+    virtual int GetVerticesPerVBOSet() const { return 60000; }
 };
 
 class BKPartFrameSet
@@ -93,6 +111,54 @@ public:
                                            float& radius) const = 0;
 
     // Drawing
+    // The frame set's ID, which names its context objects in a draw context.
+    virtual int GetFrameSetID() const { return -1; }
+    // BK_PI_FS_PART_HIGHLIGHT_MODE: 0 none, 1 box, 2 outline in the text colour, 3 outline in
+    // the part colour.
+    virtual int GetPartHighlightMode() const { return 1; }
+    virtual bool GetShowUndeformedModel() const { return false; }
+    virtual BKRGBColor GetUndeformedColor() const { return BKRGBColor(0, 0, 255); }
+    // The complement mesh switch of the frame-set attributes.
+    virtual bool GetShowComplementMesh() const { return false; }
+    // Position of the legend's texture among the frame set's fringe textures, -1 none.
+    virtual int GetFringeTextureIndex(const BKPartColorLegend& legend) const
+    {
+        (void)legend;
+        return -1;
+    }
+    virtual bool HasTransparentColors(const BKPartColorLegend& legend) const
+    {
+        (void)legend;
+        return false;
+    }
+    // Position of the image among the frame set's image textures, -1 none.
+    virtual int GetImageTextureIndex(const class BKRGBImage* image) const
+    {
+        (void)image;
+        return -1;
+    }
+    // The records of BKOPartDrawSettings.h, filled by the frame set.
+    // The vector settings of the result; false when the frame set has none for it.
+    virtual bool GetVectorSettings(const BKIntPair& ids,
+                                   struct BKPartVectorSettings& settings) const
+    {
+        (void)ids;
+        (void)settings;
+        return false;
+    }
+    // The scalar filter of the current scalar settings (the undefined ID pair) or of the
+    // result; false without scalar settings.
+    virtual bool GetScalarFilter(const BKIntPair& ids, struct BKPartScalarFilter& filter) const
+    {
+        (void)ids;
+        (void)filter;
+        return false;
+    }
+    // Left as it is (the defaults) unless the frame set has a selection manager.
+    virtual void GetHighlightSettings(struct BKPartHighlightSettings& settings) const
+    {
+        (void)settings;
+    }
 };
 
 class BKPartFrame
