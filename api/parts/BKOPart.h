@@ -251,6 +251,8 @@ public:
     // which: 0 as drawn, 1 undisplaced, 2 displaced.
     bool GetUntransformedBoundingBox(BKBoundingBox& box, int which, bool cached) const;
     bool GetBoundingBox(BKBoundingBox& box, int which, bool untransformed, bool cached) const;
+    // Pixels covered by the cached, transformed box of the drawn nodes; for size culling.
+    bool GetScreenPixelArea(const BKDrawContext& drawContext, int& area) const;
     bool UpdateNodeAndEdgeTypes();
 
     // Attributes and styles.
@@ -392,6 +394,9 @@ private:
     bool UseDisplacements() const;
     bool UseTransformations() const;
     const BKNodes* GetUndisplacedNodes() const;
+    // The polygon-flag mask of edge typing: fringe or single-colour mask when flags are in
+    // use, else 0.
+    uint8_t GetEdgeFlagMask() const;
 
     int32_t m_iIndex;
     BKPartKey m_partKey;
