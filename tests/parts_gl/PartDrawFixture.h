@@ -20,9 +20,23 @@ namespace partdraw
 using parttest::Held;
 using parttest::Polygon;
 
+// The fixture's legend (index i: colour (i, 0, 0), s = 0.01 i), optionally textured.
+class DrawLegend : public parttest::FakeLegend
+{
+public:
+    bool GetTexturedFringes() const override { return textured; }
+    bool textured = false;
+};
+
 class DrawFrameSet : public parttest::FakeFrameSet
 {
 public:
+    BKPartColorLegend* GetColorLegend(int type, const BKIntPair& ids) const override
+    {
+        if (type == BK_LEGEND_TYPE_SCALAR_RESULT && ids == scalarIDs)
+            return &legend;
+        return parttest::FakeFrameSet::GetColorLegend(type, ids);
+    }
     int GetFrameSetID() const override { return 5; }
     int GetPartHighlightMode() const override { return highlightMode; }
     bool GetShowUndeformedModel() const override { return showUndeformed; }
@@ -43,6 +57,7 @@ public:
         return hasScalarSettings;
     }
 
+    mutable DrawLegend legend;
     int highlightMode = 0;
     bool showUndeformed = false;
     BKRGBColor undeformedColor{0, 0, 255};
