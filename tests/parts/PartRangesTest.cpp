@@ -311,3 +311,40 @@ TEST(ContourLinesTest, NodeAndElementNodeSets)
     EXPECT_EQ(copy->GetDataResult(), elementNodes.get());
     EXPECT_EQ(copy->GetIFSSerial(), -1);
 }
+
+TEST(PartRangesTest, NodeChangesRefreshNormalsEdgesBoxesAndContourLines)
+{
+    PartFixture f = ThreeTriangles();
+    f.frameSet.contourLevels = 1;
+    f.frameSet.scalarLegend.range = BKFloatRange(1.5f, 2.5f);
+    Held<BKPartContourLines> lines(
+        MakeContourLines(f.frameSet.scalarIDs, MakeScalarData(1, {0, 1, 2, 3})));
+    f.part->SetContourLines(lines.get());
+    // Lift node 2 by 4 after the part was built.
+    (*f.display->GetCoordinateArray())[2].z = 4.0f;
+    f.part->UpdateAfterNodeChange(false);
+    BKBoundingBox box;
+    ASSERT_TRUE(f.part->GetBoundingBox(box, 1, true, true));
+    EXPECT_EQ(box.m_vMax.z, 4.0f);
+    ASSERT_TRUE(f.display->GetPolygonNormals());
+    EXPECT_EQ(f.display->GetPolygonNormals()->GetNumNormals(), 3);
+    EXPECT_NE(f.ifs->GetEdgeTypes(), nullptr);
+    ASSERT_GT(lines->GetNodeLinePoints().GetCount(), 0);
+    bool lifted = false;
+    for (int i = 0; i < lines->GetNodeLinePoints().GetCount(); ++i)
+        lifted = lifted || lines->GetNodeLinePoints()[i].z > 0.0f;
+    EXPECT_TRUE(lifted);
+
+    // Displaced nodes only: the displaced box follows, the undisplaced one stays.
+    Held<BKPartDisplacements> displacements(new BKPartDisplacements);
+    std::vector<BKVector> moved = SquarePoints();
+    moved[0].z = -3.0f;
+    displacements->SetDisplayNodes(MakeDisplayNodes(moved, false));
+    f.part->SetDisplacements(displacements.get());
+    f.part->UpdateAfterNodeChange(true);
+    ASSERT_TRUE(f.part->GetBoundingBox(box, 2, true, true));
+    EXPECT_EQ(box.m_vMin.z, -3.0f);
+    ASSERT_TRUE(f.part->GetBoundingBox(box, 1, true, true));
+    EXPECT_EQ(box.m_vMin.z, 0.0f);
+    EXPECT_TRUE(displacements->GetDisplayNodes()->GetPolygonNormals());
+}
