@@ -24,6 +24,14 @@ BKPartContourLines* MakeContourLines(const BKIntPair& ids, BKDataPartScalarResul
     lines->SetDataResult(data);
     return lines;
 }
+// Node values 0 to 3 contoured at 2 alone.
+void ShowContourAt2(PartFixture& f, Held<BKPartContourLines>& lines)
+{
+    f.frameSet.contourLevels = 1;
+    f.frameSet.scalarLegend.range = BKFloatRange(2.0f, 3.0f);
+    lines.Reset(MakeContourLines(f.frameSet.scalarIDs, MakeScalarData(1, {0, 1, 2, 3})));
+    f.part->SetContourLines(lines.get());
+}
 } // namespace
 
 TEST(PartRangesTest, ScalarResultWinsOverContourLinesOfTheSamePair)
@@ -142,11 +150,8 @@ TEST(PartRangesTest, FringeColorsRecomputeOnlyWhenNotUpdated)
 TEST(PartRangesTest, ContourLinesVanishWithTheLastPolygon)
 {
     PartFixture f = ThreeTriangles();
-    f.frameSet.contourLevels = 1;
-    f.frameSet.scalarLegend.range = BKFloatRange(1.5f, 2.5f);
-    Held<BKPartContourLines> lines(
-        MakeContourLines(f.frameSet.scalarIDs, MakeScalarData(1, {0, 1, 2, 3})));
-    f.part->SetContourLines(lines.get());
+    Held<BKPartContourLines> lines;
+    ShowContourAt2(f, lines);
     f.part->UpdateContourLines();
     EXPECT_GT(lines->GetNodeLineValues().GetCount(), 0);
 
@@ -315,11 +320,8 @@ TEST(ContourLinesTest, NodeAndElementNodeSets)
 TEST(PartRangesTest, NodeChangesRefreshNormalsEdgesBoxesAndContourLines)
 {
     PartFixture f = ThreeTriangles();
-    f.frameSet.contourLevels = 1;
-    f.frameSet.scalarLegend.range = BKFloatRange(1.5f, 2.5f);
-    Held<BKPartContourLines> lines(
-        MakeContourLines(f.frameSet.scalarIDs, MakeScalarData(1, {0, 1, 2, 3})));
-    f.part->SetContourLines(lines.get());
+    Held<BKPartContourLines> lines;
+    ShowContourAt2(f, lines);
     // Lift node 2 by 4 after the part was built.
     (*f.display->GetCoordinateArray())[2].z = 4.0f;
     f.part->UpdateAfterNodeChange(false);
