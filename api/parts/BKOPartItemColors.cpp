@@ -199,9 +199,11 @@ bool BKPartItemColors::ComputeItemColorIndices(const BKPart& part, const BKPartC
     }
     else if (m_iSourceType == BK_ITEM_COLOR_SOURCE_USER_PROPERTY)
     {
+        LevelLookup levels;
+        if (!levels.Init(legend))
+            return BKReportAllocError(kFunction, kSourceFile, __LINE__);
         for (int e = 0; e < m_iNumElementIndices; ++e)
-            m_pElementIndices[e] =
-                e < property->GetCount() ? legend.GetLevelColorIndexByID((*property)[e]) : 0;
+            m_pElementIndices[e] = e < property->GetCount() ? levels.IndexOf((*property)[e]) : 0;
     }
     else
     {

@@ -26,8 +26,9 @@
 
 namespace parttest
 {
-// Range 0 to 10 in 10 levels unless told otherwise; level l spans its tenth of the range
-// and has the level ID 100 + l unless IDs are given.
+// Range 0 to 9 in 10 levels unless told otherwise, so that a value v maps to 3 + v
+// rounded; level l spans its tenth of the range and has the level ID 100 + l unless IDs are
+// given.
 class FakeLegend : public BKPartColorLegend
 {
 public:
@@ -63,7 +64,7 @@ public:
         BKPartColorLegend::MapValuesToColorIndices(values, numValues, positions, count, out);
     }
 
-    BKFloatRange range{0.0f, 10.0f};
+    BKFloatRange range{0.0f, 9.0f};
     int levels = 10;
     int mode = BK_LEGEND_MODE_LEVELS;
     bool logarithmic = false;
@@ -163,6 +164,7 @@ public:
     }
     T* get() const { return m_p; }
     T* operator->() const { return m_p; }
+    T& operator*() const { return *m_p; }
 
 private:
     T* m_p = nullptr;
