@@ -30,6 +30,14 @@ std::vector<Polygon> SquarePolygons()
     return {{{0, 1, 2}}, {{0, 2, 3}}, {{4}}, {{4, 5}}};
 }
 
+// The colour index the part's legend gives a value.
+int IndexOf(const DrawPart& p, float value)
+{
+    uint16_t index = 0;
+    p.frameSet.legend.MapValuesToColorIndices(&value, 1, nullptr, 1, &index);
+    return index;
+}
+
 int NodeAt(const FBVertex& v)
 {
     const auto points = SquarePoints();
@@ -64,17 +72,18 @@ protected:
 
 TEST_F(PartFringeAndMeshGL, CornerColoursOfEachMapping)
 {
-    // Legend range 0 to 10 in 10 levels: a value v is index 3 + floor(v), red = index.
+    // The fixture's legend draws an index in its red channel.
     struct Case
     {
         int mapping;
         std::vector<float> values;
-        // The index of every corner of the two triangles, in face-set order.
-        std::vector<int> corners;
+        // The value whose colour every corner of the two triangles shows, in face-set order.
+        std::vector<float> corners;
     } cases[] = {
-        {1, {0.5f, 1.5f, 2.5f, 3.5f, 4.5f, 5.5f}, {3, 4, 5, 3, 5, 6}},
-        {6, {7.5f, 8.5f, 1.0f, 1.0f}, {10, 10, 10, 11, 11, 11}},
-        {7, {0.5f, 1.5f, 2.5f, 3.5f, 4.5f, 5.5f, 6.5f, 7.5f, 8.5f}, {3, 4, 5, 6, 7, 8}},
+        {1, {0.5f, 1.5f, 2.5f, 3.5f, 4.5f, 5.5f}, {0.5f, 1.5f, 2.5f, 0.5f, 2.5f, 3.5f}},
+        {6, {7.5f, 8.5f, 1.0f, 1.0f}, {7.5f, 7.5f, 7.5f, 8.5f, 8.5f, 8.5f}},
+        {7, {0.5f, 1.5f, 2.5f, 3.5f, 4.5f, 5.5f, 6.5f, 7.5f, 8.5f},
+         {0.5f, 1.5f, 2.5f, 3.5f, 4.5f, 5.5f}},
     };
     for (const Case& c : cases)
     {
@@ -100,7 +109,10 @@ TEST_F(PartFringeAndMeshGL, CornerColoursOfEachMapping)
                 }
             }
         }
-        EXPECT_EQ(c.corners, seen);
+        std::vector<int> expected;
+        for (float v : c.corners)
+            expected.push_back(IndexOf(p, v));
+        EXPECT_EQ(expected, seen);
         // Plain colours interpolate, whatever the part's smooth switch says, except for
         // element colours.
         GLint shade = 0;
@@ -121,7 +133,7 @@ TEST_F(PartFringeAndMeshGL, TexturedLegendGivesLegendCoordinates)
     for (const auto& v : primitives[0].v)
     {
         const int node = NodeAt(v);
-        const int index = node == 0 ? 3 : node == 1 ? 0 : 7;
+        const int index = node == 0 ? IndexOf(p, 0.5f) : node == 1 ? 0 : IndexOf(p, 4.5f);
         EXPECT_NEAR(0.01f * index, v.s, 1e-5f) << node;
         EXPECT_NEAR(index == 0 ? 0.9875f : 0.0125f, v.t, 1e-5f) << node;
     }
