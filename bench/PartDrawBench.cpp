@@ -1,8 +1,9 @@
 // One display part's draw on an off-screen context: a 400 x 400 grid of quads split into
 // 320,000 triangles in a 1024 x 1024 p-buffer, in part colour (the uniform loop, the
 // general loop with polygon flags in use, smooth), with node fringes, with its mesh, and
-// from vertex-buffer sets; each with glFinish.
+// from vertex-buffer sets (filled in the untimed first draw); each with glFinish.
 #include "BKOArray.h"
+#include "BKODataResults.h"
 #include "BKOContextObject.h"
 #include "BKODisplayNodes.h"
 #include "BKODrawContext.h"
@@ -13,7 +14,7 @@
 #include "BKOPartResults.h"
 #include "BKOPartServices.h"
 #include "BKORenderContextWin.h"
-#include "BKODataResults.h"
+#include "OffscreenBench.h"
 
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
@@ -164,28 +165,11 @@ enum Variant
 
 void RunDraw(benchmark::State& state, Variant variant)
 {
-    if (!BKRenderContextWin::IsPBufferAvailable())
-    {
-        state.SkipWithError("no off-screen p-buffer");
+    OffscreenBench gl(state, kSize, 20.0);
+    if (!gl.ok)
         return;
-    }
-    BKRenderContextWin context;
-    context.SetAutoDelete(false);
-    if (!context.CreatePBuffer(BKIntPair(kSize, kSize)))
-    {
-        state.SkipWithError("p-buffer creation failed");
-        return;
-    }
-    BKDrawContext dc;
-    dc.SetRenderContext(&context);
-    dc.MakeCurrent();
-    glViewport(0, 0, kSize, kSize);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, kSize, 0, kSize, -20, 20);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    dc.SetDepthTest(true);
+    BKDrawContext& dc = gl.dc;
+    BKRenderContextWin& context = gl.context;
 
     auto grid = std::make_unique<GridPart>();
     BKPartDrawAttributes& d = grid->frameSet.attributes.GetDrawAttributes();
@@ -213,6 +197,9 @@ void RunDraw(benchmark::State& state, Variant variant)
         objects->SetNumPartCtxObjs(&context, 1);
         view.vbo = true;
     }
+    // One draw first: the driver builds its pipeline, the buffers are filled.
+    grid->part.Draw(dc, view, false, true, 0);
+    glFinish();
     for (auto _ : state)
     {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -221,39 +208,12 @@ void RunDraw(benchmark::State& state, Variant variant)
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * grid->part.GetNumPolygons());
     dc.ReleaseFrameSetCtxObjs(&context);
-    dc.DetachRenderContext();
-    BKReleaseCurrentRenderContext();
 }
 
-void BM_PartUniformTriangles(benchmark::State& state)
-{
-    RunDraw(state, UNIFORM);
-}
-void BM_PartFlaggedTriangles(benchmark::State& state)
-{
-    RunDraw(state, FLAGGED);
-}
-void BM_PartSmoothTriangles(benchmark::State& state)
-{
-    RunDraw(state, SMOOTH);
-}
-void BM_PartNodeFringes(benchmark::State& state)
-{
-    RunDraw(state, FRINGES);
-}
-void BM_PartWithMesh(benchmark::State& state)
-{
-    RunDraw(state, MESH);
-}
-void BM_PartFromVertexBuffers(benchmark::State& state)
-{
-    RunDraw(state, VBO);
-}
-
-BENCHMARK(BM_PartUniformTriangles)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_PartFlaggedTriangles)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_PartSmoothTriangles)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_PartNodeFringes)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_PartWithMesh)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_PartFromVertexBuffers)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(RunDraw, UniformTriangles, UNIFORM)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(RunDraw, FlaggedTriangles, FLAGGED)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(RunDraw, SmoothTriangles, SMOOTH)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(RunDraw, NodeFringes, FRINGES)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(RunDraw, WithMesh, MESH)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(RunDraw, FromVertexBuffers, VBO)->Unit(benchmark::kMillisecond)->Iterations(3);
 } // namespace
