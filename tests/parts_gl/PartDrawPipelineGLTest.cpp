@@ -12,6 +12,7 @@ using kavtest::FBPrimitive;
 using partdraw::Count;
 using partdraw::DrawPart;
 using partdraw::DrawViewSettings;
+using partdraw::Held;
 using partdraw::PassRecorder;
 
 class PartDrawPipelineGL : public kavtest::FeedbackGL
@@ -197,5 +198,46 @@ TEST_F(PartDrawPipelineGL, HiddenLineStylesAreLiftedTowardTheEye)
     }
     EXPECT_NEAR(0.0f, z[0], 1e-3f);
     EXPECT_NEAR(128.0f * 0.0003f * 100.0f, z[1], 0.05f);
+}
+} // namespace
+
+namespace
+{
+TEST_F(PartDrawPipelineGL, ComplementMeshWhenTheFrameSetAsks)
+{
+    DrawPart p(partdraw::GridPoints(), partdraw::GridTriangles());
+    p.Attributes().GetFringeAttributes().SetAllUndefinedColor(BKRGBColor(10, 20, 30));
+    // The complement: one quad on the part's own nodes, all its edges mesh edges.
+    Held<BKPartIFS> complement(parttest::MakeIFS({{{0, 1, 5, 4}}}));
+    ASSERT_TRUE(complement->ComputeEdgeTypes(nullptr, 1.0f, nullptr, 0));
+    p.part->SetComplementIFS(complement.get());
+    for (bool on : {false, true})
+    {
+        p.frameSet.complementMesh = on;
+        m_recorder.states.clear();
+        const auto primitives = Draw(p);
+        const int lines = Count(primitives, FBPrimitive::LINE, BK_PDP_COMPLEMENT_MESH);
+        EXPECT_EQ(on ? 4 : 0, lines);
+        for (const auto& line : primitives)
+        {
+            if (line.pass == BK_PDP_COMPLEMENT_MESH)
+                EXPECT_EQ(30, line.v[0].Byte(2));
+        }
+        EXPECT_FALSE(glIsEnabled(GL_LINE_STIPPLE));
+    }
+}
+
+TEST_F(PartDrawPipelineGL, PlainPolygonsAndCulling)
+{
+    DrawPart p(partdraw::GridPoints(), partdraw::GridTriangles());
+    p.part->GetPolygonFlags()[3] = BK_POLYGON_FLAG_INVISIBLE;
+    p.part->SetPolygonFlagUsed(BK_POLYGON_FLAG_INVISIBLE, true);
+    const auto plain = kavtest::CaptureFeedback([&] { p.part->DrawPolygonsPlain(m_dc); });
+    EXPECT_EQ(17, Count(plain, FBPrimitive::POLYGON));
+    EXPECT_EQ(std::vector<int>{BK_PDP_PLAIN}, m_recorder.Passes());
+    // Back-face culling holds for the surface step only.
+    p.Draw().SetBackfaceCulling(true);
+    Draw(p);
+    EXPECT_FALSE(glIsEnabled(GL_CULL_FACE));
 }
 } // namespace
