@@ -240,13 +240,6 @@ void ApplyPartMaterial(const BKPart& part, BKDrawContext& dc, const BKFrameSetPa
     a.GetMaterialAttributes().ApplyMaterial();
 }
 
-// Whether two-node polygon p is a line of the line pass (no expanded beam; the expansion
-// drawing belongs to the scene features, so every beam is a line here).
-bool IsLinePolygon(const void*, int)
-{
-    return true;
-}
-
 // The LOD part of a level, or null when the level does not name one with data.
 const BKPartLOD* LODOf(const BKPart& part, int lodLevel)
 {
@@ -494,7 +487,6 @@ void BKPart::DrawPolygons(BKDrawContext& dc, const BKPartViewSettings& vs, int l
         in = SurfaceInput(*this, vs, da.GetSmooth(), BK_POLYGON_MASK_SINGLE_COLOR);
     if (textured)
         in.texturing = &dc;
-    in.lineFilter = IsLinePolygon;
     dc.SetLineWidth(da.GetPolygonLineWidth());
     dc.SetPointSize(da.GetPolygonPointSize());
     const BKFaceLoopResult faces = BKDrawFaces(in, nullptr, nullptr, false);
@@ -549,7 +541,6 @@ void BKPart::DrawPolygonList(BKDrawContext& dc, const BKIntArray& polygons,
     dc.SetLineWidth(da.GetPolygonLineWidth());
     dc.SetPointSize(da.GetPolygonPointSize());
     BKFaceLoopInput in = SurfaceInput(*this, vs, da.GetSmooth(), BK_POLYGON_MASK_SINGLE_COLOR);
-    in.lineFilter = IsLinePolygon;
     const BKFaceLoopResult faces = BKDrawFaces(in, nullptr, &polygons, false);
     DrawSmallPolygons(*this, dc, in, faces, nullptr, &polygons, in.flagMask);
     dc.SetTexture2D(false);
@@ -964,7 +955,6 @@ void DrawFringeFaces(BKPart& part, BKDrawContext& dc, const BKPartColorLegend& l
                        static_cast<uint8_t>(attributes->GetMaterialAttributes().GetAlpha(true)),
                        coloring, nullptr);
     BKFaceLoopInput in = SurfaceInput(part, vs, smooth, BK_POLYGON_MASK_FRINGES);
-    in.lineFilter = IsLinePolygon;
     // A listed face is a polygon of its own: the list comes in depth order.
     const BKFaceLoopResult faces = BKDrawFaces(in, &coloring, list, list != nullptr);
     DrawSmallPolygons(part, dc, in, faces, &coloring, list, BK_POLYGON_MASK_SINGLE_COLOR);

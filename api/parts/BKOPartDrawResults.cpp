@@ -192,24 +192,24 @@ void BKPart::DrawVectors(BKDrawContext& dc, const BKPartColorLegend* legend)
         BKApplyVectorSettingsToDrawer(vs.drawMode, vs.lineWidth, vs.vectorType, vs.arrowSize,
                                       arrowHeads, dc, *drawer);
 
-        // Colours: per vector from the scalar result, or one for all.
+        // Colours: per vector from the scalar result (its node indices, or the legend's
+        // index of its value for other mappings), or one for all.
         const uint16_t* nodeIndices = nullptr;
         int numNodeIndices = 0;
         const BKFloatArray* values = nullptr;
-        if (vs.colorMode == 1 && m_pScalarResult)
+        if (vs.colorMode == 1 && m_pScalarResult && m_pScalarResult->GetColorIndices(1))
         {
             const BKDataPartScalarResult* data = m_pScalarResult->GetDataResult();
-            if (g == 1)
+            const BKFloatArray* valuesOfG = data ? data->GetValueArrayConst(g) : nullptr;
+            if (valuesOfG && g == 1)
             {
                 nodeIndices = m_pScalarResult->GetColorIndices(1);
                 numNodeIndices = m_pScalarResult->GetResultMapping() == 1
                                      ? m_pScalarResult->GetNumColorIndices()
                                      : m_pScalarResult->GetNumNodeAverageColorIndices();
             }
-            else if (data && legend)
-                values = data->GetValueArrayConst(g);
-            if (g == 1 && (!data || !data->GetValueArrayConst(1)))
-                nodeIndices = nullptr;
+            else if (valuesOfG && legend)
+                values = valuesOfG;
         }
         const bool perVector = (nodeIndices && legend) || values;
         if (!perVector)

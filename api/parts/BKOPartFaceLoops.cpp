@@ -119,9 +119,6 @@ int DrawSmallPolygons(const BKFaceLoopInput& input, const BKFringeColoring* colo
                    {
                        if (input.ifs->GetPolygonSize(p) != size || input.Skipped(p, mask))
                            return;
-                       if (size == 2 && input.lineFilter &&
-                           !input.lineFilter(input.lineFilterContext, p))
-                           return;
                        const int start = input.ifs->GetPolygonStart(p);
                        if (!prep.Valid(start, size))
                            return;

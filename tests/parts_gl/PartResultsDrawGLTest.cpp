@@ -125,7 +125,7 @@ TEST_F(PartResultsDrawGL, VectorsKeepTheirGlobalDirectionUnderTheDrawMatrix)
     }
 }
 
-TEST_F(PartResultsDrawGL, ScalarColourModeWithoutScalarResult)
+TEST_F(PartResultsDrawGL, ScalarColourMode)
 {
     DrawPart p(RowPoints(), {{{0, 1, 10}}});
     Headless(p);
@@ -133,7 +133,8 @@ TEST_F(PartResultsDrawGL, ScalarColourModeWithoutScalarResult)
     p.part->AddVectorResult(a.get());
     p.frameSet.vectorSettings[1] = LineVectors(BKRGBColor(255, 0, 0));
     p.frameSet.vectorSettings[1].colorMode = 1;
-    // The legend's undefined colour (index 0 is black here), or grey without a legend.
+    // Without scalar result: the legend's undefined colour (index 0 is black here), or grey
+    // without a legend.
     auto lines = kavtest::CaptureFeedback([&] { p.part->DrawVectors(m_dc, &p.frameSet.legend); });
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(0, lines[0].v[0].Byte(0));
@@ -141,6 +142,19 @@ TEST_F(PartResultsDrawGL, ScalarColourModeWithoutScalarResult)
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(150, lines[0].v[0].Byte(0));
     EXPECT_EQ(150, lines[0].v[0].Byte(2));
+    // With a node result each vector takes its node's colour.
+    std::vector<float> values;
+    for (int i = 0; i < 11; ++i)
+        values.push_back(0.9f * i);
+    p.SetScalar(1, values);
+    lines = kavtest::CaptureFeedback([&] { p.part->DrawVectors(m_dc, &p.frameSet.legend); });
+    ASSERT_EQ(11u, lines.size());
+    for (size_t i = 0; i < lines.size(); ++i)
+    {
+        uint16_t index = 0;
+        p.frameSet.legend.MapValuesToColorIndices(&values[i], 1, nullptr, 1, &index);
+        EXPECT_EQ(index, lines[i].v[0].Byte(0)) << i;
+    }
 }
 
 TEST_F(PartResultsDrawGL, NormalsFromCentroidsOrNodes)
