@@ -404,7 +404,15 @@ bool BKPart::DrawShrunkenPolygons(BKDrawContext& dc, const float* rgb, bool outl
         const int* nodes = ifs.GetPolygonNodes(p);
         const bool perVertex = !oneColor && !perPolygon;
         if (!oneColor && perPolygon)
-            BKEmitColorIndex(*legend, textured, m == 6 ? valueIndex(p) : arrayIndex(p), 255);
+        {
+            // Item colours come per element here: the polygon takes its element's.
+            const int e = ifs.GetElementIndex(p);
+            const uint16_t index = m == 6 ? valueIndex(p)
+                                   : type == BK_FRINGE_TYPE_ITEM_COLORS && e >= 0
+                                       ? arrayIndex(e)
+                                       : arrayIndex(p);
+            BKEmitColorIndex(*legend, textured, index, 255);
+        }
         if (perVertex)
         {
             for (int k = 0; k < n; ++k)
