@@ -315,3 +315,43 @@ TEST_F(PartFringeAndMeshGL, PartHighlightOfEachMode)
     EXPECT_EQ(before, after);
 }
 } // namespace
+
+namespace
+{
+TEST_F(PartFringeAndMeshGL, PointsOfReferencedNodesAndOfTheFilter)
+{
+    // Node 5 is in no polygon; triangle 1 is hidden by element visibility.
+    DrawPart p(SquarePoints(), {{{0, 1, 2}}, {{0, 2, 3}}, {{4}}});
+    p.Draw().SetDrawStyle(2);
+    SetFlag(p, 1, BK_POLYGON_FLAG_INVISIBLE);
+    for (bool referencedOnly : {false, true})
+    {
+        p.Draw().SetShowReferencedNodesOnly(referencedOnly);
+        const auto points = Draw(p);
+        EXPECT_EQ(referencedOnly ? 5 : 6, Count(points, FBPrimitive::POINT));
+    }
+    // With fringes the scalar filter picks the points: values 0 to 5, range 1 to 3 (ends
+    // inside); inverted filtering shows exactly the others.
+    p.Draw().SetShowReferencedNodesOnly(false);
+    p.Attributes().GetFringeAttributes().SetDrawFringeColors(true);
+    p.SetScalar(1, {0, 1, 2, 3, 4, 5});
+    for (bool inverted : {false, true})
+    {
+        p.frameSet.scalarFilter = {true, inverted, {1, 3}, false};
+        std::vector<int> nodes;
+        for (const auto& point : Draw(p))
+            nodes.push_back(NodeAt(point.v[0]));
+        EXPECT_EQ(inverted ? (std::vector<int>{0, 4, 5}) : (std::vector<int>{1, 2, 3}), nodes);
+    }
+}
+
+TEST_F(PartFringeAndMeshGL, FaceSetOfPointsHasNoEdges)
+{
+    DrawPart p(SquarePoints(), {{{0}}, {{1}}, {{2}}});
+    for (int style : {1, 3})
+    {
+        p.Draw().SetDrawStyle(style);
+        EXPECT_TRUE(Draw(p).empty()) << style;
+    }
+}
+} // namespace
