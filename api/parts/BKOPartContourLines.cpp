@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <new>
 #include <vector>
 
@@ -214,7 +215,8 @@ bool BKPartContourLines::ComputeLinesForValues(
                 v[j] = cornerValues[start + corner[j]];
                 const int node = nodes[corner[j]];
                 // An undefined value would be interpolated as the huge number it holds.
-                if (BKIsUndefinedFloat(v[j]) || !IsNodeInRange(node, coordinates))
+                if (BKIsUndefinedFloat(v[j]) || std::isnan(v[j]) ||
+                    !IsNodeInRange(node, coordinates))
                 {
                     usable = false;
                     break;
