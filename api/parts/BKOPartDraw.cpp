@@ -155,10 +155,10 @@ bool MakeNodeColoring(const BKPart& part, const BKColorLegendInterface& legend,
     out.legend = &legend;
     out.indices = indices;
     out.layout = indices ? BK_COLOR_INDEX_LAYOUT_NODE : BK_COLOR_INDEX_LAYOUT_NONE;
-    out.numIndices = indices ? (scalar->GetResultMapping() == 1
-                                    ? scalar->GetNumColorIndices()
-                                    : scalar->GetNumNodeAverageColorIndices())
-                             : 0;
+    out.numIndices =
+        indices ? (scalar->GetResultMapping() == 1 ? scalar->GetNumColorIndices()
+                                                   : scalar->GetNumNodeAverageColorIndices())
+                : 0;
     out.textured = legend.GetTexturedFringes();
     out.alpha = 255;
     return indices != nullptr;
@@ -298,8 +298,7 @@ void BKPart::Draw(BKDrawContext& dc, const BKPartViewSettings& vs, bool navigati
         return;
 
     int style = GetDrawStyle(vs);
-    const bool fringes =
-        fa.GetDrawFringeColors() || GetFringeType() == BK_FRINGE_TYPE_ITEM_COLORS;
+    const bool fringes = fa.GetDrawFringeColors() || GetFringeType() == BK_FRINGE_TYPE_ITEM_COLORS;
     bool simplified = false;
     if (navigating && vs.GetMoveAsMode() >= 2 && vs.GetMoveAsMode() <= 4)
     {
@@ -502,8 +501,7 @@ bool BKPart::DrawUniformPolygons(BKDrawContext& dc, const BKPartViewSettings& vs
     BKFrameSetPartAttributes* attributes = GetPartAttributes();
     if (!attributes)
         return false;
-    const bool lodAsked =
-        vs.GetUsePartLOD() && lodLevel >= 1 && lodLevel <= GetNumLODParts();
+    const bool lodAsked = vs.GetUsePartLOD() && lodLevel >= 1 && lodLevel <= GetNumLODParts();
     auto uniform = [](const BKPartIFS* ifs)
     { return ifs && (ifs->GetFixedPolygonSize() == 3 || ifs->GetFixedPolygonSize() == 4); };
     const BKPartLOD* lod = lodAsked ? LODOf(*this, lodLevel) : nullptr;
@@ -603,9 +601,9 @@ bool BKPart::SetupTextureMapping(BKDrawContext& dc)
             scale = BKVector(s, s, s);
         }
         else
-            scale = BKVector(side.x > 0.0f ? 1.0f / side.x : 1.0f,
-                             side.y > 0.0f ? 1.0f / side.y : 1.0f,
-                             side.z > 0.0f ? 1.0f / side.z : 1.0f);
+            scale =
+                BKVector(side.x > 0.0f ? 1.0f / side.x : 1.0f, side.y > 0.0f ? 1.0f / side.y : 1.0f,
+                         side.z > 0.0f ? 1.0f / side.z : 1.0f);
     }
     if (ta.GetTextureWrapMode() == BK_TEXTURE_WRAP_REPEAT)
         scale = scale * ta.GetTileFactor();
@@ -941,8 +939,8 @@ void BKPart::DrawFringes(BKDrawContext& dc, const BKPartViewSettings& vs, bool n
 namespace
 {
 // The fringe face loop of all polygons or of a list, then its points and lines.
-void DrawFringeFaces(BKPart& part, BKDrawContext& dc, const BKPartColorLegend& legend,
-                     bool smooth, const BKIntArray* list, const BKPartViewSettings& vs)
+void DrawFringeFaces(BKPart& part, BKDrawContext& dc, const BKPartColorLegend& legend, bool smooth,
+                     const BKIntArray* list, const BKPartViewSettings& vs)
 {
     BKFrameSetPartAttributes* attributes = part.GetPartAttributes();
     if (!attributes)
@@ -1036,8 +1034,7 @@ bool BKPart::IsDimmed(const BKDrawContext& dc) const
     return (mode == 2 || mode == 3) && !self;
 }
 
-void BKPart::DrawEdges(BKDrawContext& dc, const BKPartViewSettings& vs, bool outline,
-                       int lodLevel)
+void BKPart::DrawEdges(BKDrawContext& dc, const BKPartViewSettings& vs, bool outline, int lodLevel)
 {
     BKFrameSetPartAttributes* attributes = GetPartAttributes();
     if (!attributes)

@@ -82,7 +82,8 @@ TEST_F(PartFringeAndMeshGL, CornerColoursOfEachMapping)
     } cases[] = {
         {1, {0.5f, 1.5f, 2.5f, 3.5f, 4.5f, 5.5f}, {0.5f, 1.5f, 2.5f, 0.5f, 2.5f, 3.5f}},
         {6, {7.5f, 8.5f, 1.0f, 1.0f}, {7.5f, 7.5f, 7.5f, 8.5f, 8.5f, 8.5f}},
-        {7, {0.5f, 1.5f, 2.5f, 3.5f, 4.5f, 5.5f, 6.5f, 7.5f, 8.5f},
+        {7,
+         {0.5f, 1.5f, 2.5f, 3.5f, 4.5f, 5.5f, 6.5f, 7.5f, 8.5f},
          {0.5f, 1.5f, 2.5f, 3.5f, 4.5f, 5.5f}},
     };
     for (const Case& c : cases)
@@ -182,8 +183,8 @@ TEST_F(PartFringeAndMeshGL, FringeListPassOfSinglePointPolygons)
         BKIntArray list;
         for (int i : {3, 1, 2})
             list.Add(i);
-        const auto primitives = kavtest::CaptureFeedback(
-            [&] { p.part->DrawTransparentPolygons(m_dc, m_view, list); });
+        const auto primitives =
+            kavtest::CaptureFeedback([&] { p.part->DrawTransparentPolygons(m_dc, m_view, list); });
         EXPECT_EQ(c.points, Count(primitives, FBPrimitive::POINT))
             << int(c.flag2) << " " << int(c.flag3);
         EXPECT_EQ(1, Count(primitives, FBPrimitive::POLYGON));
@@ -211,8 +212,8 @@ TEST_F(PartFringeAndMeshGL, MeshLinesSkipTheirFlaggedPolygons)
         for (bool oneAtATime : {false, true})
         {
             m_view.oneAtATime = oneAtATime;
-            const auto primitives = kavtest::CaptureFeedback(
-                [&] { p.part->DrawMeshLines(m_dc, m_view, false); });
+            const auto primitives =
+                kavtest::CaptureFeedback([&] { p.part->DrawMeshLines(m_dc, m_view, false); });
             EXPECT_EQ(c.lines, Count(primitives, FBPrimitive::LINE))
                 << c.fringes << " " << int(c.flag);
             for (const auto& line : primitives)
@@ -226,8 +227,8 @@ TEST_F(PartFringeAndMeshGL, LinePolygonsOnlyWhenAsked)
     DrawPart p(SquarePoints(), SquarePolygons());
     const auto without =
         kavtest::CaptureFeedback([&] { p.part->DrawMeshLines(m_dc, m_view, false); });
-    const auto with = kavtest::CaptureFeedback(
-        [&] { p.part->DrawMeshLines(m_dc, m_view, false, false, true); });
+    const auto with =
+        kavtest::CaptureFeedback([&] { p.part->DrawMeshLines(m_dc, m_view, false, false, true); });
     EXPECT_EQ(Count(without, FBPrimitive::LINE) + 1, Count(with, FBPrimitive::LINE));
     EXPECT_EQ(0, Count(with, FBPrimitive::POINT));
 }
@@ -290,8 +291,7 @@ TEST_F(PartFringeAndMeshGL, PartHighlightOfEachMode)
         p.part->SetHighlighted(true);
         m_recorder.states.clear();
         const auto primitives = Draw(p);
-        EXPECT_EQ(c.lines, Count(primitives, FBPrimitive::LINE, BK_PDP_PART_HIGHLIGHT))
-            << c.mode;
+        EXPECT_EQ(c.lines, Count(primitives, FBPrimitive::LINE, BK_PDP_PART_HIGHLIGHT)) << c.mode;
         for (const auto& primitive : primitives)
         {
             if (primitive.pass != BK_PDP_PART_HIGHLIGHT)

@@ -85,8 +85,7 @@ TEST_F(PartResultsDrawGL, VectorResultsShareOneDrawerAndKeepTheirOwnSettings)
     // The second draws every third vector from the second on: 1, 4, 7, 10.
     p.frameSet.vectorSettings[2].skipBy = 2;
     p.frameSet.vectorSettings[2].startOffset = 1;
-    const auto lines =
-        kavtest::CaptureFeedback([&] { p.part->DrawVectors(m_dc, nullptr); });
+    const auto lines = kavtest::CaptureFeedback([&] { p.part->DrawVectors(m_dc, nullptr); });
     ASSERT_EQ(11 + 4, Count(lines, FBPrimitive::LINE));
     std::vector<int> second;
     for (const auto& line : lines)
@@ -218,8 +217,7 @@ TEST_F(PartResultsDrawGL, ContourLinesInOneColourOrByValue)
     }
     // Element-node contour mapping takes the element-node set, which this result has not.
     fa.SetContourMappingType(1);
-    EXPECT_TRUE(
-        kavtest::CaptureFeedback([&] { p.part->DrawContourLines(m_dc, m_view); }).empty());
+    EXPECT_TRUE(kavtest::CaptureFeedback([&] { p.part->DrawContourLines(m_dc, m_view); }).empty());
 }
 
 TEST_F(PartResultsDrawGL, ShrunkenPolygonsOfAnySize)
@@ -335,9 +333,9 @@ struct TwoHexes
 {
     TwoHexes() : p(Points(), {})
     {
-        elements.Reset(elemtest::MakeElements(
-            {{BK_ELEMENT_HEXAHEDRON, {0, 1, 2, 3, 4, 5, 6, 7}},
-             {BK_ELEMENT_HEXAHEDRON, {1, 8, 9, 2, 5, 10, 11, 6}}}));
+        elements.Reset(
+            elemtest::MakeElements({{BK_ELEMENT_HEXAHEDRON, {0, 1, 2, 3, 4, 5, 6, 7}},
+                                    {BK_ELEMENT_HEXAHEDRON, {1, 8, 9, 2, 5, 10, 11, 6}}}));
         EXPECT_TRUE(elements->ComputeNeighbourInformation());
         Held<BKPartIFS> ifs(new BKPartIFS);
         EXPECT_TRUE(elements->CreateIFS(ifs.get(), nullptr, 0, 0, nullptr, false, false));
