@@ -294,14 +294,22 @@ std::vector<BKVector> StripPoints(int n)
 
 TEST_F(PartResultsDrawGL, VertexBufferSetsInBatches)
 {
-    if (!BKGetVBOExtensions(&m_context))
-        GTEST_SKIP() << "no vertex buffer objects";
     auto* objects = new BKFrameSetCtxObj(5);
     ASSERT_TRUE(m_dc.AddFrameSetCtxObj(objects));
     objects->SetUseVBOs(true);
     ASSERT_TRUE(objects->SetNumPartCtxObjs(&m_context, 1));
     BKPartCtxObj& object = *objects->GetPartCtxObj(0);
     m_view.fastSingleFrame = true;
+    if (!BKGetVBOExtensions(&m_context))
+    {
+        // Without buffer objects the part draws in immediate mode, and says so for good.
+        DrawPart p(StripPoints(3), Strip(3));
+        const auto primitives =
+            kavtest::CaptureFeedback([&] { p.part->DrawPolygons(m_dc, m_view, 0); });
+        EXPECT_EQ(BKPartCtxObj::STATE_NO_SUPPORT, object.GetState());
+        EXPECT_EQ(3, Count(primitives, FBPrimitive::POLYGON));
+        return;
+    }
 
     DrawPart p(StripPoints(50000), Strip(50000));
     p.part->DrawPolygons(m_dc, m_view, 0);
