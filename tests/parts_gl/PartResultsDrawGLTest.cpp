@@ -191,9 +191,13 @@ TEST_F(PartResultsDrawGL, VectorsOfElementMappingsSitOnTheirItems)
             anchors[{std::round(a.x * 2) / 2, std::round(a.y * 2) / 2, std::round(a.z * 2) / 2}]++;
         }
         if (c.mapping == 2)
+        {
             EXPECT_EQ(1, (anchors[{0.5f, 0.5f, 0.5f}]));
+        }
         if (c.mapping == 6)
+        {
             EXPECT_EQ(1, (anchors[{0.5f, 0.5f, 0.0f}]));
+        }
         if (c.mapping == 4)
         {
             // The six face centres, each once.
@@ -212,7 +216,9 @@ TEST_F(PartResultsDrawGL, VectorsOfElementMappingsSitOnTheirItems)
             // The corners, each on three faces.
             EXPECT_EQ(8u, anchors.size());
             for (const auto& entry : anchors)
+            {
                 EXPECT_EQ(3, entry.second);
+            }
         }
     }
 }
@@ -260,7 +266,9 @@ TEST_F(PartResultsDrawGL, ContourLinesInOneColourOrByValue)
         {
             EXPECT_NEAR(line.v[0].p.x, line.v[1].p.x, 1e-3f);
             if (!byScalar)
+            {
                 EXPECT_EQ(200, line.v[0].Byte(1));
+            }
             redByX[line.v[0].p.x] = line.v[0].Byte(0);
         }
         if (!byScalar)
@@ -378,7 +386,9 @@ TEST_F(PartResultsDrawGL, VertexBufferSetsInBatches)
     ASSERT_EQ(3, object.GetNumVBOSets());
     const int expected[3] = {20000, 20000, 10000};
     for (int i = 0; i < 3; ++i)
+    {
         EXPECT_EQ(expected[i], object.GetVBOSet(i)->GetNumPrimitivesToDraw());
+    }
 
     // Shrunk to 30000 triangles and refilled: the third set goes.
     DrawPart q(StripPoints(30000), Strip(30000));
