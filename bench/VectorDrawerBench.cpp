@@ -4,6 +4,7 @@
 #include "BKODrawContext.h"
 #include "BKORenderContextWin.h"
 #include "BKOVectorDrawer.h"
+#include "OffscreenBench.h"
 
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
@@ -47,28 +48,11 @@ const Field& GetField()
 
 void RunBatch(benchmark::State& state, bool arrows3D, int mode)
 {
-    if (!BKRenderContextWin::IsPBufferAvailable())
-    {
-        state.SkipWithError("no off-screen p-buffer");
+    OffscreenBench gl(state, kSize, 10.0);
+    if (!gl.ok)
         return;
-    }
-    BKRenderContextWin context;
-    context.SetAutoDelete(false);
-    if (!context.CreatePBuffer(BKIntPair(kSize, kSize)))
-    {
-        state.SkipWithError("p-buffer creation failed");
-        return;
-    }
-    BKDrawContext dc;
-    dc.SetRenderContext(&context);
-    dc.MakeCurrent();
-    glViewport(0, 0, kSize, kSize);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, kSize, 0, kSize, -10, 10);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    dc.SetDepthTest(true);
+    BKDrawContext& dc = gl.dc;
+    BKRenderContextWin& context = gl.context;
 
     BKVectorDrawer drawer(1, u"VD_BENCH");
     BKApplyVectorSettingsToDrawer(arrows3D ? 1 : 0, 1, 1, 1.0f, true, dc, drawer);
@@ -92,8 +76,6 @@ void RunBatch(benchmark::State& state, bool arrows3D, int mode)
     state.counters["mode"] = drawnMode;
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(field.points.size()));
     drawer.ReleaseVBOs(&context);
-    dc.DetachRenderContext();
-    BKReleaseCurrentRenderContext();
 }
 
 void BM_Arrows3DBufferObjects(benchmark::State& state)

@@ -38,6 +38,8 @@ struct FBPrimitive
     };
     Kind kind;
     std::vector<FBVertex> v;
+    // The value of the last glPassThrough before the primitive, -1 before any.
+    int pass = -1;
 };
 
 inline void ExpectNear(const BKVector& expected, const BKVector& actual, float tolerance)
@@ -74,6 +76,7 @@ inline std::vector<FBPrimitive> CaptureFeedback(const std::function<void()>& dra
     EXPECT_GE(count, 0) << "feedback buffer overflow";
     const float h = kFeedbackSize / 2.0f;
     int k = 0;
+    int pass = -1;
     auto vertex = [&]
     {
         FBVertex v;
@@ -88,6 +91,7 @@ inline std::vector<FBPrimitive> CaptureFeedback(const std::function<void()>& dra
     while (k < count)
     {
         const int token = static_cast<int>(buffer[k++]);
+        const size_t before = out.size();
         switch (token)
         {
         case GL_POINT_TOKEN:
@@ -115,12 +119,14 @@ inline std::vector<FBPrimitive> CaptureFeedback(const std::function<void()>& dra
             break;
         }
         case GL_PASS_THROUGH_TOKEN:
-            ++k;
+            pass = static_cast<int>(buffer[k++]);
             break;
         default:
             ADD_FAILURE() << "unknown feedback token " << token;
             return out;
         }
+        if (out.size() > before)
+            out.back().pass = pass;
     }
     return out;
 }

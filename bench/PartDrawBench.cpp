@@ -1,0 +1,219 @@
+// One display part's draw on an off-screen context: a 400 x 400 grid of quads split into
+// 320,000 triangles in a 1024 x 1024 p-buffer, in part colour (the uniform loop, the
+// general loop with polygon flags in use, smooth), with node fringes, with its mesh, and
+// from vertex-buffer sets (filled in the untimed first draw); each with glFinish.
+#include "BKOArray.h"
+#include "BKODataResults.h"
+#include "BKOContextObject.h"
+#include "BKODisplayNodes.h"
+#include "BKODrawContext.h"
+#include "BKOIFSGeometry.h"
+#include "BKONodes.h"
+#include "BKOPart.h"
+#include "BKOPartAttributes.h"
+#include "BKOPartResults.h"
+#include "BKOPartServices.h"
+#include "BKORenderContextWin.h"
+#include "OffscreenBench.h"
+
+#include <GL/gl.h>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+
+namespace
+{
+constexpr int kGrid = 400;
+constexpr int kSize = 1024;
+
+class Legend : public BKPartColorLegend
+{
+public:
+    bool GetTexturedFringes() const override { return false; }
+    BKRGBColor GetColorByIndex(uint16_t index) const override
+    {
+        return BKRGBColor(static_cast<uint8_t>(20 * index), 128, 0);
+    }
+    float GetTextureSByIndex(uint16_t index) const override { return 0.05f * index; }
+    BKFloatRange GetRange() const override { return BKFloatRange(0.0f, 1.0f); }
+    int GetLegendMode() const override { return BK_LEGEND_MODE_LEVELS; }
+    bool GetLogarithmicMode() const override { return false; }
+    int GetNumLevels() const override { return 10; }
+    BKFloatRange GetLevelRange(int l) const override
+    {
+        return BKFloatRange(0.1f * l, 0.1f * (l + 1));
+    }
+    bool GetLevelIDs(BKIntArray&) const override { return false; }
+};
+
+class FrameSet : public BKPartFrameSet, public BKPartFrame
+{
+public:
+    FrameSet() { attributes.GetDrawAttributes().SetVisible(true); }
+    BKPartFrameSet* GetFrameSet() const override { return const_cast<FrameSet*>(this); }
+    BKDataFEMModel* GetFEMModel(int) const override { return nullptr; }
+    BKFrameSetPartAttributes* GetPartAttributes(int, int index) const override
+    {
+        return index == 0 ? &attributes : nullptr;
+    }
+    BKPartColorLegend* GetColorLegend(int, const BKIntPair&) const override { return &legend; }
+    int GetNumContourLevels(const BKIntPair&) const override { return 17; }
+    float GetOutlineCreaseAngle() const override { return 1.0f; }
+    float GetNormalEdgeThreshold() const override { return 0.5f; }
+    bool GetSameNormalPerFace() const override { return false; }
+    int GetSetMode(BKIntArray&) const override { return 0; }
+    void SetPickLimits(BKPartPickRay&) const override {}
+    bool GetElementExpansionRadius(const BKDataFEMElements&, int, float&) const override
+    {
+        return false;
+    }
+    int GetFrameSetID() const override { return 1; }
+
+    mutable BKFrameSetPartAttributes attributes;
+    mutable Legend legend;
+};
+
+class ViewSettings : public BKPartViewSettings
+{
+public:
+    int GetPartDrawStyle() const override { return 7; }
+    bool GetFastSingleFrame() const override { return vbo; }
+    bool vbo = false;
+};
+
+// The grid part with normals, edge types and a node result.
+struct GridPart
+{
+    GridPart() : part(BK_PART_TYPE_FEM)
+    {
+        const int n = kGrid + 1;
+        auto* nodes = new BKNodes;
+        nodes->SetNumNodes(n * n);
+        for (int j = 0; j < n; ++j)
+        {
+            for (int i = 0; i < n; ++i)
+            {
+                const float z = 5.0f * std::sin(0.05f * i) * std::cos(0.04f * j);
+                (*nodes->GetCoordinates())[j * n + i] =
+                    BKVector(2.5f * i + 12.0f, 2.5f * j + 12.0f, z);
+            }
+        }
+        display = new BKDisplayNodes;
+        BKRefCountClass::AddRef(display);
+        display->SetNodes(nodes);
+        ifs = new BKPartIFS;
+        BKRefCountClass::AddRef(ifs);
+        const int triangles = 2 * kGrid * kGrid;
+        ifs->Allocate(triangles, 3 * triangles, false, 0, false, false, false);
+        const int local[3] = {0, 1, 2};
+        for (int j = 0; j < kGrid; ++j)
+        {
+            for (int i = 0; i < kGrid; ++i)
+            {
+                const int a = j * n + i;
+                const int t0[3] = {a, a + 1, a + n + 1};
+                const int t1[3] = {a, a + n + 1, a + n};
+                ifs->AddPolygonIndexed(t0, local, 3, -1, 255);
+                ifs->AddPolygonIndexed(t1, local, 3, -1, 255);
+            }
+        }
+        ifs->ComputeFixedPolygonSize();
+        ifs->ComputeNormals(display, false, nullptr, 0.5f);
+        part.SetIndex(0);
+        part.SetFrame(&frameSet);
+        part.SetDisplayNodes(display);
+        part.SetPartIFS(ifs);
+        part.UpdateNodeAndEdgeTypes();
+        auto* data = new BKDataPartScalarResult;
+        data->SetMapping(1);
+        data->SetNumResults(n * n, false);
+        for (int k = 0; k < n * n; ++k)
+            data->SetValue(k, 0.5f + 0.1f * (*nodes->GetCoordinates())[k].z);
+        scalar = new BKPartScalarResult;
+        BKRefCountClass::AddRef(scalar);
+        scalar->SetDataResult(data);
+        part.SetScalarResult(scalar);
+        part.UpdateFringeColors(true);
+    }
+    ~GridPart()
+    {
+        part.SetScalarResult(nullptr);
+        part.SetPartIFS(nullptr);
+        part.SetDisplayNodes(nullptr);
+        BKRefCountClass::Release(scalar);
+        BKRefCountClass::Release(ifs);
+        BKRefCountClass::Release(display);
+    }
+
+    FrameSet frameSet;
+    BKDisplayNodes* display;
+    BKPartIFS* ifs;
+    BKPartScalarResult* scalar;
+    BKPart part;
+};
+
+enum Variant
+{
+    UNIFORM,
+    FLAGGED,
+    SMOOTH,
+    FRINGES,
+    MESH,
+    VBO,
+};
+
+void RunDraw(benchmark::State& state, Variant variant)
+{
+    OffscreenBench gl(state, kSize, 20.0);
+    if (!gl.ok)
+        return;
+    BKDrawContext& dc = gl.dc;
+    BKRenderContextWin& context = gl.context;
+
+    auto grid = std::make_unique<GridPart>();
+    BKPartDrawAttributes& d = grid->frameSet.attributes.GetDrawAttributes();
+    d.SetDrawStyle(0);
+    d.SetLighting(true);
+    d.SetSmooth(variant == SMOOTH);
+    d.SetMesh(variant == MESH);
+    grid->frameSet.attributes.GetFringeAttributes().SetDrawFringeColors(variant == FRINGES);
+    if (variant == FLAGGED)
+    {
+        grid->part.GetPolygonFlags()[7] = BK_POLYGON_FLAG_HIGHLIGHTED;
+        grid->part.SetPolygonFlagUsed(BK_POLYGON_FLAG_HIGHLIGHTED, true);
+    }
+    ViewSettings view;
+    if (variant == VBO)
+    {
+        if (!BKGetVBOExtensions(&context))
+        {
+            state.SkipWithError("no vertex buffer objects");
+            return;
+        }
+        auto* objects = new BKFrameSetCtxObj(1);
+        dc.AddFrameSetCtxObj(objects);
+        objects->SetUseVBOs(true);
+        objects->SetNumPartCtxObjs(&context, 1);
+        view.vbo = true;
+    }
+    // One draw first: the driver builds its pipeline, the buffers are filled.
+    grid->part.Draw(dc, view, false, true, 0);
+    glFinish();
+    for (auto _ : state)
+    {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        grid->part.Draw(dc, view, false, true, 0);
+        glFinish();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * grid->part.GetNumPolygons());
+    dc.ReleaseFrameSetCtxObjs(&context);
+}
+
+BENCHMARK_CAPTURE(RunDraw, UniformTriangles, UNIFORM)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(RunDraw, FlaggedTriangles, FLAGGED)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(RunDraw, SmoothTriangles, SMOOTH)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(RunDraw, NodeFringes, FRINGES)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(RunDraw, WithMesh, MESH)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(RunDraw, FromVertexBuffers, VBO)->Unit(benchmark::kMillisecond)->Iterations(3);
+} // namespace

@@ -1,0 +1,185 @@
+// A part's surface in part colour: the texture projection's automatic scales, the level-of-
+// detail companions, and pixels of flat unlit parts and fringes read back from the
+// off-screen context.
+#include "PartDrawFixture.h"
+
+#include "BKOImage.h"
+#include "BKOPartAttributes.h"
+#include "GLPixels.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using kavtest::FBPrimitive;
+using partdraw::Count;
+using partdraw::DrawFrameSet;
+using partdraw::DrawPart;
+using partdraw::DrawViewSettings;
+using partdraw::Held;
+
+class TexturedFrameSet : public DrawFrameSet
+{
+public:
+    int GetImageTextureIndex(const BKRGBImage* image) const override { return image ? 0 : -1; }
+};
+
+class PartSurfaceGL : public kavtest::FeedbackGL
+{
+protected:
+    std::vector<FBPrimitive> Draw(BKPart& part, int lodLevel = 0)
+    {
+        return kavtest::CaptureFeedback([&] { part.Draw(m_dc, m_view, false, true, lodLevel); });
+    }
+
+    DrawViewSettings m_view;
+};
+
+TEST_F(PartSurfaceGL, AutomaticTextureScales)
+{
+    // One image texture in the frame set's lists.
+    ASSERT_TRUE(m_dc.AddFrameSetDisplayLists(5));
+    ASSERT_TRUE(m_dc.SetCurrentFrameSetDisplayLists(5));
+    BKDisplayListArray& images = m_dc.GetCurrentFrameSetDisplayLists()->m_ImageTextures;
+    ASSERT_TRUE(images.SetNumLists(1));
+    ASSERT_TRUE(images.GenerateNames());
+    Held<BKRGBImage> image(new BKRGBImage);
+    ASSERT_TRUE(image->Alloc(4, 2, true));
+
+    struct Case
+    {
+        bool keepAspect;
+        bool autoImageScale;
+        // (s, t) at the corner (2, 4, 0) of the box (0, 0, 0) to (2, 4, 8).
+        float s, t;
+    } cases[] = {{true, false, 0.25f, 0.5f}, {false, false, 1.0f, 1.0f},
+                 // A 4 x 2 image halves u.
+                 {true, true, 0.125f, 0.5f}};
+    for (const Case& c : cases)
+    {
+        TexturedFrameSet frameSet;
+        DrawPart p({{0, 0, 0}, {2, 0, 0}, {2, 4, 0}, {0, 0, 8}}, {{{0, 1, 2}}, {{0, 1, 3}}});
+        p.part->SetFrame(&frameSet);
+        frameSet.Attributes().GetDrawAttributes().SetDrawStyle(0);
+        BKPartTextureAttributes& ta = frameSet.Attributes().GetTextureAttributes();
+        ta.SetEnableTextureMapping(true);
+        ta.SetTextureImage(image.get());
+        ta.SetTexturePlane(0);
+        ta.SetTextureTile(false);
+        ta.SetAutoModelScale(true);
+        ta.SetKeepTextureAspect(c.keepAspect);
+        ta.SetAutoCoordBox(true);
+        ta.SetAutoImageScale(c.autoImageScale);
+        ta.SetTextureImageScale(1.0f, 1.0f);
+        const auto primitives = Draw(*p.part);
+        ASSERT_EQ(2, Count(primitives, FBPrimitive::POLYGON));
+        bool found = false;
+        for (const auto& v : primitives[0].v)
+        {
+            if (v.p.GetDistance(BKVector(2, 4, 0)) > 1e-3f)
+                continue;
+            found = true;
+            EXPECT_NEAR(c.s, v.s, 1e-4f) << c.keepAspect << c.autoImageScale;
+            EXPECT_NEAR(c.t, v.t, 1e-4f) << c.keepAspect << c.autoImageScale;
+        }
+        EXPECT_TRUE(found);
+        EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+    }
+    m_dc.RemoveAllFrameSetDisplayLists(true);
+}
+
+TEST_F(PartSurfaceGL, LevelOfDetailCompanions)
+{
+    DrawPart p(partdraw::GridPoints(), partdraw::GridTriangles());
+    // One LOD part: a single triangle on nodes of its own.
+    auto* lod = new BKPartLOD;
+    Held<BKDisplayNodes> lodNodes(parttest::MakeDisplayNodes({{0, 0, 0}, {9, 0, 0}, {0, 9, 0}}, false));
+    Held<BKPartIFS> lodIFS(parttest::MakeIFS({{{0, 1, 2}}}));
+    ASSERT_TRUE(lodIFS->ComputeNormals(lodNodes.get(), false, nullptr, 0.5f));
+    lod->SetDisplayNodes(lodNodes.get());
+    lod->SetPartIFS(lodIFS.get());
+    ASSERT_TRUE(p.part->AddLODPart(lod));
+    struct Case
+    {
+        bool allowed;
+        int level;
+        int polygons;
+    } cases[] = {{true, 1, 1}, {true, 2, 18}, {true, 0, 18}, {false, 1, 18}};
+    for (const Case& c : cases)
+    {
+        struct LODView : DrawViewSettings
+        {
+            bool GetUsePartLOD() const override { return use; }
+            bool use = false;
+        } lodView;
+        lodView.use = c.allowed;
+        const auto primitives = kavtest::CaptureFeedback(
+            [&] { p.part->Draw(m_dc, lodView, false, true, c.level); });
+        EXPECT_EQ(c.polygons, Count(primitives, FBPrimitive::POLYGON))
+            << c.allowed << " level " << c.level;
+    }
+}
+
+// Pixels of the draw into the 64 x 64 p-buffer, pixel (x, y) at object (x - 32, y - 32).
+class PartPixelsGL : public PartSurfaceGL
+{
+protected:
+    kavtest::RGB PixelAt(const std::vector<kavtest::RGB>& pixels, float x, float y) const
+    {
+        const int px = static_cast<int>(x + kavtest::kFeedbackSize / 2.0f);
+        const int py = static_cast<int>(y + kavtest::kFeedbackSize / 2.0f);
+        return pixels[static_cast<size_t>(py * kavtest::kFeedbackSize + px)];
+    }
+    std::vector<kavtest::RGB> Render(BKPart& part)
+    {
+        glClearColor(0, 0, 0.2f, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        part.Draw(m_dc, m_view, false, true, 0);
+        glFinish();
+        return kavtest::ReadRGBPixels(kavtest::kFeedbackSize, kavtest::kFeedbackSize);
+    }
+};
+
+TEST_F(PartPixelsGL, FlatPartInItsColourOnTheBackground)
+{
+    DrawPart p(partdraw::GridPoints(), partdraw::GridTriangles());
+    const auto pixels = Render(*p.part);
+    EXPECT_EQ((kavtest::RGB{255, 0, 0}), PixelAt(pixels, 0.5f, 0.5f));
+    EXPECT_EQ((kavtest::RGB{255, 0, 0}), PixelAt(pixels, -11.5f, 11.5f));
+    EXPECT_EQ((kavtest::RGB{0, 0, 51}), PixelAt(pixels, -20.5f, 0.5f));
+    EXPECT_EQ((kavtest::RGB{0, 0, 51}), PixelAt(pixels, 30.5f, -30.5f));
+}
+
+TEST_F(PartPixelsGL, ElementFringesColourEachPolygon)
+{
+    // The square (-12, -12) to (12, 12) as two triangles; polygon colours by value.
+    DrawPart p({{-12, -12, 0}, {12, -12, 0}, {12, 12, 0}, {-12, 12, 0}},
+               {{{0, 1, 2}}, {{0, 2, 3}}});
+    p.Attributes().GetFringeAttributes().SetDrawFringeColors(true);
+    p.SetScalar(6, {2.5f, 7.5f});
+    uint16_t low = 0, high = 0;
+    const float values[2] = {2.5f, 7.5f};
+    p.frameSet.legend.MapValuesToColorIndices(values, 2, nullptr, 1, &low);
+    p.frameSet.legend.MapValuesToColorIndices(values + 1, 1, nullptr, 1, &high);
+    const auto pixels = Render(*p.part);
+    // Below the diagonal the first triangle, above it the second; red is the index.
+    EXPECT_EQ((kavtest::RGB{uint8_t(low), 0, 0}), PixelAt(pixels, 6.5f, -6.5f));
+    EXPECT_EQ((kavtest::RGB{uint8_t(high), 0, 0}), PixelAt(pixels, -6.5f, 6.5f));
+    EXPECT_EQ((kavtest::RGB{0, 0, 51}), PixelAt(pixels, 20.5f, 20.5f));
+}
+
+TEST_F(PartPixelsGL, MeshOverTheSurface)
+{
+    DrawPart p(partdraw::GridPoints(), partdraw::GridTriangles());
+    p.Draw().SetMesh(true);
+    glEnable(GL_DEPTH_TEST);
+    m_dc.SetStateCacheInvalid(true);
+    const auto pixels = Render(*p.part);
+    glDisable(GL_DEPTH_TEST);
+    // On the grid line x = -4 (a pixel edge: either column) the view's green mesh, beside it
+    // the red surface.
+    const kavtest::RGB green{0, 255, 0};
+    EXPECT_TRUE(PixelAt(pixels, -4.5f, 2.5f) == green || PixelAt(pixels, -3.5f, 2.5f) == green);
+    EXPECT_EQ((kavtest::RGB{255, 0, 0}), PixelAt(pixels, -1.5f, 5.5f));
+}
+} // namespace
