@@ -1,0 +1,860 @@
+#include "BKOFrameGenerator.h"
+
+#include "BKOColorLegend.h"
+#include "BKOColorLegendHandler.h"
+#include "BKODataManager.h"
+#include "BKODataResults.h"
+#include "BKODataState.h"
+#include "BKODatabase.h"
+#include "BKODisplayNodes.h"
+#include "BKOFEMElements.h"
+#include "BKOFEMModel.h"
+#include "BKOFEMPart.h"
+#include "BKOFrame.h"
+#include "BKOFrameSet.h"
+#include "BKOIFSGeometry.h"
+#include "BKOMetaData.h"
+#include "BKONodes.h"
+#include "BKOPart.h"
+#include "BKOPartResults.h"
+#include "BKOProgress.h"
+#include "BKOScalarSettings.h"
+#include "BKOSets.h"
+#include "BKOVectorSettings.h"
+
+#include <new>
+
+namespace
+{
+bool CopyInts(BKIntArray& to, const BKIntArray& from)
+{
+    if (!to.Alloc(from.GetCount()))
+        return from.GetCount() == 0;
+    to.SetCount(0);
+    for (int i = 0; i < from.GetCount(); ++i)
+    {
+        if (!to.Add(from[i]))
+            return false;
+    }
+    return true;
+}
+
+bool SameInts(const BKIntArray& a, const BKIntArray& b)
+{
+    if (a.GetCount() != b.GetCount())
+        return false;
+    for (int i = 0; i < a.GetCount(); ++i)
+    {
+        if (a[i] != b[i])
+            return false;
+    }
+    return true;
+}
+
+template <class T> T* Held(T* object)
+{
+    BKRefCountClass::AddRef(object);
+    return object;
+}
+} // namespace
+
+BKFrameGenerator::BKFrameGenerator() : m_pFrameSet(nullptr)
+{
+    SetClassName("BKFrameGenerator");
+    Reset();
+}
+
+void BKFrameGenerator::Reset()
+{
+    m_iDatabaseID = -1;
+    m_aiStateIDs.SetCount(0);
+    m_aiFEMModelIDs.SetCount(0);
+    m_aiVisibleSetIDs.SetCount(0);
+    m_FringeResult = BKIntPair(-1, -1);
+    m_ContourResult = BKIntPair(-1, -1);
+    m_iDisplacementResultID = -1;
+    m_aVectorResults.SetCount(0);
+    m_iNumModeShapeFrames = 0;
+    m_iNumInterstateFrames = 0;
+    m_ucSetModeMask = 0;
+    m_ucSetModeValue = 0;
+    m_bRemoveInnerSurfaces = true;
+    m_bSameNormalPerFace = false;
+    m_ucLastSetModeMask = 0;
+    m_ucLastSetModeValue = 0;
+    m_aiLastStateIDs.SetCount(0);
+    m_aiLastVisibleSetIDs.SetCount(0);
+    m_iLastSetCounter = -1;
+    m_bLastRemoveInner = true;
+    m_bLastComplementMesh = false;
+}
+
+BKDatabase* BKFrameGenerator::GetDatabase() const
+{
+    return m_pFrameSet ? m_pFrameSet->GetDatabase() : nullptr;
+}
+
+bool BKFrameGenerator::SetDatabaseID(int id)
+{
+    if (id == m_iDatabaseID)
+        return false;
+    Reset();
+    m_iDatabaseID = id;
+    if (m_pFrameSet)
+        m_pFrameSet->Clear();
+    return true;
+}
+
+#define BK_FG_COPY(function, to, from)                                                           \
+    if (!CopyInts(to, from))                                                                     \
+        return SetError(BK_LOCATION(function), 1002, "");                                        \
+    return true
+
+bool BKFrameGenerator::SetStateIDs(const BKIntArray& ids)
+{
+    BK_FG_COPY("BKFrameGenerator::SetStateIDs", m_aiStateIDs, ids);
+}
+
+bool BKFrameGenerator::SetStateID(int id)
+{
+    m_aiStateIDs.SetCount(0);
+    if (id >= 0 && !m_aiStateIDs.Add(id))
+        return SetError(BK_LOCATION("BKFrameGenerator::SetStateID"), 1002, "");
+    return true;
+}
+
+bool BKFrameGenerator::SetFEMModelIDs(const BKIntArray& ids)
+{
+    BK_FG_COPY("BKFrameGenerator::SetFEMModelIDs", m_aiFEMModelIDs, ids);
+}
+
+bool BKFrameGenerator::SetVisibleSetIDs(const BKIntArray& ids)
+{
+    BK_FG_COPY("BKFrameGenerator::SetVisibleSetIDs", m_aiVisibleSetIDs, ids);
+}
+
+bool BKFrameGenerator::AddVisibleSetID(int id)
+{
+    if (m_aiVisibleSetIDs.Find(id) >= 0)
+        return true;
+    if (!m_aiVisibleSetIDs.Add(id))
+        return SetError(BK_LOCATION("BKFrameGenerator::AddVisibleSetID"), 1002, "");
+    return true;
+}
+
+bool BKFrameGenerator::RemoveVisibleSetID(int id)
+{
+    bool found = false;
+    int kept = 0;
+    for (int i = 0; i < m_aiVisibleSetIDs.GetCount(); ++i)
+    {
+        if (m_aiVisibleSetIDs[i] == id)
+            found = true;
+        else
+            m_aiVisibleSetIDs[kept++] = m_aiVisibleSetIDs[i];
+    }
+    m_aiVisibleSetIDs.SetCount(kept);
+    return found;
+}
+
+bool BKFrameGenerator::SetVectorResultIDs(const BKIntPairArray& ids)
+{
+    m_aVectorResults.SetCount(0);
+    for (int i = 0; i < ids.GetCount(); ++i)
+    {
+        if (!m_aVectorResults.Add(ids.GetAt(i)))
+            return SetError(BK_LOCATION("BKFrameGenerator::SetVectorResultIDs"), 1002, "");
+    }
+    return true;
+}
+
+bool BKFrameGenerator::GetVectorResultIDs(BKIntPairArray& out) const
+{
+    out.SetCount(0);
+    for (int i = 0; i < m_aVectorResults.GetCount(); ++i)
+    {
+        if (!out.Add(m_aVectorResults.GetAt(i)))
+            return false;
+    }
+    return true;
+}
+
+void BKFrameGenerator::SetSetMode(int mode)
+{
+    switch (mode)
+    {
+    case 0:
+        m_ucSetModeMask = 0;
+        m_ucSetModeValue = 0;
+        break;
+    case 1:
+        m_ucSetModeMask = 4;
+        m_ucSetModeValue = 4;
+        break;
+    case 2:
+        m_ucSetModeMask = 4;
+        m_ucSetModeValue = 0;
+        break;
+    default:
+        break;
+    }
+}
+
+int BKFrameGenerator::GetSetMode() const
+{
+    if (!(m_ucSetModeMask & 4))
+        return 0;
+    return (m_ucSetModeValue & 4) ? 1 : 2;
+}
+
+int64_t BKFrameGenerator::GetNumFramesToGenerate() const
+{
+    if (m_iNumModeShapeFrames > 0)
+        return m_iNumModeShapeFrames;
+    const int64_t n = m_aiStateIDs.GetCount();
+    if (n == 0)
+        return 0;
+    return n + static_cast<int64_t>(m_iNumInterstateFrames) * (n - 1);
+}
+
+bool BKFrameGenerator::IsFringeFiltered() const
+{
+    const BKScalarSettings* settings =
+        m_pFrameSet && m_FringeResult.first >= 0 ? m_pFrameSet->GetScalarSettings(m_FringeResult)
+                                                 : nullptr;
+    return settings && settings->GetFilter();
+}
+
+void BKFrameGenerator::CollectScalarResultIDs(BKIntPairArray& out) const
+{
+    out.SetCount(0);
+    out.AddUnique(m_FringeResult);
+    out.AddUnique(m_ContourResult);
+    out.RemoveNegative();
+}
+
+void BKFrameGenerator::CollectVectorResultIDs(BKIntPairArray& out) const
+{
+    out.SetCount(0);
+    out.AddUnique(m_aVectorResults);
+    out.RemoveNegative();
+}
+
+bool BKFrameGenerator::FailureEnd(const char* location)
+{
+    m_pFrameSet->RemoveFrames(0);
+    m_pFrameSet->SetDrawingBlocked(false);
+    return SetErrorKeepCode(BK_LOCATION(location), "Error creating display model");
+}
+
+bool BKFrameGenerator::ReadFailureEnd(const char* location)
+{
+    m_pFrameSet->RemoveFrames(1);
+    const BKFrame* first = m_pFrameSet->GetNumFrames() > 0 ? m_pFrameSet->GetFrame(0) : nullptr;
+    if (first)
+        SetStateID(first->GetStateID());
+    else
+        m_pFrameSet->RemoveFrames(0);
+    if (BKColorLegendHandler* legends = m_pFrameSet->GetColorLegendHandler())
+        legends->UpdateLegends();
+    m_pFrameSet->SetDrawingBlocked(false);
+    return SetErrorKeepCode(BK_LOCATION(location), "Error creating display model");
+}
+
+bool BKFrameGenerator::GenerateDisplayModel(BKProgress* progress, int stateID, bool clearFrames,
+                                            bool forceReload)
+{
+    static const char* const kWhere = "BKFrameGenerator::GenerateDisplayModel";
+    if (!m_pFrameSet)
+        return SetError(BK_LOCATION(kWhere), 1500, "Database not found: ID: %d", m_iDatabaseID);
+    m_pFrameSet->DebugInfo("BKFrameGenerator::GenerateDisplayModel() called");
+    BKDatabase* database = GetDatabase();
+    if (!database)
+        return SetError(BK_LOCATION(kWhere), 1500, "Database not found: ID: %d", m_iDatabaseID);
+    if (m_iNumModeShapeFrames > 0)
+    {
+        if (m_aiStateIDs.GetCount() != 1)
+            return SetError(BK_LOCATION(kWhere), 1004,
+                            "Mode shape animation requires only one state specified.");
+        if (m_iNumInterstateFrames > 0)
+            return SetError(BK_LOCATION(kWhere), 1004,
+                            "Interstate frames is not possible when doing mode shape animation");
+    }
+    // Counts from settings files are checked before they size the frame list.
+    const int64_t numFrames = GetNumFramesToGenerate();
+    if (numFrames > BK_FG_MAX_NUM_FRAMES)
+        return SetError(BK_LOCATION(kWhere), 1004,
+                        "Too many frames asked for: %lld (at most %d).",
+                        static_cast<long long>(numFrames), BK_FG_MAX_NUM_FRAMES);
+
+    m_pFrameSet->SetDrawingBlocked(true);
+    m_pFrameSet->IncrementDisplayChangeCount();
+
+    const BKDataSetManager* sets = database->GetSetManager();
+    const int setCounter = sets ? sets->GetModificationCounter() : -1;
+    const bool setModeChanged =
+        m_ucSetModeMask != m_ucLastSetModeMask || m_ucSetModeValue != m_ucLastSetModeValue;
+    const bool visibilityChanged = setModeChanged;
+    bool setsChanged;
+    if (m_aiVisibleSetIDs.GetCount() > 0)
+        setsChanged = visibilityChanged || !SameInts(m_aiVisibleSetIDs, m_aiLastVisibleSetIDs) ||
+                      setCounter != m_iLastSetCounter;
+    else
+        setsChanged = visibilityChanged || m_aiLastVisibleSetIDs.GetCount() > 0;
+    const bool removeInner = IsFringeFiltered() ? false : m_bRemoveInnerSurfaces;
+    const bool complementMesh = m_pFrameSet->GetFrameSetAttributes()->m_bComplementMesh;
+    const bool needsUpdate =
+        removeInner != m_bLastRemoveInner || setsChanged || complementMesh != m_bLastComplementMesh;
+
+    if (clearFrames)
+        m_pFrameSet->RemoveFrames(0);
+    if (stateID >= 0 && m_aiStateIDs.Find(stateID) < 0)
+    {
+        m_pFrameSet->SetDrawingBlocked(false);
+        return true;
+    }
+    if (progress)
+        BKProgress::Message(progress, BKString(u"Generating Display Model..."));
+
+    BKIntPairArray scalars;
+    CollectScalarResultIDs(scalars);
+    BKIntPairArray vectors;
+    CollectVectorResultIDs(vectors);
+    BKIntArray displacements;
+    if (m_iDisplacementResultID != -1)
+        displacements.Add(m_iDisplacementResultID);
+
+    if (!m_pFrameSet->SetNumFrames(static_cast<int>(numFrames)))
+        return FailureEnd(kWhere);
+    if (!m_pFrameSet->UpdateSetAttributes())
+        return FailureEnd(kWhere);
+
+    BKDataStateSpec spec;
+    spec.m_paiModelIDs = m_aiFEMModelIDs.GetCount() > 0 ? &m_aiFEMModelIDs : nullptr;
+    spec.m_paScalarResults = &scalars;
+    spec.m_paVectorResults = &vectors;
+    spec.m_paiDisplacements = &displacements;
+    spec.m_iSetMode = GetSetMode();
+    spec.m_paiSetIDs = &m_aiVisibleSetIDs;
+
+    bool surfaceRebuilt = false;
+    bool displacementsChanged = false;
+    const int n = m_aiStateIDs.GetCount();
+    const int step = m_iNumInterstateFrames + 1;
+    for (int f = 0; f < n; ++f)
+    {
+        const int s = m_aiStateIDs[f];
+        if (stateID >= 0 && s != stateID)
+            continue;
+        if (stateID < 0 && f > 0 && BKProgress::IsAborted(progress))
+        {
+            m_pFrameSet->RemoveFrames(1);
+            m_pFrameSet->SetNumFrames(1);
+            m_aiStateIDs.SetCount(1);
+            database->PrintInfo("Animation setup aborted.");
+            break;
+        }
+        if (!database->AddState(s, &spec, forceReload, nullptr))
+        {
+            SetErrorChained(BK_LOCATION(kWhere), database->GetErrorCode(false),
+                            "Error reading state ID=%d from DataModel.", s);
+            return ReadFailureEnd(kWhere);
+        }
+        BKDataState* state = database->GetStateByID(s);
+        if (!state)
+        {
+            SetError(BK_LOCATION(kWhere), 1001, "Error reading state ID=%d from DataModel.", s);
+            return ReadFailureEnd(kWhere);
+        }
+        const int position = m_iNumModeShapeFrames > 0 ? 0 : f * step;
+        BKFrame* frame = m_pFrameSet->GetFrame(position);
+        bool changed = false;
+        if (frame)
+        {
+            if (frame->GetStateID() != s)
+            {
+                frame->SetStateID(s);
+                changed = true;
+            }
+        }
+        else
+        {
+            frame = m_pFrameSet->CreateFrame();
+            if (!frame)
+            {
+                SetError(BK_LOCATION(kWhere), 1002, "");
+                return FailureEnd(kWhere);
+            }
+            frame->SetStateID(s);
+            m_pFrameSet->SetFrame(position, frame);
+            m_pFrameSet->DebugInfo("BKFrame created. StateID: %d", s);
+            changed = true;
+        }
+        if (!UpdateFrameParts(*frame, f, *state, changed, needsUpdate, removeInner, surfaceRebuilt,
+                              displacementsChanged))
+            return FailureEnd(kWhere);
+        m_pFrameSet->OnFrameGenerated(position, frame);
+        if (needsUpdate || changed)
+            frame->SetFringeVisibilityStale();
+    }
+
+    UpdateScalarAndItemColorLegends();
+    if (!EnsureAllFramesHaveSameNumParts())
+        return FailureEnd(kWhere);
+    if (!m_pFrameSet->UpdatePartAttributes() || !UpdateResultSettings())
+        return FailureEnd(kWhere);
+
+    for (int f = 0; f < m_pFrameSet->GetNumFrames(); ++f)
+    {
+        BKFrame* frame = m_pFrameSet->GetFrame(f);
+        if (!frame || (stateID >= 0 && frame->GetStateID() != stateID))
+            continue;
+        frame->SetPartsUpdated(false);
+        frame->UpdateNodeAndEdgeTypes();
+        frame->UpdateFringeVisibility(false);
+    }
+    m_pFrameSet->UpdateBoundingBoxes(true);
+    if ((displacementsChanged && m_ContourResult.first >= 0) || IsFringeFiltered())
+        m_pFrameSet->UpdateContourLines();
+
+    m_ucLastSetModeMask = m_ucSetModeMask;
+    m_ucLastSetModeValue = m_ucSetModeValue;
+    CopyInts(m_aiLastStateIDs, m_aiStateIDs);
+    CopyInts(m_aiLastVisibleSetIDs, m_aiVisibleSetIDs);
+    m_iLastSetCounter = setCounter;
+    m_bLastRemoveInner = removeInner;
+    m_bLastComplementMesh = complementMesh;
+    m_pFrameSet->OnDisplayModelGenerated();
+    m_pFrameSet->UpdateStamp();
+    database->DeleteUnusedData();
+    if (progress)
+        BKProgress::Message(progress, BKString(u"Done."));
+    m_pFrameSet->SetDrawingBlocked(false);
+    return true;
+}
+
+bool BKFrameGenerator::UpdateFrameParts(BKFrame& frame, int f, BKDataState& state,
+                                        bool stateChanged, bool needsUpdate, bool removeInner,
+                                        bool& surfaceRebuilt, bool& displacementsChanged)
+{
+    const BKIntArray* models = m_aiFEMModelIDs.GetCount() > 0 ? &m_aiFEMModelIDs : nullptr;
+    const int n = state.GetNumParts(models);
+    const float threshold = m_pFrameSet->GetFrameSetAttributes()->GetNormalEdgeThreshold();
+    if (!frame.SetNumParts(n))
+    {
+        frame.SetDataState(nullptr);
+        return SetError(BK_LOCATION("BKFrameGenerator::UpdateFrameParts"), 1002, "");
+    }
+    bool anyChanged = false;
+    for (int i = 0; i < n; ++i)
+    {
+        bool partChanged = false;
+        if (!UpdatePart(frame, state, f, i, needsUpdate, removeInner, stateChanged, threshold,
+                        partChanged, surfaceRebuilt, displacementsChanged))
+        {
+            frame.SetDataState(nullptr);
+            return false;
+        }
+        anyChanged = anyChanged || partChanged;
+    }
+    frame.SetBoundingBoxStale();
+    (void)anyChanged;
+    frame.SetDataState(&state);
+    return true;
+}
+
+BKPart* BKFrameGenerator::FindPartInEarlierFrames(const BKPartKey& key, int f) const
+{
+    const int step = m_iNumInterstateFrames + 1;
+    for (int g = 0; g < f; ++g)
+    {
+        const int position = g * step;
+        if (position >= m_pFrameSet->GetNumFrames())
+            break;
+        const BKFrame* frame = m_pFrameSet->GetFrame(position);
+        for (int i = 0; frame && i < frame->GetNumParts(); ++i)
+        {
+            BKPart* part = frame->GetPart(i);
+            if (part && part->GetIDs().pair == key.pair)
+                return part;
+        }
+    }
+    return nullptr;
+}
+
+bool BKFrameGenerator::SurfaceFor(BKPart& part, BKDataFEMPart& dataPart, bool removeInner)
+{
+    BKDataFEMElements* elements = dataPart.GetElements();
+    auto* ifs = new (std::nothrow) BKPartIFS;
+    if (!ifs)
+        return SetError(BK_LOCATION("BKFrameGenerator::UpdatePart"), 1002, "");
+    BKRefCountClass::AddRef(ifs);
+    bool ok = true;
+    if (GetSetMode() != 1 || m_aiVisibleSetIDs.GetCount() > 0)
+        ok = elements->CreateIFS(ifs, nullptr, 0, 0, nullptr, removeInner, false);
+    if (ok)
+        part.SetPartIFS(ifs);
+    BKRefCountClass::Release(ifs);
+    if (!ok)
+        return SetError(BK_LOCATION("BKFrameGenerator::UpdatePart"), 1001,
+                        "Error creating the surface of part %d.", dataPart.GetID());
+    m_pFrameSet->DebugInfo("Part %4d: New IFS generated. #elt: %6d, #polys: %6d", dataPart.GetID(),
+                           dataPart.GetNumElements(), ifs->GetNumPolygons());
+    return true;
+}
+
+bool BKFrameGenerator::UpdatePart(BKFrame& frame, BKDataState& state, int f, int i,
+                                  bool needsUpdate, bool removeInner, bool stateChanged,
+                                  float normalEdgeThreshold, bool& partChanged,
+                                  bool& surfaceRebuilt, bool& displacementsChanged)
+{
+    static const char* const kWhere = "BKFrameGenerator::UpdatePart";
+    const BKIntArray* models = m_aiFEMModelIDs.GetCount() > 0 ? &m_aiFEMModelIDs : nullptr;
+    BKDataFEMPart* dataPart = state.GetPartByIndex(i, models);
+    BKPartKey key;
+    state.GetPartItemID(key, i, models);
+    if (!dataPart)
+        return SetError(BK_LOCATION(kWhere), 1001, "No data part at position %d.", i);
+
+    BKPart* part = frame.GetPart(i);
+    if (part && part->GetPartType() == -1)
+        return true;
+    bool elementsChanged = true;
+    bool nodesChanged = true;
+    if (part)
+    {
+        elementsChanged = part->GetElementsVersion() != dataPart->GetElementsVersion();
+        nodesChanged = part->GetNodesVersion() != dataPart->GetNodesVersion();
+        if (part->GetDataPart() != dataPart)
+            elementsChanged = nodesChanged = true;
+        if (part->GetIDs().pair.second != key.pair.second ||
+            part->GetIDs().femModelID != key.femModelID)
+            part = nullptr;
+    }
+    if (!part)
+    {
+        part = m_pFrameSet->CreatePart();
+        if (!part)
+            return SetError(BK_LOCATION(kWhere), 1002, "");
+        frame.SetPart(i, part);
+        part->SetIDs(key);
+        m_pFrameSet->DebugInfo("Part %4d: Created", dataPart->GetID());
+        elementsChanged = nodesChanged = true;
+    }
+    part->SetIDs(key);
+
+    BKPart* found = FindPartInEarlierFrames(key, f);
+    if (found)
+    {
+        part->SetDisplayNodes(found->GetDisplayNodes());
+    }
+    else if (BKNodes* nodes = dataPart->GetNodes())
+    {
+        BKDisplayNodes* display = part->GetDisplayNodes();
+        if (!display)
+        {
+            display = new (std::nothrow) BKDisplayNodes;
+            if (!display)
+                return SetError(BK_LOCATION(kWhere), 1002, "");
+            part->SetDisplayNodes(display);
+        }
+        nodes->ComputeBoundingBox();
+        display->SetNodes(nodes);
+    }
+    else
+    {
+        part->SetDisplayNodes(nullptr);
+    }
+
+    if (found)
+    {
+        if (IsFringeFiltered() && found->GetPartIFS())
+        {
+            auto* ifs = new (std::nothrow) BKPartIFS;
+            if (!ifs || !ifs->Set(*found->GetPartIFS(), true))
+            {
+                delete ifs;
+                return SetError(BK_LOCATION(kWhere), 1002, "");
+            }
+            part->SetPartIFS(ifs);
+        }
+        else
+        {
+            part->SetPartIFS(found->GetPartIFS());
+        }
+    }
+    else if (dataPart->GetIFS() && !dataPart->GetElements())
+    {
+        part->SetPartIFS(dataPart->GetIFS());
+    }
+    else if (!elementsChanged && !needsUpdate && part->GetPartIFS())
+    {
+        // The surface still matches.
+    }
+    else if (dataPart->GetElements())
+    {
+        if (!SurfaceFor(*part, *dataPart, removeInner))
+            return false;
+    }
+    else
+    {
+        part->SetPartIFS(nullptr);
+    }
+
+    if (!found && (elementsChanged || needsUpdate))
+    {
+        part->ResetPolygonFlags();
+        surfaceRebuilt = true;
+    }
+    if (!found && part->GetPartIFS() && part->GetDisplayNodes() &&
+        (nodesChanged || elementsChanged || needsUpdate))
+        part->GetPartIFS()->ComputeNormals(part->GetDisplayNodes(), m_bSameNormalPerFace,
+                                           dataPart->GetElements(), normalEdgeThreshold);
+
+    part->SetDataPart(dataPart);
+    if (!UpdatePartResults(*part, state, elementsChanged || nodesChanged || needsUpdate || stateChanged,
+                           displacementsChanged))
+        return false;
+    part->UpdateBoundingBoxes(false, true, true);
+    partChanged = nodesChanged || elementsChanged ||
+                  part->GetNodesVersion() != dataPart->GetNodesVersion() ||
+                  part->GetElementsVersion() != dataPart->GetElementsVersion() ||
+                  part->GetIFSVersion() != dataPart->GetIFSVersion();
+    part->SetVersions(dataPart->GetNodesVersion(), dataPart->GetElementsVersion(),
+                      dataPart->GetIFSVersion());
+    return true;
+}
+
+bool BKFrameGenerator::UpdatePartResults(BKPart& part, BKDataState& state, bool force,
+                                         bool& displacementsChanged)
+{
+    static const char* const kWhere = "BKFrameGenerator::UpdatePartResults";
+    const BKPartKey& key = part.GetIDs();
+
+    BKDataPartScalarResult* scalarData =
+        m_FringeResult.first >= 0 ? state.GetPartScalarResult(key, m_FringeResult) : nullptr;
+    if (!scalarData)
+    {
+        part.SetScalarResult(nullptr);
+    }
+    else if (!part.GetScalarResult() || part.GetScalarResult()->GetResultIDs() != m_FringeResult ||
+             force || BKPartScalarResult::GetDataResult(part.GetScalarResult()) != scalarData)
+    {
+        auto* result = new (std::nothrow) BKPartScalarResult;
+        if (!result)
+            return SetError(BK_LOCATION(kWhere), 1002, "");
+        result->SetResultIDs(m_FringeResult);
+        result->SetDataResult(scalarData);
+        part.SetScalarResult(result);
+    }
+
+    for (int v = 0; v < m_aVectorResults.GetCount(); ++v)
+    {
+        const BKIntPair ids = m_aVectorResults.GetAt(v);
+        BKDataPartVectorResult* data = state.GetPartVectorResult(key, ids);
+        if (!data)
+            continue;
+        const int index = part.GetVectorResultIndex(ids);
+        if (index >= 0 && !force && part.GetVectorResult(index)->GetDataResult() == data)
+            continue;
+        if (index >= 0)
+            part.RemoveVectorResult(index);
+        auto* result = new (std::nothrow) BKPartVectorResult;
+        if (!result)
+            return SetError(BK_LOCATION(kWhere), 1002, "");
+        result->SetResultIDs(ids);
+        result->SetDataResult(data);
+        if (part.AddVectorResult(result) < 0)
+            return SetError(BK_LOCATION(kWhere), 1002, "");
+    }
+    for (int v = part.GetNumVectorResults() - 1; v >= 0; --v)
+    {
+        if (m_aVectorResults.Find(part.GetVectorResult(v)->GetResultIDs()) < 0)
+            part.RemoveVectorResult(v);
+    }
+
+    BKDataPartDisplacements* displacementData =
+        m_iDisplacementResultID >= 0 ? state.GetPartDisplacements(key, m_iDisplacementResultID)
+                                     : nullptr;
+    BKNodes* displaced = displacementData ? displacementData->GetNodes() : nullptr;
+    if (!displaced)
+    {
+        if (part.GetDisplacements())
+            displacementsChanged = true;
+        part.SetDisplacements(nullptr);
+    }
+    else
+    {
+        BKPartDisplacements* displacements = part.GetDisplacements();
+        if (!displacements)
+        {
+            displacements = new (std::nothrow) BKPartDisplacements;
+            if (!displacements)
+                return SetError(BK_LOCATION(kWhere), 1002, "");
+            part.SetDisplacements(displacements);
+        }
+        displacements->SetDataDisplacements(displacementData);
+        displacements->SetResultID(m_iDisplacementResultID);
+        BKDisplayNodes* nodes = displacements->GetDisplayNodes();
+        if (!nodes)
+        {
+            nodes = new (std::nothrow) BKDisplayNodes;
+            if (!nodes)
+                return SetError(BK_LOCATION(kWhere), 1002, "");
+            displacements->SetDisplayNodes(nodes);
+        }
+        if (nodes->GetNodes() != displaced || force)
+        {
+            nodes->SetNodes(displaced);
+            if (part.GetPartIFS())
+                part.GetPartIFS()->ComputeNormals(nodes, m_bSameNormalPerFace, part.GetDataElements(),
+                                                  m_pFrameSet->GetNormalEdgeThreshold());
+            displacementsChanged = true;
+        }
+        part.UpdateBoundingBoxes(true, false, true);
+    }
+    return true;
+}
+
+bool BKFrameGenerator::EnsureAllFramesHaveSameNumParts()
+{
+    int most = 0;
+    bool same = true;
+    int first = -1;
+    for (int f = 0; f < m_pFrameSet->GetNumFrames(); ++f)
+    {
+        const BKFrame* frame = m_pFrameSet->GetFrame(f);
+        if (!frame)
+            continue;
+        if (first >= 0 && frame->GetNumParts() != first)
+            same = false;
+        first = frame->GetNumParts();
+        most = frame->GetNumParts() > most ? frame->GetNumParts() : most;
+    }
+    if (same)
+        return true;
+    m_pFrameSet->DebugInfo("Warning: Different number of parts found in the FrameSet's frames. "
+                           "Adding empty parts");
+    for (int f = 0; f < m_pFrameSet->GetNumFrames(); ++f)
+    {
+        BKFrame* frame = m_pFrameSet->GetFrame(f);
+        if (frame && frame->GetNumParts() < most && !frame->SetNumParts(most))
+            return SetError(BK_LOCATION("BKFrameGenerator::EnsureAllFramesHaveSameNumParts"), 1002,
+                            "");
+    }
+    return true;
+}
+
+bool BKFrameGenerator::UpdateScalarAndItemColorLegends()
+{
+    static const char* const kWhere = "BKFrameGenerator::UpdateScalarAndItemColorLegends";
+    const BKDatabase* database = GetDatabase();
+    BKColorLegendHandler* handler = m_pFrameSet->GetColorLegendHandler();
+    if (!database || !handler)
+        return false;
+    BKIntPairArray pairs;
+    CollectScalarResultIDs(pairs);
+    for (int k = 0; k < pairs.GetCount(); ++k)
+    {
+        const BKIntPair ids = pairs.GetAt(k);
+        BKColorLegend* legend = handler->FindLegend(BK_LEGEND_TYPE_SCALAR_RESULT, ids);
+        if (!legend)
+        {
+            legend = m_pFrameSet->CreateColorLegend();
+            if (!legend)
+                return SetError(BK_LOCATION(kWhere), 1002, "");
+            legend->SetLegendType(BK_LEGEND_TYPE_SCALAR_RESULT);
+            legend->SetResultID(ids);
+            if (handler->AddLegend(legend) < 0)
+            {
+                delete legend;
+                return SetError(BK_LOCATION(kWhere), 1002, "");
+            }
+            m_pFrameSet->OnColorLegendCreated(legend);
+        }
+        else if (legend->GetColorsChanged())
+        {
+            legend->UpdateColors();
+        }
+        if (legend->GetAutoDescription())
+        {
+            const char* label = ids == m_FringeResult ? "Frin" : ids == m_ContourResult ? "Cont" : "";
+            BKString text = BKString::Formatted("%s [%i]", label, ids.first);
+            const BKDatabaseMetaData* meta = database->GetMetaData();
+            const BKDataResultInfo* info = meta ? meta->m_apScalarInfo.GetByID(ids.first) : nullptr;
+            if (info && !info->GetName().GetTrimmed().IsEmpty())
+            {
+                text += u"\n";
+                text += info->GetName();
+            }
+            legend->SetDescription(text);
+        }
+    }
+    for (int l = 0; l < handler->GetNumLegends(); ++l)
+    {
+        BKColorLegend* legend = handler->GetLegend(l);
+        if (legend && legend->GetLegendType() == BK_LEGEND_TYPE_SCALAR_RESULT &&
+            pairs.Find(legend->GetResultID()) < 0)
+            legend->FreeColorTables();
+    }
+    return true;
+}
+
+bool BKFrameGenerator::UpdateResultSettings()
+{
+    static const char* const kWhere = "BKFrameGenerator::UpdateResultSettings";
+    BKIntPairArray pairs;
+    CollectScalarResultIDs(pairs);
+    for (int k = 0; k < pairs.GetCount(); ++k)
+    {
+        const BKIntPair ids = pairs.GetAt(k);
+        BKColorLegend* legend = m_pFrameSet->FindColorLegend(BK_LEGEND_TYPE_SCALAR_RESULT, ids);
+        if (legend && legend->GetColorsChanged() && !legend->LacksColorTables())
+            legend->UpdateColors();
+        BKScalarSettings* settings = m_pFrameSet->GetScalarSettings(ids);
+        if (settings)
+        {
+            if (settings->GetAutoFullRange())
+                m_pFrameSet->SetScalarFullRange(ids);
+            else
+                m_pFrameSet->UpdateFringes(ids, false);
+            continue;
+        }
+        settings = new (std::nothrow) BKScalarSettings;
+        if (!settings)
+            return SetError(BK_LOCATION(kWhere), 1002, "");
+        settings->SetResultID(ids);
+        if (!m_pFrameSet->AddScalarSettings(settings))
+        {
+            delete settings;
+            return SetError(BK_LOCATION(kWhere), 1002, "");
+        }
+        if (m_pFrameSet->OnScalarSettingsCreated(settings))
+        {
+            m_pFrameSet->DebugInfo("Creating scalar settings and setting full range");
+            m_pFrameSet->SetScalarFullRange(ids);
+        }
+        else
+        {
+            m_pFrameSet->UpdateFringes(ids, true);
+        }
+    }
+    BKIntPairArray vectors;
+    CollectVectorResultIDs(vectors);
+    for (int k = 0; k < vectors.GetCount(); ++k)
+    {
+        if (m_pFrameSet->GetVectorSettings(vectors.GetAt(k)))
+            continue;
+        auto* settings = new (std::nothrow) BKVectorSettings;
+        if (!settings)
+            return SetError(BK_LOCATION(kWhere), 1002, "");
+        settings->SetResultID(vectors.GetAt(k));
+        if (!m_pFrameSet->AddVectorSettings(settings))
+        {
+            delete settings;
+            return SetError(BK_LOCATION(kWhere), 1002, "");
+        }
+        m_pFrameSet->OnVectorSettingsCreated(settings);
+    }
+    return true;
+}

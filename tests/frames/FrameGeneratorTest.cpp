@@ -1,0 +1,234 @@
+// The frame generator over the in-memory reader: frames at their positions, parts of one
+// state only, reuse on a second run, rebuilt surfaces after a set change, full ranges, and
+// the counts it refuses.
+#include "../datamodel/DataManagerFixture.h"
+
+#include "BKOClassType.h"
+#include "BKOColorLegend.h"
+#include "BKOFrame.h"
+#include "BKOFrameGenerator.h"
+#include "BKOFrameSet.h"
+#include "BKOIFSGeometry.h"
+#include "BKOPart.h"
+#include "BKOPropertyGroup.h"
+#include "BKOScalarSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+using datamodeltest::DataManagerFixture;
+
+class FrameGeneratorTest : public DataManagerFixture
+{
+protected:
+    void SetUp() override
+    {
+        DataManagerFixture::SetUp();
+        frameSets = std::make_unique<BKFrameSetManager>(nullptr, instance.get());
+        frameSet = new BKFrameSet;
+        BKRefCountClass::AddRef(frameSet);
+        frameSet->SetID(4);
+        ASSERT_TRUE(frameSets->AddFrameSet(frameSet));
+        BKRefCountClass::Release(frameSet);
+    }
+    void TearDown() override
+    {
+        frameSets.reset();
+        DataManagerFixture::TearDown();
+    }
+
+    BKFrameGenerator& Generator() { return *frameSet->GetFrameGenerator(); }
+
+    void Use(BKDatabase* database, const std::vector<int>& states)
+    {
+        ASSERT_NE(database, nullptr);
+        Generator().SetDatabaseID(database->GetID());
+        BKIntArray ids;
+        for (int s : states)
+            ids.Add(s);
+        ASSERT_TRUE(Generator().SetStateIDs(ids));
+    }
+
+    std::vector<BKPartIFS*> Surfaces() const
+    {
+        std::vector<BKPartIFS*> out;
+        for (int f = 0; f < frameSet->GetNumFrames(); ++f)
+        {
+            const BKFrame* frame = frameSet->GetFrame(f);
+            for (int i = 0; frame && i < frame->GetNumParts(); ++i)
+                out.push_back(frame->GetPart(i) ? frame->GetPart(i)->GetPartIFS() : nullptr);
+        }
+        return out;
+    }
+
+    std::unique_ptr<BKFrameSetManager> frameSets;
+    BKFrameSet* frameSet = nullptr;
+};
+
+TEST_F(FrameGeneratorTest, ReadFramesSitAtTheirPositions)
+{
+    struct Case
+    {
+        int interstate;
+        int frames;
+        std::vector<int> readPositions;
+    };
+    const Case cases[] = {{0, 3, {0, 1, 2}}, {2, 7, {0, 3, 6}}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.interstate);
+        frameSet->Clear();
+        Use(OpenDatabase(), {1, 2, 3});
+        Generator().SetNumInterstateFrames(c.interstate);
+        ASSERT_TRUE(Generator().GenerateDisplayModel(nullptr, -1, true, false));
+        ASSERT_EQ(frameSet->GetNumFrames(), c.frames);
+        for (size_t k = 0; k < c.readPositions.size(); ++k)
+        {
+            const BKFrame* frame = frameSet->GetFrame(c.readPositions[k]);
+            ASSERT_NE(frame, nullptr);
+            EXPECT_EQ(frame->GetStateID(), static_cast<int>(k) + 1);
+            EXPECT_EQ(frame->GetNumParts(), 3);
+            EXPECT_EQ(frame->GetOwner(), frameSet);
+            EXPECT_NE(frame->GetDataState(), nullptr);
+        }
+        EXPECT_EQ(frameSet->GetNumPartAttributes(), 3);
+        EXPECT_FALSE(frameSet->IsDrawingBlocked());
+        BKBoundingBox box;
+        EXPECT_TRUE(frameSet->GetBoundingBox(box, 0, false, true, false));
+    }
+}
+
+TEST_F(FrameGeneratorTest, PartOfOneStateAppearsOnlyThere)
+{
+    Use(OpenDatabase({"MEMDB", "state 1 Step_1 1 7", "state 2 Step_2 1,2 7,8",
+                      "state 3 Step_3 1 7"}),
+        {1, 2, 3});
+    ASSERT_TRUE(Generator().GenerateDisplayModel(nullptr, -1, false, false));
+    ASSERT_EQ(frameSet->GetNumFrames(), 3);
+    for (int f = 0; f < 3; ++f)
+    {
+        const BKFrame* frame = frameSet->GetFrame(f);
+        ASSERT_EQ(frame->GetNumParts(), 3) << "frames are padded to the same part count";
+        const BKPart* plate = frame->GetPart(2);
+        if (f == 1)
+        {
+            ASSERT_NE(plate, nullptr);
+            EXPECT_EQ(plate->GetIDs().pair.second, 5);
+            EXPECT_NE(plate->GetPartIFS(), nullptr);
+        }
+        else
+        {
+            EXPECT_EQ(plate, nullptr);
+        }
+        EXPECT_NE(frame->GetPart(0), nullptr);
+        EXPECT_NE(frame->GetPart(1), nullptr);
+    }
+}
+
+TEST_F(FrameGeneratorTest, SecondRunReusesSurfacesAndSetChangeRebuildsThem)
+{
+    Use(OpenDatabase(), {1, 2, 3});
+    ASSERT_TRUE(Generator().GenerateDisplayModel(nullptr, -1, false, false));
+    const std::vector<BKPartIFS*> first = Surfaces();
+    ASSERT_EQ(first.size(), 9u);
+    for (BKPartIFS* ifs : first)
+        ASSERT_NE(ifs, nullptr);
+    // One surface per FEM part for the whole animation.
+    EXPECT_EQ(first[0], first[3]);
+    EXPECT_EQ(first[0], first[6]);
+    std::vector<const BKPart*> parts;
+    for (int f = 0; f < 3; ++f)
+        parts.push_back(frameSet->GetFrame(f)->GetPart(0));
+
+    ASSERT_TRUE(Generator().GenerateDisplayModel(nullptr, -1, false, false));
+    EXPECT_EQ(Surfaces(), first);
+    for (int f = 0; f < 3; ++f)
+        EXPECT_EQ(frameSet->GetFrame(f)->GetPart(0), parts[static_cast<size_t>(f)]);
+
+    ASSERT_TRUE(Generator().AddVisibleSetID(0));
+    ASSERT_TRUE(Generator().GenerateDisplayModel(nullptr, -1, false, false));
+    const std::vector<BKPartIFS*> rebuilt = Surfaces();
+    ASSERT_EQ(rebuilt.size(), first.size());
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NE(rebuilt[static_cast<size_t>(k)], first[static_cast<size_t>(k)]);
+}
+
+TEST_F(FrameGeneratorTest, FullRangeCoversAllStates)
+{
+    Use(OpenDatabase(), {1, 2, 3});
+    Generator().SetFringeResultID(BKIntPair(0, -1));
+    ASSERT_TRUE(Generator().GenerateDisplayModel(nullptr, -1, false, false));
+    const BKColorLegend* legend = frameSet->FindColorLegend(0, BKIntPair(-1, -1));
+    ASSERT_NE(legend, nullptr);
+    EXPECT_EQ(legend->GetResultID(), BKIntPair(0, -1));
+    ASSERT_NE(frameSet->GetScalarSettings(BKIntPair(-1, -1)), nullptr);
+    float lowest = 1e30f;
+    float highest = -1e30f;
+    for (int f = 0; f < 3; ++f)
+    {
+        BKFloatRangeIndex range;
+        ASSERT_TRUE(frameSet->GetFrame(f)->GetScalarRange(BKIntPair(0, -1), range));
+        lowest = std::min(lowest, range.minimum);
+        highest = std::max(highest, range.maximum);
+        ASSERT_NE(frameSet->GetFrame(f)->GetPart(0)->GetScalarResult(), nullptr);
+    }
+    EXPECT_LT(lowest, highest);
+    EXPECT_FLOAT_EQ(legend->GetRange().minimum, lowest);
+    EXPECT_FLOAT_EQ(legend->GetRange().maximum, highest);
+    // The parts see the legend through the frame set.
+    const BKPartColorLegend* view = frameSet->GetColorLegend(0, BKIntPair(0, -1));
+    ASSERT_NE(view, nullptr);
+    EXPECT_FLOAT_EQ(view->GetRange().maximum, highest);
+}
+
+TEST_F(FrameGeneratorTest, AbsurdCountsAreRefusedBeforeTheySizeAnything)
+{
+    Use(OpenDatabase(), {1, 2, 3});
+    Generator().SetNumInterstateFrames(-5);
+    EXPECT_EQ(Generator().GetNumInterstateFrames(), 0);
+    Generator().SetNumModeShapeFrames(INT_MIN);
+    EXPECT_EQ(Generator().GetNumModeShapeFrames(), 0);
+
+    Generator().SetNumInterstateFrames(INT_MAX);
+    EXPECT_FALSE(Generator().GenerateDisplayModel(nullptr, -1, false, false));
+    EXPECT_EQ(ErrorCode(Generator()), 1004);
+    EXPECT_EQ(frameSet->GetNumFrames(), 0);
+    EXPECT_FALSE(frameSet->IsDrawingBlocked());
+
+    Generator().SetNumInterstateFrames(0);
+    Generator().SetNumModeShapeFrames(12);
+    EXPECT_FALSE(Generator().GenerateDisplayModel(nullptr, -1, false, false))
+        << "mode shapes need exactly one state";
+    Generator().SetStateID(1);
+    Generator().SetNumModeShapeFrames(BK_FG_MAX_NUM_FRAMES + 1);
+    EXPECT_FALSE(Generator().GenerateDisplayModel(nullptr, -1, false, false));
+    EXPECT_EQ(frameSet->GetNumFrames(), 0);
+}
+
+TEST_F(FrameGeneratorTest, MissingDatabaseAndUnlistedStateAreHandled)
+{
+    Generator().SetDatabaseID(77);
+    EXPECT_FALSE(Generator().GenerateDisplayModel(nullptr, -1, false, false));
+    EXPECT_EQ(ErrorCode(Generator()), 1500);
+
+    Use(OpenDatabase(), {1, 2});
+    EXPECT_TRUE(Generator().GenerateDisplayModel(nullptr, 3, false, false));
+    EXPECT_EQ(frameSet->GetNumFrames(), 0);
+    EXPECT_TRUE(Generator().SetStateIDs(BKIntArray()));
+    EXPECT_TRUE(Generator().GenerateDisplayModel(nullptr, -1, false, false));
+    EXPECT_EQ(frameSet->GetNumFrames(), 0);
+}
+
+TEST_F(FrameGeneratorTest, ManagerListsOnlyCompleteFrameSets)
+{
+    EXPECT_FALSE(frameSets->AddFrameSet(nullptr));
+    EXPECT_EQ(frameSets->FindFrameSet(4), frameSet);
+    EXPECT_EQ(frameSet->GetOwner(), frameSets.get());
+    EXPECT_EQ(frameSets->FindFrameSetIndex(9), -1);
+    frameSets->RemoveFrom(frameSets->GetNumFrameSets());
+    EXPECT_EQ(frameSets->GetNumFrameSets(), 1);
+}
+} // namespace

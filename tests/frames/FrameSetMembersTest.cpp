@@ -1,0 +1,132 @@
+// Set attributes, frame-set attributes with their class 107 group, frames' part lists and
+// the frame set's lists without a database.
+#include "BKOClassType.h"
+#include "BKOFrame.h"
+#include "BKOFrameSet.h"
+#include "BKOPart.h"
+#include "BKOPropertyGroup.h"
+#include "BKOFrameGenerator.h"
+#include "BKOScalarSettings.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+TEST(FrameSetSetAttributesTest, DefaultColoursCycleThroughThePalette)
+{
+    struct Case
+    {
+        int n;
+        BKRGBColor color;
+    };
+    const Case cases[] = {{-3, {255, 0, 0}}, {0, {255, 0, 0}},      {1, {0, 255, 0}},
+                          {2, {255, 255, 0}}, {12, {200, 200, 200}}, {13, {255, 0, 0}}};
+    for (const Case& c : cases)
+    {
+        BKFrameSetSetAttributes attributes;
+        attributes.SetDefaultColor(c.n);
+        EXPECT_EQ(attributes.GetColor(), c.color) << c.n;
+    }
+    BKFrameSetSetAttributes attributes;
+    attributes.SetSetID(9);
+    BKPropertyGroup empty(-1, BK_CT_SET_ATTRIBUTES);
+    EXPECT_TRUE(attributes.ApplyPropertyGroup(empty));
+    EXPECT_EQ(attributes.GetColor(), BKRGBColor(255, 0, 0));
+    BKPropertyGroupAPI group;
+    ASSERT_TRUE(attributes.GetPropertyGroup(group, 4));
+    EXPECT_EQ(group.GetContext(0), 4);
+    EXPECT_EQ(group.GetContext(1), 9);
+}
+
+TEST(FrameSetAttributesTest, ExportsDefaultsAndAppliesTheUserBox)
+{
+    auto* frameSet = new BKFrameSet;
+    BKRefCountClass::AddRef(frameSet);
+    BKBoundingBox box;
+    EXPECT_FALSE(frameSet->GetBoundingBox(box, 0, false, true, false));
+    BKPropertyGroupAPI group;
+    ASSERT_TRUE(frameSet->GetFrameSetAttributesGroup(group));
+    EXPECT_FLOAT_EQ(group.GetFloat(BK_PF_FS_OUTLINE_CREASE_ANGLE, 0), 1.0471976f);
+    EXPECT_EQ(group.GetColor(BK_PC_FS_UNDEFORMED_COLOR, {}), BKRGBColor(0, 0, 255));
+    EXPECT_EQ(group.GetInt(BK_PI_FS_MAX_NUM_LABELS_TO_DRAW, 0), 233);
+    EXPECT_EQ(group.GetInt(BK_PI_FS_MIN_NUM_PIXELS_PARTBB_CULL, 0), 20);
+    EXPECT_FLOAT_EQ(group.GetVector(BK_PV_FS_USER_BOUNDING_BOX_MIN, {}).x, 1e30f);
+
+    BKPropertyGroup apply(-1, BK_CT_FRAME_SET_ATTRIBUTES);
+    apply.AddPropertyVector(BK_PV_FS_USER_BOUNDING_BOX_MIN, BKVector(0, 0, 0), false);
+    apply.AddPropertyVector(BK_PV_FS_USER_BOUNDING_BOX_MAX, BKVector(1, 2, 3), false);
+    apply.AddPropertyBool(BK_PB_FS_LEGENDS_LEFT_SIDE_ONLY, true, false);
+    ASSERT_TRUE(frameSet->ApplyFrameSetAttributesGroup(apply));
+    EXPECT_TRUE(frameSet->GetFrameSetAttributes()->m_bLegendsLeftSideOnly);
+    ASSERT_TRUE(frameSet->GetBoundingBox(box, 0, false, true, false));
+    EXPECT_FLOAT_EQ(box.m_vMax.z, 3.0f);
+
+    BKPropertyGroup application(-1, 501);
+    application.AddPropertyInt(BK_PI_FS_PART_HIGHLIGHT_MODE, 3, false);
+    EXPECT_FALSE(frameSet->ApplyFrameSetAttributesGroup(application));
+    EXPECT_EQ(frameSet->GetFrameSetAttributes()->m_iPartHighlightMode, 1);
+    BKRefCountClass::Release(frameSet);
+}
+
+TEST(FrameTest, PartListRefusesDuplicateKeysAndClonesKeepNullPositions)
+{
+    BKFrame frame;
+    ASSERT_TRUE(frame.SetNumParts(2));
+    auto* part = new BKPart(BK_PART_TYPE_FEM);
+    part->SetIDs(BKPartKey(1, 1, 7, 2));
+    frame.SetPart(1, part);
+    EXPECT_EQ(part->GetIndex(), 1);
+    BKPart duplicate(BK_PART_TYPE_FEM);
+    duplicate.SetIDs(BKPartKey(1, 1, -1, 2));
+    EXPECT_EQ(frame.AddPart(&duplicate), -1);
+    EXPECT_EQ(frame.GetNumParts(), 2);
+    EXPECT_EQ(frame.FindPart(BKPartKey(-1, -1, 7, 2)), part);
+
+    BKBoundingBox box;
+    BKFrame empty;
+    EXPECT_FALSE(empty.GetBoundingBox(box, 0, false, true, false));
+    empty.UpdateBoundingBox(true);
+    EXPECT_TRUE(empty.IsBoundingBoxStale());
+
+    std::unique_ptr<BKFrame> clone(frame.Clone());
+    ASSERT_NE(clone, nullptr);
+    ASSERT_EQ(clone->GetNumParts(), 2);
+    EXPECT_EQ(clone->GetPart(0), nullptr);
+    ASSERT_NE(clone->GetPart(1), nullptr);
+    EXPECT_NE(clone->GetPart(1), part);
+    EXPECT_EQ(clone->GetPart(1)->GetFrame(), clone.get());
+}
+
+TEST(FrameSetTest, ListsAndSettings)
+{
+    auto* frameSet = new BKFrameSet;
+    BKRefCountClass::AddRef(frameSet);
+    EXPECT_TRUE(frameSet->IsComplete());
+    EXPECT_EQ(frameSet->GetID(), -1);
+    ASSERT_TRUE(frameSet->SetNumPartAttributes(3));
+    EXPECT_TRUE(frameSet->SetNumPartAttributes(3));
+    ASSERT_TRUE(frameSet->SetNumPartAttributes(1));
+    EXPECT_EQ(frameSet->GetNumPartAttributes(), 1);
+
+    auto* settings = new BKScalarSettings;
+    settings->SetResultID(BKIntPair(2, 0));
+    ASSERT_TRUE(frameSet->AddScalarSettings(settings));
+    BKScalarSettings twin;
+    twin.SetResultID(BKIntPair(2, 0));
+    EXPECT_FALSE(frameSet->AddScalarSettings(&twin));
+    EXPECT_EQ(frameSet->GetNumScalarSettings(), 1);
+    frameSet->GetFrameGenerator()->SetFringeResultID(BKIntPair(2, 0));
+    EXPECT_EQ(frameSet->GetScalarSettings(BKIntPair(-1, -1)), settings);
+    EXPECT_EQ(frameSet->GetVectorSettings(BKIntPair(-1, -1)), nullptr);
+
+    ASSERT_TRUE(frameSet->SetNumFrames(2));
+    frameSet->SetFrame(1, new BKFrame);
+    frameSet->GetFrame(1)->SetStateID(7);
+    EXPECT_EQ(frameSet->FindFrameIndexByStateID(7), 1);
+    frameSet->Clear();
+    EXPECT_EQ(frameSet->GetNumFrames(), 0);
+    EXPECT_EQ(frameSet->GetNumPartAttributes(), 0);
+    EXPECT_EQ(frameSet->GetNumScalarSettings(), 0);
+    BKRefCountClass::Release(frameSet);
+}
+} // namespace
