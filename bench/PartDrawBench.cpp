@@ -3,8 +3,8 @@
 // general loop with polygon flags in use, smooth), with node fringes, with its mesh, and
 // from vertex-buffer sets (filled in the untimed first draw); each with glFinish.
 #include "BKOArray.h"
-#include "BKODataResults.h"
 #include "BKOContextObject.h"
+#include "BKODataResults.h"
 #include "BKODisplayNodes.h"
 #include "BKODrawContext.h"
 #include "BKOIFSGeometry.h"

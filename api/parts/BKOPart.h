@@ -262,6 +262,9 @@ public:
     int GetFringeMapping() const;
     int GetContourMapping() const;
     BKPartColorLegend* GetFringeLegend() const;
+    // The colour indices the fringes use, with the effective fringe type and the index
+    // layout; for item colours nodeIndices asks for the per-element indices instead of the
+    // per-polygon ones.
     const uint16_t* GetFringeColorIndices(int* type, int* layout, bool nodeIndices) const;
     // The attributes' stipple indices, an index out of range counting as off (99 for
     // polygons, 0 for lines).

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <new>
 #include <vector>
 
@@ -185,6 +186,9 @@ bool BKPartContourLines::ComputeLinesForValues(
         }
     }
 
+    const bool ascending = std::is_sorted(contours.begin(), contours.end(),
+                                          [](const ContourValue& a, const ContourValue& b)
+                                          { return a.value < b.value; });
     bool ok = true;
     const auto addSegment = [&](const BKVector& a, const BKVector& b, float value)
     {
@@ -211,7 +215,8 @@ bool BKPartContourLines::ComputeLinesForValues(
                 v[j] = cornerValues[start + corner[j]];
                 const int node = nodes[corner[j]];
                 // An undefined value would be interpolated as the huge number it holds.
-                if (BKIsUndefinedFloat(v[j]) || !IsNodeInRange(node, coordinates))
+                if (BKIsUndefinedFloat(v[j]) || std::isnan(v[j]) ||
+                    !IsNodeInRange(node, coordinates))
                 {
                     usable = false;
                     break;
@@ -222,9 +227,18 @@ bool BKPartContourLines::ComputeLinesForValues(
                 continue;
             const float lo = std::min({v[0], v[1], v[2]});
             const float hi = std::max({v[0], v[1], v[2]});
-            for (const ContourValue& contour : contours)
+            // Ascending contour values are searched from the first one not below lo.
+            auto first = contours.begin();
+            if (ascending)
+                first = std::lower_bound(contours.begin(), contours.end(), lo,
+                                         [](const ContourValue& contour, float v)
+                                         { return contour.value < v; });
+            for (auto it = first; it != contours.end(); ++it)
             {
+                const ContourValue& contour = *it;
                 const float b = contour.value;
+                if (b > hi && ascending)
+                    break;
                 if (b < lo || b > hi)
                     continue;
                 BKVector found[2];

@@ -155,10 +155,10 @@ bool MakeNodeColoring(const BKPart& part, const BKColorLegendInterface& legend,
     out.legend = &legend;
     out.indices = indices;
     out.layout = indices ? BK_COLOR_INDEX_LAYOUT_NODE : BK_COLOR_INDEX_LAYOUT_NONE;
-    out.numIndices = indices ? (scalar->GetResultMapping() == 1
-                                    ? scalar->GetNumColorIndices()
-                                    : scalar->GetNumNodeAverageColorIndices())
-                             : 0;
+    out.numIndices =
+        indices ? (scalar->GetResultMapping() == 1 ? scalar->GetNumColorIndices()
+                                                   : scalar->GetNumNodeAverageColorIndices())
+                : 0;
     out.textured = legend.GetTexturedFringes();
     out.alpha = 255;
     return indices != nullptr;
@@ -240,13 +240,6 @@ void ApplyPartMaterial(const BKPart& part, BKDrawContext& dc, const BKFrameSetPa
     a.GetMaterialAttributes().ApplyMaterial();
 }
 
-// Whether two-node polygon p is a line of the line pass (no expanded beam; the expansion
-// drawing belongs to the scene features, so every beam is a line here).
-bool IsLinePolygon(const void*, int)
-{
-    return true;
-}
-
 // The LOD part of a level, or null when the level does not name one with data.
 const BKPartLOD* LODOf(const BKPart& part, int lodLevel)
 {
@@ -305,8 +298,7 @@ void BKPart::Draw(BKDrawContext& dc, const BKPartViewSettings& vs, bool navigati
         return;
 
     int style = GetDrawStyle(vs);
-    const bool fringes =
-        fa.GetDrawFringeColors() || GetFringeType() == BK_FRINGE_TYPE_ITEM_COLORS;
+    const bool fringes = fa.GetDrawFringeColors() || GetFringeType() == BK_FRINGE_TYPE_ITEM_COLORS;
     bool simplified = false;
     if (navigating && vs.GetMoveAsMode() >= 2 && vs.GetMoveAsMode() <= 4)
     {
@@ -494,7 +486,6 @@ void BKPart::DrawPolygons(BKDrawContext& dc, const BKPartViewSettings& vs, int l
         in = SurfaceInput(*this, vs, da.GetSmooth(), BK_POLYGON_MASK_SINGLE_COLOR);
     if (textured)
         in.texturing = &dc;
-    in.lineFilter = IsLinePolygon;
     dc.SetLineWidth(da.GetPolygonLineWidth());
     dc.SetPointSize(da.GetPolygonPointSize());
     const BKFaceLoopResult faces = BKDrawFaces(in, nullptr, nullptr, false);
@@ -510,8 +501,7 @@ bool BKPart::DrawUniformPolygons(BKDrawContext& dc, const BKPartViewSettings& vs
     BKFrameSetPartAttributes* attributes = GetPartAttributes();
     if (!attributes)
         return false;
-    const bool lodAsked =
-        vs.GetUsePartLOD() && lodLevel >= 1 && lodLevel <= GetNumLODParts();
+    const bool lodAsked = vs.GetUsePartLOD() && lodLevel >= 1 && lodLevel <= GetNumLODParts();
     auto uniform = [](const BKPartIFS* ifs)
     { return ifs && (ifs->GetFixedPolygonSize() == 3 || ifs->GetFixedPolygonSize() == 4); };
     const BKPartLOD* lod = lodAsked ? LODOf(*this, lodLevel) : nullptr;
@@ -549,7 +539,6 @@ void BKPart::DrawPolygonList(BKDrawContext& dc, const BKIntArray& polygons,
     dc.SetLineWidth(da.GetPolygonLineWidth());
     dc.SetPointSize(da.GetPolygonPointSize());
     BKFaceLoopInput in = SurfaceInput(*this, vs, da.GetSmooth(), BK_POLYGON_MASK_SINGLE_COLOR);
-    in.lineFilter = IsLinePolygon;
     const BKFaceLoopResult faces = BKDrawFaces(in, nullptr, &polygons, false);
     DrawSmallPolygons(*this, dc, in, faces, nullptr, &polygons, in.flagMask);
     dc.SetTexture2D(false);
@@ -612,9 +601,9 @@ bool BKPart::SetupTextureMapping(BKDrawContext& dc)
             scale = BKVector(s, s, s);
         }
         else
-            scale = BKVector(side.x > 0.0f ? 1.0f / side.x : 1.0f,
-                             side.y > 0.0f ? 1.0f / side.y : 1.0f,
-                             side.z > 0.0f ? 1.0f / side.z : 1.0f);
+            scale =
+                BKVector(side.x > 0.0f ? 1.0f / side.x : 1.0f, side.y > 0.0f ? 1.0f / side.y : 1.0f,
+                         side.z > 0.0f ? 1.0f / side.z : 1.0f);
     }
     if (ta.GetTextureWrapMode() == BK_TEXTURE_WRAP_REPEAT)
         scale = scale * ta.GetTileFactor();
@@ -950,8 +939,8 @@ void BKPart::DrawFringes(BKDrawContext& dc, const BKPartViewSettings& vs, bool n
 namespace
 {
 // The fringe face loop of all polygons or of a list, then its points and lines.
-void DrawFringeFaces(BKPart& part, BKDrawContext& dc, const BKPartColorLegend& legend,
-                     bool smooth, const BKIntArray* list, const BKPartViewSettings& vs)
+void DrawFringeFaces(BKPart& part, BKDrawContext& dc, const BKPartColorLegend& legend, bool smooth,
+                     const BKIntArray* list, const BKPartViewSettings& vs)
 {
     BKFrameSetPartAttributes* attributes = part.GetPartAttributes();
     if (!attributes)
@@ -964,7 +953,6 @@ void DrawFringeFaces(BKPart& part, BKDrawContext& dc, const BKPartColorLegend& l
                        static_cast<uint8_t>(attributes->GetMaterialAttributes().GetAlpha(true)),
                        coloring, nullptr);
     BKFaceLoopInput in = SurfaceInput(part, vs, smooth, BK_POLYGON_MASK_FRINGES);
-    in.lineFilter = IsLinePolygon;
     // A listed face is a polygon of its own: the list comes in depth order.
     const BKFaceLoopResult faces = BKDrawFaces(in, &coloring, list, list != nullptr);
     DrawSmallPolygons(part, dc, in, faces, &coloring, list, BK_POLYGON_MASK_SINGLE_COLOR);
@@ -1046,8 +1034,7 @@ bool BKPart::IsDimmed(const BKDrawContext& dc) const
     return (mode == 2 || mode == 3) && !self;
 }
 
-void BKPart::DrawEdges(BKDrawContext& dc, const BKPartViewSettings& vs, bool outline,
-                       int lodLevel)
+void BKPart::DrawEdges(BKDrawContext& dc, const BKPartViewSettings& vs, bool outline, int lodLevel)
 {
     BKFrameSetPartAttributes* attributes = GetPartAttributes();
     if (!attributes)

@@ -38,8 +38,8 @@ namespace
 BKVectorDrawer* GetVectorDrawer(BKDrawContext& dc, int partType, int w)
 {
     const int id = std::max(199, 100 + 10 * partType + w);
-    if (auto* drawer = static_cast<BKVectorDrawer*>(
-            dc.GetContextObject(id, BK_CTX_OBJ_TYPE_VECTOR_DRAWER)))
+    if (auto* drawer =
+            static_cast<BKVectorDrawer*>(dc.GetContextObject(id, BK_CTX_OBJ_TYPE_VECTOR_DRAWER)))
         return drawer;
     char name[32];
     std::snprintf(name, sizeof(name), "VD_NORM_%d", id);
@@ -103,9 +103,8 @@ public:
                 return false;
             // Faces are counted over all elements: walk the elements forward.
             const int numElements = m_elements->GetNumElements();
-            while (m_iElement < numElements &&
-                   i >= m_elements->GetElementFaceStart(m_iElement) +
-                            m_elements->GetNumFaces(m_iElement))
+            while (m_iElement < numElements && i >= m_elements->GetElementFaceStart(m_iElement) +
+                                                        m_elements->GetNumFaces(m_iElement))
                 ++m_iElement;
             if (m_iElement >= numElements)
                 return false;
@@ -192,24 +191,24 @@ void BKPart::DrawVectors(BKDrawContext& dc, const BKPartColorLegend* legend)
         BKApplyVectorSettingsToDrawer(vs.drawMode, vs.lineWidth, vs.vectorType, vs.arrowSize,
                                       arrowHeads, dc, *drawer);
 
-        // Colours: per vector from the scalar result, or one for all.
+        // Colours: per vector from the scalar result (its node indices, or the legend's
+        // index of its value for other mappings), or one for all.
         const uint16_t* nodeIndices = nullptr;
         int numNodeIndices = 0;
         const BKFloatArray* values = nullptr;
-        if (vs.colorMode == 1 && m_pScalarResult)
+        if (vs.colorMode == 1 && m_pScalarResult && m_pScalarResult->GetColorIndices(1))
         {
             const BKDataPartScalarResult* data = m_pScalarResult->GetDataResult();
-            if (g == 1)
+            const BKFloatArray* valuesOfG = data ? data->GetValueArrayConst(g) : nullptr;
+            if (valuesOfG && g == 1)
             {
                 nodeIndices = m_pScalarResult->GetColorIndices(1);
                 numNodeIndices = m_pScalarResult->GetResultMapping() == 1
                                      ? m_pScalarResult->GetNumColorIndices()
                                      : m_pScalarResult->GetNumNodeAverageColorIndices();
             }
-            else if (data && legend)
-                values = data->GetValueArrayConst(g);
-            if (g == 1 && (!data || !data->GetValueArrayConst(1)))
-                nodeIndices = nullptr;
+            else if (valuesOfG && legend)
+                values = valuesOfG;
         }
         const bool perVector = (nodeIndices && legend) || values;
         if (!perVector)
@@ -339,8 +338,8 @@ bool BKPart::DrawShrunkenPolygons(BKDrawContext& dc, const float* rgb, bool outl
     const int m = GetFringeMapping();
     const BKPartColorLegend* legend = fringes ? GetFringeLegend() : nullptr;
     // Element and element-surface indices are per polygon like polygon and item colours.
-    const bool perPolygon = m == 6 || type == BK_FRINGE_TYPE_ITEM_COLORS ||
-                            layout == BK_COLOR_INDEX_LAYOUT_POLYGON;
+    const bool perPolygon =
+        m == 6 || type == BK_FRINGE_TYPE_ITEM_COLORS || layout == BK_COLOR_INDEX_LAYOUT_POLYGON;
 
     BKNotifyPartDrawPass(*this, BK_PDP_SHRUNKEN);
     if (outlineOnly)
@@ -357,8 +356,8 @@ bool BKPart::DrawShrunkenPolygons(BKDrawContext& dc, const float* rgb, bool outl
         dc.SetColorMaterialMode(GL_AMBIENT_AND_DIFFUSE);
         dc.SetColorMaterial(true);
     }
-    const bool oneColor = !fringes || type == BK_FRINGE_TYPE_NONE || !legend ||
-                          (!m_pScalarResult && !indices);
+    const bool oneColor =
+        !fringes || type == BK_FRINGE_TYPE_NONE || !legend || (!m_pScalarResult && !indices);
     const BKFloatArray* values = nullptr;
     bool textured = false;
     if (oneColor)
@@ -404,7 +403,14 @@ bool BKPart::DrawShrunkenPolygons(BKDrawContext& dc, const float* rgb, bool outl
         const int* nodes = ifs.GetPolygonNodes(p);
         const bool perVertex = !oneColor && !perPolygon;
         if (!oneColor && perPolygon)
-            BKEmitColorIndex(*legend, textured, m == 6 ? valueIndex(p) : arrayIndex(p), 255);
+        {
+            // Item colours come per element here: the polygon takes its element's.
+            const int e = ifs.GetElementIndex(p);
+            const uint16_t index = m == 6                                         ? valueIndex(p)
+                                   : type == BK_FRINGE_TYPE_ITEM_COLORS && e >= 0 ? arrayIndex(e)
+                                                                                  : arrayIndex(p);
+            BKEmitColorIndex(*legend, textured, index, 255);
+        }
         if (perVertex)
         {
             for (int k = 0; k < n; ++k)
@@ -414,9 +420,8 @@ bool BKPart::DrawShrunkenPolygons(BKDrawContext& dc, const float* rgb, bool outl
                 else if (m == 7)
                     cornerIndices[k] = valueIndex(start + k);
                 else
-                    cornerIndices[k] = arrayIndex(layout == BK_COLOR_INDEX_LAYOUT_NODE
-                                                      ? nodes[k]
-                                                      : start + k);
+                    cornerIndices[k] =
+                        arrayIndex(layout == BK_COLOR_INDEX_LAYOUT_NODE ? nodes[k] : start + k);
             }
         }
         BKShrinkPolygon(coordinates->GetData(), nodes, n, f, points);
@@ -437,7 +442,8 @@ BKPartCtxObj* PartContextObject(const BKPart& part, BKDrawContext& dc)
     if (part.GetPartType() != BK_PART_TYPE_FEM || !part.GetFrame())
         return nullptr;
     const BKPartFrameSet* frameSet = part.GetFrameSet();
-    BKFrameSetCtxObj* objects = frameSet ? dc.GetFrameSetCtxObj(frameSet->GetFrameSetID()) : nullptr;
+    BKFrameSetCtxObj* objects =
+        frameSet ? dc.GetFrameSetCtxObj(frameSet->GetFrameSetID()) : nullptr;
     if (!objects || !objects->IsUseVBOs())
         return nullptr;
     const int index = part.GetIndex();
@@ -500,8 +506,8 @@ namespace
 // Steps of both buffer paths: draw the filled sets, or fill them when the face set and
 // the render context allow; false leaves the object in a state that draws without buffers.
 template <class Fill>
-bool DrawFromVBOs(const BKPart& part, BKDrawContext& dc, const BKPartViewSettings& vs,
-                  bool allowed, bool texCoords, Fill&& fill)
+bool DrawFromVBOs(const BKPart& part, BKDrawContext& dc, const BKPartViewSettings& vs, bool allowed,
+                  bool texCoords, Fill&& fill)
 {
     BKPartCtxObj* object = PartContextObject(part, dc);
     if (!object)
@@ -536,10 +542,11 @@ bool BKPart::DrawPolygonsVBO(BKDrawContext& dc, const BKPartViewSettings& vs, in
     if (lodLevel != 0 || !attributes)
         return false;
     const bool smooth = attributes->GetDrawAttributes().GetSmooth();
-    return DrawFromVBOs(*this, dc, vs, !attributes->GetTextureAttributes().GetEnableTextureMapping(),
-                        false,
-                        [&](int first, int last, float* v, float* n, float*, int& written)
-                        { return FillVertexNormalArrays(first, last, v, 0, n, 0, smooth, written); });
+    return DrawFromVBOs(*this, dc, vs,
+                        !attributes->GetTextureAttributes().GetEnableTextureMapping(), false,
+                        [&](int first, int last, float* v, float* n, float*, int& written) {
+                            return FillVertexNormalArrays(first, last, v, 0, n, 0, smooth, written);
+                        });
 }
 
 bool BKPart::DrawFringePolygonsVBO(BKDrawContext& dc, const BKPartColorLegend& legend,
@@ -549,11 +556,10 @@ bool BKPart::DrawFringePolygonsVBO(BKDrawContext& dc, const BKPartColorLegend& l
     if (!legend.GetTexturedFringes() || !attributes)
         return false;
     const bool smooth = attributes->GetDrawAttributes().GetSmooth();
-    return DrawFromVBOs(*this, dc, vs, true, true,
-                        [&](int first, int last, float* v, float* n, float* t, int& written) {
-                            return FillFringeArrays(first, last, legend, v, 0, n, 0, smooth, t, 0,
-                                                    written);
-                        });
+    return DrawFromVBOs(
+        *this, dc, vs, true, true,
+        [&](int first, int last, float* v, float* n, float* t, int& written)
+        { return FillFringeArrays(first, last, legend, v, 0, n, 0, smooth, t, 0, written); });
 }
 
 namespace
@@ -576,8 +582,7 @@ BKFaceLoopInput FillInput(const BKPart& part, bool smooth)
 } // namespace
 
 bool BKPart::FillVertexNormalArrays(int first, int last, float* vertices, int vertexStride,
-                                    float* normals, int normalStride, bool smooth,
-                                    int& count) const
+                                    float* normals, int normalStride, bool smooth, int& count) const
 {
     // Highlighted polygons stay in the buffers.
     return BKFillFaceArrays(FillInput(*this, smooth), first, last,
@@ -585,19 +590,18 @@ bool BKPart::FillVertexNormalArrays(int first, int last, float* vertices, int ve
                             vertexStride, normals, normalStride, nullptr, nullptr, 0, count);
 }
 
-bool BKPart::FillFringeArrays(int first, int last, const BKPartColorLegend& legend,
-                              float* vertices, int vertexStride, float* normals, int normalStride,
-                              bool smooth, float* texCoords, int texCoordStride, int& count) const
+bool BKPart::FillFringeArrays(int first, int last, const BKPartColorLegend& legend, float* vertices,
+                              int vertexStride, float* normals, int normalStride, bool smooth,
+                              float* texCoords, int texCoordStride, int& count) const
 {
     count = 0;
     BKFringeColoring coloring;
     if (!MakeFringeColoring(*this, legend, 255, coloring, nullptr))
         return false;
-    return BKFillFaceArrays(FillInput(*this, smooth), first, last,
-                            BK_POLYGON_FLAG_FILTERED | BK_POLYGON_FLAG_FRINGE_FILTERED |
-                                BK_POLYGON_FLAG_INVISIBLE,
-                            vertices, vertexStride, normals, normalStride, &coloring, texCoords,
-                            texCoordStride, count);
+    return BKFillFaceArrays(
+        FillInput(*this, smooth), first, last,
+        BK_POLYGON_FLAG_FILTERED | BK_POLYGON_FLAG_FRINGE_FILTERED | BK_POLYGON_FLAG_INVISIBLE,
+        vertices, vertexStride, normals, normalStride, &coloring, texCoords, texCoordStride, count);
 }
 
 bool BKPart::UpdateFringeVisibility()
@@ -659,8 +663,10 @@ bool BKPart::UpdateFringeVisibility()
     if ((mapping == 1 && !nodeValues) || (mapping == 2 && !elementValues))
         return true;
     const BKIFS& ifs = *m_pPartIFS->GetIFS();
-    auto inside = [&](const BKFloatArray* values, int i)
-    { return values && i >= 0 && i < values->GetCount() && filter.range.ContainsApprox((*values)[i]); };
+    auto inside = [&](const BKFloatArray* values, int i) {
+        return values && i >= 0 && i < values->GetCount() &&
+               filter.range.ContainsApprox((*values)[i]);
+    };
 
     if (!fringes)
         SetPolygonFlagUsed(BK_POLYGON_FLAG_FILTERED, true);

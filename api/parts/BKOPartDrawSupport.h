@@ -95,10 +95,7 @@ struct BKFringeColoring
     bool textured = false;
     uint8_t alpha = 255;
 
-    uint16_t Index(int i) const
-    {
-        return indices && i >= 0 && i < numIndices ? indices[i] : 0;
-    }
+    uint16_t Index(int i) const { return indices && i >= 0 && i < numIndices ? indices[i] : 0; }
     bool PerPolygon() const { return layout == 1; }
     bool PerVertex() const { return layout == 2 || layout == 3; }
     // The index as glTexCoord2f (s, 0.0125), index 0 at (s of 0, 0.9875), with a textured

@@ -119,9 +119,6 @@ int DrawSmallPolygons(const BKFaceLoopInput& input, const BKFringeColoring* colo
                    {
                        if (input.ifs->GetPolygonSize(p) != size || input.Skipped(p, mask))
                            return;
-                       if (size == 2 && input.lineFilter &&
-                           !input.lineFilter(input.lineFilterContext, p))
-                           return;
                        const int start = input.ifs->GetPolygonStart(p);
                        if (!prep.Valid(start, size))
                            return;
@@ -222,8 +219,8 @@ bool BKDrawUniformFaces(const BKFaceLoopInput& input, const BKFringeColoring* co
         return true;
     const int numPolygons = input.ifs->GetNumPolygons();
     // Fixed layout: polygon p starts at size * p.
-    const int usable = prep.numPositions / size < numPolygons ? prep.numPositions / size
-                                                              : numPolygons;
+    const int usable =
+        prep.numPositions / size < numPolygons ? prep.numPositions / size : numPolygons;
     glBegin(size == 3 ? GL_TRIANGLES : GL_QUADS);
     // With per-polygon start arrays the starts are read, not computed.
     const bool packed = !input.ifs->GetPolygonStartArray();

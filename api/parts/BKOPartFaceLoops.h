@@ -30,10 +30,6 @@ struct BKFaceLoopInput
     bool smooth = false;
     // Texture coordinates through the draw context's projection when set.
     const BKDrawContext* texturing = nullptr;
-    // Two-node polygons for which lineFilter answers false are left out of the line pass
-    // (the expanded beams, which the expansion draws).
-    bool (*lineFilter)(const void* context, int polygon) = nullptr;
-    const void* lineFilterContext = nullptr;
 
     bool Skipped(int polygon, uint8_t mask) const
     {
@@ -61,8 +57,7 @@ BKFaceLoopResult BKDrawFaces(const BKFaceLoopInput& in, const BKFringeColoring* 
 // One GL_POINTS block of the single-node polygons not hidden by mask; number drawn.
 int BKDrawPointPolygons(const BKFaceLoopInput& in, const BKFringeColoring* coloring,
                         const BKIntArray* list, uint8_t mask);
-// One GL_LINES block of the two-node polygons not hidden by mask and passing the input's
-// line filter; number drawn.
+// One GL_LINES block of the two-node polygons not hidden by mask; number drawn.
 int BKDrawLinePolygons(const BKFaceLoopInput& in, const BKFringeColoring* coloring,
                        const BKIntArray* list, uint8_t mask);
 

@@ -25,6 +25,16 @@ bool IsDefinedVector(const BKVector* v)
     return v && !BKIsUndefinedVector(*v);
 }
 
+bool AllNodesExist(const int* nodes, int n, const BKVectorArray& coordinates)
+{
+    for (int k = 0; k < n; ++k)
+    {
+        if (nodes[k] < 0 || nodes[k] >= coordinates.GetCount())
+            return false;
+    }
+    return true;
+}
+
 const BKVector* CoordinateAt(const BKVectorArray* coordinates, int i)
 {
     return coordinates && i >= 0 && i < coordinates->GetCount() ? &(*coordinates)[i] : nullptr;
@@ -53,12 +63,16 @@ bool BKPart::GetItemPosition(int type, const BKPartItem& item, const BKVector* o
         break;
     }
     case BK_PICK_ITEM_POLYGON:
-        if (!m_pPartIFS || !coordinates || i < 0 || i >= m_pPartIFS->GetNumPolygons() ||
-            m_pPartIFS->GetPolygonNumNodes(i) < 1)
+    {
+        if (!m_pPartIFS || !coordinates || i < 0 || i >= m_pPartIFS->GetNumPolygons())
             return false;
-        BKComputePolygonCentroid(m_pPartIFS->GetPolygonNodes(i), m_pPartIFS->GetPolygonNumNodes(i),
-                                 coordinates->GetData(), position, nullptr);
+        const int* nodes = m_pPartIFS->GetPolygonNodes(i);
+        const int n = m_pPartIFS->GetPolygonNumNodes(i);
+        if (n < 1 || !AllNodesExist(nodes, n, *coordinates))
+            return false;
+        BKComputePolygonCentroid(nodes, n, coordinates->GetData(), position, nullptr);
         break;
+    }
     case BK_PICK_ITEM_ELEMENT:
         if (!elements || !nodes || i < 0 || i >= elements->GetNumElements())
             return false;
@@ -207,7 +221,10 @@ bool BKPart::GetElementText(int element, int face, int textType, BKString& text)
     case 3:
     {
         const BKNodes* nodes = BKDisplayNodes::GetNodes(GetDrawNodes());
-        if (!valid || !nodes)
+        if (!valid || !nodes ||
+            (face != 255 &&
+             (face < 0 ||
+              face >= BKElementTypeTable[elements->GetElementType(element)].m_iNumFaces)))
             break;
         BKVector centre;
         elements->ComputeFaceCenter(element, face, *nodes, centre);

@@ -228,7 +228,8 @@ bool BKPartScalarResult::UpdateElementFringeColors(const BKPartColorLegend& lege
 
 namespace
 {
-// Per-item value positions of mappings 3 to 5, mapped one item at a time; -1 maps to 0.
+// Value positions of mappings 3 to 5, handed over item by item in item order (-1 maps to
+// 0) and mapped in chunks.
 template <class PositionOf>
 bool MapItems(const BKPartColorLegend& legend, const BKDataPartScalarResult* result, int count,
               uint16_t*& array, int32_t& arrayCount, const char* function, PositionOf positionOf)
@@ -245,12 +246,25 @@ bool MapItems(const BKPartColorLegend& legend, const BKDataPartScalarResult* res
     case Sized::Array:
         break;
     }
+    constexpr int kChunk = 1024;
+    int positions[kChunk];
+    int first = 0;
+    int held = 0;
+    const auto flush = [&]
+    {
+        legend.MapValuesToColorIndices(values->GetData(), values->GetCount(), positions, held,
+                                       array + first);
+        first += held;
+        held = 0;
+    };
     positionOf(
-        [&](int item, int position)
+        [&](int position)
         {
-            legend.MapValuesToColorIndices(values->GetData(), values->GetCount(), &position, 1,
-                                           array + item);
+            positions[held++] = position;
+            if (held == kChunk)
+                flush();
         });
+    flush();
     return true;
 }
 } // namespace
@@ -286,7 +300,7 @@ bool BKPartScalarResult::UpdateElementNodeFringeColors(const BKPartColorLegend& 
                                     if (l >= 0)
                                         position = elements->GetElementStart(e) + l;
                                 }
-                                map(corner, position);
+                                map(position);
                             }
                         }
                     });
@@ -317,7 +331,7 @@ bool BKPartScalarResult::UpdateElementSurfaceFringeColors(const BKPartColorLegen
                                 if (start >= 0)
                                     position = start + f;
                             }
-                            map(p, position);
+                            map(position);
                         }
                     });
 }
@@ -374,7 +388,7 @@ bool BKPartScalarResult::UpdateElementSurfaceNodeFringeColors(const BKPartColorL
                             }
                         }
                     }
-                    map(corner, position);
+                    map(position);
                 }
             }
         });

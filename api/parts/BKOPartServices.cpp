@@ -61,7 +61,9 @@ void BKPartColorLegend::MapValuesToColorIndices(const float* values, int numValu
         }
         else
             l = (v - range.minimum) * factor + 0.5;
-        if (l < 0.0)
+        if (std::isnan(l))
+            out[i] = 0;
+        else if (l < 0.0)
             out[i] = 1;
         else if (l >= levels)
             out[i] = 2;

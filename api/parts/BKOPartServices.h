@@ -46,8 +46,8 @@ public:
     // 3 + the first level whose level ID is id, 0 when none.
     virtual uint16_t GetLevelColorIndexByID(int id) const;
     // For output i the value at positions[i] (or i without positions): 0 for a position
-    // outside 0..numValues-1 or an undefined value, 1 below the range, 2 above it, else
-    // 3 + the level it falls on (linear or logarithmic).
+    // outside 0..numValues-1 or an undefined (or not-a-number) value, 1 below the range,
+    // 2 above it, else 3 + the level it falls on (linear or logarithmic).
     virtual void MapValuesToColorIndices(const float* values, int numValues, const int* positions,
                                          int count, uint16_t* out) const;
 };

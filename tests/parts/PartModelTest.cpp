@@ -330,3 +330,41 @@ TEST(PartModelTest, StippleIndicesOutOfRangeCountAsOff)
         EXPECT_EQ(f.part->GetLineStipple(), c.expectedLine) << c.line;
     }
 }
+
+TEST(PartModelTest, EdgeTypesLeaveOutPolygonsFlaggedForTheFringeState)
+{
+    PartFixture f = SquarePart();
+    BKPart& part = *f.part;
+    ASSERT_TRUE(f.ifs->ComputeNormals(f.display.get(), false, nullptr, 3.0e38f));
+    // The diagonal 0-2 is edge 2 of polygon 0 and edge 0 of polygon 1 (position 3).
+    const auto diagonalIsOutline = [&]
+    {
+        const uint8_t* types = f.ifs->GetEdgeTypes();
+        return types && ((types[2] | types[3]) & 2) != 0;
+    };
+    struct Case
+    {
+        uint8_t flag;
+        bool fringes;
+        bool outline;
+    };
+    for (const Case& c : {Case{0, false, false}, Case{BK_POLYGON_FLAG_INVISIBLE, false, true},
+                          Case{BK_POLYGON_FLAG_FRINGE_FILTERED, false, false},
+                          Case{BK_POLYGON_FLAG_FRINGE_FILTERED, true, true}})
+    {
+        part.ResetPolygonFlags();
+        part.GetPolygonFlags()[1] = c.flag;
+        part.SetPolygonFlagUsed(c.flag, c.flag != 0);
+        f.frameSet.Attributes().GetFringeAttributes().SetDrawFringeColors(c.fringes);
+        part.SetResultsUpdated(false);
+        ASSERT_TRUE(part.UpdateNodeAndEdgeTypes());
+        EXPECT_TRUE(f.ifs->IsUpdated());
+        EXPECT_EQ(diagonalIsOutline(), c.outline) << int(c.flag) << " " << c.fringes;
+    }
+    // Marked updated: a changed flag waits for the next invalidation.
+    part.GetPolygonFlags()[1] = 0;
+    ASSERT_TRUE(part.UpdateNodeAndEdgeTypes());
+    EXPECT_TRUE(diagonalIsOutline());
+    BKPart bare(0);
+    EXPECT_FALSE(bare.UpdateNodeAndEdgeTypes());
+}

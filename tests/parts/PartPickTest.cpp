@@ -234,6 +234,12 @@ TEST(PartItemTest, PositionsTakeOffsetsForNodesAndTheDrawMatrix)
                                       position));
     EXPECT_FALSE(part.GetItemPosition(BK_PICK_ITEM_POLYGON_EDGE, BKPartItem(BKPartKey(), 0, 255),
                                       nullptr, position));
+    // A damaged face set whose polygon names a node that does not exist.
+    Held<BKPartIFS> damaged(MakeIFS({{{0, 9, 2}}}));
+    part.SetPartIFS(damaged.get());
+    EXPECT_FALSE(part.GetItemPosition(BK_PICK_ITEM_POLYGON, BKPartItem(BKPartKey(), 0, 255),
+                                      nullptr, position));
+    part.SetPartIFS(f.ifs.get());
 
     // Local positions exist for the part item only.
     EXPECT_FALSE(part.GetItemLocalPosition(BK_PICK_ITEM_NODE, BKPartItem(BKPartKey(), 1, 255),
@@ -287,8 +293,9 @@ TEST(PartItemTest, NodeAndElementTexts)
         int textType;
         const char16_t* expected;
     } cases[] = {
-        {true, 1, u"2"},  {true, 2, u"1002"},  {true, 3, u"1 1 0"}, {true, 9, u"N/A"},
-        {false, 1, u"0"}, {false, 2, u"5:#1"}, {false, 4, u"42"},   {false, 5, u"N/A"},
+        {true, 1, u"2"},   {true, 2, u"1002"}, {true, 3, u"1 1 0"},
+        {true, 9, u"N/A"}, {false, 1, u"0"},   {false, 2, u"5:#1"},
+        {false, 4, u"42"}, {false, 5, u"N/A"}, {false, 3, u"0.666667 0.333333 0"},
     };
     for (const auto& c : cases)
     {
@@ -298,6 +305,9 @@ TEST(PartItemTest, NodeAndElementTexts)
             f.part->GetElementText(0, 255, c.textType, text);
         EXPECT_EQ(text, BKString(c.expected)) << c.node << " " << c.textType;
     }
+    // A face the element type does not have.
+    EXPECT_FALSE(f.part->GetElementText(0, 9, 3, text));
+    EXPECT_EQ(text, BKString(u"N/A"));
 }
 
 TEST(PartItemTest, LabelPointsLieOnVisibleFaces)

@@ -2,6 +2,7 @@
 #include "PartFixture.h"
 
 #include <cfloat>
+#include <cmath>
 
 using namespace parttest;
 using elemtest::Element;
@@ -181,6 +182,7 @@ TEST(ContourLinesTest, SegmentsOfOneTriangle)
         {"above", {0, 10, 20}, 20.0f, {}},
         // An undefined corner would be interpolated as the huge number it holds.
         {"undefined corner", {0, 10, FLT_MAX}, 5.0f, {}},
+        {"corner not a number", {0, 10, std::nanf("")}, 5.0f, {}},
     };
     Held<BKPartIFS> ifs(MakeIFS({{{0, 1, 2}}}));
     BKVectorArray coordinates;

@@ -3,6 +3,7 @@
 #include "PartFixture.h"
 
 #include <cfloat>
+#include <cmath>
 
 using namespace parttest;
 using elemtest::Element;
@@ -35,6 +36,11 @@ TEST(PartColorLegendTest, MapsValuesOntoLevels)
     EXPECT_EQ(std::vector<int>(out.begin(), out.begin() + 6), (std::vector<int>{3, 4, 5, 6, 1, 1}));
 
     // No values: every index undefined.
+    // Not a number is no value.
+    const float nan = std::nanf("");
+    legend.MapValuesToColorIndices(&nan, 1, nullptr, 1, out.data());
+    EXPECT_EQ(out[0], 0);
+
     legend.MapValuesToColorIndices(nullptr, 0, nullptr, 3, out.data());
     EXPECT_EQ(std::vector<int>(out.begin(), out.begin() + 3), (std::vector<int>{0, 0, 0}));
 }

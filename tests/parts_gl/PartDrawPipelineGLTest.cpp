@@ -40,21 +40,43 @@ TEST_F(PartDrawPipelineGL, PassesOfEachStyleAndMoveAsMode)
         int polygons, lines, points;
     } cases[] = {
         // The grid has 18 triangles, 33 distinct edges (12 on the boundary) and 16 nodes.
-        {"surface with mesh, outline and normals", 0, 0, false,
-         {BK_PDP_SURFACE, BK_PDP_MESH_LINES, BK_PDP_OUTLINE_LINES, BK_PDP_NORMALS}, 18,
-         33 + 12 + 18, 18},
-        {"lines: the edges come from the style", 1, 0, false, {BK_PDP_SURFACE, BK_PDP_NORMALS},
-         0, 33 + 18, 18},
+        {"surface with mesh, outline and normals",
+         0,
+         0,
+         false,
+         {BK_PDP_SURFACE, BK_PDP_MESH_LINES, BK_PDP_OUTLINE_LINES, BK_PDP_NORMALS},
+         18,
+         33 + 12 + 18,
+         18},
+        {"lines: the edges come from the style",
+         1,
+         0,
+         false,
+         {BK_PDP_SURFACE, BK_PDP_NORMALS},
+         0,
+         33 + 18,
+         18},
         {"points", 2, 0, false, {BK_PDP_SURFACE, BK_PDP_NORMALS}, 0, 18, 16 + 18},
         {"outline", 3, 0, false, {BK_PDP_SURFACE, BK_PDP_NORMALS}, 0, 12 + 18, 18},
         {"hidden lines", 4, 0, false, {BK_PDP_SURFACE, BK_PDP_NORMALS}, 0, 33 + 18, 18},
         {"hidden: the frame's depth pass is all", 5, 0, false, {BK_PDP_NORMALS}, 0, 18, 18},
-        {"outline with hidden-line removal", 6, 0, false, {BK_PDP_SURFACE, BK_PDP_NORMALS}, 0,
-         12 + 18, 18},
+        {"outline with hidden-line removal",
+         6,
+         0,
+         false,
+         {BK_PDP_SURFACE, BK_PDP_NORMALS},
+         0,
+         12 + 18,
+         18},
         {"move as points while navigating", 0, 2, true, {BK_PDP_SURFACE}, 0, 0, 16},
-        {"move as points when not navigating", 0, 2, false,
-         {BK_PDP_SURFACE, BK_PDP_MESH_LINES, BK_PDP_OUTLINE_LINES, BK_PDP_NORMALS}, 18,
-         33 + 12 + 18, 18},
+        {"move as points when not navigating",
+         0,
+         2,
+         false,
+         {BK_PDP_SURFACE, BK_PDP_MESH_LINES, BK_PDP_OUTLINE_LINES, BK_PDP_NORMALS},
+         18,
+         33 + 12 + 18,
+         18},
         {"move as box while navigating", 0, 1, true, {}, 0, 0, 0},
         {"move as outline while navigating", 1, 4, true, {BK_PDP_SURFACE}, 0, 12, 0},
     };
@@ -135,9 +157,12 @@ TEST_F(PartDrawPipelineGL, StipplesOfTheSurfaceStepAreReset)
         int polygonStipple;
         int lineStipple;
         bool stippled;
-    } cases[] = {{4, 3, true}, {16, 0, true}, {99, 0, false},
+    } cases[] = {{4, 3, true},
+                 {16, 0, true},
+                 {99, 0, false},
                  // Out of range (as a result file may give): no stipple.
-                 {20, 12, false}, {-3, -1, false}};
+                 {20, 12, false},
+                 {-3, -1, false}};
     for (const Case& c : cases)
     {
         DrawPart p(partdraw::GridPoints(), partdraw::GridTriangles());
@@ -160,8 +185,11 @@ TEST_F(PartDrawPipelineGL, OtherPartsAreDimmedWhileOneIsHighlighted)
         bool highlighted;
         bool stippled;
         float lineAlpha;
-    } cases[] = {{2, false, true, 0.4f}, {3, false, true, 0.4f}, {2, true, false, 1.0f},
-                 {1, false, false, 1.0f}, {0, false, false, 1.0f}};
+    } cases[] = {{2, false, true, 0.4f},
+                 {3, false, true, 0.4f},
+                 {2, true, false, 1.0f},
+                 {1, false, false, 1.0f},
+                 {0, false, false, 1.0f}};
     for (const Case& c : cases)
     {
         DrawPart p(partdraw::GridPoints(), partdraw::GridTriangles());

@@ -208,8 +208,7 @@ TEST_F(PartFaceLoopsGL, IndicesOutsideTheirArraysDrawLessNeverReadPastTheEnd)
     BKIntArray list;
     for (int p : {7, -1, 2, 0})
         list.Add(p);
-    const auto listed =
-        kavtest::CaptureFeedback([&] { BKDrawFaces(in, nullptr, &list, true); });
+    const auto listed = kavtest::CaptureFeedback([&] { BKDrawFaces(in, nullptr, &list, true); });
     EXPECT_EQ(2u, listed.size());
 }
 
@@ -250,8 +249,8 @@ TEST_F(PartFaceLoopsGL, SmoothAndFlatNormals)
     for (bool smooth : {false, true})
     {
         in.smooth = smooth;
-        const auto primitives = kavtest::CaptureTurned(
-            [&] { BKDrawFaces(in, nullptr, nullptr, false); }, true);
+        const auto primitives =
+            kavtest::CaptureTurned([&] { BKDrawFaces(in, nullptr, nullptr, false); }, true);
         ASSERT_EQ(2u, primitives.size());
         for (const auto& v : primitives[0].v)
             kavtest::ExpectNear(BKVector(0, 0, 1), v.Normal(), 2e-2f);

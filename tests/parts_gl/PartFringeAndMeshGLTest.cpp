@@ -82,7 +82,8 @@ TEST_F(PartFringeAndMeshGL, CornerColoursOfEachMapping)
     } cases[] = {
         {1, {0.5f, 1.5f, 2.5f, 3.5f, 4.5f, 5.5f}, {0.5f, 1.5f, 2.5f, 0.5f, 2.5f, 3.5f}},
         {6, {7.5f, 8.5f, 1.0f, 1.0f}, {7.5f, 7.5f, 7.5f, 8.5f, 8.5f, 8.5f}},
-        {7, {0.5f, 1.5f, 2.5f, 3.5f, 4.5f, 5.5f, 6.5f, 7.5f, 8.5f},
+        {7,
+         {0.5f, 1.5f, 2.5f, 3.5f, 4.5f, 5.5f, 6.5f, 7.5f, 8.5f},
          {0.5f, 1.5f, 2.5f, 3.5f, 4.5f, 5.5f}},
     };
     for (const Case& c : cases)
@@ -182,8 +183,8 @@ TEST_F(PartFringeAndMeshGL, FringeListPassOfSinglePointPolygons)
         BKIntArray list;
         for (int i : {3, 1, 2})
             list.Add(i);
-        const auto primitives = kavtest::CaptureFeedback(
-            [&] { p.part->DrawTransparentPolygons(m_dc, m_view, list); });
+        const auto primitives =
+            kavtest::CaptureFeedback([&] { p.part->DrawTransparentPolygons(m_dc, m_view, list); });
         EXPECT_EQ(c.points, Count(primitives, FBPrimitive::POINT))
             << int(c.flag2) << " " << int(c.flag3);
         EXPECT_EQ(1, Count(primitives, FBPrimitive::POLYGON));
@@ -211,8 +212,8 @@ TEST_F(PartFringeAndMeshGL, MeshLinesSkipTheirFlaggedPolygons)
         for (bool oneAtATime : {false, true})
         {
             m_view.oneAtATime = oneAtATime;
-            const auto primitives = kavtest::CaptureFeedback(
-                [&] { p.part->DrawMeshLines(m_dc, m_view, false); });
+            const auto primitives =
+                kavtest::CaptureFeedback([&] { p.part->DrawMeshLines(m_dc, m_view, false); });
             EXPECT_EQ(c.lines, Count(primitives, FBPrimitive::LINE))
                 << c.fringes << " " << int(c.flag);
             for (const auto& line : primitives)
@@ -226,8 +227,8 @@ TEST_F(PartFringeAndMeshGL, LinePolygonsOnlyWhenAsked)
     DrawPart p(SquarePoints(), SquarePolygons());
     const auto without =
         kavtest::CaptureFeedback([&] { p.part->DrawMeshLines(m_dc, m_view, false); });
-    const auto with = kavtest::CaptureFeedback(
-        [&] { p.part->DrawMeshLines(m_dc, m_view, false, false, true); });
+    const auto with =
+        kavtest::CaptureFeedback([&] { p.part->DrawMeshLines(m_dc, m_view, false, false, true); });
     EXPECT_EQ(Count(without, FBPrimitive::LINE) + 1, Count(with, FBPrimitive::LINE));
     EXPECT_EQ(0, Count(with, FBPrimitive::POINT));
 }
@@ -290,8 +291,7 @@ TEST_F(PartFringeAndMeshGL, PartHighlightOfEachMode)
         p.part->SetHighlighted(true);
         m_recorder.states.clear();
         const auto primitives = Draw(p);
-        EXPECT_EQ(c.lines, Count(primitives, FBPrimitive::LINE, BK_PDP_PART_HIGHLIGHT))
-            << c.mode;
+        EXPECT_EQ(c.lines, Count(primitives, FBPrimitive::LINE, BK_PDP_PART_HIGHLIGHT)) << c.mode;
         for (const auto& primitive : primitives)
         {
             if (primitive.pass != BK_PDP_PART_HIGHLIGHT)
@@ -313,5 +313,45 @@ TEST_F(PartFringeAndMeshGL, PartHighlightOfEachMode)
     glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &after);
     EXPECT_TRUE(primitives.empty());
     EXPECT_EQ(before, after);
+}
+} // namespace
+
+namespace
+{
+TEST_F(PartFringeAndMeshGL, PointsOfReferencedNodesAndOfTheFilter)
+{
+    // Node 5 is in no polygon; triangle 1 is hidden by element visibility.
+    DrawPart p(SquarePoints(), {{{0, 1, 2}}, {{0, 2, 3}}, {{4}}});
+    p.Draw().SetDrawStyle(2);
+    SetFlag(p, 1, BK_POLYGON_FLAG_INVISIBLE);
+    for (bool referencedOnly : {false, true})
+    {
+        p.Draw().SetShowReferencedNodesOnly(referencedOnly);
+        const auto points = Draw(p);
+        EXPECT_EQ(referencedOnly ? 5 : 6, Count(points, FBPrimitive::POINT));
+    }
+    // With fringes the scalar filter picks the points: values 0 to 5, range 1 to 3 (ends
+    // inside); inverted filtering shows exactly the others.
+    p.Draw().SetShowReferencedNodesOnly(false);
+    p.Attributes().GetFringeAttributes().SetDrawFringeColors(true);
+    p.SetScalar(1, {0, 1, 2, 3, 4, 5});
+    for (bool inverted : {false, true})
+    {
+        p.frameSet.scalarFilter = {true, inverted, {1, 3}, false};
+        std::vector<int> nodes;
+        for (const auto& point : Draw(p))
+            nodes.push_back(NodeAt(point.v[0]));
+        EXPECT_EQ(inverted ? (std::vector<int>{0, 4, 5}) : (std::vector<int>{1, 2, 3}), nodes);
+    }
+}
+
+TEST_F(PartFringeAndMeshGL, FaceSetOfPointsHasNoEdges)
+{
+    DrawPart p(SquarePoints(), {{{0}}, {{1}}, {{2}}});
+    for (int style : {1, 3})
+    {
+        p.Draw().SetDrawStyle(style);
+        EXPECT_TRUE(Draw(p).empty()) << style;
+    }
 }
 } // namespace

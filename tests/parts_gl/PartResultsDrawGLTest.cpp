@@ -85,8 +85,7 @@ TEST_F(PartResultsDrawGL, VectorResultsShareOneDrawerAndKeepTheirOwnSettings)
     // The second draws every third vector from the second on: 1, 4, 7, 10.
     p.frameSet.vectorSettings[2].skipBy = 2;
     p.frameSet.vectorSettings[2].startOffset = 1;
-    const auto lines =
-        kavtest::CaptureFeedback([&] { p.part->DrawVectors(m_dc, nullptr); });
+    const auto lines = kavtest::CaptureFeedback([&] { p.part->DrawVectors(m_dc, nullptr); });
     ASSERT_EQ(11 + 4, Count(lines, FBPrimitive::LINE));
     std::vector<int> second;
     for (const auto& line : lines)
@@ -125,7 +124,7 @@ TEST_F(PartResultsDrawGL, VectorsKeepTheirGlobalDirectionUnderTheDrawMatrix)
     }
 }
 
-TEST_F(PartResultsDrawGL, ScalarColourModeWithoutScalarResult)
+TEST_F(PartResultsDrawGL, ScalarColourMode)
 {
     DrawPart p(RowPoints(), {{{0, 1, 10}}});
     Headless(p);
@@ -133,7 +132,8 @@ TEST_F(PartResultsDrawGL, ScalarColourModeWithoutScalarResult)
     p.part->AddVectorResult(a.get());
     p.frameSet.vectorSettings[1] = LineVectors(BKRGBColor(255, 0, 0));
     p.frameSet.vectorSettings[1].colorMode = 1;
-    // The legend's undefined colour (index 0 is black here), or grey without a legend.
+    // Without scalar result: the legend's undefined colour (index 0 is black here), or grey
+    // without a legend.
     auto lines = kavtest::CaptureFeedback([&] { p.part->DrawVectors(m_dc, &p.frameSet.legend); });
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(0, lines[0].v[0].Byte(0));
@@ -141,6 +141,19 @@ TEST_F(PartResultsDrawGL, ScalarColourModeWithoutScalarResult)
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(150, lines[0].v[0].Byte(0));
     EXPECT_EQ(150, lines[0].v[0].Byte(2));
+    // With a node result each vector takes its node's colour.
+    std::vector<float> values;
+    for (int i = 0; i < 11; ++i)
+        values.push_back(0.9f * i);
+    p.SetScalar(1, values);
+    lines = kavtest::CaptureFeedback([&] { p.part->DrawVectors(m_dc, &p.frameSet.legend); });
+    ASSERT_EQ(11u, lines.size());
+    for (size_t i = 0; i < lines.size(); ++i)
+    {
+        uint16_t index = 0;
+        p.frameSet.legend.MapValuesToColorIndices(&values[i], 1, nullptr, 1, &index);
+        EXPECT_EQ(index, lines[i].v[0].Byte(0)) << i;
+    }
 }
 
 TEST_F(PartResultsDrawGL, NormalsFromCentroidsOrNodes)
@@ -204,8 +217,7 @@ TEST_F(PartResultsDrawGL, ContourLinesInOneColourOrByValue)
     }
     // Element-node contour mapping takes the element-node set, which this result has not.
     fa.SetContourMappingType(1);
-    EXPECT_TRUE(
-        kavtest::CaptureFeedback([&] { p.part->DrawContourLines(m_dc, m_view); }).empty());
+    EXPECT_TRUE(kavtest::CaptureFeedback([&] { p.part->DrawContourLines(m_dc, m_view); }).empty());
 }
 
 TEST_F(PartResultsDrawGL, ShrunkenPolygonsOfAnySize)
@@ -282,14 +294,22 @@ std::vector<BKVector> StripPoints(int n)
 
 TEST_F(PartResultsDrawGL, VertexBufferSetsInBatches)
 {
-    if (!BKGetVBOExtensions(&m_context))
-        GTEST_SKIP() << "no vertex buffer objects";
     auto* objects = new BKFrameSetCtxObj(5);
     ASSERT_TRUE(m_dc.AddFrameSetCtxObj(objects));
     objects->SetUseVBOs(true);
     ASSERT_TRUE(objects->SetNumPartCtxObjs(&m_context, 1));
     BKPartCtxObj& object = *objects->GetPartCtxObj(0);
     m_view.fastSingleFrame = true;
+    if (!BKGetVBOExtensions(&m_context))
+    {
+        // Without buffer objects the part draws in immediate mode, and says so for good.
+        DrawPart p(StripPoints(3), Strip(3));
+        const auto primitives =
+            kavtest::CaptureFeedback([&] { p.part->DrawPolygons(m_dc, m_view, 0); });
+        EXPECT_EQ(BKPartCtxObj::STATE_NO_SUPPORT, object.GetState());
+        EXPECT_EQ(3, Count(primitives, FBPrimitive::POLYGON));
+        return;
+    }
 
     DrawPart p(StripPoints(50000), Strip(50000));
     p.part->DrawPolygons(m_dc, m_view, 0);
@@ -321,9 +341,9 @@ struct TwoHexes
 {
     TwoHexes() : p(Points(), {})
     {
-        elements.Reset(elemtest::MakeElements(
-            {{BK_ELEMENT_HEXAHEDRON, {0, 1, 2, 3, 4, 5, 6, 7}},
-             {BK_ELEMENT_HEXAHEDRON, {1, 8, 9, 2, 5, 10, 11, 6}}}));
+        elements.Reset(
+            elemtest::MakeElements({{BK_ELEMENT_HEXAHEDRON, {0, 1, 2, 3, 4, 5, 6, 7}},
+                                    {BK_ELEMENT_HEXAHEDRON, {1, 8, 9, 2, 5, 10, 11, 6}}}));
         EXPECT_TRUE(elements->ComputeNeighbourInformation());
         Held<BKPartIFS> ifs(new BKPartIFS);
         EXPECT_TRUE(elements->CreateIFS(ifs.get(), nullptr, 0, 0, nullptr, false, false));

@@ -52,7 +52,8 @@ TEST_F(PartSurfaceGL, AutomaticTextureScales)
         bool autoImageScale;
         // (s, t) at the corner (2, 4, 0) of the box (0, 0, 0) to (2, 4, 8).
         float s, t;
-    } cases[] = {{true, false, 0.25f, 0.5f}, {false, false, 1.0f, 1.0f},
+    } cases[] = {{true, false, 0.25f, 0.5f},
+                 {false, false, 1.0f, 1.0f},
                  // A 4 x 2 image halves u.
                  {true, true, 0.125f, 0.5f}};
     for (const Case& c : cases)
@@ -93,7 +94,8 @@ TEST_F(PartSurfaceGL, LevelOfDetailCompanions)
     DrawPart p(partdraw::GridPoints(), partdraw::GridTriangles());
     // One LOD part: a single triangle on nodes of its own.
     auto* lod = new BKPartLOD;
-    Held<BKDisplayNodes> lodNodes(parttest::MakeDisplayNodes({{0, 0, 0}, {9, 0, 0}, {0, 9, 0}}, false));
+    Held<BKDisplayNodes> lodNodes(
+        parttest::MakeDisplayNodes({{0, 0, 0}, {9, 0, 0}, {0, 9, 0}}, false));
     Held<BKPartIFS> lodIFS(parttest::MakeIFS({{{0, 1, 2}}}));
     ASSERT_TRUE(lodIFS->ComputeNormals(lodNodes.get(), false, nullptr, 0.5f));
     lod->SetDisplayNodes(lodNodes.get());
@@ -113,8 +115,8 @@ TEST_F(PartSurfaceGL, LevelOfDetailCompanions)
             bool use = false;
         } lodView;
         lodView.use = c.allowed;
-        const auto primitives = kavtest::CaptureFeedback(
-            [&] { p.part->Draw(m_dc, lodView, false, true, c.level); });
+        const auto primitives =
+            kavtest::CaptureFeedback([&] { p.part->Draw(m_dc, lodView, false, true, c.level); });
         EXPECT_EQ(c.polygons, Count(primitives, FBPrimitive::POLYGON))
             << c.allowed << " level " << c.level;
     }
