@@ -40,6 +40,41 @@ struct BKFrameReference
     void Reset() { *this = BKFrameReference(); }
 };
 
+// Asked while a long draw runs; true makes an abortable draw give up.
+class BKFrameInputCheck
+{
+public:
+    virtual ~BKFrameInputCheck() = default;
+    virtual bool IsInputPending() = 0;
+};
+
+// What one draw of a frame needs of its view.
+struct BKFrameDrawRequest
+{
+    const BKFrameReference* currentFrame = nullptr;
+    const BKPartViewSettings* viewSettings = nullptr;
+    bool navigating = false;
+    bool abortable = false;
+    BKFrameInputCheck* inputCheck = nullptr;
+    // The view's drawing switches.
+    bool hiddenLineObscure = false;
+    bool fastTransparent = false;
+    bool polygonOffset = false;
+
+    bool GiveUp() const { return abortable && inputCheck && inputCheck->IsInputPending(); }
+};
+
+// Per-draw part lists of a frame.
+struct BKFramePartLists
+{
+    BKIntArray levels;
+    BKIntArray main;
+    BKIntArray hiddenLines;
+    BKIntArray none;
+    BKIntArray hidden;
+    BKIntArray transparent;
+};
+
 class BKFrame : public BKObject, public BKPartFrame
 {
 public:
@@ -107,6 +142,23 @@ public:
     bool GetScalarRange(const BKIntPair& ids, BKFloatRangeIndex& range) const;
     bool GetVectorRange(BKFloatRangeIndex& range, const BKIntPair& ids) const;
     void UpdateFringeVisibility(bool force);
+
+    // Drawing into the current GL context; false when given up because input waits. The
+    // blending, depth-write and front-face states it switches are restored on both paths.
+    virtual bool Draw(BKDrawContext& drawContext, const BKFrameDrawRequest& request);
+    void ClassifyParts(const BKPartViewSettings& viewSettings, BKFramePartLists& lists) const;
+    bool DrawPartLists(BKDrawContext& drawContext, const BKFrameDrawRequest& request,
+                       const BKFramePartLists& lists);
+    void DrawPartsDepthOnly(BKDrawContext& drawContext, const BKIntArray& list,
+                            bool polygonOffset);
+    // Sorted back to front; true when given up.
+    bool SortAndDrawSortedPolygons(BKDrawContext& drawContext, const BKFrameDrawRequest& request,
+                                   const BKIntArray& transparent);
+    // items: (part position, polygon) pairs; order: indices into them, nearest first.
+    bool ComputeSortedPolyDrawOrder(BKDrawContext& drawContext, const BKIntArray& transparent,
+                                    int numPolygons, BKIntPairArray& items, BKIntArray& order);
+    bool DrawSortedPolygons(BKDrawContext& drawContext, const BKFrameDrawRequest& request,
+                            const BKIntPairArray& items, const BKIntArray& order, bool* gaveUp);
     void UpdateResultColors(const BKIntPair& ids, bool force);
 
 private:

@@ -139,6 +139,47 @@ void BKFrameSet::Clear()
         m_pLegendHandler->Clear();
 }
 
+void BKFrameSet::PrepareFrame(const BKFrameReference& reference)
+{
+    if (reference.frameIndex < 0 || reference.frameIndex >= GetNumFrames())
+        return;
+    BKFrame* frame = m_apFrames[reference.frameIndex];
+    if (!frame)
+        return;
+    if (m_bRefitFringeRange)
+    {
+        m_bRefitFringeRange = false;
+        const BKScalarSettings* settings = GetScalarSettings(BKIntPair(-1, -1));
+        if (settings && settings->GetAutoFullRange())
+            SetScalarFullRange(settings->GetResultID());
+    }
+    frame->UpdateBoundingBox(false);
+    frame->UpdateFringeVisibility(false);
+    UpdateBoundingBoxes(false);
+    if (m_pPrimitiveManager)
+        m_pPrimitiveManager->Prepare(*this);
+}
+
+bool BKFrameSet::Draw(BKDrawContext& drawContext, BKView* view, const BKFrameDrawRequest& request,
+                      bool skipLegends, bool strict)
+{
+    // Legends are laid out and drawn by the views' overlay pass.
+    (void)skipLegends;
+    if (m_bDrawingBlocked || !request.currentFrame)
+        return false;
+    const int index = request.currentFrame->frameIndex;
+    BKFrame* frame = index >= 0 && index < GetNumFrames() ? m_apFrames[index] : nullptr;
+    if (!frame)
+        return false;
+    if (m_pPrimitiveManager)
+        m_pPrimitiveManager->Draw(drawContext, view, *this);
+    if (!DrawBeforeFrame(drawContext, view, index, strict) && strict)
+        return false;
+    if (!frame->Draw(drawContext, request))
+        return false;
+    return DrawAfterFrame(drawContext, view, index, strict) || !strict;
+}
+
 BKDataManager* BKFrameSet::GetDataManager() const
 {
     return m_pOwner ? m_pOwner->GetDataManager() : nullptr;

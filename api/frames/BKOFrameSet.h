@@ -25,6 +25,8 @@ class BKDataManager;
 class BKDatabase;
 class BKDrawContext;
 class BKFrame;
+struct BKFrameDrawRequest;
+struct BKFrameReference;
 class BKFrameGenerator;
 class BKFrameSetManager;
 class BKKavrioAPIInstance;
@@ -71,6 +73,30 @@ public:
         (void)frame;
         return true;
     }
+    virtual bool DrawBeforeFrame(BKDrawContext& drawContext, BKView* view, int frameIndex,
+                                 bool strict)
+    {
+        (void)drawContext;
+        (void)view;
+        (void)frameIndex;
+        (void)strict;
+        return true;
+    }
+    virtual bool DrawAfterFrame(BKDrawContext& drawContext, BKView* view, int frameIndex,
+                                bool strict)
+    {
+        (void)drawContext;
+        (void)view;
+        (void)frameIndex;
+        (void)strict;
+        return true;
+    }
+    // Brings the named frame up to date for drawing: boxes, fringe visibility, primitives.
+    virtual void PrepareFrame(const BKFrameReference& reference);
+    // Primitives, the hooks and the current frame of the request; false when drawing is
+    // blocked, the frame is missing, a strict hook failed or the draw was given up.
+    virtual bool Draw(BKDrawContext& drawContext, BKView* view, const BKFrameDrawRequest& request,
+                      bool skipLegends, bool strict);
     virtual void SetDrawingBlocked(bool blocked) { m_bDrawingBlocked = blocked; }
     virtual bool ApplyFrameSetAttributesGroup(const BKPropertyGroup& group);
     virtual bool GetFrameSetAttributesGroup(BKPropertyGroupAPI& group) const;
