@@ -19,7 +19,9 @@ class BKDataState;
 class BKDrawContext;
 class BKFrameSet;
 class BKPart;
+class BKPickResult;
 class BKView;
+struct BKPickRay;
 
 // Frame types.
 enum : int
@@ -142,6 +144,11 @@ public:
     bool GetScalarRange(const BKIntPair& ids, BKFloatRangeIndex& range) const;
     bool GetVectorRange(BKFloatRangeIndex& range, const BKIntPair& ids) const;
     void UpdateFringeVisibility(bool force);
+
+    // Picking by the ray's pick mode; every hit gets the frame's stored state id.
+    virtual bool Pick(const BKPickRay& ray, BKPickResult& result) const;
+    // filter 7: every part but outline parts, 3: outline parts only, 0: surface parts only.
+    bool PickParts(const BKPickRay& ray, BKPickResult& result, int filter) const;
 
     // Drawing into the current GL context; false when given up because input waits. The
     // blending, depth-write and front-face states it switches are restored on both paths.

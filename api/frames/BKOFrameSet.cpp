@@ -15,6 +15,7 @@
 #include "BKOProperty.h"
 #include "BKOPropertyGroup.h"
 #include "BKOScalarSettings.h"
+#include "BKOSelection.h"
 #include "BKOSets.h"
 #include "BKOTrace.h"
 #include "BKOVectorSettings.h"
@@ -178,6 +179,16 @@ bool BKFrameSet::Draw(BKDrawContext& drawContext, BKView* view, const BKFrameDra
     if (!frame->Draw(drawContext, request))
         return false;
     return DrawAfterFrame(drawContext, view, index, strict) || !strict;
+}
+
+bool BKFrameSet::Pick(const BKPickRay& ray, int frameIndex, BKPickResult& result)
+{
+    result.Clear();
+    const BKFrame* frame = m_apFrames[frameIndex];
+    if (!frame || !frame->Pick(ray, result))
+        return false;
+    result.SetFrameIndex(frameIndex);
+    return true;
 }
 
 BKDataManager* BKFrameSet::GetDataManager() const

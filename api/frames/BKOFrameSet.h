@@ -25,6 +25,8 @@ class BKDataManager;
 class BKDatabase;
 class BKDrawContext;
 class BKFrame;
+class BKPickResult;
+struct BKPickRay;
 struct BKFrameDrawRequest;
 struct BKFrameReference;
 class BKFrameGenerator;
@@ -97,6 +99,8 @@ public:
     // blocked, the frame is missing, a strict hook failed or the draw was given up.
     virtual bool Draw(BKDrawContext& drawContext, BKView* view, const BKFrameDrawRequest& request,
                       bool skipLegends, bool strict);
+    // The frame at the index (in range) picks; every hit gets the frame index.
+    virtual bool Pick(const BKPickRay& ray, int frameIndex, BKPickResult& result);
     virtual void SetDrawingBlocked(bool blocked) { m_bDrawingBlocked = blocked; }
     virtual bool ApplyFrameSetAttributesGroup(const BKPropertyGroup& group);
     virtual bool GetFrameSetAttributesGroup(BKPropertyGroupAPI& group) const;

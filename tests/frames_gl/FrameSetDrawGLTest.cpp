@@ -4,14 +4,9 @@
 // pass draws far to near. Unlit parts draw their single colour opaque, which keeps the
 // expected pixels exact. Draws given up midway must leave blending and depth writes as they
 // found them.
+#include "../frames/FrameFixture.h"
+
 #include "BKODrawContext.h"
-#include "BKODisplayNodes.h"
-#include "BKOFrame.h"
-#include "BKOFrameSet.h"
-#include "BKOIFSGeometry.h"
-#include "BKONodes.h"
-#include "BKOPart.h"
-#include "BKOPartAttributes.h"
 #include "BKORenderContextWin.h"
 #include "GLPixels.h"
 
@@ -40,31 +35,6 @@ public:
     int m_iAsked = 0;
 };
 
-// A square of side 2 h around the origin at height z, as two triangles.
-BKPart* MakeSquare(float h, float z)
-{
-    auto* nodes = new BKNodes(false);
-    EXPECT_TRUE(nodes->SetNumNodes(4));
-    const BKVector corners[4] = {{-h, -h, z}, {h, -h, z}, {h, h, z}, {-h, h, z}};
-    for (int i = 0; i < 4; ++i)
-        (*nodes->GetCoordinates())[i] = corners[i];
-    nodes->ComputeBoundingBox();
-    auto* display = new BKDisplayNodes;
-    display->SetNodes(nodes);
-    auto* ifs = new BKPartIFS;
-    EXPECT_TRUE(ifs->Allocate(2, 6, false, 0, false, false, false));
-    const int triangles[2][3] = {{0, 1, 2}, {0, 2, 3}};
-    const int local[3] = {0, 1, 2};
-    for (const auto& t : triangles)
-        EXPECT_TRUE(ifs->AddPolygonIndexed(t, local, 3, -1, 255));
-    ifs->ComputeFixedPolygonSize();
-    EXPECT_TRUE(ifs->ComputeNormals(display, false, nullptr, 0.5f));
-    auto* part = new BKPart(BK_PART_TYPE_FEM);
-    part->SetDisplayNodes(display);
-    part->SetPartIFS(ifs);
-    return part;
-}
-
 class FrameSetDrawGL : public ::testing::Test
 {
 protected:
@@ -88,32 +58,13 @@ protected:
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-        m_frameSet = new BKFrameSet;
-        BKRefCountClass::AddRef(m_frameSet);
+        // Opaque green far behind, then red near and blue between them.
+        m_frameSet = frametest::MakeSquareFrameSet({{6, -10, 0, false, {0, 255, 0}},
+                                                    {4, 5, 0, true, {255, 0, 0}},
+                                                    {4, 0, 0, true, {0, 0, 255}}});
         m_frameSet->SetID(5);
         ASSERT_TRUE(m_dc.AddFrameSetDisplayLists(5));
         ASSERT_TRUE(m_dc.SetCurrentFrameSetDisplayLists(5));
-        ASSERT_TRUE(m_frameSet->SetNumPartAttributes(3));
-        ASSERT_TRUE(m_frameSet->SetNumFrames(1));
-        auto* frame = new BKFrame;
-        m_frameSet->SetFrame(0, frame);
-        ASSERT_TRUE(frame->SetNumParts(3));
-        // Opaque green far behind, then red near and blue between them.
-        const float z[3] = {-10, 5, 0};
-        const float colors[3][3] = {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}};
-        for (int i = 0; i < 3; ++i)
-        {
-            frame->SetPart(i, MakeSquare(i == 0 ? 6.0f : 4.0f, z[i]));
-            EXPECT_TRUE(frame->GetPart(i)->UpdateNodeAndEdgeTypes());
-            frame->GetPart(i)->UpdateBoundingBoxes(true, true, true);
-            BKFrameSetPartAttributes& a = *m_frameSet->GetPartAttributes(i);
-            a.GetDrawAttributes().SetVisible(true);
-            a.GetDrawAttributes().SetDrawStyle(0);
-            a.GetDrawAttributes().SetLighting(false);
-            a.GetDrawAttributes().SetTransparent(i > 0);
-            a.GetMaterialAttributes().SetColor(colors[i]);
-            a.GetMaterialAttributes().SetAlpha(i > 0 ? 128 : 255, true);
-        }
         m_request.currentFrame = &m_reference;
         m_request.viewSettings = &m_settings;
         m_frameSet->PrepareFrame(m_reference);
