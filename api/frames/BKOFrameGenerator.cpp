@@ -1,8 +1,10 @@
 #include "BKOFrameGenerator.h"
 
+#include "BKOClassType.h"
 #include "BKOColorLegend.h"
 #include "BKOColorLegendHandler.h"
 #include "BKODataManager.h"
+#include "BKODataElementResults.h"
 #include "BKODataResults.h"
 #include "BKODataState.h"
 #include "BKODatabase.h"
@@ -18,6 +20,8 @@
 #include "BKOPart.h"
 #include "BKOPartResults.h"
 #include "BKOProgress.h"
+#include "BKOProperty.h"
+#include "BKOPropertyGroup.h"
 #include "BKOScalarSettings.h"
 #include "BKOSets.h"
 #include "BKOVectorSettings.h"
@@ -34,6 +38,17 @@ bool CopyInts(BKIntArray& to, const BKIntArray& from)
     for (int i = 0; i < from.GetCount(); ++i)
     {
         if (!to.Add(from[i]))
+            return false;
+    }
+    return true;
+}
+
+bool CopyPairs(BKIntPairArray& to, const BKIntPairArray& from)
+{
+    to.SetCount(0);
+    for (int i = 0; i < from.GetCount(); ++i)
+    {
+        if (!to.Add(from.GetAt(i)))
             return false;
     }
     return true;
@@ -74,6 +89,14 @@ void BKFrameGenerator::Reset()
     m_ContourResult = BKIntPair(-1, -1);
     m_iDisplacementResultID = -1;
     m_aVectorResults.SetCount(0);
+    m_aElementResults.SetCount(0);
+    m_aiTransformationIDs.SetCount(0);
+    m_iItemColorSource = 2;
+    m_iItemColorSourceID = -1;
+    m_iVisibilityResultID = -1;
+    m_iModeShapeInterpolation = 0;
+    m_bModeShapeBounce = true;
+    m_bModeShapeOnlyPositive = false;
     m_iNumModeShapeFrames = 0;
     m_iNumInterstateFrames = 0;
     m_ucSetModeMask = 0;
@@ -159,24 +182,31 @@ bool BKFrameGenerator::RemoveVisibleSetID(int id)
 
 bool BKFrameGenerator::SetVectorResultIDs(const BKIntPairArray& ids)
 {
-    m_aVectorResults.SetCount(0);
-    for (int i = 0; i < ids.GetCount(); ++i)
-    {
-        if (!m_aVectorResults.Add(ids.GetAt(i)))
-            return SetError(BK_LOCATION("BKFrameGenerator::SetVectorResultIDs"), 1002, "");
-    }
+    if (!CopyPairs(m_aVectorResults, ids))
+        return SetError(BK_LOCATION("BKFrameGenerator::SetVectorResultIDs"), 1002, "");
     return true;
 }
 
 bool BKFrameGenerator::GetVectorResultIDs(BKIntPairArray& out) const
 {
-    out.SetCount(0);
-    for (int i = 0; i < m_aVectorResults.GetCount(); ++i)
-    {
-        if (!out.Add(m_aVectorResults.GetAt(i)))
-            return false;
-    }
+    return CopyPairs(out, m_aVectorResults);
+}
+
+bool BKFrameGenerator::SetElementResultIDs(const BKIntPairArray& ids)
+{
+    if (!CopyPairs(m_aElementResults, ids))
+        return SetError(BK_LOCATION("BKFrameGenerator::SetElementResultIDs"), 1002, "");
     return true;
+}
+
+bool BKFrameGenerator::GetElementResultIDs(BKIntPairArray& out) const
+{
+    return CopyPairs(out, m_aElementResults);
+}
+
+bool BKFrameGenerator::SetTransformationResultIDs(const BKIntArray& ids)
+{
+    BK_FG_COPY("BKFrameGenerator::SetTransformationResultIDs", m_aiTransformationIDs, ids);
 }
 
 void BKFrameGenerator::SetSetMode(int mode)
@@ -334,6 +364,8 @@ bool BKFrameGenerator::GenerateDisplayModel(BKProgress* progress, int stateID, b
     spec.m_paScalarResults = &scalars;
     spec.m_paVectorResults = &vectors;
     spec.m_paiDisplacements = &displacements;
+    spec.m_paElementResults = &m_aElementResults;
+    spec.m_paiTransformations = &m_aiTransformationIDs;
     spec.m_iSetMode = GetSetMode();
     spec.m_paiSetIDs = &m_aiVisibleSetIDs;
 
@@ -648,6 +680,65 @@ bool BKFrameGenerator::UpdatePartResults(BKPart& part, BKDataState& state, bool 
         part.SetScalarResult(result);
     }
 
+    BKDataPartScalarResult* contourData =
+        m_ContourResult.first >= 0 ? state.GetPartScalarResult(key, m_ContourResult) : nullptr;
+    if (!contourData)
+    {
+        part.SetContourLines(nullptr);
+    }
+    else if (!part.GetContourLines() || part.GetContourLines()->GetResultIDs() != m_ContourResult ||
+             force || part.GetContourLines()->GetDataResult() != contourData)
+    {
+        auto* lines = new (std::nothrow) BKPartContourLines;
+        if (!lines)
+            return SetError(BK_LOCATION(kWhere), 1002, "");
+        lines->SetResultIDs(m_ContourResult);
+        lines->SetDataResult(contourData);
+        part.SetContourLines(lines);
+    }
+
+    for (int v = 0; v < m_aElementResults.GetCount(); ++v)
+    {
+        const BKIntPair ids = m_aElementResults.GetAt(v);
+        BKDataPartElementResult* data = state.GetPartElementResult(key, ids);
+        if (!data || part.GetElementResultIndex(ids) >= 0)
+            continue;
+        auto* result = new (std::nothrow) BKPartElementResult;
+        if (!result)
+            return SetError(BK_LOCATION(kWhere), 1002, "");
+        result->SetResultIDs(ids);
+        result->SetDataResult(data);
+        result->SetScaleFactor(data->GetScaleFactor());
+        if (part.AddElementResult(result) < 0)
+            return SetError(BK_LOCATION(kWhere), 1002, "");
+    }
+    for (int v = part.GetNumElementResults() - 1; v >= 0; --v)
+    {
+        if (m_aElementResults.Find(part.GetElementResult(v)->GetResultIDs()) < 0)
+            part.RemoveElementResult(v);
+    }
+
+    // Data parts carry no matrix of their own: the state's transformations in list order.
+    if (m_aiTransformationIDs.GetCount() == 0)
+    {
+        part.SetMatrix(nullptr);
+    }
+    else
+    {
+        BKMatrix4 matrix;
+        for (int t = 0; t < m_aiTransformationIDs.GetCount(); ++t)
+        {
+            const float* m = state.GetPartTransformation(key, m_aiTransformationIDs[t]);
+            if (!m)
+                continue;
+            BKMatrix4 step;
+            for (int k = 0; k < 16; ++k)
+                step.m[k] = m[k];
+            matrix *= step;
+        }
+        part.SetMatrix(&matrix);
+    }
+
     for (int v = 0; v < m_aVectorResults.GetCount(); ++v)
     {
         const BKIntPair ids = m_aVectorResults.GetAt(v);
@@ -856,5 +947,134 @@ bool BKFrameGenerator::UpdateResultSettings()
         }
         m_pFrameSet->OnVectorSettingsCreated(settings);
     }
+    return true;
+}
+
+bool BKFrameGenerator::ApplyPropertyGroup(const BKPropertyGroup& group)
+{
+    BKIntArray states;
+    BKIntArray models;
+    BKIntArray sets;
+    BKIntArray transformations;
+    BKIntPairArray vectors;
+    BKIntPairArray elements;
+    bool haveStates = false;
+    bool haveModels = false;
+    bool haveSets = false;
+    bool haveTransformations = false;
+    bool haveVectors = false;
+    bool haveElements = false;
+    for (int k = 0; k < group.GetNumProperties(); ++k)
+    {
+        const BKPropertyValue* value = group.GetProperty(k);
+        if (!value)
+            continue;
+        BKIntPair pair;
+        switch (value->GetID())
+        {
+        case BK_PI_FG_STATE_IDS:
+            haveStates = states.Add(value->GetInt()) || haveStates;
+            break;
+        case BK_PI_FG_FEM_MODEL_IDS:
+            haveModels = models.Add(value->GetInt()) || haveModels;
+            break;
+        case BK_PI_FG_VISIBLE_SET_IDS:
+            haveSets = sets.Add(value->GetInt()) || haveSets;
+            break;
+        case BK_PI_FG_TRANSFORMATION_RESULT_IDS:
+            haveTransformations = transformations.Add(value->GetInt()) || haveTransformations;
+            break;
+        case BK_PR_FG_VECTOR_RESULT_IDS:
+            haveVectors = vectors.Add(value->GetIntPair(pair)) || haveVectors;
+            break;
+        case BK_PR_FG_ELEMENT_RESULT_IDS:
+            haveElements = elements.Add(value->GetIntPair(pair)) || haveElements;
+            break;
+        case BK_PI_FG_ITEM_COLOR_SOURCE:
+            m_iItemColorSource = value->GetInt();
+            break;
+        case BK_PI_FG_ITEM_COLOR_SOURCE_ID:
+            m_iItemColorSourceID = value->GetInt();
+            break;
+        case BK_PR_FG_FRINGE_RESULT_ID:
+            m_FringeResult = value->GetIntPair(pair);
+            break;
+        case BK_PR_FG_CONTOUR_RESULT_ID:
+            m_ContourResult = value->GetIntPair(pair);
+            break;
+        case BK_PI_FG_DISPLACEMENT_RESULT_ID:
+            m_iDisplacementResultID = value->GetInt();
+            break;
+        case BK_PI_FG_VISIBILITY_RESULT_ID:
+            m_iVisibilityResultID = value->GetInt();
+            break;
+        case BK_PI_FG_NUM_MODE_SHAPE_FRAMES:
+            SetNumModeShapeFrames(value->GetInt());
+            break;
+        case BK_PI_FG_NUM_INTERSTATE_FRAMES:
+            SetNumInterstateFrames(value->GetInt());
+            break;
+        case BK_PI_FG_SET_MODE:
+            SetSetMode(value->GetInt());
+            break;
+        case BK_PB_FG_SAME_NORMAL_PER_FACE:
+            m_bSameNormalPerFace = value->GetBool();
+            break;
+        case BK_PB_FG_MODE_SHAPE_BOUNCE:
+            m_bModeShapeBounce = value->GetBool();
+            break;
+        case BK_PB_FG_MODE_SHAPE_ONLY_POSITIVE:
+            m_bModeShapeOnlyPositive = value->GetBool();
+            break;
+        case BK_PB_FG_REMOVE_INNER_SURFACES:
+            m_bRemoveInnerSurfaces = value->GetBool();
+            break;
+        case BK_PI_FG_MODE_SHAPE_INTERPOLATE_SCL:
+            m_iModeShapeInterpolation = value->GetInt();
+            break;
+        default:
+            break;
+        }
+    }
+    if (haveStates)
+        SetStateIDs(states);
+    if (haveModels)
+        SetFEMModelIDs(models);
+    if (haveSets)
+        SetVisibleSetIDs(sets);
+    if (haveVectors)
+        SetVectorResultIDs(vectors);
+    if (haveElements)
+        SetElementResultIDs(elements);
+    if (haveTransformations)
+        SetTransformationResultIDs(transformations);
+    return true;
+}
+
+bool BKFrameGenerator::GetPropertyGroup(BKPropertyGroupAPI& group) const
+{
+    group.SetClassType(BK_CT_FRAME_GENERATOR_SETTINGS);
+    if (group.GetNumContexts() >= 1)
+        group.SetContext(0, m_pFrameSet ? m_pFrameSet->GetID() : -1);
+    group.AddPropertyIntArray(BK_PI_FG_STATE_IDS, &m_aiStateIDs);
+    group.AddPropertyIntArray(BK_PI_FG_FEM_MODEL_IDS, &m_aiFEMModelIDs);
+    group.AddPropertyIntArray(BK_PI_FG_VISIBLE_SET_IDS, &m_aiVisibleSetIDs);
+    group.AddPropertyInt(BK_PI_FG_ITEM_COLOR_SOURCE, m_iItemColorSource, false);
+    group.AddPropertyInt(BK_PI_FG_ITEM_COLOR_SOURCE_ID, m_iItemColorSourceID, false);
+    group.AddPropertyIntPair(BK_PR_FG_FRINGE_RESULT_ID, m_FringeResult, false);
+    group.AddPropertyIntPair(BK_PR_FG_CONTOUR_RESULT_ID, m_ContourResult, false);
+    group.AddPropertyInt(BK_PI_FG_DISPLACEMENT_RESULT_ID, m_iDisplacementResultID, false);
+    group.AddPropertyIntPairArray(BK_PR_FG_VECTOR_RESULT_IDS, &m_aVectorResults);
+    group.AddPropertyIntPairArray(BK_PR_FG_ELEMENT_RESULT_IDS, &m_aElementResults);
+    group.AddPropertyInt(BK_PI_FG_VISIBILITY_RESULT_ID, m_iVisibilityResultID, false);
+    group.AddPropertyIntArray(BK_PI_FG_TRANSFORMATION_RESULT_IDS, &m_aiTransformationIDs);
+    group.AddPropertyInt(BK_PI_FG_NUM_MODE_SHAPE_FRAMES, m_iNumModeShapeFrames, false);
+    group.AddPropertyInt(BK_PI_FG_NUM_INTERSTATE_FRAMES, m_iNumInterstateFrames, false);
+    group.AddPropertyInt(BK_PI_FG_SET_MODE, GetSetMode(), false);
+    group.AddPropertyBool(BK_PB_FG_REMOVE_INNER_SURFACES, m_bRemoveInnerSurfaces, false);
+    group.AddPropertyBool(BK_PB_FG_SAME_NORMAL_PER_FACE, m_bSameNormalPerFace, false);
+    group.AddPropertyBool(BK_PB_FG_MODE_SHAPE_BOUNCE, m_bModeShapeBounce, false);
+    group.AddPropertyBool(BK_PB_FG_MODE_SHAPE_ONLY_POSITIVE, m_bModeShapeOnlyPositive, false);
+    group.AddPropertyInt(BK_PI_FG_MODE_SHAPE_INTERPOLATE_SCL, m_iModeShapeInterpolation, false);
     return true;
 }

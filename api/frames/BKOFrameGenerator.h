@@ -18,6 +18,33 @@ class BKFrame;
 class BKFrameSet;
 class BKPart;
 class BKProgress;
+class BKPropertyGroup;
+class BKPropertyGroupAPI;
+
+// Property ids of the frame generator settings (class 114).
+enum : int
+{
+    BK_PI_FG_STATE_IDS = 12002,
+    BK_PI_FG_FEM_MODEL_IDS = 12003,
+    BK_PI_FG_VISIBLE_SET_IDS = 12004,
+    BK_PI_FG_ITEM_COLOR_SOURCE = 12005,
+    BK_PI_FG_ITEM_COLOR_SOURCE_ID = 12006,
+    BK_PR_FG_FRINGE_RESULT_ID = 12007,
+    BK_PR_FG_CONTOUR_RESULT_ID = 12008,
+    BK_PI_FG_DISPLACEMENT_RESULT_ID = 12009,
+    BK_PR_FG_VECTOR_RESULT_IDS = 12010,
+    BK_PR_FG_ELEMENT_RESULT_IDS = 12011,
+    BK_PI_FG_VISIBILITY_RESULT_ID = 12012,
+    BK_PI_FG_TRANSFORMATION_RESULT_IDS = 12013,
+    BK_PI_FG_NUM_MODE_SHAPE_FRAMES = 12014,
+    BK_PI_FG_NUM_INTERSTATE_FRAMES = 12016,
+    BK_PI_FG_SET_MODE = 12017,
+    BK_PB_FG_SAME_NORMAL_PER_FACE = 12019,
+    BK_PB_FG_MODE_SHAPE_BOUNCE = 12020,
+    BK_PB_FG_MODE_SHAPE_ONLY_POSITIVE = 12021,
+    BK_PB_FG_REMOVE_INNER_SURFACES = 12022,
+    BK_PI_FG_MODE_SHAPE_INTERPOLATE_SCL = 12023,
+};
 
 // The most frames one run builds; larger counts from settings files are refused.
 constexpr int BK_FG_MAX_NUM_FRAMES = 100000;
@@ -48,6 +75,17 @@ public:
     const BKIntArray& GetVisibleSetIDs() const { return m_aiVisibleSetIDs; }
     bool SetVectorResultIDs(const BKIntPairArray& ids);
     bool GetVectorResultIDs(BKIntPairArray& out) const;
+    bool SetElementResultIDs(const BKIntPairArray& ids);
+    bool GetElementResultIDs(BKIntPairArray& out) const;
+    bool SetTransformationResultIDs(const BKIntArray& ids);
+    const BKIntArray& GetTransformationResultIDs() const { return m_aiTransformationIDs; }
+    // 0 sets, 1 user property, 2 none.
+    void SetItemColorSource(int source, int sourceID)
+    {
+        m_iItemColorSource = source;
+        m_iItemColorSourceID = sourceID;
+    }
+    int GetItemColorSource() const { return m_iItemColorSource; }
     void SetFringeResultID(const BKIntPair& ids) { m_FringeResult = ids; }
     const BKIntPair& GetFringeResultID() const { return m_FringeResult; }
     void SetContourResultID(const BKIntPair& ids) { m_ContourResult = ids; }
@@ -92,6 +130,8 @@ public:
     bool EnsureAllFramesHaveSameNumParts();
     BKPart* FindPartInEarlierFrames(const BKPartKey& key, int f) const;
     bool UpdateScalarAndItemColorLegends();
+    bool ApplyPropertyGroup(const BKPropertyGroup& group);
+    bool GetPropertyGroup(BKPropertyGroupAPI& group) const;
     bool UpdateResultSettings();
 
 private:
@@ -107,6 +147,14 @@ private:
     BKIntPair m_ContourResult;
     int32_t m_iDisplacementResultID;
     BKIntPairArray m_aVectorResults;
+    BKIntPairArray m_aElementResults;
+    BKIntArray m_aiTransformationIDs;
+    int32_t m_iItemColorSource;
+    int32_t m_iItemColorSourceID;
+    int32_t m_iVisibilityResultID;
+    int32_t m_iModeShapeInterpolation;
+    bool m_bModeShapeBounce;
+    bool m_bModeShapeOnlyPositive;
     int32_t m_iNumModeShapeFrames;
     int32_t m_iNumInterstateFrames;
     uint8_t m_ucSetModeMask;

@@ -184,6 +184,71 @@ TEST_F(FrameGeneratorTest, FullRangeCoversAllStates)
     EXPECT_FLOAT_EQ(view->GetRange().maximum, highest);
 }
 
+TEST_F(FrameGeneratorTest, PerPartResultsFollowTheSettings)
+{
+    Use(OpenDatabase(), {1, 2});
+    BKIntPairArray vectors;
+    vectors.Add(BKIntPair(0, -1));
+    ASSERT_TRUE(Generator().SetVectorResultIDs(vectors));
+    BKIntPairArray elements;
+    elements.Add(BKIntPair(0, -1));
+    ASSERT_TRUE(Generator().SetElementResultIDs(elements));
+    BKIntArray transformations(0);
+    ASSERT_TRUE(Generator().SetTransformationResultIDs(transformations));
+    Generator().SetContourResultID(BKIntPair(0, -1));
+    ASSERT_TRUE(Generator().GenerateDisplayModel(nullptr, -1, false, false));
+    BKPart* part = frameSet->GetFrame(1)->GetPart(0);
+    ASSERT_NE(part, nullptr);
+    EXPECT_NE(part->GetContourLines(), nullptr);
+    ASSERT_EQ(part->GetNumVectorResults(), 1);
+    ASSERT_NE(frameSet->GetVectorSettings(BKIntPair(0, -1)), nullptr);
+    EXPECT_NE(part->GetMatrix(), nullptr);
+    const int elementResults = part->GetNumElementResults();
+    EXPECT_GT(elementResults, 0);
+    const void* elementResult = elementResults > 0 ? part->GetElementResult(0) : nullptr;
+
+    // A forced run keeps element results of unchanged pairs; a pair dropped from the vector
+    // list disappears from every part.
+    ASSERT_TRUE(Generator().SetVectorResultIDs(BKIntPairArray()));
+    ASSERT_TRUE(Generator().GenerateDisplayModel(nullptr, -1, false, true));
+    for (int f = 0; f < frameSet->GetNumFrames(); ++f)
+    {
+        for (int i = 0; i < frameSet->GetFrame(f)->GetNumParts(); ++i)
+            EXPECT_EQ(frameSet->GetFrame(f)->GetPart(i)->GetNumVectorResults(), 0);
+    }
+    ASSERT_EQ(part->GetNumElementResults(), elementResults);
+    if (elementResults > 0)
+        EXPECT_EQ(part->GetElementResult(0), elementResult);
+}
+
+TEST_F(FrameGeneratorTest, SettingsGroupRoundTrips)
+{
+    BKIntArray states(1, 3);
+    ASSERT_TRUE(Generator().SetStateIDs(states));
+    Generator().SetFringeResultID(BKIntPair(1, 3));
+    Generator().SetNumInterstateFrames(2);
+    Generator().SetSetMode(2);
+    BKPropertyGroupAPI exported;
+    ASSERT_TRUE(Generator().GetPropertyGroup(exported));
+    EXPECT_EQ(exported.GetClassType(), BK_CT_FRAME_GENERATOR_SETTINGS);
+    EXPECT_EQ(exported.GetContext(0), 4);
+
+    BKFrameGenerator copy;
+    ASSERT_TRUE(copy.ApplyPropertyGroup(exported));
+    EXPECT_EQ(copy.GetStateIDs().GetCount(), 2);
+    EXPECT_EQ(copy.GetFringeResultID(), BKIntPair(1, 3));
+    EXPECT_EQ(copy.GetNumInterstateFrames(), 2);
+    EXPECT_EQ(copy.GetSetMode(), 2);
+    EXPECT_EQ(copy.GetNumFramesToGenerate(), 4);
+
+    // A group without state ids leaves the list alone; a negative count from a file is 0.
+    BKPropertyGroup partial(-1, BK_CT_FRAME_GENERATOR_SETTINGS);
+    partial.AddPropertyInt(BK_PI_FG_NUM_INTERSTATE_FRAMES, -7, false);
+    ASSERT_TRUE(copy.ApplyPropertyGroup(partial));
+    EXPECT_EQ(copy.GetStateIDs().GetCount(), 2);
+    EXPECT_EQ(copy.GetNumInterstateFrames(), 0);
+}
+
 TEST_F(FrameGeneratorTest, AbsurdCountsAreRefusedBeforeTheySizeAnything)
 {
     Use(OpenDatabase(), {1, 2, 3});
