@@ -66,11 +66,6 @@ bool SameInts(const BKIntArray& a, const BKIntArray& b)
     return true;
 }
 
-template <class T> T* Held(T* object)
-{
-    BKRefCountClass::AddRef(object);
-    return object;
-}
 } // namespace
 
 BKFrameGenerator::BKFrameGenerator() : m_pFrameSet(nullptr)
@@ -431,7 +426,7 @@ bool BKFrameGenerator::GenerateDisplayModel(BKProgress* progress, int stateID, b
     }
 
     UpdateScalarAndItemColorLegends();
-    if (!EnsureAllFramesHaveSameNumParts())
+    if (!EnsureAllFramesHaveSameNumParts() || !UpdateItemColors(*database, progress))
         return FailureEnd(kWhere);
     if (!m_pFrameSet->UpdatePartAttributes() || !UpdateResultSettings())
         return FailureEnd(kWhere);
@@ -888,6 +883,112 @@ bool BKFrameGenerator::UpdateScalarAndItemColorLegends()
             pairs.Find(legend->GetResultID()) < 0)
             legend->FreeColorTables();
     }
+    // Item colours by user property need the element properties of the data layer, which
+    // it does not offer yet: only sets make an item-colour legend.
+    if (m_iItemColorSource != 0)
+        return true;
+    const BKIntPair none(-1, -1);
+    BKColorLegend* legend = handler->FindLegend(BK_LEGEND_TYPE_ITEM_COLORS, none);
+    const bool created = !legend;
+    if (created)
+    {
+        legend = m_pFrameSet->CreateColorLegend();
+        if (!legend)
+            return SetError(BK_LOCATION(kWhere), 1002, "");
+        legend->SetLegendType(BK_LEGEND_TYPE_ITEM_COLORS);
+        legend->SetResultID(none);
+        legend->SetDescription(BKString(u"Sets"));
+        if (handler->AddLegend(legend) < 0)
+        {
+            delete legend;
+            return SetError(BK_LOCATION(kWhere), 1002, "");
+        }
+        m_pFrameSet->OnColorLegendCreated(legend);
+    }
+    return UpdateSetLegend(*legend, created);
+}
+
+bool BKFrameGenerator::UpdateSetLegend(BKColorLegend& legend, bool created)
+{
+    const int n = m_pFrameSet->GetNumSetAttributes();
+    legend.SetLegendMode(BK_LEGEND_MODE_LEVELS);
+    if (!legend.SetNumLevels(n, true))
+        return SetError(BK_LOCATION("BKFrameGenerator::UpdateSetLegend"), 1002, "");
+    const BKDatabase* database = GetDatabase();
+    const BKDatabaseMetaData* meta = database ? database->GetMetaData() : nullptr;
+    for (int i = 0; i < n; ++i)
+    {
+        BKColorLegendLevel& level = legend.GetLevel(i);
+        const BKFrameSetSetAttributes* set = m_pFrameSet->GetSetAttributes(i);
+        if (!set)
+        {
+            level.SetColor(BKRGBColor(255, 255, 255), 255);
+            level.m_iLevelID = -1;
+            level.m_sName = BKString(u"NULL set");
+            continue;
+        }
+        level.SetColor(set->GetColor(), 255);
+        level.m_iLevelID = set->GetSetID();
+        const BKDataSetInfo* info = meta ? meta->m_apSetInfo.GetByID(set->GetSetID()) : nullptr;
+        if (info && !info->GetName().GetTrimmed().IsEmpty())
+            level.m_sName = info->GetName();
+        else
+            level.m_sName = BKString::Formatted("Set %d", set->GetSetID());
+    }
+    if (created)
+        m_pFrameSet->OnColorLegendCreated(&legend);
+    legend.UpdateColors();
+    return true;
+}
+
+bool BKFrameGenerator::UpdateItemColors(BKDatabase& database, BKProgress* progress)
+{
+    static const char* const kWhere = "BKFrameGenerator::UpdateItemColors";
+    if (m_iItemColorSource == 0)
+    {
+        BKProgress::Message(progress, BKString(u"Loading Sets..."));
+        BKIntArray ids;
+        if (database.GetMetaData())
+            database.GetMetaData()->GetSetIDs(ids);
+        if (!database.AddSets(ids))
+            return SetErrorChained(BK_LOCATION(kWhere), 1100, "Error reading sets.");
+    }
+    const BKPartColorLegend* legend =
+        m_pFrameSet->GetColorLegend(BK_LEGEND_TYPE_ITEM_COLORS, BKIntPair(-1, -1));
+    const int64_t frames = GetNumFramesToGenerate();
+    for (int f = 0; f < m_pFrameSet->GetNumFrames() && f < frames; ++f)
+    {
+        const BKFrame* frame = m_pFrameSet->GetFrame(f);
+        for (int i = 0; frame && i < frame->GetNumParts(); ++i)
+        {
+            if (frame->GetPart(i) && !UpdatePartItemColors(*frame->GetPart(i), legend, database))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool BKFrameGenerator::UpdatePartItemColors(BKPart& part, const BKPartColorLegend* legend,
+                                            BKDatabase& database)
+{
+    if (m_iItemColorSource != 0 || !legend || legend->GetNumLevels() == 0)
+    {
+        part.SetItemColors(nullptr);
+        return true;
+    }
+    auto* colors = new (std::nothrow) BKPartItemColors;
+    if (!colors)
+        return SetError(BK_LOCATION("BKFrameGenerator::UpdatePartItemColors"), 1002, "");
+    BKRefCountClass::AddRef(colors);
+    colors->SetSourceType(m_iItemColorSource);
+    colors->SetSourceID(m_iItemColorSourceID);
+    const bool ok = colors->ComputeItemColorIndices(part, *legend, database.GetSetManager());
+    if (ok)
+        part.SetItemColors(colors);
+    BKRefCountClass::Release(colors);
+    if (!ok)
+        return SetError(BK_LOCATION("BKFrameGenerator::UpdatePartItemColors"), 1001,
+                        "Error computing indices for item colors");
     return true;
 }
 

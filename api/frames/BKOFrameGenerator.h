@@ -11,7 +11,9 @@
 
 #include <cstdint>
 
+class BKColorLegend;
 class BKDataFEMPart;
+class BKPartColorLegend;
 class BKDataState;
 class BKDatabase;
 class BKFrame;
@@ -130,6 +132,10 @@ public:
     bool EnsureAllFramesHaveSameNumParts();
     BKPart* FindPartInEarlierFrames(const BKPartKey& key, int f) const;
     bool UpdateScalarAndItemColorLegends();
+    // The item-colour legend from the set attributes: one level per set.
+    bool UpdateSetLegend(BKColorLegend& legend, bool created);
+    bool UpdateItemColors(BKDatabase& database, BKProgress* progress);
+    bool UpdatePartItemColors(BKPart& part, const BKPartColorLegend* legend, BKDatabase& database);
     bool ApplyPropertyGroup(const BKPropertyGroup& group);
     bool GetPropertyGroup(BKPropertyGroupAPI& group) const;
     bool UpdateResultSettings();

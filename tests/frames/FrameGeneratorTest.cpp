@@ -221,6 +221,27 @@ TEST_F(FrameGeneratorTest, PerPartResultsFollowTheSettings)
         EXPECT_EQ(part->GetElementResult(0), elementResult);
 }
 
+TEST_F(FrameGeneratorTest, ItemColoursBySetsAndNone)
+{
+    Use(OpenDatabase(), {1});
+    Generator().SetItemColorSource(0, -1);
+    ASSERT_TRUE(Generator().GenerateDisplayModel(nullptr, -1, false, false));
+    ASSERT_EQ(frameSet->GetNumSetAttributes(), 1);
+    EXPECT_EQ(frameSet->GetSetAttributes(0)->GetColor(), BKRGBColor(255, 0, 0));
+    const BKColorLegend* legend = frameSet->FindColorLegend(1, BKIntPair(-1, -1));
+    ASSERT_NE(legend, nullptr);
+    ASSERT_EQ(legend->GetNumLevels(), 1);
+    EXPECT_EQ(legend->GetLevel(0).m_iLevelID, 0);
+    EXPECT_EQ(kavtest::U8(legend->GetLevel(0).m_sName), "Corner elements");
+    const BKPart* part = frameSet->GetFrame(0)->GetPart(0);
+    ASSERT_NE(part->GetItemColors(), nullptr);
+
+    Generator().SetItemColorSource(2, -1);
+    ASSERT_TRUE(Generator().GenerateDisplayModel(nullptr, -1, false, false));
+    for (int i = 0; i < frameSet->GetFrame(0)->GetNumParts(); ++i)
+        EXPECT_EQ(frameSet->GetFrame(0)->GetPart(i)->GetItemColors(), nullptr);
+}
+
 TEST_F(FrameGeneratorTest, SettingsGroupRoundTrips)
 {
     BKIntArray states(1, 3);
