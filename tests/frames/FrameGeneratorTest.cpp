@@ -242,6 +242,26 @@ TEST_F(FrameGeneratorTest, ItemColoursBySetsAndNone)
         EXPECT_EQ(frameSet->GetFrame(0)->GetPart(i)->GetItemColors(), nullptr);
 }
 
+TEST_F(FrameGeneratorTest, FramesAnswerStateIDsAndRangesOfResultsTheyHave)
+{
+    Use(OpenDatabase(), {1, 2});
+    Generator().SetFringeResultID(BKIntPair(0, -1));
+    ASSERT_TRUE(Generator().GenerateDisplayModel(nullptr, -1, false, false));
+    BKFrame* frame = frameSet->GetFrame(1);
+    BKFloatRangeIndex range;
+    EXPECT_TRUE(frame->GetScalarRange(BKIntPair(0, -1), range));
+    // A result neither the parts nor the state hold has no range.
+    BKFloatRangeIndex none;
+    EXPECT_FALSE(frame->GetScalarRange(BKIntPair(42, -1), none));
+
+    // A mode-shape frame adds its position to the state id of its source.
+    frame->SetStateID(7);
+    EXPECT_EQ(frame->GetStateID(), 7);
+    frame->SetFrameType(BK_FRAME_TYPE_MODE_SHAPE);
+    EXPECT_EQ(frame->GetStateID(), 8);
+    EXPECT_EQ(frameSet->FindFrameIndexByStateID(8), 1);
+}
+
 TEST_F(FrameGeneratorTest, SettingsGroupRoundTrips)
 {
     BKIntArray states(1, 3);
