@@ -7,6 +7,7 @@
 #include "BKODataResults.h"
 #include "BKODisplayNodes.h"
 #include "BKODrawContext.h"
+#include "BKOElementType.h"
 #include "BKOFEMElements.h"
 #include "BKOFEMPart.h"
 #include "BKOIFSGeometry.h"
@@ -103,16 +104,47 @@ public:
                 return false;
             // Faces are counted over all elements: walk the elements forward.
             const int numElements = m_elements->GetNumElements();
-            while (m_iElement < numElements && i >= m_elements->GetElementFaceStart(m_iElement) +
-                                                        m_elements->GetNumFaces(m_iElement))
-                ++m_iElement;
-            if (m_iElement >= numElements)
+            while (m_iElement < numElements &&
+                   i >= m_iFaceStart + m_elements->GetNumFaces(m_iElement))
+                m_iFaceStart += m_elements->GetNumFaces(m_iElement++);
+            if (m_iElement >= numElements || i < m_iFaceStart)
                 return false;
-            const int face = i - m_elements->GetElementFaceStart(m_iElement);
-            if (face < 0)
-                return false;
-            m_elements->ComputeFaceCenter(m_iElement, face, *m_nodes, out);
+            m_elements->ComputeFaceCenter(m_iElement, i - m_iFaceStart, *m_nodes, out);
             return true;
+        }
+        case 5:
+        {
+            if (!m_elements)
+                return false;
+            // Surface nodes run element by element, face by face: walk forward to i's.
+            const int numElements = m_elements->GetNumElements();
+            while (m_iElement < numElements &&
+                   i >= m_iSurfaceStart +
+                            BKElementTypeGetNumFaceNodes(m_elements->GetElementType(m_iElement)))
+            {
+                m_iSurfaceStart +=
+                    BKElementTypeGetNumFaceNodes(m_elements->GetElementType(m_iElement));
+                ++m_iElement;
+            }
+            if (m_iElement >= numElements || i < m_iSurfaceStart)
+                return false;
+            const int type = m_elements->GetElementType(m_iElement);
+            if (type < 0 || type >= BK_NUM_ELEMENT_TYPES)
+                return false;
+            const BKElementTypeInfo& info = BKElementTypeTable[type];
+            int k = i - m_iSurfaceStart;
+            for (int f = 0; f < info.m_iNumFaces; ++f)
+            {
+                const BKElementFace& face = info.m_pFaces[f];
+                if (k < face.m_iNumNodes)
+                {
+                    const int local = face.m_aiNodes[k];
+                    return local < m_elements->GetNumElementNodes(m_iElement) &&
+                           node(m_elements->GetElementNodes(m_iElement)[local]);
+                }
+                k -= face.m_iNumNodes;
+            }
+            return false;
         }
         case 6:
             if (!m_ifs || i >= m_ifs->GetNumPolygons())
@@ -124,7 +156,6 @@ public:
                 return false;
             return node(m_ifs->GetConnectivityArray()[i]);
         default:
-            // Element-surface nodes have no position of their own here.
             return false;
         }
     }
@@ -136,7 +167,11 @@ private:
     const BKNodes* m_nodes;
     const BKDataFEMElements* m_elements;
     const BKIFS* m_ifs;
+    // The walk of mappings 4 and 5: the element reached, its first face and first surface
+    // node.
     int m_iElement = 0;
+    int m_iFaceStart = 0;
+    int m_iSurfaceStart = 0;
 };
 } // namespace
 
@@ -703,18 +738,23 @@ bool BKPart::UpdateFringeVisibility()
     const int numFaces = elements->GetNumFaces(-1);
     if (numFaces < 1)
         return true;
+    // Face slot table, face counts per element and the first slot of every element.
     std::unique_ptr<int[]> slots(new (std::nothrow) int[numFaces]);
-    std::unique_ptr<int[]> counted(new (std::nothrow) int[numElements > 0 ? numElements : 1]);
+    std::unique_ptr<int[]> counted(new (std::nothrow) int[numElements + 1]);
+    std::unique_ptr<int[]> firstSlot(new (std::nothrow) int[numElements + 1]);
     std::vector<int> entered;
-    if (!slots || !counted)
+    if (!slots || !counted || !firstSlot)
         return false;
     std::fill(slots.get(), slots.get() + numFaces, -1);
-    std::fill(counted.get(), counted.get() + std::max(numElements, 1), 0);
+    std::fill(counted.get(), counted.get() + numElements + 1, 0);
+    firstSlot[0] = 0;
+    for (int e = 0; e < numElements; ++e)
+        firstSlot[e + 1] = firstSlot[e] + elements->GetNumFaces(e);
     auto slotOf = [&](int e, int f)
     {
         if (e < 0 || e >= numElements || f == 255 || f >= elements->GetNumFaces(e))
             return -1;
-        const int slot = elements->GetElementFaceStart(e) + f;
+        const int slot = firstSlot[e] + f;
         return slot >= 0 && slot < numFaces ? slot : -1;
     };
     for (int p = 0; p < numPolygons; ++p)

@@ -139,7 +139,9 @@ TEST_F(PartDrawPipelineGL, MirroringMatrixTurnsTheWindingForTheDraw)
     glGetIntegerv(GL_FRONT_FACE, &frontAfter);
     ASSERT_EQ(2u, m_recorder.states.size());
     for (const auto& s : m_recorder.states)
+    {
         EXPECT_EQ(GL_CW, s.frontFace);
+    }
     EXPECT_EQ(GL_CCW, frontAfter);
     EXPECT_EQ(depthBefore, depthAfter);
     EXPECT_EQ(nullptr, m_dc.GetModelMatrix());
@@ -249,7 +251,9 @@ TEST_F(PartDrawPipelineGL, ComplementMeshWhenTheFrameSetAsks)
         for (const auto& line : primitives)
         {
             if (line.pass == BK_PDP_COMPLEMENT_MESH)
+            {
                 EXPECT_EQ(30, line.v[0].Byte(2));
+            }
         }
         EXPECT_FALSE(glIsEnabled(GL_LINE_STIPPLE));
     }

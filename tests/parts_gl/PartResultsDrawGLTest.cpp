@@ -156,6 +156,73 @@ TEST_F(PartResultsDrawGL, ScalarColourMode)
     }
 }
 
+TEST_F(PartResultsDrawGL, VectorsOfElementMappingsSitOnTheirItems)
+{
+    // One unit cube element; every vector result draws from its items' anchors.
+    DrawPart p(
+        {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}},
+        {{{0, 3, 2, 1}, 0, 0}});
+    Headless(p);
+    Held<BKDataFEMElements> elements(
+        elemtest::MakeElements({{BK_ELEMENT_HEXAHEDRON, {0, 1, 2, 3, 4, 5, 6, 7}}}));
+    Held<BKDataFEMPart> data(new BKDataFEMPart);
+    data->SetElements(elements.get());
+    data->SetNodes(p.display->GetNodes());
+    p.part->SetDataPart(data.get());
+    struct Case
+    {
+        int mapping;
+        int count;
+    } cases[] = {{2, 1}, {4, 6}, {5, 24}, {6, 1}};
+    for (const Case& c : cases)
+    {
+        Held<BKPartVectorResult> v(MakeVectors(1, BKVector(0, 0, 2), c.count));
+        v->GetDataResult()->SetMapping(c.mapping);
+        while (p.part->GetNumVectorResults() > 0)
+            p.part->RemoveVectorResult(0);
+        p.part->AddVectorResult(v.get());
+        p.frameSet.vectorSettings[1] = LineVectors(BKRGBColor(255, 0, 0));
+        const auto lines = kavtest::CaptureFeedback([&] { p.part->DrawVectors(m_dc, nullptr); });
+        ASSERT_EQ(c.count, Count(lines, FBPrimitive::LINE)) << c.mapping;
+        std::map<std::vector<float>, int> anchors;
+        for (const auto& line : lines)
+        {
+            const BKVector& a = line.v[0].p;
+            anchors[{std::round(a.x * 2) / 2, std::round(a.y * 2) / 2, std::round(a.z * 2) / 2}]++;
+        }
+        if (c.mapping == 2)
+        {
+            EXPECT_EQ(1, (anchors[{0.5f, 0.5f, 0.5f}]));
+        }
+        if (c.mapping == 6)
+        {
+            EXPECT_EQ(1, (anchors[{0.5f, 0.5f, 0.0f}]));
+        }
+        if (c.mapping == 4)
+        {
+            // The six face centres, each once.
+            EXPECT_EQ(6u, anchors.size());
+            for (const auto& [point, n] : anchors)
+            {
+                EXPECT_EQ(1, n);
+                int halves = 0;
+                for (float x : point)
+                    halves += x == 0.5f ? 1 : 0;
+                EXPECT_EQ(2, halves);
+            }
+        }
+        if (c.mapping == 5)
+        {
+            // The corners, each on three faces.
+            EXPECT_EQ(8u, anchors.size());
+            for (const auto& entry : anchors)
+            {
+                EXPECT_EQ(3, entry.second);
+            }
+        }
+    }
+}
+
 TEST_F(PartResultsDrawGL, NormalsFromCentroidsOrNodes)
 {
     // A triangle in z = 0, its normal +z; the needles are 0.03 of the scene extent long.
@@ -199,7 +266,9 @@ TEST_F(PartResultsDrawGL, ContourLinesInOneColourOrByValue)
         {
             EXPECT_NEAR(line.v[0].p.x, line.v[1].p.x, 1e-3f);
             if (!byScalar)
+            {
                 EXPECT_EQ(200, line.v[0].Byte(1));
+            }
             redByX[line.v[0].p.x] = line.v[0].Byte(0);
         }
         if (!byScalar)
@@ -317,7 +386,9 @@ TEST_F(PartResultsDrawGL, VertexBufferSetsInBatches)
     ASSERT_EQ(3, object.GetNumVBOSets());
     const int expected[3] = {20000, 20000, 10000};
     for (int i = 0; i < 3; ++i)
+    {
         EXPECT_EQ(expected[i], object.GetVBOSet(i)->GetNumPrimitivesToDraw());
+    }
 
     // Shrunk to 30000 triangles and refilled: the third set goes.
     DrawPart q(StripPoints(30000), Strip(30000));
