@@ -100,6 +100,7 @@ void BKFrameGenerator::Reset()
     m_bSameNormalPerFace = false;
     m_ucLastSetModeMask = 0;
     m_ucLastSetModeValue = 0;
+    m_iLastVisibilityResultID = -1;
     m_aiLastStateIDs.SetCount(0);
     m_aiLastVisibleSetIDs.SetCount(0);
     m_iLastSetCounter = -1;
@@ -319,7 +320,9 @@ bool BKFrameGenerator::GenerateDisplayModel(BKProgress* progress, int stateID, b
     const int setCounter = sets ? sets->GetModificationCounter() : -1;
     const bool setModeChanged =
         m_ucSetModeMask != m_ucLastSetModeMask || m_ucSetModeValue != m_ucLastSetModeValue;
-    const bool visibilityChanged = setModeChanged;
+    const bool visibilityChanged =
+        setModeChanged || m_iVisibilityResultID != m_iLastVisibilityResultID ||
+        (m_iVisibilityResultID >= 0 && !SameInts(m_aiStateIDs, m_aiLastStateIDs));
     bool setsChanged;
     if (m_aiVisibleSetIDs.GetCount() > 0)
         setsChanged = visibilityChanged || !SameInts(m_aiVisibleSetIDs, m_aiLastVisibleSetIDs) ||
@@ -348,6 +351,9 @@ bool BKFrameGenerator::GenerateDisplayModel(BKProgress* progress, int stateID, b
     BKIntArray displacements;
     if (m_iDisplacementResultID != -1)
         displacements.Add(m_iDisplacementResultID);
+    BKIntArray visibilities;
+    if (m_iVisibilityResultID != -1)
+        visibilities.Add(m_iVisibilityResultID);
 
     if (!m_pFrameSet->SetNumFrames(static_cast<int>(numFrames)))
         return FailureEnd(kWhere);
@@ -356,11 +362,22 @@ bool BKFrameGenerator::GenerateDisplayModel(BKProgress* progress, int stateID, b
 
     BKDataStateSpec spec;
     spec.m_paiModelIDs = m_aiFEMModelIDs.GetCount() > 0 ? &m_aiFEMModelIDs : nullptr;
+    if (m_iVisibilityResultID >= 0)
+    {
+        // The surfaces leave out elements invisible in any listed state.
+        spec.m_paiVisibilityResults = &visibilities;
+        if (!database->AddStates(m_aiStateIDs, &spec, false, nullptr))
+        {
+            SetErrorChained(BK_LOCATION(kWhere), 1100, "Error reading states for visibility.");
+            return ReadFailureEnd(kWhere);
+        }
+    }
     spec.m_paScalarResults = &scalars;
     spec.m_paVectorResults = &vectors;
     spec.m_paiDisplacements = &displacements;
     spec.m_paElementResults = &m_aElementResults;
     spec.m_paiTransformations = &m_aiTransformationIDs;
+    spec.m_paiVisibilityResults = &visibilities;
     spec.m_iSetMode = GetSetMode();
     spec.m_paiSetIDs = &m_aiVisibleSetIDs;
 
@@ -446,6 +463,7 @@ bool BKFrameGenerator::GenerateDisplayModel(BKProgress* progress, int stateID, b
 
     m_ucLastSetModeMask = m_ucSetModeMask;
     m_ucLastSetModeValue = m_ucSetModeValue;
+    m_iLastVisibilityResultID = m_iVisibilityResultID;
     CopyInts(m_aiLastStateIDs, m_aiStateIDs);
     CopyInts(m_aiLastVisibleSetIDs, m_aiVisibleSetIDs);
     m_iLastSetCounter = setCounter;
@@ -516,9 +534,26 @@ bool BKFrameGenerator::SurfaceFor(BKPart& part, BKDataFEMPart& dataPart, bool re
     if (!ifs)
         return SetError(BK_LOCATION("BKFrameGenerator::UpdatePart"), 1002, "");
     BKRefCountClass::AddRef(ifs);
+    BKUbyteArray visibility;
+    const BKUbyteArray* visible = nullptr;
+    if (m_iVisibilityResultID >= 0)
+    {
+        const BKDataFEMGeometry* geometry = dataPart.GetParentGeometry();
+        const BKDatabase* database = GetDatabase();
+        if (!database || !geometry ||
+            !database->GetElementVisibility(m_iVisibilityResultID, &m_aiStateIDs, geometry->GetID(),
+                                            dataPart.GetIndex(), visibility))
+        {
+            BKRefCountClass::Release(ifs);
+            return SetError(BK_LOCATION("BKFrameGenerator::UpdatePart"), 1007,
+                            "Error getting element visibility information.");
+        }
+        m_pFrameSet->DebugInfo("Getting element visibility from database.");
+        visible = &visibility;
+    }
     bool ok = true;
     if (GetSetMode() != 1 || m_aiVisibleSetIDs.GetCount() > 0)
-        ok = elements->CreateIFS(ifs, nullptr, 0, 0, nullptr, removeInner, false);
+        ok = elements->CreateIFS(ifs, nullptr, 0, 0, visible, removeInner, false);
     if (ok)
         part.SetPartIFS(ifs);
     BKRefCountClass::Release(ifs);
@@ -799,7 +834,57 @@ bool BKFrameGenerator::UpdatePartResults(BKPart& part, BKDataState& state, bool 
         }
         part.UpdateBoundingBoxes(true, false, true);
     }
+    UpdatePolygonVisibility(part, state);
     return true;
+}
+
+void BKFrameGenerator::UpdatePolygonVisibility(BKPart& part, BKDataState& state) const
+{
+    if (m_iVisibilityResultID < 0)
+        return;
+    const BKDataPartVisibilityResult* result =
+        state.GetPartVisibility(part.GetIDs(), m_iVisibilityResultID);
+    const BKUbyteArray* flags = result ? result->GetVisibilityArray() : nullptr;
+    const BKPartIFS* ifs = part.GetPartIFS();
+    const BKDataFEMElements* elements = part.GetDataElements();
+    if (!flags || !ifs || !ifs->GetElementIndexArray())
+        return;
+    const int numPolygons = ifs->GetNumPolygons();
+    BKUbyteArray& bytes = part.GetPolygonFlags();
+    if (bytes.GetCount() < numPolygons)
+    {
+        const int old = bytes.GetCount();
+        if (!bytes.Resize(numPolygons, -1, true))
+            return;
+        for (int j = old; j < numPolygons; ++j)
+            bytes[j] = 0;
+    }
+    const int count = flags->GetCount();
+    bool any = false;
+    for (int j = 0; j < numPolygons; ++j)
+    {
+        const int e = ifs->GetElementIndex(j);
+        if (e < 0 || e >= count)
+        {
+            any = any || (bytes[j] & BK_POLYGON_FLAG_INVISIBLE);
+            continue;
+        }
+        uint8_t byte = bytes[j];
+        if ((*flags)[e] & 1)
+            byte = static_cast<uint8_t>(byte & ~BK_POLYGON_FLAG_INVISIBLE);
+        else
+            byte = static_cast<uint8_t>(byte | BK_POLYGON_FLAG_INVISIBLE);
+        const uint8_t face = ifs->GetElementFace(j);
+        int neighbour = -1;
+        if (face != 255 && elements && elements->m_paiFaceNeighbours &&
+            elements->GetFaceNeighbour(e, face, neighbour, nullptr) && neighbour >= 0 &&
+            neighbour < count && ((*flags)[neighbour] & 1))
+            byte = static_cast<uint8_t>(byte | BK_POLYGON_FLAG_INVISIBLE);
+        bytes[j] = byte;
+        any = any || (byte & BK_POLYGON_FLAG_INVISIBLE);
+    }
+    part.SetPolygonFlagUsed(BK_POLYGON_FLAG_INVISIBLE, any);
+    m_pFrameSet->DebugInfo("Part %4d: Visibility result updated.", part.GetDataPartID());
 }
 
 bool BKFrameGenerator::EnsureAllFramesHaveSameNumParts()

@@ -88,6 +88,9 @@ public:
         m_iItemColorSourceID = sourceID;
     }
     int GetItemColorSource() const { return m_iItemColorSource; }
+    // Per-element visibility; -1 none.
+    void SetVisibilityResultID(int id) { m_iVisibilityResultID = id; }
+    int GetVisibilityResultID() const { return m_iVisibilityResultID; }
     void SetFringeResultID(const BKIntPair& ids) { m_FringeResult = ids; }
     const BKIntPair& GetFringeResultID() const { return m_FringeResult; }
     void SetContourResultID(const BKIntPair& ids) { m_ContourResult = ids; }
@@ -144,6 +147,8 @@ private:
     bool ReadFailureEnd(const char* location);
     bool FailureEnd(const char* location);
     bool SurfaceFor(BKPart& part, BKDataFEMPart& dataPart, bool removeInner);
+    // Hides the polygons of invisible elements and the faces between two visible ones.
+    void UpdatePolygonVisibility(BKPart& part, BKDataState& state) const;
 
     int32_t m_iDatabaseID;
     BKIntArray m_aiStateIDs;
@@ -172,6 +177,7 @@ private:
     // Copies of the last successful run.
     uint8_t m_ucLastSetModeMask;
     uint8_t m_ucLastSetModeValue;
+    int32_t m_iLastVisibilityResultID;
     BKIntArray m_aiLastStateIDs;
     BKIntArray m_aiLastVisibleSetIDs;
     int32_t m_iLastSetCounter;

@@ -262,6 +262,30 @@ TEST_F(FrameGeneratorTest, FramesAnswerStateIDsAndRangesOfResultsTheyHave)
     EXPECT_EQ(frameSet->FindFrameIndexByStateID(8), 1);
 }
 
+TEST_F(FrameGeneratorTest, VisibilityResultHidesElementsPerState)
+{
+    // Part 1 has two quadrilaterals; element e shows in state s unless (e + s) % 3 == 0, so
+    // element 1 is gone in state 2 and element 0 in state 3.
+    Use(OpenDatabase(), {1, 2, 3});
+    Generator().SetVisibilityResultID(0);
+    ASSERT_TRUE(Generator().GenerateDisplayModel(nullptr, -1, false, false));
+    const int hiddenElement[3] = {-1, 1, 0};
+    for (int f = 0; f < 3; ++f)
+    {
+        SCOPED_TRACE(f);
+        const BKPart* part = frameSet->GetFrame(f)->GetPart(0);
+        ASSERT_NE(part->GetPartIFS(), nullptr);
+        ASSERT_GT(part->GetNumPolygons(), 0);
+        for (int j = 0; j < part->GetNumPolygons(); ++j)
+        {
+            const bool hidden =
+                (part->GetPolygonFlags()[j] & BK_POLYGON_FLAG_INVISIBLE) != 0;
+            EXPECT_EQ(hidden, part->GetPartIFS()->GetElementIndex(j) == hiddenElement[f]) << j;
+        }
+        EXPECT_EQ((part->GetPolygonFlagsUsed() & BK_POLYGON_FLAG_INVISIBLE) != 0, f > 0);
+    }
+}
+
 TEST_F(FrameGeneratorTest, SettingsGroupRoundTrips)
 {
     BKIntArray states(1, 3);
