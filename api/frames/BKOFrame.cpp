@@ -388,3 +388,16 @@ void BKFrame::UpdateResultColors(const BKIntPair& ids, bool force)
             part->UpdateContourLines();
     }
 }
+
+void BKFrame::UpdateDisplacements(bool displacementsOn)
+{
+    // Interpolated and mode-shape frames, which scale their own displaced nodes, are not
+    // built yet; state frames take the nodes the database scaled.
+    for (int i = 0; i < GetNumParts(); ++i)
+    {
+        BKPart* part = m_apParts[i];
+        if (part && part->GetDisplacements())
+            part->UpdateAfterNodeChange(displacementsOn);
+    }
+    m_bBoundingBoxStale = true;
+}

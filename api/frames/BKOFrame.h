@@ -167,6 +167,9 @@ public:
     bool DrawSortedPolygons(BKDrawContext& drawContext, const BKFrameDrawRequest& request,
                             const BKIntPairArray& items, const BKIntArray& order, bool* gaveUp);
     void UpdateResultColors(const BKIntPair& ids, bool force);
+    // After a change of the displacement scale: every displaced part rebuilds its geometry
+    // on the displaced nodes the state now holds.
+    void UpdateDisplacements(bool displacementsOn);
 
 private:
     int32_t m_iStateID;

@@ -704,6 +704,21 @@ void BKFrameSet::UpdateContourLines()
     }
 }
 
+void BKFrameSet::OnDisplacementScaleChanged(bool keepUndisplacedBox)
+{
+    for (int f = 0; f < GetNumFrames(); ++f)
+    {
+        if (m_apFrames[f])
+            m_apFrames[f]->UpdateDisplacements(true);
+    }
+    m_bDisplacedBoxStale = true;
+    if (!keepUndisplacedBox)
+        m_bUndisplacedBoxStale = true;
+    UpdateBoundingBoxes(false);
+    IncrementDisplayChangeCount();
+    UpdateStamp();
+}
+
 bool BKFrameSet::GetBoundingBox(BKBoundingBox& box, int displacementMode, bool noDrawMatrix,
                                 bool option, bool withMirrorCopies) const
 {
@@ -920,6 +935,18 @@ int BKFrameSetManager::FindFrameSetIndex(int id) const
             return i;
     }
     return -1;
+}
+
+void BKFrameSetManager::OnDisplacementScaleChanged(int displacementResultID)
+{
+    if (displacementResultID < 0)
+        return;
+    for (int i = 0; i < GetNumFrameSets(); ++i)
+    {
+        BKFrameSet* frameSet = m_apFrameSets[i];
+        if (frameSet && frameSet->GetFrameGenerator()->GetDisplacementResultID() == displacementResultID)
+            frameSet->OnDisplacementScaleChanged(true);
+    }
 }
 
 void BKFrameSetManager::RemoveFrom(int first)

@@ -171,6 +171,7 @@ public:
     void UpdateFringes(const BKIntPair& ids, bool force);
     void SetPartDataUpdated(bool updated);
     void UpdateContourLines();
+    void OnDisplacementScaleChanged(bool keepUndisplacedBox);
 
     // Bounding boxes.
     bool GetBoundingBox(BKBoundingBox& box, int displacementMode, bool noDrawMatrix,
@@ -256,6 +257,9 @@ public:
     BKFrameSet* GetFrameSet(int i) const { return m_apFrameSets[i]; }
     BKFrameSet* FindFrameSet(int id) const;
     int FindFrameSetIndex(int id) const;
+    // Every frame set whose generator shows that displacement result refreshes its
+    // displaced geometry; a negative id touches none.
+    void OnDisplacementScaleChanged(int displacementResultID);
     // Releases the frame sets from first on.
     void RemoveFrom(int first);
     void Dump() override;

@@ -352,6 +352,26 @@ TEST_F(FrameGeneratorTest, MissingDatabaseAndUnlistedStateAreHandled)
     EXPECT_EQ(frameSet->GetNumFrames(), 0);
 }
 
+TEST_F(FrameGeneratorTest, DisplacementScaleChangeReachesOnlyItsFrameSets)
+{
+    Use(OpenDatabase(), {1, 2});
+    Generator().SetDisplacementResultID(0);
+    ASSERT_TRUE(Generator().GenerateDisplayModel(nullptr, -1, false, false));
+    ASSERT_NE(frameSet->GetFrame(0)->GetPart(0)->GetDisplacements(), nullptr);
+    const int count = frameSet->GetDisplayChangeCount();
+    for (int id : {-1, 1})
+    {
+        frameSets->OnDisplacementScaleChanged(id);
+        EXPECT_EQ(frameSet->GetDisplayChangeCount(), count) << id;
+    }
+    const unsigned int stamp = frameSet->GetStamp();
+    frameSets->OnDisplacementScaleChanged(0);
+    EXPECT_EQ(frameSet->GetDisplayChangeCount(), count + 1);
+    EXPECT_GT(frameSet->GetStamp(), stamp);
+    BKBoundingBox box;
+    EXPECT_TRUE(frameSet->GetBoundingBox(box, 0, false, true, false));
+}
+
 TEST_F(FrameGeneratorTest, ManagerListsOnlyCompleteFrameSets)
 {
     EXPECT_FALSE(frameSets->AddFrameSet(nullptr));
