@@ -448,18 +448,22 @@ bool BKFrameGenerator::GenerateDisplayModel(BKProgress* progress, int stateID, b
     if (!m_pFrameSet->UpdatePartAttributes() || !UpdateResultSettings())
         return FailureEnd(kWhere);
 
-    for (int f = 0; f < m_pFrameSet->GetNumFrames(); ++f)
+    if (stateID < 0)
     {
-        BKFrame* frame = m_pFrameSet->GetFrame(f);
-        if (!frame || (stateID >= 0 && frame->GetStateID() != stateID))
-            continue;
-        frame->SetPartsUpdated(false);
-        frame->UpdateNodeAndEdgeTypes();
-        frame->UpdateFringeVisibility(false);
+        m_pFrameSet->PrepareFrameSet(true);
     }
-    m_pFrameSet->UpdateBoundingBoxes(true);
+    else
+    {
+        const int index = m_pFrameSet->FindFrameIndexByStateID(stateID);
+        if (BKFrame* frame = index >= 0 ? m_pFrameSet->GetFrame(index) : nullptr)
+        {
+            frame->SetPartsUpdated(false);
+            frame->UpdateNodeAndEdgeTypes();
+        }
+    }
     if ((displacementsChanged && m_ContourResult.first >= 0) || IsFringeFiltered())
         m_pFrameSet->UpdateContourLines();
+    m_pFrameSet->UpdatePartLegend();
 
     m_ucLastSetModeMask = m_ucSetModeMask;
     m_ucLastSetModeValue = m_ucSetModeValue;

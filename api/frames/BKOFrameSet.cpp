@@ -7,6 +7,8 @@
 #include "BKODatabase.h"
 #include "BKOFrame.h"
 #include "BKOFrameGenerator.h"
+#include "BKODrawContext.h"
+#include "BKOFEMPart.h"
 #include "BKOInfoHandler.h"
 #include "BKOKavrioAPIInstance.h"
 #include "BKOMetaData.h"
@@ -20,6 +22,7 @@
 #include "BKOTrace.h"
 #include "BKOVectorSettings.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <new>
@@ -164,8 +167,6 @@ void BKFrameSet::PrepareFrame(const BKFrameReference& reference)
 bool BKFrameSet::Draw(BKDrawContext& drawContext, BKView* view, const BKFrameDrawRequest& request,
                       bool skipLegends, bool strict)
 {
-    // Legends are laid out and drawn by the views' overlay pass.
-    (void)skipLegends;
     if (m_bDrawingBlocked || !request.currentFrame)
         return false;
     const int index = request.currentFrame->frameIndex;
@@ -178,7 +179,34 @@ bool BKFrameSet::Draw(BKDrawContext& drawContext, BKView* view, const BKFrameDra
         return false;
     if (!frame->Draw(drawContext, request))
         return false;
-    return DrawAfterFrame(drawContext, view, index, strict) || !strict;
+    if (!DrawAfterFrame(drawContext, view, index, strict) && strict)
+        return false;
+    if (skipLegends)
+        return true;
+    BKOArray<BKColorLegend*> legends;
+    GetAutoPlacedLegends(legends);
+    if (legends.GetCount() == 0 || !drawContext.BeginOverlayPixels())
+        return true;
+    BKIntPair viewport;
+    drawContext.GetViewportSize(viewport);
+    const BKRGBColor text = request.viewSettings ? request.viewSettings->GetTextColor()
+                                                 : BKRGBColor(255, 255, 255);
+    for (int j = 0; j < legends.GetCount(); ++j)
+    {
+        BKColorLegend* legend = legends[j];
+        BKFloatRect rect;
+        bool left = true;
+        if (!ComputeLegendLayout(viewport, j, legends.GetCount(), rect, &left))
+            continue;
+        const BKScalarSettings* settings =
+            legend->GetLegendType() == BK_LEGEND_TYPE_SCALAR_RESULT
+                ? GetScalarSettings(legend->GetResultID())
+                : nullptr;
+        legend->DrawLegend(drawContext, rect.x0, rect.y0, rect.x1 - rect.x0, rect.y1 - rect.y0,
+                           settings, text, left);
+    }
+    drawContext.EndOverlay();
+    return true;
 }
 
 bool BKFrameSet::Pick(const BKPickRay& ray, int frameIndex, BKPickResult& result)
@@ -189,6 +217,202 @@ bool BKFrameSet::Pick(const BKPickRay& ray, int frameIndex, BKPickResult& result
         return false;
     result.SetFrameIndex(frameIndex);
     return true;
+}
+
+bool BKFrameSet::UpdatePartLegend()
+{
+    if (!GetDatabase() || !m_pLegendHandler)
+        return false;
+    const BKIntPair none(-1, -1);
+    BKColorLegend* legend = m_pLegendHandler->FindLegend(BK_LEGEND_TYPE_PARTS, none);
+    if (!legend)
+    {
+        legend = CreateColorLegend();
+        if (!legend)
+            return SetAllocError(BK_LOCATION("BKFrameSet::UpdatePartLegend()"));
+        legend->SetLegendType(BK_LEGEND_TYPE_PARTS);
+        legend->SetResultID(none);
+        if (m_pLegendHandler->AddLegend(legend) < 0)
+        {
+            delete legend;
+            return SetAllocError(BK_LOCATION("BKFrameSet::UpdatePartLegend()"));
+        }
+        legend->SetDescription(BKString(u"Parts"));
+        OnColorLegendCreated(legend);
+    }
+    legend->SetLegendMode(BK_LEGEND_MODE_LEVELS);
+    const int n = GetNumPartAttributes();
+    if (!legend->SetNumLevels(n, true))
+        return SetAllocError(BK_LOCATION("BKFrameSet::UpdatePartLegend()"));
+    for (int i = 0; i < n; ++i)
+    {
+        const BKFrameSetPartAttributes* record = m_apPartAttributes[i];
+        if (!record)
+            continue;
+        int partID = -1;
+        int geometryID = -1;
+        record->GetPartIDs(&partID, &geometryID);
+        BKColorLegendLevel& level = legend->GetLevel(i);
+        level.m_iLevelID = partID;
+        level.m_sName = GetPartName(i);
+        if (level.m_sName.GetTrimmed().IsEmpty())
+            level.m_sName = BKString::Formatted("Part %d,%d", geometryID, partID);
+        const float* rgb = record->GetMaterialAttributes().GetDiffuse(true);
+        level.SetColor(BKRGBColor(static_cast<uint8_t>(rgb[0] * 255.0f),
+                                  static_cast<uint8_t>(rgb[1] * 255.0f),
+                                  static_cast<uint8_t>(rgb[2] * 255.0f)),
+                       255);
+    }
+    legend->UpdateColors();
+    return true;
+}
+
+bool BKFrameSet::PrepareFrameSet(bool updateNodeTypes)
+{
+    for (int f = 0; f < GetNumFrames(); ++f)
+    {
+        if (m_apFrames[f])
+            m_apFrames[f]->UpdateFringeVisibility(false);
+    }
+    IncrementDisplayChangeCount();
+    if (updateNodeTypes)
+    {
+        SetPartDataUpdated(false);
+        for (int f = 0; f < GetNumFrames(); ++f)
+        {
+            if (m_apFrames[f])
+                m_apFrames[f]->UpdateNodeAndEdgeTypes();
+        }
+    }
+    UpdateBoundingBoxes(true);
+    return true;
+}
+
+BKString BKFrameSet::GetPartName(int index) const
+{
+    const BKFrame* frame = GetNumFrames() > 0 ? m_apFrames[0] : nullptr;
+    const BKPart* part = frame && index >= 0 && index < frame->GetNumParts() ? frame->GetPart(index)
+                                                                            : nullptr;
+    const BKDatabase* database = GetDatabase();
+    const BKDatabaseMetaData* meta = database ? database->GetMetaData() : nullptr;
+    if (!part || !meta)
+        return BKString(u"");
+    const BKDataFEMPartInfo* info = meta->GetPartInfo(part->GetIDs().pair);
+    return info ? info->GetName() : BKString(u"");
+}
+
+int BKFrameSet::GetActiveLegendType() const
+{
+    const int source = m_pFrameGenerator ? m_pFrameGenerator->GetItemColorSource() : 2;
+    const bool fringe = m_pFrameGenerator && m_pFrameGenerator->GetFringeResultID().first >= 0;
+    bool resultUsed = false;
+    for (int i = 0; i < GetNumPartAttributes(); ++i)
+    {
+        const BKFrameSetPartAttributes* record = m_apPartAttributes[i];
+        if (!record)
+            continue;
+        const BKPartFringeAttributes& fa = record->GetFringeAttributes();
+        const int type = fa.GetFringesType();
+        if (type == BK_FRINGE_TYPE_ITEM_COLORS)
+            return BK_LEGEND_TYPE_ITEM_COLORS;
+        if (!fa.GetDrawFringeColors())
+            continue;
+        if (type == BK_FRINGE_TYPE_AUTO)
+        {
+            if (source != 2)
+                return BK_LEGEND_TYPE_ITEM_COLORS;
+            resultUsed = resultUsed || fringe;
+        }
+        else if (type == BK_FRINGE_TYPE_RESULT || type == BK_FRINGE_TYPE_NODE_AVERAGE)
+        {
+            resultUsed = true;
+        }
+    }
+    return resultUsed ? BK_LEGEND_TYPE_SCALAR_RESULT : BK_LEGEND_TYPE_PARTS;
+}
+
+void BKFrameSet::GetAutoPlacedLegends(BKOArray<BKColorLegend*>& out) const
+{
+    if (!m_pLegendHandler)
+        return;
+    const int active = GetActiveLegendType();
+    auto shown = [](const BKColorLegend* legend) {
+        return legend && !legend->LacksColorTables() && legend->GetDisplayMode() != 2 &&
+               legend->GetAutoPlacement();
+    };
+    auto append = [&](BKColorLegend* legend) { out.SetAtGrow(out.GetCount(), legend); };
+    const BKIntPair none(-1, -1);
+    for (int type : {BK_LEGEND_TYPE_PARTS, BK_LEGEND_TYPE_ITEM_COLORS})
+    {
+        BKColorLegend* legend = m_pLegendHandler->FindLegend(type, none);
+        if (shown(legend) && (active == type || legend->GetDisplayMode() == 1))
+            append(legend);
+    }
+    bool contourLinesOn = false;
+    for (int i = 0; i < GetNumPartAttributes(); ++i)
+        contourLinesOn = contourLinesOn ||
+                         (m_apPartAttributes[i] && m_apPartAttributes[i]->GetFringeAttributes().GetContourLines());
+    const BKIntPair fringe = m_pFrameGenerator ? m_pFrameGenerator->GetFringeResultID() : none;
+    const BKIntPair contour = m_pFrameGenerator ? m_pFrameGenerator->GetContourResultID() : none;
+    BKIntPairArray pairs;
+    pairs.AddUnique(fringe);
+    pairs.AddUnique(contour);
+    pairs.RemoveNegative();
+    pairs.Sort(true);
+    for (int k = 0; k < pairs.GetCount(); ++k)
+    {
+        const BKIntPair ids = pairs.GetAt(k);
+        BKColorLegend* legend = m_pLegendHandler->FindLegend(BK_LEGEND_TYPE_SCALAR_RESULT, ids);
+        if (!shown(legend))
+            continue;
+        const bool always = legend->GetDisplayMode() == 1;
+        const bool wanted = ids == fringe ? active == BK_LEGEND_TYPE_SCALAR_RESULT ||
+                                                (ids == contour && contourLinesOn) || always
+                                          : contourLinesOn || always;
+        if (wanted)
+            append(legend);
+    }
+}
+
+bool BKFrameSet::ComputeLegendLayout(const BKIntPair& viewport, int i, int n, BKFloatRect& rect,
+                                     bool* leftSide) const
+{
+    const bool leftOnly = m_attributes.m_bLegendsLeftSideOnly;
+    const int minRows = m_attributes.m_iMinNumLegendRows;
+    const int rows = std::max(minRows, leftOnly ? n : (n + 1) / 2);
+    if (rows <= 0)
+        return false;
+    bool left;
+    int row;
+    if (leftOnly)
+    {
+        left = true;
+        row = i;
+    }
+    else if (minRows > 1)
+    {
+        left = i < rows;
+        row = i % rows;
+    }
+    else
+    {
+        left = i % 2 == 0;
+        row = i / 2;
+    }
+    // The view's axis cross, navigation cube and title, which move these margins, belong
+    // to the views.
+    const float top = 35.0f;
+    const float bottom = 80.0f;
+    const float available = static_cast<float>(viewport.second) - top - bottom;
+    const float height = (available - static_cast<float>(rows - 1) * 25.0f) / static_cast<float>(rows);
+    const float width = std::clamp(height / 10.0f, 12.0f, 25.0f);
+    const int k = rows - row - 1;
+    const float y = static_cast<float>(k) * height + bottom + static_cast<float>(k) * 25.0f;
+    const float x = left ? 15.0f : static_cast<float>(viewport.first) - 15.0f - width;
+    rect = BKFloatRect(x, y, x + width, y + height);
+    if (leftSide)
+        *leftSide = left;
+    return height >= 20.0f;
 }
 
 BKDataManager* BKFrameSet::GetDataManager() const
@@ -365,6 +589,15 @@ bool BKFrameSet::UpdatePartAttributes()
             record->SetDefaults(i);
             if (part)
                 record->SetPartIDs(part->GetIDs().pair.second, part->GetIDs().pair.first);
+            // Attributes stored in the file win over the palette.
+            const BKDatabase* database = GetDatabase();
+            const BKDatabaseMetaData* meta = database ? database->GetMetaData() : nullptr;
+            const BKDataFEMPartInfo* info = meta && part ? meta->GetPartInfo(part->GetIDs().pair)
+                                                         : nullptr;
+            if (const auto* stored =
+                    info ? dynamic_cast<const BKFrameSetPartAttributes*>(info->GetAttributes())
+                         : nullptr)
+                record->CopyFrom(*stored);
             OnPartAttributesCreated(record.get());
         }
         record->SetFrameSet(this);

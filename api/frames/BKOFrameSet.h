@@ -99,6 +99,21 @@ public:
     // blocked, the frame is missing, a strict hook failed or the draw was given up.
     virtual bool Draw(BKDrawContext& drawContext, BKView* view, const BKFrameDrawRequest& request,
                       bool skipLegends, bool strict);
+    // The part legend: one level per part-attribute record, in part colours.
+    virtual bool UpdatePartLegend();
+    // Fringe visibility, node and edge types when asked, boxes; always true.
+    bool PrepareFrameSet(bool updateNodeTypes);
+    // The metadata name of the part at the position of frame 0; empty when unknown.
+    BKString GetPartName(int index) const;
+    // Which legend type colours the parts: 0 result, 1 item colours, 2 parts.
+    int GetActiveLegendType() const;
+    // The automatically placed legends to draw, in drawing order.
+    void GetAutoPlacedLegends(BKOArray<BKColorLegend*>& out) const;
+    // Pixel rectangle (x0, y0, x1, y1) of legend i of n in a viewport of the size; false
+    // when it would be lower than 20 pixels.
+    bool ComputeLegendLayout(const BKIntPair& viewport, int i, int n, BKFloatRect& rect,
+                             bool* leftSide) const;
+
     // The frame at the index (in range) picks; every hit gets the frame index.
     virtual bool Pick(const BKPickRay& ray, int frameIndex, BKPickResult& result);
     virtual void SetDrawingBlocked(bool blocked) { m_bDrawingBlocked = blocked; }

@@ -5,6 +5,7 @@
 
 #include "BKOClassType.h"
 #include "BKOColorLegend.h"
+#include "BKOColorLegendHandler.h"
 #include "BKOFrame.h"
 #include "BKOFrameGenerator.h"
 #include "BKOFrameSet.h"
@@ -284,6 +285,28 @@ TEST_F(FrameGeneratorTest, VisibilityResultHidesElementsPerState)
         }
         EXPECT_EQ((part->GetPolygonFlagsUsed() & BK_POLYGON_FLAG_INVISIBLE) != 0, f > 0);
     }
+}
+
+TEST_F(FrameGeneratorTest, PartLegendHasALevelPerPartAndIsReused)
+{
+    Use(OpenDatabase(), {1});
+    ASSERT_TRUE(Generator().GenerateDisplayModel(nullptr, -1, false, false));
+    const BKColorLegend* legend = frameSet->FindColorLegend(2, BKIntPair(-1, -1));
+    ASSERT_NE(legend, nullptr);
+    ASSERT_EQ(legend->GetNumLevels(), 3);
+    EXPECT_EQ(legend->GetLevel(0).m_iLevelID, 1);
+    EXPECT_EQ(legend->GetLevel(2).m_iLevelID, 5);
+    for (int l = 0; l < 3; ++l)
+        EXPECT_FALSE(legend->GetLevel(l).m_sName.IsEmpty());
+    EXPECT_EQ(frameSet->GetActiveLegendType(), 2) << "no fringes: the part legend";
+    BKOArray<BKColorLegend*> shown;
+    frameSet->GetAutoPlacedLegends(shown);
+    ASSERT_EQ(shown.GetCount(), 1);
+    EXPECT_EQ(shown[0], legend);
+
+    ASSERT_TRUE(frameSet->UpdatePartLegend());
+    EXPECT_EQ(frameSet->FindColorLegend(2, BKIntPair(-1, -1)), legend);
+    EXPECT_EQ(frameSet->GetColorLegendHandler()->GetNumLegends(), 1);
 }
 
 TEST_F(FrameGeneratorTest, SettingsGroupRoundTrips)

@@ -97,6 +97,50 @@ TEST(FrameTest, PartListRefusesDuplicateKeysAndClonesKeepNullPositions)
     EXPECT_EQ(clone->GetPart(1)->GetFrame(), clone.get());
 }
 
+TEST(FrameSetTest, LegendLayoutColumnsRowsAndSizes)
+{
+    auto* frameSet = new BKFrameSet;
+    BKRefCountClass::AddRef(frameSet);
+    BKFrameSetAttributes& a = *frameSet->GetFrameSetAttributes();
+    struct Case
+    {
+        bool leftOnly;
+        int minRows;
+        int n;
+        int i;
+        bool left;
+        float y0; // bottom of the legend in a 400 x 415 viewport (300 pixels available)
+    };
+    // Two columns, one row: 300 pixels high, 25 wide; left only: 3 rows of 83.3 pixels;
+    // at least 4 rows: the fifth legend tops the right column.
+    const Case cases[] = {{false, 1, 2, 0, true, 80.0f},   {false, 1, 2, 1, false, 80.0f},
+                          {true, 1, 3, 0, true, 80.0f + 2 * (250.0f / 3 + 25)},
+                          {true, 1, 3, 2, true, 80.0f},    {false, 4, 5, 3, true, 80.0f},
+                          {false, 4, 5, 4, false, 80.0f + 3 * (225.0f / 4 + 25)}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.i);
+        a.m_bLegendsLeftSideOnly = c.leftOnly;
+        a.m_iMinNumLegendRows = c.minRows;
+        BKFloatRect rect;
+        bool left = !c.left;
+        ASSERT_TRUE(frameSet->ComputeLegendLayout(BKIntPair(400, 415), c.i, c.n, rect, &left));
+        EXPECT_EQ(left, c.left);
+        EXPECT_NEAR(rect.y0, c.y0, 0.01f);
+        EXPECT_FLOAT_EQ(rect.x0, c.left ? 15.0f : 400.0f - 15.0f - (rect.x1 - rect.x0));
+    }
+    a.m_bLegendsLeftSideOnly = false;
+    a.m_iMinNumLegendRows = 1;
+    BKFloatRect rect;
+    ASSERT_TRUE(frameSet->ComputeLegendLayout(BKIntPair(400, 415), 0, 1, rect, nullptr));
+    EXPECT_FLOAT_EQ(rect.x1 - rect.x0, 25.0f) << "300 pixels high";
+    ASSERT_TRUE(frameSet->ComputeLegendLayout(BKIntPair(400, 215), 0, 1, rect, nullptr));
+    EXPECT_FLOAT_EQ(rect.x1 - rect.x0, 12.0f) << "100 pixels high";
+    EXPECT_FALSE(frameSet->ComputeLegendLayout(BKIntPair(400, 130), 0, 1, rect, nullptr))
+        << "below 20 pixels high";
+    BKRefCountClass::Release(frameSet);
+}
+
 TEST(FrameSetTest, ListsAndSettings)
 {
     auto* frameSet = new BKFrameSet;
