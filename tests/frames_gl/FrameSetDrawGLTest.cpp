@@ -6,9 +6,12 @@
 // found them.
 #include "../frames/FrameFixture.h"
 
+#include "BKOColorLegend.h"
+#include "BKOColorLegendHandler.h"
 #include "BKODrawContext.h"
 #include "BKORenderContextWin.h"
 #include "GLPixels.h"
+#include "TextGLFixture.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -17,7 +20,7 @@
 
 namespace
 {
-constexpr int kSize = 64;
+constexpr int kSize = 256;
 
 class ViewSettings : public BKPartViewSettings
 {
@@ -109,7 +112,7 @@ TEST_F(FrameSetDrawGL, OpaquePartsFirstThenTransparencyFarToNear)
         ASSERT_TRUE(m_frameSet->Draw(m_dc, nullptr, m_request, true, true));
         // The fast path draws the transparent parts in list order, red then blue.
         EXPECT_EQ(Centre(), fast ? (kavtest::RGB{0, 0, 255}) : (kavtest::RGB{255, 0, 0}));
-        EXPECT_EQ(kavtest::ReadRGBPixels(kSize, kSize)[(kSize / 2) * kSize + kSize / 2 + 20],
+        EXPECT_EQ(kavtest::ReadRGBPixels(kSize, kSize)[(kSize / 2) * kSize + kSize / 2 + 80],
                   (kavtest::RGB{0, 255, 0}))
             << "the opaque part around the transparent ones";
         EXPECT_TRUE(BlendingOff());
@@ -145,6 +148,30 @@ TEST_F(FrameSetDrawGL, DrawGivenUpMidwayRestoresTheState)
     m_request.abortable = false;
     EXPECT_TRUE(m_frameSet->Draw(m_dc, nullptr, m_request, true, true))
         << "without abortable the input is not asked";
+}
+
+TEST_F(FrameSetDrawGL, PartLegendIsPlacedInTheLeftColumn)
+{
+    kavtest::PinMenuFont();
+    BKColorLegend* legend = m_frameSet->CreateColorLegend();
+    legend->SetLegendType(BK_LEGEND_TYPE_PARTS);
+    legend->SetResultID(BKIntPair(-1, -1));
+    ASSERT_TRUE(legend->SetNumLevels(3, true));
+    ASSERT_TRUE(legend->UpdateColors());
+    ASSERT_GE(m_frameSet->GetColorLegendHandler()->AddLegend(legend), 0);
+    BKFloatRect rect;
+    ASSERT_TRUE(m_frameSet->ComputeLegendLayout(BKIntPair(kSize, kSize), 0, 1, rect, nullptr));
+    const int x = static_cast<int>((rect.x0 + rect.x1) / 2);
+    const int y = static_cast<int>((rect.y0 + rect.y1) / 2);
+    auto lit = [&]() {
+        const kavtest::RGB c = kavtest::ReadRGBPixels(kSize, kSize)[y * kSize + x];
+        return c.r + c.g + c.b > 0;
+    };
+    ASSERT_TRUE(m_frameSet->Draw(m_dc, nullptr, m_request, true, true));
+    EXPECT_FALSE(lit()) << "legends skipped";
+    ASSERT_TRUE(m_frameSet->Draw(m_dc, nullptr, m_request, false, true));
+    EXPECT_TRUE(lit());
+    EXPECT_TRUE(BlendingOff());
 }
 
 TEST_F(FrameSetDrawGL, BlockedOrMissingFrameDrawsNothing)
