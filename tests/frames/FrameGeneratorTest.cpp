@@ -395,6 +395,16 @@ TEST_F(FrameGeneratorTest, DisplacementScaleChangeReachesOnlyItsFrameSets)
     EXPECT_TRUE(frameSet->GetBoundingBox(box, 0, false, true, false));
 }
 
+TEST_F(FrameGeneratorTest, ReadFailureEndsWithoutFramesAndUnblocked)
+{
+    Use(OpenDatabase({"MEMDB", "fail geometry 1210"}), {1, 2, 3});
+    EXPECT_FALSE(Generator().GenerateDisplayModel(nullptr, -1, false, false));
+    EXPECT_EQ(frameSet->GetNumFrames(), 0);
+    EXPECT_FALSE(frameSet->IsDrawingBlocked());
+    EXPECT_NE(ErrorCode(Generator()), 0);
+    EXPECT_EQ(ErrorMessage(Generator()), "Error creating display model");
+}
+
 TEST_F(FrameGeneratorTest, ManagerListsOnlyCompleteFrameSets)
 {
     EXPECT_FALSE(frameSets->AddFrameSet(nullptr));
