@@ -86,6 +86,27 @@ TEST_F(PartSurfaceGL, AutomaticTextureScales)
         EXPECT_TRUE(found);
         EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
     }
+    // A texture keeps the full face set even where a LOD part is asked for.
+    TexturedFrameSet frameSet;
+    DrawPart p({{0, 0, 0}, {2, 0, 0}, {2, 4, 0}, {0, 0, 8}}, {{{0, 1, 2}}, {{0, 1, 3}}});
+    p.part->SetFrame(&frameSet);
+    BKPartTextureAttributes& ta = frameSet.Attributes().GetTextureAttributes();
+    ta.SetEnableTextureMapping(true);
+    ta.SetTextureImage(image.get());
+    auto* lod = new BKPartLOD;
+    Held<BKDisplayNodes> lodNodes(
+        parttest::MakeDisplayNodes({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, false));
+    Held<BKPartIFS> lodIFS(parttest::MakeIFS({{{0, 1, 2}}}));
+    lod->SetDisplayNodes(lodNodes.get());
+    lod->SetPartIFS(lodIFS.get());
+    ASSERT_TRUE(p.part->AddLODPart(lod));
+    struct LODView : DrawViewSettings
+    {
+        bool GetUsePartLOD() const override { return true; }
+    } lodView;
+    const auto primitives =
+        kavtest::CaptureFeedback([&] { p.part->Draw(m_dc, lodView, false, true, 1); });
+    EXPECT_EQ(2, Count(primitives, FBPrimitive::POLYGON));
     m_dc.RemoveAllFrameSetDisplayLists(true);
 }
 
