@@ -10,8 +10,53 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+
+// The nothrow allocation countdown: 0 makes the next nothrow allocation fail once, -1 none.
 namespace
 {
+int g_nothrowFailAfter = -1;
+}
+
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    if (g_nothrowFailAfter == 0)
+    {
+        g_nothrowFailAfter = -1;
+        return nullptr;
+    }
+    if (g_nothrowFailAfter > 0)
+        --g_nothrowFailAfter;
+    try
+    {
+        return ::operator new(size);
+    }
+    catch (...)
+    {
+        return nullptr;
+    }
+}
+
+namespace
+{
+TEST(FrameSetTest, FrameSetWithAMissingMemberIsNotListed)
+{
+    // The second member the constructor allocates is the legend handler.
+    g_nothrowFailAfter = 1;
+    auto* frameSet = new BKFrameSet;
+    g_nothrowFailAfter = -1;
+    BKRefCountClass::AddRef(frameSet);
+    EXPECT_FALSE(frameSet->IsComplete());
+    EXPECT_EQ(frameSet->GetColorLegendHandler(), nullptr);
+    BKFrameSetManager manager(nullptr, nullptr);
+    EXPECT_FALSE(manager.AddFrameSet(frameSet));
+    EXPECT_EQ(manager.GetErrorCode(false), 1002);
+    EXPECT_EQ(manager.GetNumFrameSets(), 0);
+    EXPECT_EQ(frameSet->GetOwner(), nullptr);
+    frameSet->Clear();
+    BKRefCountClass::Release(frameSet);
+}
+
 TEST(FrameSetSetAttributesTest, DefaultColoursCycleThroughThePalette)
 {
     struct Case
