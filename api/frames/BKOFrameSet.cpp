@@ -22,6 +22,8 @@
 #include "BKOTrace.h"
 #include "BKOVectorSettings.h"
 
+#include <GL/gl.h>
+
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
@@ -173,13 +175,36 @@ bool BKFrameSet::Draw(BKDrawContext& drawContext, BKView* view, const BKFrameDra
     BKFrame* frame = index >= 0 && index < GetNumFrames() ? m_apFrames[index] : nullptr;
     if (!frame)
         return false;
+    // Parts in highlight modes 2 and 3 dim themselves while another part is highlighted.
+    bool highlighted = false;
+    for (int i = 0; i < GetNumPartAttributes() && !highlighted; ++i)
+    {
+        const BKFrameSetPartAttributes* record = m_apPartAttributes[i];
+        const BKPart* part = i < frame->GetNumParts() ? frame->GetPart(i) : nullptr;
+        highlighted = (record && record->GetDrawAttributes().GetHighlight()) ||
+                      (part && part->IsHighlighted());
+    }
+    drawContext.SetHighlightActive(highlighted);
+    // The hooks start from the default state, in white, and leave the matrix as it was.
+    auto hook = [&](bool before) {
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        drawContext.SetDefaultState();
+        glColor3ub(255, 255, 255);
+        const bool ok = before ? DrawBeforeFrame(drawContext, view, index, strict)
+                               : DrawAfterFrame(drawContext, view, index, strict);
+        glMatrixMode(GL_MODELVIEW);
+        glPopMatrix();
+        drawContext.SetDefaultState();
+        return ok;
+    };
+    if (!hook(true) && strict)
+        return false;
     if (m_pPrimitiveManager)
         m_pPrimitiveManager->Draw(drawContext, view, *this);
-    if (!DrawBeforeFrame(drawContext, view, index, strict) && strict)
-        return false;
     if (!frame->Draw(drawContext, request))
         return false;
-    if (!DrawAfterFrame(drawContext, view, index, strict) && strict)
+    if (!hook(false) && strict)
         return false;
     if (skipLegends)
         return true;
