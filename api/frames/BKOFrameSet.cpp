@@ -147,6 +147,8 @@ void BKFrameSet::Clear()
 
 void BKFrameSet::PrepareFrame(const BKFrameReference& reference)
 {
+    if (m_pLegendHandler && m_pLegendHandler->UpdateLegends())
+        UpdateStamp();
     if (reference.frameIndex < 0 || reference.frameIndex >= GetNumFrames())
         return;
     BKFrame* frame = m_apFrames[reference.frameIndex];
