@@ -1,0 +1,403 @@
+#include "BKOFrame.h"
+
+#include "BKODataResults.h"
+#include "BKODataState.h"
+#include "BKODatabase.h"
+#include "BKOFrameSet.h"
+#include "BKOMetaData.h"
+#include "BKOIFSGeometry.h"
+#include "BKOPart.h"
+#include "BKOPartResults.h"
+#include "BKOScalarSettings.h"
+
+namespace
+{
+bool RangeIsValid(const BKFloatRangeIndex& range)
+{
+    return !BKIsUndefinedFloat(range.minimum) && !BKIsUndefinedFloat(range.maximum) &&
+           range.minimum <= range.maximum;
+}
+} // namespace
+
+BKFrame::BKFrame()
+    : m_iStateID(-1), m_iFrameType(BK_FRAME_TYPE_STATE), m_boundingBox(0, 0, 0, 0, 0, 0),
+      m_bBoundingBoxStale(true), m_pFrameSet(nullptr), m_pDataState(nullptr),
+      m_bFringeVisibilityStale(false)
+{
+    SetClassName("BKFrame");
+}
+
+BKFrame::~BKFrame()
+{
+    SetNumParts(0);
+    BKRefCountClass::Release(m_pDataState);
+}
+
+BKFrame* BKFrame::Clone() const
+{
+    auto* copy = new (std::nothrow) BKFrame;
+    if (!copy)
+    {
+        BKReportAllocError("BKFrame::Clone()", "BKOFrame", __LINE__);
+        return nullptr;
+    }
+    if (!copy->CopyMembers(*this))
+    {
+        delete copy;
+        return nullptr;
+    }
+    return copy;
+}
+
+bool BKFrame::CopyMembers(const BKFrame& source)
+{
+    m_iStateID = source.m_iStateID;
+    m_iFrameType = source.m_iFrameType;
+    m_boundingBox = source.m_boundingBox;
+    m_bBoundingBoxStale = source.m_bBoundingBoxStale;
+    m_pFrameSet = source.m_pFrameSet;
+    SetDataState(source.m_pDataState);
+    if (!SetNumParts(source.GetNumParts()))
+        return BKReportAllocError("BKFrame::CopyMembers()", "BKOFrame", __LINE__);
+    for (int i = 0; i < source.GetNumParts(); ++i)
+    {
+        const BKPart* part = source.GetPart(i);
+        if (!part)
+            continue;
+        BKPart* clone = part->Clone();
+        if (!clone)
+            return BKReportAllocError("BKFrame::CopyMembers()", "BKOFrame", __LINE__);
+        SetPart(i, clone);
+    }
+    return true;
+}
+
+BKPartFrameSet* BKFrame::GetFrameSet() const
+{
+    return m_pFrameSet;
+}
+
+BKDataFEMModel* BKFrame::GetFEMModel(int id) const
+{
+    return m_pDataState ? m_pDataState->GetFEMModel(id) : nullptr;
+}
+
+int BKFrame::GetStateID() const
+{
+    if (m_iFrameType != BK_FRAME_TYPE_MODE_SHAPE)
+        return m_iStateID;
+    const int position = GetIndexInFrameSet();
+    return position < 0 ? m_iStateID : m_iStateID + position;
+}
+
+int BKFrame::GetIndexInFrameSet() const
+{
+    if (!m_pFrameSet)
+        return -1;
+    for (int i = 0; i < m_pFrameSet->GetNumFrames(); ++i)
+    {
+        if (m_pFrameSet->GetFrame(i) == this)
+            return i;
+    }
+    return -1;
+}
+
+void BKFrame::SetDataState(BKDataState* state)
+{
+    if (state == m_pDataState)
+        return;
+    BKRefCountClass::AddRef(state);
+    BKRefCountClass::Release(m_pDataState);
+    m_pDataState = state;
+}
+
+float BKFrame::GetStateTime() const
+{
+    const BKDataStateInfo* info = m_pDataState ? m_pDataState->GetStateInfo() : nullptr;
+    if (!info || BKIsUndefinedFloat(info->m_fRefValue))
+        return BK_UNDEFINED_FLOAT;
+    return info->m_fRefValue;
+}
+
+BKDataPartScalarResult* BKFrame::GetDataPartScalarResult(const BKPartKey& key,
+                                                         const BKIntPair& ids) const
+{
+    return m_pDataState ? m_pDataState->GetPartScalarResult(key, ids) : nullptr;
+}
+
+BKDataPartVectorResult* BKFrame::GetDataPartVectorResult(const BKPartKey& key,
+                                                         const BKIntPair& ids) const
+{
+    return m_pDataState ? m_pDataState->GetPartVectorResult(key, ids) : nullptr;
+}
+
+bool BKFrame::GetItemPosition(int itemType, const BKPartItem& item, const BKVector* offset,
+                              BKVector& position) const
+{
+    if (!item.IsValidForType(itemType))
+        return false;
+    const BKPart* part = FindPart(item.key);
+    return part && part->GetItemPosition(itemType, item, offset, position);
+}
+
+bool BKFrame::GetItemPoint(int itemType, const BKPartItem& item, const BKVector* offset,
+                           float xyz[3]) const
+{
+    if (!item.IsValidForType(itemType) || !item.key.IsDefined(false, false))
+        return false;
+    const BKPart* part = FindPart(item.key);
+    return part && part->GetItemPoint(itemType, item, offset, xyz);
+}
+
+bool BKFrame::GetItemScalarValue(int itemType, const BKPartItem& item, float& value,
+                                 bool& interpolated) const
+{
+    if (!item.IsValidForType(itemType))
+        return false;
+    const BKPart* part = FindPart(item.key);
+    return part && part->GetItemScalarValue(itemType, item, value, interpolated);
+}
+
+int BKFrame::GetNumNodes() const
+{
+    int n = 0;
+    for (int i = 0; i < GetNumParts(); ++i)
+        n += m_apParts[i] ? m_apParts[i]->GetNumNodes() : 0;
+    return n;
+}
+
+int BKFrame::GetNumPolygonNodes() const
+{
+    int n = 0;
+    for (int i = 0; i < GetNumParts(); ++i)
+        n += m_apParts[i] ? m_apParts[i]->GetNumPolygonNodes() : 0;
+    return n;
+}
+
+int BKFrame::GetNumElements() const
+{
+    int n = 0;
+    for (int i = 0; i < GetNumParts(); ++i)
+        n += m_apParts[i] ? m_apParts[i]->GetNumDataElements() : 0;
+    return n;
+}
+
+bool BKFrame::SetNumParts(int n)
+{
+    if (n < 0)
+        return false;
+    for (int i = n; i < GetNumParts(); ++i)
+        delete m_apParts[i];
+    const int old = GetNumParts();
+    if (!m_apParts.SetSize(n))
+        return false;
+    for (int i = old; i < n; ++i)
+        m_apParts[i] = nullptr;
+    return true;
+}
+
+void BKFrame::SetPart(int i, BKPart* part)
+{
+    if (m_apParts[i] != part)
+        delete m_apParts[i];
+    m_apParts[i] = part;
+    if (part)
+    {
+        part->SetFrame(this);
+        part->SetIndex(i);
+    }
+}
+
+BKPart* BKFrame::DetachPart(int i)
+{
+    BKPart* part = m_apParts[i];
+    m_apParts[i] = nullptr;
+    return part;
+}
+
+int BKFrame::AddPart(BKPart* part)
+{
+    if (!part)
+        return -1;
+    part->SetFrame(this);
+    if (FindPart(part->GetIDs()))
+        return -1;
+    const int position = GetNumParts();
+    if (!m_apParts.SetAtGrow(position, part))
+    {
+        part->SetIndex(-1);
+        return -1;
+    }
+    part->SetIndex(position);
+    return position;
+}
+
+BKPart* BKFrame::FindPart(const BKPartKey& key) const
+{
+    for (int i = 0; i < GetNumParts(); ++i)
+    {
+        BKPart* part = m_apParts[i];
+        if (!part)
+            continue;
+        const BKPartKey& k = part->GetIDs();
+        const bool modelMatch =
+            k.femModelID == -1 || key.femModelID == -1 || k.femModelID == key.femModelID;
+        const bool partMatch =
+            k.pair.second == -1 || key.pair.second == -1 || k.pair.second == key.pair.second;
+        const bool geometryMatch =
+            k.pair.first < 0 || key.pair.first < 0 || k.pair.first == key.pair.first;
+        if (modelMatch && partMatch && geometryMatch)
+            return part;
+    }
+    return nullptr;
+}
+
+void BKFrame::SetPartsUpdated(bool updated)
+{
+    for (int i = 0; i < GetNumParts(); ++i)
+    {
+        if (m_apParts[i])
+            m_apParts[i]->SetResultsUpdated(updated);
+    }
+}
+
+bool BKFrame::UpdateNodeAndEdgeTypes()
+{
+    for (int i = 0; i < GetNumParts(); ++i)
+    {
+        if (m_apParts[i])
+            m_apParts[i]->UpdateNodeAndEdgeTypes();
+    }
+    UpdateBoundingBox(true);
+    return true;
+}
+
+bool BKFrame::GetBoundingBox(BKBoundingBox& box, int displacementMode, bool noDrawMatrix,
+                             bool storedPartBoxes, bool withMirrorCopies) const
+{
+    // Mirror copies belong to the mirror handler, which frame sets do not own yet: the
+    // frame is its own only copy.
+    (void)withMirrorCopies;
+    if (displacementMode == 0 && !noDrawMatrix && storedPartBoxes && !m_bBoundingBoxStale)
+    {
+        box = m_boundingBox;
+        return true;
+    }
+    bool found = false;
+    BKBoundingBox result;
+    result.SetUndefined();
+    for (int i = 0; i < GetNumParts(); ++i)
+    {
+        const BKPart* part = m_apParts[i];
+        BKBoundingBox partBox;
+        if (part && part->GetBoundingBox(partBox, displacementMode, noDrawMatrix, storedPartBoxes))
+        {
+            result.Expand(partBox);
+            found = true;
+        }
+    }
+    if (found)
+        box = result;
+    return found;
+}
+
+void BKFrame::UpdateBoundingBox(bool force)
+{
+    if (!force && !m_bBoundingBoxStale)
+        return;
+    m_bBoundingBoxStale = true;
+    BKBoundingBox box;
+    if (GetBoundingBox(box, 0, false, true, false))
+    {
+        m_boundingBox = box;
+        m_bBoundingBoxStale = false;
+    }
+}
+
+bool BKFrame::GetScalarRange(const BKIntPair& ids, BKFloatRangeIndex& range) const
+{
+    const BKScalarSettings* settings = m_pFrameSet ? m_pFrameSet->GetScalarSettings(ids) : nullptr;
+    const bool visibleOnly = settings && settings->GetComputeMinMaxVisItems();
+    const bool filter = settings && settings->GetSecondFilter();
+    for (int i = 0; i < GetNumParts(); ++i)
+    {
+        const BKPart* part = m_apParts[i];
+        if (!part || !part->GetScalarResult())
+            continue;
+        if (visibleOnly)
+        {
+            const BKFrameSetPartAttributes* attributes = part->GetPartAttributes();
+            if (attributes && !attributes->GetDrawAttributes().GetVisible())
+                continue;
+        }
+        part->GetResultRange(ids, range, visibleOnly, filter);
+    }
+    if (!RangeIsValid(range) && m_pDataState)
+    {
+        int mapping = 1;
+        const BKDatabase* database = m_pDataState->GetDatabase();
+        const BKDatabaseMetaData* meta = database ? database->GetMetaData() : nullptr;
+        const BKDataResultInfo* info = meta ? meta->m_apScalarInfo.GetByID(ids.first) : nullptr;
+        if (info && info->m_mapping != 99)
+            mapping = info->m_mapping;
+        m_pDataState->GetScalarRange(-1, ids, range, mapping);
+    }
+    return RangeIsValid(range);
+}
+
+bool BKFrame::GetVectorRange(BKFloatRangeIndex& range, const BKIntPair& ids) const
+{
+    for (int i = 0; i < GetNumParts(); ++i)
+    {
+        if (m_apParts[i])
+            m_apParts[i]->GetVectorResultRange(range, ids);
+    }
+    if (!RangeIsValid(range) && m_pDataState)
+        m_pDataState->GetVectorRange(-1, ids, range);
+    return RangeIsValid(range);
+}
+
+void BKFrame::UpdateFringeVisibility(bool force)
+{
+    if (!force && !m_bFringeVisibilityStale)
+        return;
+    for (int i = 0; i < GetNumParts(); ++i)
+    {
+        if (m_apParts[i])
+            m_apParts[i]->UpdateFringeVisibility();
+    }
+    m_bFringeVisibilityStale = false;
+}
+
+void BKFrame::UpdateResultColors(const BKIntPair& ids, bool force)
+{
+    for (int i = 0; i < GetNumParts(); ++i)
+    {
+        BKPart* part = m_apParts[i];
+        if (!part || !part->GetPartIFS())
+            continue;
+        BKPartScalarResult* scalar = part->GetScalarResult();
+        if (scalar && scalar->GetResultIDs() == ids &&
+            (force || scalar->GetIFSSerial() != part->GetPartIFS()->GetSerial()))
+        {
+            part->UpdateFringeColors(true);
+            scalar->SetIFSSerial(part->GetPartIFS()->GetSerial());
+        }
+        BKPartContourLines* lines = part->GetContourLines();
+        if (lines && lines->GetResultIDs() == ids)
+            part->UpdateContourLines();
+    }
+}
+
+void BKFrame::UpdateDisplacements(bool displacementsOn)
+{
+    // Interpolated and mode-shape frames, which scale their own displaced nodes, are not
+    // built yet; state frames take the nodes the database scaled.
+    for (int i = 0; i < GetNumParts(); ++i)
+    {
+        BKPart* part = m_apParts[i];
+        if (part && part->GetDisplacements())
+            part->UpdateAfterNodeChange(displacementsOn);
+    }
+    m_bBoundingBoxStale = true;
+}

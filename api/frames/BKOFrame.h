@@ -1,0 +1,183 @@
+// BKFrame, one displayable moment of a frame set: the display parts built from one state
+// (or an interstate step or mode-shape phase), the data state they came from and a cached
+// bounding box. BKFrameReference names a frame of a frame set.
+#pragma once
+
+#include "BKOBoundingBox.h"
+#include "BKOObject.h"
+#include "BKOPartServices.h"
+#include "BKOTemplateArray.h"
+#include "BKOValues.h"
+
+#include <cfloat>
+#include <cstdint>
+
+class BKDataFEMModel;
+class BKDataPartScalarResult;
+class BKDataPartVectorResult;
+class BKDataState;
+class BKDrawContext;
+class BKFrameSet;
+class BKPart;
+class BKPickResult;
+class BKView;
+struct BKPickRay;
+
+// Frame types.
+enum : int
+{
+    BK_FRAME_TYPE_STATE = 0,
+    BK_FRAME_TYPE_INTERSTATE = 1,
+    BK_FRAME_TYPE_MODE_SHAPE = 2,
+};
+
+struct BKFrameReference
+{
+    int32_t frameSetIndex = -1;
+    int32_t frameIndex = -1;
+    float particleTime = FLT_MAX;
+
+    BKFrameReference() = default;
+    BKFrameReference(int frameSet, int frame) : frameSetIndex(frameSet), frameIndex(frame) {}
+    void Reset() { *this = BKFrameReference(); }
+};
+
+// Asked while a long draw runs; true makes an abortable draw give up.
+class BKFrameInputCheck
+{
+public:
+    virtual ~BKFrameInputCheck() = default;
+    virtual bool IsInputPending() = 0;
+};
+
+// What one draw of a frame needs of its view.
+struct BKFrameDrawRequest
+{
+    const BKFrameReference* currentFrame = nullptr;
+    const BKPartViewSettings* viewSettings = nullptr;
+    bool navigating = false;
+    bool abortable = false;
+    BKFrameInputCheck* inputCheck = nullptr;
+    // The view's drawing switches.
+    bool hiddenLineObscure = false;
+    bool fastTransparent = false;
+    bool polygonOffset = false;
+
+    bool GiveUp() const { return abortable && inputCheck && inputCheck->IsInputPending(); }
+};
+
+// Per-draw part lists of a frame.
+struct BKFramePartLists
+{
+    BKIntArray levels;
+    BKIntArray main;
+    BKIntArray hiddenLines;
+    BKIntArray none;
+    BKIntArray hidden;
+    BKIntArray transparent;
+};
+
+class BKFrame : public BKObject, public BKPartFrame
+{
+public:
+    BKFrame();
+    // Deletes the parts and releases the data state.
+    ~BKFrame() override;
+    BKFrame(const BKFrame&) = delete;
+    BKFrame& operator=(const BKFrame&) = delete;
+
+    // A copy with clones of the parts; null on failure.
+    virtual BKFrame* Clone() const;
+    virtual bool GetItemPosition(int itemType, const BKPartItem& item, const BKVector* offset,
+                                 BKVector& position) const;
+    virtual bool GetItemPoint(int itemType, const BKPartItem& item, const BKVector* offset,
+                              float xyz[3]) const;
+    virtual bool GetItemScalarValue(int itemType, const BKPartItem& item, float& value,
+                                    bool& interpolated) const;
+    bool CopyMembers(const BKFrame& source);
+
+    // BKPartFrame.
+    BKPartFrameSet* GetFrameSet() const override;
+    BKDataFEMModel* GetFEMModel(int id) const override;
+
+    BKFrameSet* GetOwner() const { return m_pFrameSet; }
+    void SetFrameSet(BKFrameSet* frameSet) { m_pFrameSet = frameSet; }
+    // Mode-shape frames add their position in the frame set.
+    int GetStateID() const;
+    void SetStateID(int id) { m_iStateID = id; }
+    int GetFrameType() const { return m_iFrameType; }
+    void SetFrameType(int type) { m_iFrameType = type; }
+    int GetIndexInFrameSet() const;
+    // Holds a reference.
+    void SetDataState(BKDataState* state);
+    BKDataState* GetDataState() const { return m_pDataState; }
+    float GetStateTime() const;
+    void SetBoundingBoxStale() { m_bBoundingBoxStale = true; }
+    bool IsBoundingBoxStale() const { return m_bBoundingBoxStale; }
+    void SetFringeVisibilityStale() { m_bFringeVisibilityStale = true; }
+    bool IsFringeVisibilityStale() const { return m_bFringeVisibilityStale; }
+    BKDataPartScalarResult* GetDataPartScalarResult(const BKPartKey& key,
+                                                    const BKIntPair& ids) const;
+    BKDataPartVectorResult* GetDataPartVectorResult(const BKPartKey& key,
+                                                    const BKIntPair& ids) const;
+
+    int GetNumNodes() const;
+    int GetNumPolygonNodes() const;
+    int GetNumElements() const;
+
+    // Parts; entries may be null, indices are the caller's to keep in range.
+    int GetNumParts() const { return m_apParts.GetCount(); }
+    BKPart* GetPart(int i) const { return m_apParts[i]; }
+    bool SetNumParts(int n);
+    void SetPart(int i, BKPart* part);
+    BKPart* DetachPart(int i);
+    // -1 (the part still the caller's) for a key already present or a full list.
+    int AddPart(BKPart* part);
+    BKPart* FindPart(const BKPartKey& key) const;
+    void SetPartsUpdated(bool updated);
+    bool UpdateNodeAndEdgeTypes();
+
+    // displacementMode: 0 as the attributes say, 1 undisplaced, 2 displaced.
+    bool GetBoundingBox(BKBoundingBox& box, int displacementMode, bool noDrawMatrix,
+                        bool storedPartBoxes, bool withMirrorCopies) const;
+    void UpdateBoundingBox(bool force);
+    bool GetScalarRange(const BKIntPair& ids, BKFloatRangeIndex& range) const;
+    bool GetVectorRange(BKFloatRangeIndex& range, const BKIntPair& ids) const;
+    void UpdateFringeVisibility(bool force);
+
+    // Picking by the ray's pick mode; every hit gets the frame's stored state id.
+    virtual bool Pick(const BKPickRay& ray, BKPickResult& result) const;
+    // filter 7: every part but outline parts, 3: outline parts only, 0: surface parts only.
+    bool PickParts(const BKPickRay& ray, BKPickResult& result, int filter) const;
+
+    // Drawing into the current GL context; false when given up because input waits. The
+    // blending, depth-write and front-face states it switches are restored on both paths.
+    virtual bool Draw(BKDrawContext& drawContext, const BKFrameDrawRequest& request);
+    void ClassifyParts(const BKPartViewSettings& viewSettings, BKFramePartLists& lists) const;
+    bool DrawPartLists(BKDrawContext& drawContext, const BKFrameDrawRequest& request,
+                       const BKFramePartLists& lists);
+    void DrawPartsDepthOnly(BKDrawContext& drawContext, const BKIntArray& list,
+                            bool polygonOffset);
+    // Sorted back to front; true when given up.
+    bool SortAndDrawSortedPolygons(BKDrawContext& drawContext, const BKFrameDrawRequest& request,
+                                   const BKIntArray& transparent);
+    // items: (part position, polygon) pairs; order: indices into them, nearest first.
+    bool ComputeSortedPolyDrawOrder(BKDrawContext& drawContext, const BKIntArray& transparent,
+                                    int numPolygons, BKIntPairArray& items, BKIntArray& order);
+    bool DrawSortedPolygons(BKDrawContext& drawContext, const BKFrameDrawRequest& request,
+                            const BKIntPairArray& items, const BKIntArray& order, bool* gaveUp);
+    void UpdateResultColors(const BKIntPair& ids, bool force);
+    // After a change of the displacement scale: every displaced part rebuilds its geometry
+    // on the displaced nodes the state now holds.
+    void UpdateDisplacements(bool displacementsOn);
+
+private:
+    int32_t m_iStateID;
+    int32_t m_iFrameType;
+    BKOArray<BKPart*> m_apParts;
+    BKBoundingBox m_boundingBox;
+    bool m_bBoundingBoxStale;
+    BKFrameSet* m_pFrameSet;
+    BKDataState* m_pDataState;
+    bool m_bFringeVisibilityStale;
+};

@@ -1,0 +1,1270 @@
+#include "BKOFrameGenerator.h"
+
+#include "BKOClassType.h"
+#include "BKOColorLegend.h"
+#include "BKOColorLegendHandler.h"
+#include "BKODataManager.h"
+#include "BKODataElementResults.h"
+#include "BKODataResults.h"
+#include "BKODataState.h"
+#include "BKODatabase.h"
+#include "BKODisplayNodes.h"
+#include "BKOFEMElements.h"
+#include "BKOFEMModel.h"
+#include "BKOFEMPart.h"
+#include "BKOFrame.h"
+#include "BKOFrameSet.h"
+#include "BKOIFSGeometry.h"
+#include "BKOMetaData.h"
+#include "BKONodes.h"
+#include "BKOPart.h"
+#include "BKOPartResults.h"
+#include "BKOProgress.h"
+#include "BKOProperty.h"
+#include "BKOPropertyGroup.h"
+#include "BKOScalarSettings.h"
+#include "BKOSets.h"
+#include "BKOVectorSettings.h"
+
+#include <new>
+
+namespace
+{
+bool CopyInts(BKIntArray& to, const BKIntArray& from)
+{
+    if (!to.Alloc(from.GetCount()))
+        return from.GetCount() == 0;
+    to.SetCount(0);
+    for (int i = 0; i < from.GetCount(); ++i)
+    {
+        if (!to.Add(from[i]))
+            return false;
+    }
+    return true;
+}
+
+bool CopyPairs(BKIntPairArray& to, const BKIntPairArray& from)
+{
+    to.SetCount(0);
+    for (int i = 0; i < from.GetCount(); ++i)
+    {
+        if (!to.Add(from.GetAt(i)))
+            return false;
+    }
+    return true;
+}
+
+bool SameInts(const BKIntArray& a, const BKIntArray& b)
+{
+    if (a.GetCount() != b.GetCount())
+        return false;
+    for (int i = 0; i < a.GetCount(); ++i)
+    {
+        if (a[i] != b[i])
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+BKFrameGenerator::BKFrameGenerator() : m_pFrameSet(nullptr)
+{
+    SetClassName("BKFrameGenerator");
+    Reset();
+}
+
+void BKFrameGenerator::Reset()
+{
+    m_iDatabaseID = -1;
+    m_aiStateIDs.SetCount(0);
+    m_aiFEMModelIDs.SetCount(0);
+    m_aiVisibleSetIDs.SetCount(0);
+    m_FringeResult = BKIntPair(-1, -1);
+    m_ContourResult = BKIntPair(-1, -1);
+    m_iDisplacementResultID = -1;
+    m_aVectorResults.SetCount(0);
+    m_aElementResults.SetCount(0);
+    m_aiTransformationIDs.SetCount(0);
+    m_iItemColorSource = 2;
+    m_iItemColorSourceID = -1;
+    m_iVisibilityResultID = -1;
+    m_iModeShapeInterpolation = 0;
+    m_bModeShapeBounce = true;
+    m_bModeShapeOnlyPositive = false;
+    m_iNumModeShapeFrames = 0;
+    m_iNumInterstateFrames = 0;
+    m_ucSetModeMask = 0;
+    m_ucSetModeValue = 0;
+    m_bRemoveInnerSurfaces = true;
+    m_bSameNormalPerFace = false;
+    m_ucLastSetModeMask = 0;
+    m_ucLastSetModeValue = 0;
+    m_iLastVisibilityResultID = -1;
+    m_aiLastStateIDs.SetCount(0);
+    m_aiLastVisibleSetIDs.SetCount(0);
+    m_iLastSetCounter = -1;
+    m_bLastRemoveInner = true;
+    m_bLastComplementMesh = false;
+}
+
+BKDatabase* BKFrameGenerator::GetDatabase() const
+{
+    return m_pFrameSet ? m_pFrameSet->GetDatabase() : nullptr;
+}
+
+bool BKFrameGenerator::SetDatabaseID(int id)
+{
+    if (id == m_iDatabaseID)
+        return false;
+    Reset();
+    m_iDatabaseID = id;
+    if (m_pFrameSet)
+        m_pFrameSet->Clear();
+    return true;
+}
+
+#define BK_FG_COPY(function, to, from)                                                           \
+    if (!CopyInts(to, from))                                                                     \
+        return SetError(BK_LOCATION(function), 1002, "");                                        \
+    return true
+
+bool BKFrameGenerator::SetStateIDs(const BKIntArray& ids)
+{
+    BK_FG_COPY("BKFrameGenerator::SetStateIDs", m_aiStateIDs, ids);
+}
+
+bool BKFrameGenerator::SetStateID(int id)
+{
+    m_aiStateIDs.SetCount(0);
+    if (id >= 0 && !m_aiStateIDs.Add(id))
+        return SetError(BK_LOCATION("BKFrameGenerator::SetStateID"), 1002, "");
+    return true;
+}
+
+bool BKFrameGenerator::SetFEMModelIDs(const BKIntArray& ids)
+{
+    BK_FG_COPY("BKFrameGenerator::SetFEMModelIDs", m_aiFEMModelIDs, ids);
+}
+
+bool BKFrameGenerator::SetVisibleSetIDs(const BKIntArray& ids)
+{
+    BK_FG_COPY("BKFrameGenerator::SetVisibleSetIDs", m_aiVisibleSetIDs, ids);
+}
+
+bool BKFrameGenerator::AddVisibleSetID(int id)
+{
+    if (m_aiVisibleSetIDs.Find(id) >= 0)
+        return true;
+    if (!m_aiVisibleSetIDs.Add(id))
+        return SetError(BK_LOCATION("BKFrameGenerator::AddVisibleSetID"), 1002, "");
+    return true;
+}
+
+bool BKFrameGenerator::RemoveVisibleSetID(int id)
+{
+    bool found = false;
+    int kept = 0;
+    for (int i = 0; i < m_aiVisibleSetIDs.GetCount(); ++i)
+    {
+        if (m_aiVisibleSetIDs[i] == id)
+            found = true;
+        else
+            m_aiVisibleSetIDs[kept++] = m_aiVisibleSetIDs[i];
+    }
+    m_aiVisibleSetIDs.SetCount(kept);
+    return found;
+}
+
+bool BKFrameGenerator::SetVectorResultIDs(const BKIntPairArray& ids)
+{
+    if (!CopyPairs(m_aVectorResults, ids))
+        return SetError(BK_LOCATION("BKFrameGenerator::SetVectorResultIDs"), 1002, "");
+    return true;
+}
+
+bool BKFrameGenerator::GetVectorResultIDs(BKIntPairArray& out) const
+{
+    return CopyPairs(out, m_aVectorResults);
+}
+
+bool BKFrameGenerator::SetElementResultIDs(const BKIntPairArray& ids)
+{
+    if (!CopyPairs(m_aElementResults, ids))
+        return SetError(BK_LOCATION("BKFrameGenerator::SetElementResultIDs"), 1002, "");
+    return true;
+}
+
+bool BKFrameGenerator::GetElementResultIDs(BKIntPairArray& out) const
+{
+    return CopyPairs(out, m_aElementResults);
+}
+
+bool BKFrameGenerator::SetTransformationResultIDs(const BKIntArray& ids)
+{
+    BK_FG_COPY("BKFrameGenerator::SetTransformationResultIDs", m_aiTransformationIDs, ids);
+}
+
+void BKFrameGenerator::SetSetMode(int mode)
+{
+    switch (mode)
+    {
+    case 0:
+        m_ucSetModeMask = 0;
+        m_ucSetModeValue = 0;
+        break;
+    case 1:
+        m_ucSetModeMask = 4;
+        m_ucSetModeValue = 4;
+        break;
+    case 2:
+        m_ucSetModeMask = 4;
+        m_ucSetModeValue = 0;
+        break;
+    default:
+        break;
+    }
+}
+
+int BKFrameGenerator::GetSetMode() const
+{
+    if (!(m_ucSetModeMask & 4))
+        return 0;
+    return (m_ucSetModeValue & 4) ? 1 : 2;
+}
+
+int64_t BKFrameGenerator::GetNumFramesToGenerate() const
+{
+    if (m_iNumModeShapeFrames > 0)
+        return m_iNumModeShapeFrames;
+    const int64_t n = m_aiStateIDs.GetCount();
+    if (n == 0)
+        return 0;
+    return n + static_cast<int64_t>(m_iNumInterstateFrames) * (n - 1);
+}
+
+bool BKFrameGenerator::IsFringeFiltered() const
+{
+    const BKScalarSettings* settings =
+        m_pFrameSet && m_FringeResult.first >= 0 ? m_pFrameSet->GetScalarSettings(m_FringeResult)
+                                                 : nullptr;
+    return settings && settings->GetFilter();
+}
+
+void BKFrameGenerator::CollectScalarResultIDs(BKIntPairArray& out) const
+{
+    out.SetCount(0);
+    out.AddUnique(m_FringeResult);
+    out.AddUnique(m_ContourResult);
+    out.RemoveNegative();
+}
+
+void BKFrameGenerator::CollectVectorResultIDs(BKIntPairArray& out) const
+{
+    out.SetCount(0);
+    out.AddUnique(m_aVectorResults);
+    out.RemoveNegative();
+}
+
+bool BKFrameGenerator::FailureEnd(const char* location)
+{
+    m_pFrameSet->RemoveFrames(0);
+    m_pFrameSet->SetDrawingBlocked(false);
+    return SetErrorKeepCode(BK_LOCATION(location), "Error creating display model");
+}
+
+bool BKFrameGenerator::ReadFailureEnd(const char* location)
+{
+    m_pFrameSet->RemoveFrames(1);
+    const BKFrame* first = m_pFrameSet->GetNumFrames() > 0 ? m_pFrameSet->GetFrame(0) : nullptr;
+    if (first)
+        SetStateID(first->GetStateID());
+    else
+        m_pFrameSet->RemoveFrames(0);
+    if (BKColorLegendHandler* legends = m_pFrameSet->GetColorLegendHandler())
+        legends->UpdateLegends();
+    m_pFrameSet->SetDrawingBlocked(false);
+    return SetErrorKeepCode(BK_LOCATION(location), "Error creating display model");
+}
+
+bool BKFrameGenerator::GenerateDisplayModel(BKProgress* progress, int stateID, bool clearFrames,
+                                            bool forceReload)
+{
+    static const char* const kWhere = "BKFrameGenerator::GenerateDisplayModel";
+    if (!m_pFrameSet)
+        return SetError(BK_LOCATION(kWhere), 1500, "Database not found: ID: %d", m_iDatabaseID);
+    m_pFrameSet->DebugInfo("BKFrameGenerator::GenerateDisplayModel() called");
+    BKDatabase* database = GetDatabase();
+    if (!database)
+        return SetError(BK_LOCATION(kWhere), 1500, "Database not found: ID: %d", m_iDatabaseID);
+    if (m_iNumModeShapeFrames > 0)
+    {
+        if (m_aiStateIDs.GetCount() != 1)
+            return SetError(BK_LOCATION(kWhere), 1004,
+                            "Mode shape animation requires only one state specified.");
+        if (m_iNumInterstateFrames > 0)
+            return SetError(BK_LOCATION(kWhere), 1004,
+                            "Interstate frames is not possible when doing mode shape animation");
+    }
+    // Counts from settings files are checked before they size the frame list.
+    const int64_t numFrames = GetNumFramesToGenerate();
+    if (numFrames > BK_FG_MAX_NUM_FRAMES)
+        return SetError(BK_LOCATION(kWhere), 1004,
+                        "Too many frames asked for: %lld (at most %d).",
+                        static_cast<long long>(numFrames), BK_FG_MAX_NUM_FRAMES);
+
+    m_pFrameSet->SetDrawingBlocked(true);
+    m_pFrameSet->IncrementDisplayChangeCount();
+
+    const BKDataSetManager* sets = database->GetSetManager();
+    const int setCounter = sets ? sets->GetModificationCounter() : -1;
+    const bool setModeChanged =
+        m_ucSetModeMask != m_ucLastSetModeMask || m_ucSetModeValue != m_ucLastSetModeValue;
+    const bool visibilityChanged =
+        setModeChanged || m_iVisibilityResultID != m_iLastVisibilityResultID ||
+        (m_iVisibilityResultID >= 0 && !SameInts(m_aiStateIDs, m_aiLastStateIDs));
+    bool setsChanged;
+    if (m_aiVisibleSetIDs.GetCount() > 0)
+        setsChanged = visibilityChanged || !SameInts(m_aiVisibleSetIDs, m_aiLastVisibleSetIDs) ||
+                      setCounter != m_iLastSetCounter;
+    else
+        setsChanged = visibilityChanged || m_aiLastVisibleSetIDs.GetCount() > 0;
+    const bool removeInner = IsFringeFiltered() ? false : m_bRemoveInnerSurfaces;
+    const bool complementMesh = m_pFrameSet->GetFrameSetAttributes()->m_bComplementMesh;
+    const bool needsUpdate =
+        removeInner != m_bLastRemoveInner || setsChanged || complementMesh != m_bLastComplementMesh;
+
+    if (clearFrames)
+        m_pFrameSet->RemoveFrames(0);
+    if (stateID >= 0 && m_aiStateIDs.Find(stateID) < 0)
+    {
+        m_pFrameSet->SetDrawingBlocked(false);
+        return true;
+    }
+    if (progress)
+        BKProgress::Message(progress, BKString(u"Generating Display Model..."));
+
+    BKIntPairArray scalars;
+    CollectScalarResultIDs(scalars);
+    BKIntPairArray vectors;
+    CollectVectorResultIDs(vectors);
+    BKIntArray displacements;
+    if (m_iDisplacementResultID != -1)
+        displacements.Add(m_iDisplacementResultID);
+    BKIntArray visibilities;
+    if (m_iVisibilityResultID != -1)
+        visibilities.Add(m_iVisibilityResultID);
+
+    if (!m_pFrameSet->SetNumFrames(static_cast<int>(numFrames)))
+        return FailureEnd(kWhere);
+    if (!m_pFrameSet->UpdateSetAttributes())
+        return FailureEnd(kWhere);
+
+    BKDataStateSpec spec;
+    spec.m_paiModelIDs = m_aiFEMModelIDs.GetCount() > 0 ? &m_aiFEMModelIDs : nullptr;
+    if (m_iVisibilityResultID >= 0)
+    {
+        // The surfaces leave out elements invisible in any listed state.
+        spec.m_paiVisibilityResults = &visibilities;
+        if (!database->AddStates(m_aiStateIDs, &spec, false, nullptr))
+        {
+            SetErrorChained(BK_LOCATION(kWhere), 1100, "Error reading states for visibility.");
+            return ReadFailureEnd(kWhere);
+        }
+    }
+    spec.m_paScalarResults = &scalars;
+    spec.m_paVectorResults = &vectors;
+    spec.m_paiDisplacements = &displacements;
+    spec.m_paElementResults = &m_aElementResults;
+    spec.m_paiTransformations = &m_aiTransformationIDs;
+    spec.m_paiVisibilityResults = &visibilities;
+    spec.m_iSetMode = GetSetMode();
+    spec.m_paiSetIDs = &m_aiVisibleSetIDs;
+
+    bool surfaceRebuilt = false;
+    bool displacementsChanged = false;
+    const int n = m_aiStateIDs.GetCount();
+    const int step = m_iNumInterstateFrames + 1;
+    for (int f = 0; f < n; ++f)
+    {
+        const int s = m_aiStateIDs[f];
+        if (stateID >= 0 && s != stateID)
+            continue;
+        if (stateID < 0 && f > 0 && BKProgress::IsAborted(progress))
+        {
+            m_pFrameSet->RemoveFrames(1);
+            m_pFrameSet->SetNumFrames(1);
+            m_aiStateIDs.SetCount(1);
+            database->PrintInfo("Animation setup aborted.");
+            break;
+        }
+        if (!database->AddState(s, &spec, forceReload, nullptr))
+        {
+            SetErrorChained(BK_LOCATION(kWhere), database->GetErrorCode(false),
+                            "Error reading state ID=%d from DataModel.", s);
+            return ReadFailureEnd(kWhere);
+        }
+        BKDataState* state = database->GetStateByID(s);
+        if (!state)
+        {
+            SetError(BK_LOCATION(kWhere), 1001, "Error reading state ID=%d from DataModel.", s);
+            return ReadFailureEnd(kWhere);
+        }
+        const int position = m_iNumModeShapeFrames > 0 ? 0 : f * step;
+        BKFrame* frame = m_pFrameSet->GetFrame(position);
+        bool changed = false;
+        if (frame)
+        {
+            if (frame->GetStateID() != s)
+            {
+                frame->SetStateID(s);
+                changed = true;
+            }
+        }
+        else
+        {
+            frame = m_pFrameSet->CreateFrame();
+            if (!frame)
+            {
+                SetError(BK_LOCATION(kWhere), 1002, "");
+                return FailureEnd(kWhere);
+            }
+            frame->SetStateID(s);
+            m_pFrameSet->SetFrame(position, frame);
+            m_pFrameSet->DebugInfo("BKFrame created. StateID: %d", s);
+            changed = true;
+        }
+        if (!UpdateFrameParts(*frame, f, *state, changed, needsUpdate, removeInner, surfaceRebuilt,
+                              displacementsChanged))
+            return FailureEnd(kWhere);
+        m_pFrameSet->OnFrameGenerated(position, frame);
+        if (needsUpdate || changed)
+            frame->SetFringeVisibilityStale();
+    }
+
+    UpdateScalarAndItemColorLegends();
+    if (!EnsureAllFramesHaveSameNumParts() || !UpdateItemColors(*database, progress))
+        return FailureEnd(kWhere);
+    if (!m_pFrameSet->UpdatePartAttributes() || !UpdateResultSettings())
+        return FailureEnd(kWhere);
+
+    if (stateID < 0)
+    {
+        m_pFrameSet->PrepareFrameSet(true);
+    }
+    else
+    {
+        const int index = m_pFrameSet->FindFrameIndexByStateID(stateID);
+        if (BKFrame* frame = index >= 0 ? m_pFrameSet->GetFrame(index) : nullptr)
+        {
+            frame->SetPartsUpdated(false);
+            frame->UpdateNodeAndEdgeTypes();
+        }
+    }
+    if ((displacementsChanged && m_ContourResult.first >= 0) || IsFringeFiltered())
+        m_pFrameSet->UpdateContourLines();
+    m_pFrameSet->UpdatePartLegend();
+
+    m_ucLastSetModeMask = m_ucSetModeMask;
+    m_ucLastSetModeValue = m_ucSetModeValue;
+    m_iLastVisibilityResultID = m_iVisibilityResultID;
+    CopyInts(m_aiLastStateIDs, m_aiStateIDs);
+    CopyInts(m_aiLastVisibleSetIDs, m_aiVisibleSetIDs);
+    m_iLastSetCounter = setCounter;
+    m_bLastRemoveInner = removeInner;
+    m_bLastComplementMesh = complementMesh;
+    m_pFrameSet->OnDisplayModelGenerated();
+    m_pFrameSet->UpdateStamp();
+    database->DeleteUnusedData();
+    if (progress)
+        BKProgress::Message(progress, BKString(u"Done."));
+    m_pFrameSet->SetDrawingBlocked(false);
+    return true;
+}
+
+bool BKFrameGenerator::UpdateFrameParts(BKFrame& frame, int f, BKDataState& state,
+                                        bool stateChanged, bool needsUpdate, bool removeInner,
+                                        bool& surfaceRebuilt, bool& displacementsChanged)
+{
+    const BKIntArray* models = m_aiFEMModelIDs.GetCount() > 0 ? &m_aiFEMModelIDs : nullptr;
+    const int n = state.GetNumParts(models);
+    const float threshold = m_pFrameSet->GetFrameSetAttributes()->GetNormalEdgeThreshold();
+    if (!frame.SetNumParts(n))
+    {
+        frame.SetDataState(nullptr);
+        return SetError(BK_LOCATION("BKFrameGenerator::UpdateFrameParts"), 1002, "");
+    }
+    bool anyChanged = false;
+    for (int i = 0; i < n; ++i)
+    {
+        bool partChanged = false;
+        if (!UpdatePart(frame, state, f, i, needsUpdate, removeInner, stateChanged, threshold,
+                        partChanged, surfaceRebuilt, displacementsChanged))
+        {
+            frame.SetDataState(nullptr);
+            return false;
+        }
+        anyChanged = anyChanged || partChanged;
+    }
+    frame.SetBoundingBoxStale();
+    (void)anyChanged;
+    frame.SetDataState(&state);
+    return true;
+}
+
+BKPart* BKFrameGenerator::FindPartInEarlierFrames(const BKPartKey& key, int f) const
+{
+    const int step = m_iNumInterstateFrames + 1;
+    for (int g = 0; g < f; ++g)
+    {
+        const int position = g * step;
+        if (position >= m_pFrameSet->GetNumFrames())
+            break;
+        const BKFrame* frame = m_pFrameSet->GetFrame(position);
+        for (int i = 0; frame && i < frame->GetNumParts(); ++i)
+        {
+            BKPart* part = frame->GetPart(i);
+            if (part && part->GetIDs().pair == key.pair)
+                return part;
+        }
+    }
+    return nullptr;
+}
+
+bool BKFrameGenerator::SurfaceFor(BKPart& part, BKDataFEMPart& dataPart, bool removeInner)
+{
+    BKDataFEMElements* elements = dataPart.GetElements();
+    auto* ifs = new (std::nothrow) BKPartIFS;
+    if (!ifs)
+        return SetError(BK_LOCATION("BKFrameGenerator::UpdatePart"), 1002, "");
+    BKRefCountClass::AddRef(ifs);
+    BKUbyteArray visibility;
+    const BKUbyteArray* visible = nullptr;
+    if (m_iVisibilityResultID >= 0)
+    {
+        const BKDataFEMGeometry* geometry = dataPart.GetParentGeometry();
+        const BKDatabase* database = GetDatabase();
+        if (!database || !geometry ||
+            !database->GetElementVisibility(m_iVisibilityResultID, &m_aiStateIDs, geometry->GetID(),
+                                            dataPart.GetIndex(), visibility))
+        {
+            BKRefCountClass::Release(ifs);
+            return SetError(BK_LOCATION("BKFrameGenerator::UpdatePart"), 1007,
+                            "Error getting element visibility information.");
+        }
+        m_pFrameSet->DebugInfo("Getting element visibility from database.");
+        visible = &visibility;
+    }
+    bool ok = true;
+    if (GetSetMode() != 1 || m_aiVisibleSetIDs.GetCount() > 0)
+        ok = elements->CreateIFS(ifs, nullptr, 0, 0, visible, removeInner, false);
+    if (ok)
+        part.SetPartIFS(ifs);
+    BKRefCountClass::Release(ifs);
+    if (!ok)
+        return SetError(BK_LOCATION("BKFrameGenerator::UpdatePart"), 1001,
+                        "Error creating the surface of part %d.", dataPart.GetID());
+    m_pFrameSet->DebugInfo("Part %4d: New IFS generated. #elt: %6d, #polys: %6d", dataPart.GetID(),
+                           dataPart.GetNumElements(), ifs->GetNumPolygons());
+    return true;
+}
+
+bool BKFrameGenerator::UpdatePart(BKFrame& frame, BKDataState& state, int f, int i,
+                                  bool needsUpdate, bool removeInner, bool stateChanged,
+                                  float normalEdgeThreshold, bool& partChanged,
+                                  bool& surfaceRebuilt, bool& displacementsChanged)
+{
+    static const char* const kWhere = "BKFrameGenerator::UpdatePart";
+    const BKIntArray* models = m_aiFEMModelIDs.GetCount() > 0 ? &m_aiFEMModelIDs : nullptr;
+    BKDataFEMPart* dataPart = state.GetPartByIndex(i, models);
+    BKPartKey key;
+    state.GetPartItemID(key, i, models);
+    if (!dataPart)
+        return SetError(BK_LOCATION(kWhere), 1001, "No data part at position %d.", i);
+
+    BKPart* part = frame.GetPart(i);
+    if (part && part->GetPartType() == -1)
+        return true;
+    bool elementsChanged = true;
+    bool nodesChanged = true;
+    if (part)
+    {
+        elementsChanged = part->GetElementsVersion() != dataPart->GetElementsVersion();
+        nodesChanged = part->GetNodesVersion() != dataPart->GetNodesVersion();
+        if (part->GetDataPart() != dataPart)
+            elementsChanged = nodesChanged = true;
+        if (part->GetIDs().pair.second != key.pair.second ||
+            part->GetIDs().femModelID != key.femModelID)
+            part = nullptr;
+    }
+    if (!part)
+    {
+        part = m_pFrameSet->CreatePart();
+        if (!part)
+            return SetError(BK_LOCATION(kWhere), 1002, "");
+        frame.SetPart(i, part);
+        part->SetIDs(key);
+        m_pFrameSet->DebugInfo("Part %4d: Created", dataPart->GetID());
+        elementsChanged = nodesChanged = true;
+    }
+    part->SetIDs(key);
+
+    BKPart* found = FindPartInEarlierFrames(key, f);
+    if (found)
+    {
+        part->SetDisplayNodes(found->GetDisplayNodes());
+    }
+    else if (BKNodes* nodes = dataPart->GetNodes())
+    {
+        BKDisplayNodes* display = part->GetDisplayNodes();
+        if (!display)
+        {
+            display = new (std::nothrow) BKDisplayNodes;
+            if (!display)
+                return SetError(BK_LOCATION(kWhere), 1002, "");
+            part->SetDisplayNodes(display);
+        }
+        nodes->ComputeBoundingBox();
+        display->SetNodes(nodes);
+    }
+    else
+    {
+        part->SetDisplayNodes(nullptr);
+    }
+
+    if (found)
+    {
+        if (IsFringeFiltered() && found->GetPartIFS())
+        {
+            auto* ifs = new (std::nothrow) BKPartIFS;
+            if (!ifs || !ifs->Set(*found->GetPartIFS(), true))
+            {
+                delete ifs;
+                return SetError(BK_LOCATION(kWhere), 1002, "");
+            }
+            part->SetPartIFS(ifs);
+        }
+        else
+        {
+            part->SetPartIFS(found->GetPartIFS());
+        }
+    }
+    else if (dataPart->GetIFS() && !dataPart->GetElements())
+    {
+        part->SetPartIFS(dataPart->GetIFS());
+    }
+    else if (!elementsChanged && !needsUpdate && part->GetPartIFS())
+    {
+        // The surface still matches.
+    }
+    else if (dataPart->GetElements())
+    {
+        if (!SurfaceFor(*part, *dataPart, removeInner))
+            return false;
+    }
+    else
+    {
+        part->SetPartIFS(nullptr);
+    }
+
+    if (!found && (elementsChanged || needsUpdate))
+    {
+        part->ResetPolygonFlags();
+        surfaceRebuilt = true;
+    }
+    if (!found && part->GetPartIFS() && part->GetDisplayNodes() &&
+        (nodesChanged || elementsChanged || needsUpdate))
+        part->GetPartIFS()->ComputeNormals(part->GetDisplayNodes(), m_bSameNormalPerFace,
+                                           dataPart->GetElements(), normalEdgeThreshold);
+
+    part->SetDataPart(dataPart);
+    if (!UpdatePartResults(*part, state, elementsChanged || nodesChanged || needsUpdate || stateChanged,
+                           displacementsChanged))
+        return false;
+    part->UpdateBoundingBoxes(false, true, true);
+    partChanged = nodesChanged || elementsChanged ||
+                  part->GetNodesVersion() != dataPart->GetNodesVersion() ||
+                  part->GetElementsVersion() != dataPart->GetElementsVersion() ||
+                  part->GetIFSVersion() != dataPart->GetIFSVersion();
+    part->SetVersions(dataPart->GetNodesVersion(), dataPart->GetElementsVersion(),
+                      dataPart->GetIFSVersion());
+    return true;
+}
+
+bool BKFrameGenerator::UpdatePartResults(BKPart& part, BKDataState& state, bool force,
+                                         bool& displacementsChanged)
+{
+    static const char* const kWhere = "BKFrameGenerator::UpdatePartResults";
+    const BKPartKey& key = part.GetIDs();
+
+    BKDataPartScalarResult* scalarData =
+        m_FringeResult.first >= 0 ? state.GetPartScalarResult(key, m_FringeResult) : nullptr;
+    if (!scalarData)
+    {
+        part.SetScalarResult(nullptr);
+    }
+    else if (!part.GetScalarResult() || part.GetScalarResult()->GetResultIDs() != m_FringeResult ||
+             force || BKPartScalarResult::GetDataResult(part.GetScalarResult()) != scalarData)
+    {
+        auto* result = new (std::nothrow) BKPartScalarResult;
+        if (!result)
+            return SetError(BK_LOCATION(kWhere), 1002, "");
+        result->SetResultIDs(m_FringeResult);
+        result->SetDataResult(scalarData);
+        part.SetScalarResult(result);
+    }
+
+    BKDataPartScalarResult* contourData =
+        m_ContourResult.first >= 0 ? state.GetPartScalarResult(key, m_ContourResult) : nullptr;
+    if (!contourData)
+    {
+        part.SetContourLines(nullptr);
+    }
+    else if (!part.GetContourLines() || part.GetContourLines()->GetResultIDs() != m_ContourResult ||
+             force || part.GetContourLines()->GetDataResult() != contourData)
+    {
+        auto* lines = new (std::nothrow) BKPartContourLines;
+        if (!lines)
+            return SetError(BK_LOCATION(kWhere), 1002, "");
+        lines->SetResultIDs(m_ContourResult);
+        lines->SetDataResult(contourData);
+        part.SetContourLines(lines);
+    }
+
+    for (int v = 0; v < m_aElementResults.GetCount(); ++v)
+    {
+        const BKIntPair ids = m_aElementResults.GetAt(v);
+        BKDataPartElementResult* data = state.GetPartElementResult(key, ids);
+        if (!data || part.GetElementResultIndex(ids) >= 0)
+            continue;
+        auto* result = new (std::nothrow) BKPartElementResult;
+        if (!result)
+            return SetError(BK_LOCATION(kWhere), 1002, "");
+        result->SetResultIDs(ids);
+        result->SetDataResult(data);
+        result->SetScaleFactor(data->GetScaleFactor());
+        if (part.AddElementResult(result) < 0)
+            return SetError(BK_LOCATION(kWhere), 1002, "");
+    }
+    for (int v = part.GetNumElementResults() - 1; v >= 0; --v)
+    {
+        if (m_aElementResults.Find(part.GetElementResult(v)->GetResultIDs()) < 0)
+            part.RemoveElementResult(v);
+    }
+
+    // Data parts carry no matrix of their own: the state's transformations in list order.
+    if (m_aiTransformationIDs.GetCount() == 0)
+    {
+        part.SetMatrix(nullptr);
+    }
+    else
+    {
+        BKMatrix4 matrix;
+        for (int t = 0; t < m_aiTransformationIDs.GetCount(); ++t)
+        {
+            const float* m = state.GetPartTransformation(key, m_aiTransformationIDs[t]);
+            if (!m)
+                continue;
+            BKMatrix4 step;
+            for (int k = 0; k < 16; ++k)
+                step.m[k] = m[k];
+            matrix *= step;
+        }
+        part.SetMatrix(&matrix);
+    }
+
+    for (int v = 0; v < m_aVectorResults.GetCount(); ++v)
+    {
+        const BKIntPair ids = m_aVectorResults.GetAt(v);
+        BKDataPartVectorResult* data = state.GetPartVectorResult(key, ids);
+        if (!data)
+            continue;
+        const int index = part.GetVectorResultIndex(ids);
+        if (index >= 0 && !force && part.GetVectorResult(index)->GetDataResult() == data)
+            continue;
+        if (index >= 0)
+            part.RemoveVectorResult(index);
+        auto* result = new (std::nothrow) BKPartVectorResult;
+        if (!result)
+            return SetError(BK_LOCATION(kWhere), 1002, "");
+        result->SetResultIDs(ids);
+        result->SetDataResult(data);
+        if (part.AddVectorResult(result) < 0)
+            return SetError(BK_LOCATION(kWhere), 1002, "");
+    }
+    for (int v = part.GetNumVectorResults() - 1; v >= 0; --v)
+    {
+        if (m_aVectorResults.Find(part.GetVectorResult(v)->GetResultIDs()) < 0)
+            part.RemoveVectorResult(v);
+    }
+
+    BKDataPartDisplacements* displacementData =
+        m_iDisplacementResultID >= 0 ? state.GetPartDisplacements(key, m_iDisplacementResultID)
+                                     : nullptr;
+    BKNodes* displaced = displacementData ? displacementData->GetNodes() : nullptr;
+    if (!displaced)
+    {
+        if (part.GetDisplacements())
+            displacementsChanged = true;
+        part.SetDisplacements(nullptr);
+    }
+    else
+    {
+        BKPartDisplacements* displacements = part.GetDisplacements();
+        if (!displacements)
+        {
+            displacements = new (std::nothrow) BKPartDisplacements;
+            if (!displacements)
+                return SetError(BK_LOCATION(kWhere), 1002, "");
+            part.SetDisplacements(displacements);
+        }
+        displacements->SetDataDisplacements(displacementData);
+        displacements->SetResultID(m_iDisplacementResultID);
+        BKDisplayNodes* nodes = displacements->GetDisplayNodes();
+        if (!nodes)
+        {
+            nodes = new (std::nothrow) BKDisplayNodes;
+            if (!nodes)
+                return SetError(BK_LOCATION(kWhere), 1002, "");
+            displacements->SetDisplayNodes(nodes);
+        }
+        if (nodes->GetNodes() != displaced || force)
+        {
+            nodes->SetNodes(displaced);
+            if (part.GetPartIFS())
+                part.GetPartIFS()->ComputeNormals(nodes, m_bSameNormalPerFace, part.GetDataElements(),
+                                                  m_pFrameSet->GetNormalEdgeThreshold());
+            displacementsChanged = true;
+        }
+        part.UpdateBoundingBoxes(true, false, true);
+    }
+    UpdatePolygonVisibility(part, state);
+    return true;
+}
+
+void BKFrameGenerator::UpdatePolygonVisibility(BKPart& part, BKDataState& state) const
+{
+    if (m_iVisibilityResultID < 0)
+        return;
+    const BKDataPartVisibilityResult* result =
+        state.GetPartVisibility(part.GetIDs(), m_iVisibilityResultID);
+    const BKUbyteArray* flags = result ? result->GetVisibilityArray() : nullptr;
+    const BKPartIFS* ifs = part.GetPartIFS();
+    const BKDataFEMElements* elements = part.GetDataElements();
+    if (!flags || !ifs || !ifs->GetElementIndexArray())
+        return;
+    const int numPolygons = ifs->GetNumPolygons();
+    BKUbyteArray& bytes = part.GetPolygonFlags();
+    if (bytes.GetCount() < numPolygons)
+    {
+        const int old = bytes.GetCount();
+        if (!bytes.Resize(numPolygons, -1, true))
+            return;
+        for (int j = old; j < numPolygons; ++j)
+            bytes[j] = 0;
+    }
+    const int count = flags->GetCount();
+    bool any = false;
+    for (int j = 0; j < numPolygons; ++j)
+    {
+        const int e = ifs->GetElementIndex(j);
+        if (e < 0 || e >= count)
+        {
+            any = any || (bytes[j] & BK_POLYGON_FLAG_INVISIBLE);
+            continue;
+        }
+        uint8_t byte = bytes[j];
+        if ((*flags)[e] & 1)
+            byte = static_cast<uint8_t>(byte & ~BK_POLYGON_FLAG_INVISIBLE);
+        else
+            byte = static_cast<uint8_t>(byte | BK_POLYGON_FLAG_INVISIBLE);
+        const uint8_t face = ifs->GetElementFace(j);
+        int neighbour = -1;
+        if (face != 255 && elements && elements->m_paiFaceNeighbours &&
+            elements->GetFaceNeighbour(e, face, neighbour, nullptr) && neighbour >= 0 &&
+            neighbour < count && ((*flags)[neighbour] & 1))
+            byte = static_cast<uint8_t>(byte | BK_POLYGON_FLAG_INVISIBLE);
+        bytes[j] = byte;
+        any = any || (byte & BK_POLYGON_FLAG_INVISIBLE);
+    }
+    part.SetPolygonFlagUsed(BK_POLYGON_FLAG_INVISIBLE, any);
+    m_pFrameSet->DebugInfo("Part %4d: Visibility result updated.", part.GetDataPartID());
+}
+
+bool BKFrameGenerator::EnsureAllFramesHaveSameNumParts()
+{
+    int most = 0;
+    bool same = true;
+    int first = -1;
+    for (int f = 0; f < m_pFrameSet->GetNumFrames(); ++f)
+    {
+        const BKFrame* frame = m_pFrameSet->GetFrame(f);
+        if (!frame)
+            continue;
+        if (first >= 0 && frame->GetNumParts() != first)
+            same = false;
+        first = frame->GetNumParts();
+        most = frame->GetNumParts() > most ? frame->GetNumParts() : most;
+    }
+    if (same)
+        return true;
+    m_pFrameSet->DebugInfo("Warning: Different number of parts found in the FrameSet's frames. "
+                           "Adding empty parts");
+    for (int f = 0; f < m_pFrameSet->GetNumFrames(); ++f)
+    {
+        BKFrame* frame = m_pFrameSet->GetFrame(f);
+        if (frame && frame->GetNumParts() < most && !frame->SetNumParts(most))
+            return SetError(BK_LOCATION("BKFrameGenerator::EnsureAllFramesHaveSameNumParts"), 1002,
+                            "");
+    }
+    return true;
+}
+
+bool BKFrameGenerator::UpdateScalarAndItemColorLegends()
+{
+    static const char* const kWhere = "BKFrameGenerator::UpdateScalarAndItemColorLegends";
+    const BKDatabase* database = GetDatabase();
+    BKColorLegendHandler* handler = m_pFrameSet->GetColorLegendHandler();
+    if (!database || !handler)
+        return false;
+    BKIntPairArray pairs;
+    CollectScalarResultIDs(pairs);
+    for (int k = 0; k < pairs.GetCount(); ++k)
+    {
+        const BKIntPair ids = pairs.GetAt(k);
+        BKColorLegend* legend = handler->FindLegend(BK_LEGEND_TYPE_SCALAR_RESULT, ids);
+        if (!legend)
+        {
+            legend = m_pFrameSet->CreateColorLegend();
+            if (!legend)
+                return SetError(BK_LOCATION(kWhere), 1002, "");
+            legend->SetLegendType(BK_LEGEND_TYPE_SCALAR_RESULT);
+            legend->SetResultID(ids);
+            if (handler->AddLegend(legend) < 0)
+            {
+                delete legend;
+                return SetError(BK_LOCATION(kWhere), 1002, "");
+            }
+            m_pFrameSet->OnColorLegendCreated(legend);
+        }
+        else if (legend->GetColorsChanged())
+        {
+            legend->UpdateColors();
+        }
+        if (legend->GetAutoDescription())
+        {
+            const char* label = ids == m_FringeResult ? "Frin" : ids == m_ContourResult ? "Cont" : "";
+            BKString text = BKString::Formatted("%s [%i]", label, ids.first);
+            const BKDatabaseMetaData* meta = database->GetMetaData();
+            const BKDataResultInfo* info = meta ? meta->m_apScalarInfo.GetByID(ids.first) : nullptr;
+            if (info && !info->GetName().GetTrimmed().IsEmpty())
+            {
+                text += u"\n";
+                text += info->GetName();
+            }
+            legend->SetDescription(text);
+        }
+    }
+    for (int l = 0; l < handler->GetNumLegends(); ++l)
+    {
+        BKColorLegend* legend = handler->GetLegend(l);
+        if (legend && legend->GetLegendType() == BK_LEGEND_TYPE_SCALAR_RESULT &&
+            pairs.Find(legend->GetResultID()) < 0)
+            legend->FreeColorTables();
+    }
+    // Item colours by user property need the element properties of the data layer, which
+    // it does not offer yet: only sets make an item-colour legend.
+    if (m_iItemColorSource != 0)
+        return true;
+    const BKIntPair none(-1, -1);
+    BKColorLegend* legend = handler->FindLegend(BK_LEGEND_TYPE_ITEM_COLORS, none);
+    const bool created = !legend;
+    if (created)
+    {
+        legend = m_pFrameSet->CreateColorLegend();
+        if (!legend)
+            return SetError(BK_LOCATION(kWhere), 1002, "");
+        legend->SetLegendType(BK_LEGEND_TYPE_ITEM_COLORS);
+        legend->SetResultID(none);
+        legend->SetDescription(BKString(u"Sets"));
+        if (handler->AddLegend(legend) < 0)
+        {
+            delete legend;
+            return SetError(BK_LOCATION(kWhere), 1002, "");
+        }
+        m_pFrameSet->OnColorLegendCreated(legend);
+    }
+    return UpdateSetLegend(*legend, created);
+}
+
+bool BKFrameGenerator::UpdateSetLegend(BKColorLegend& legend, bool created)
+{
+    const int n = m_pFrameSet->GetNumSetAttributes();
+    legend.SetLegendMode(BK_LEGEND_MODE_LEVELS);
+    if (!legend.SetNumLevels(n, true))
+        return SetError(BK_LOCATION("BKFrameGenerator::UpdateSetLegend"), 1002, "");
+    const BKDatabase* database = GetDatabase();
+    const BKDatabaseMetaData* meta = database ? database->GetMetaData() : nullptr;
+    for (int i = 0; i < n; ++i)
+    {
+        BKColorLegendLevel& level = legend.GetLevel(i);
+        const BKFrameSetSetAttributes* set = m_pFrameSet->GetSetAttributes(i);
+        if (!set)
+        {
+            level.SetColor(BKRGBColor(255, 255, 255), 255);
+            level.m_iLevelID = -1;
+            level.m_sName = BKString(u"NULL set");
+            continue;
+        }
+        level.SetColor(set->GetColor(), 255);
+        level.m_iLevelID = set->GetSetID();
+        const BKDataSetInfo* info = meta ? meta->m_apSetInfo.GetByID(set->GetSetID()) : nullptr;
+        if (info && !info->GetName().GetTrimmed().IsEmpty())
+            level.m_sName = info->GetName();
+        else
+            level.m_sName = BKString::Formatted("Set %d", set->GetSetID());
+    }
+    if (created)
+        m_pFrameSet->OnColorLegendCreated(&legend);
+    legend.UpdateColors();
+    return true;
+}
+
+bool BKFrameGenerator::UpdateItemColors(BKDatabase& database, BKProgress* progress)
+{
+    static const char* const kWhere = "BKFrameGenerator::UpdateItemColors";
+    if (m_iItemColorSource == 0)
+    {
+        BKProgress::Message(progress, BKString(u"Loading Sets..."));
+        BKIntArray ids;
+        if (database.GetMetaData())
+            database.GetMetaData()->GetSetIDs(ids);
+        if (!database.AddSets(ids))
+            return SetErrorChained(BK_LOCATION(kWhere), 1100, "Error reading sets.");
+    }
+    const BKPartColorLegend* legend =
+        m_pFrameSet->GetColorLegend(BK_LEGEND_TYPE_ITEM_COLORS, BKIntPair(-1, -1));
+    const int64_t frames = GetNumFramesToGenerate();
+    for (int f = 0; f < m_pFrameSet->GetNumFrames() && f < frames; ++f)
+    {
+        const BKFrame* frame = m_pFrameSet->GetFrame(f);
+        for (int i = 0; frame && i < frame->GetNumParts(); ++i)
+        {
+            if (frame->GetPart(i) && !UpdatePartItemColors(*frame->GetPart(i), legend, database))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool BKFrameGenerator::UpdatePartItemColors(BKPart& part, const BKPartColorLegend* legend,
+                                            BKDatabase& database)
+{
+    if (m_iItemColorSource != 0 || !legend || legend->GetNumLevels() == 0)
+    {
+        part.SetItemColors(nullptr);
+        return true;
+    }
+    auto* colors = new (std::nothrow) BKPartItemColors;
+    if (!colors)
+        return SetError(BK_LOCATION("BKFrameGenerator::UpdatePartItemColors"), 1002, "");
+    BKRefCountClass::AddRef(colors);
+    colors->SetSourceType(m_iItemColorSource);
+    colors->SetSourceID(m_iItemColorSourceID);
+    const bool ok = colors->ComputeItemColorIndices(part, *legend, database.GetSetManager());
+    if (ok)
+        part.SetItemColors(colors);
+    BKRefCountClass::Release(colors);
+    if (!ok)
+        return SetError(BK_LOCATION("BKFrameGenerator::UpdatePartItemColors"), 1001,
+                        "Error computing indices for item colors");
+    return true;
+}
+
+bool BKFrameGenerator::UpdateResultSettings()
+{
+    static const char* const kWhere = "BKFrameGenerator::UpdateResultSettings";
+    BKIntPairArray pairs;
+    CollectScalarResultIDs(pairs);
+    for (int k = 0; k < pairs.GetCount(); ++k)
+    {
+        const BKIntPair ids = pairs.GetAt(k);
+        BKColorLegend* legend = m_pFrameSet->FindColorLegend(BK_LEGEND_TYPE_SCALAR_RESULT, ids);
+        if (legend && legend->GetColorsChanged() && !legend->LacksColorTables())
+            legend->UpdateColors();
+        BKScalarSettings* settings = m_pFrameSet->GetScalarSettings(ids);
+        if (settings)
+        {
+            if (settings->GetAutoFullRange())
+                m_pFrameSet->SetScalarFullRange(ids);
+            else
+                m_pFrameSet->UpdateFringes(ids, false);
+            continue;
+        }
+        settings = new (std::nothrow) BKScalarSettings;
+        if (!settings)
+            return SetError(BK_LOCATION(kWhere), 1002, "");
+        settings->SetResultID(ids);
+        if (!m_pFrameSet->AddScalarSettings(settings))
+        {
+            delete settings;
+            return SetError(BK_LOCATION(kWhere), 1002, "");
+        }
+        if (m_pFrameSet->OnScalarSettingsCreated(settings))
+        {
+            m_pFrameSet->DebugInfo("Creating scalar settings and setting full range");
+            m_pFrameSet->SetScalarFullRange(ids);
+        }
+        else
+        {
+            m_pFrameSet->UpdateFringes(ids, true);
+        }
+    }
+    BKIntPairArray vectors;
+    CollectVectorResultIDs(vectors);
+    for (int k = 0; k < vectors.GetCount(); ++k)
+    {
+        if (m_pFrameSet->GetVectorSettings(vectors.GetAt(k)))
+            continue;
+        auto* settings = new (std::nothrow) BKVectorSettings;
+        if (!settings)
+            return SetError(BK_LOCATION(kWhere), 1002, "");
+        settings->SetResultID(vectors.GetAt(k));
+        if (!m_pFrameSet->AddVectorSettings(settings))
+        {
+            delete settings;
+            return SetError(BK_LOCATION(kWhere), 1002, "");
+        }
+        m_pFrameSet->OnVectorSettingsCreated(settings);
+    }
+    return true;
+}
+
+bool BKFrameGenerator::ApplyPropertyGroup(const BKPropertyGroup& group)
+{
+    BKIntArray states;
+    BKIntArray models;
+    BKIntArray sets;
+    BKIntArray transformations;
+    BKIntPairArray vectors;
+    BKIntPairArray elements;
+    bool haveStates = false;
+    bool haveModels = false;
+    bool haveSets = false;
+    bool haveTransformations = false;
+    bool haveVectors = false;
+    bool haveElements = false;
+    for (int k = 0; k < group.GetNumProperties(); ++k)
+    {
+        const BKPropertyValue* value = group.GetProperty(k);
+        if (!value)
+            continue;
+        BKIntPair pair;
+        switch (value->GetID())
+        {
+        case BK_PI_FG_STATE_IDS:
+            haveStates = states.Add(value->GetInt()) || haveStates;
+            break;
+        case BK_PI_FG_FEM_MODEL_IDS:
+            haveModels = models.Add(value->GetInt()) || haveModels;
+            break;
+        case BK_PI_FG_VISIBLE_SET_IDS:
+            haveSets = sets.Add(value->GetInt()) || haveSets;
+            break;
+        case BK_PI_FG_TRANSFORMATION_RESULT_IDS:
+            haveTransformations = transformations.Add(value->GetInt()) || haveTransformations;
+            break;
+        case BK_PR_FG_VECTOR_RESULT_IDS:
+            haveVectors = vectors.Add(value->GetIntPair(pair)) || haveVectors;
+            break;
+        case BK_PR_FG_ELEMENT_RESULT_IDS:
+            haveElements = elements.Add(value->GetIntPair(pair)) || haveElements;
+            break;
+        case BK_PI_FG_ITEM_COLOR_SOURCE:
+            m_iItemColorSource = value->GetInt();
+            break;
+        case BK_PI_FG_ITEM_COLOR_SOURCE_ID:
+            m_iItemColorSourceID = value->GetInt();
+            break;
+        case BK_PR_FG_FRINGE_RESULT_ID:
+            m_FringeResult = value->GetIntPair(pair);
+            break;
+        case BK_PR_FG_CONTOUR_RESULT_ID:
+            m_ContourResult = value->GetIntPair(pair);
+            break;
+        case BK_PI_FG_DISPLACEMENT_RESULT_ID:
+            m_iDisplacementResultID = value->GetInt();
+            break;
+        case BK_PI_FG_VISIBILITY_RESULT_ID:
+            m_iVisibilityResultID = value->GetInt();
+            break;
+        case BK_PI_FG_NUM_MODE_SHAPE_FRAMES:
+            SetNumModeShapeFrames(value->GetInt());
+            break;
+        case BK_PI_FG_NUM_INTERSTATE_FRAMES:
+            SetNumInterstateFrames(value->GetInt());
+            break;
+        case BK_PI_FG_SET_MODE:
+            SetSetMode(value->GetInt());
+            break;
+        case BK_PB_FG_SAME_NORMAL_PER_FACE:
+            m_bSameNormalPerFace = value->GetBool();
+            break;
+        case BK_PB_FG_MODE_SHAPE_BOUNCE:
+            m_bModeShapeBounce = value->GetBool();
+            break;
+        case BK_PB_FG_MODE_SHAPE_ONLY_POSITIVE:
+            m_bModeShapeOnlyPositive = value->GetBool();
+            break;
+        case BK_PB_FG_REMOVE_INNER_SURFACES:
+            m_bRemoveInnerSurfaces = value->GetBool();
+            break;
+        case BK_PI_FG_MODE_SHAPE_INTERPOLATE_SCL:
+            m_iModeShapeInterpolation = value->GetInt();
+            break;
+        default:
+            break;
+        }
+    }
+    if (haveStates)
+        SetStateIDs(states);
+    if (haveModels)
+        SetFEMModelIDs(models);
+    if (haveSets)
+        SetVisibleSetIDs(sets);
+    if (haveVectors)
+        SetVectorResultIDs(vectors);
+    if (haveElements)
+        SetElementResultIDs(elements);
+    if (haveTransformations)
+        SetTransformationResultIDs(transformations);
+    return true;
+}
+
+bool BKFrameGenerator::GetPropertyGroup(BKPropertyGroupAPI& group) const
+{
+    group.SetClassType(BK_CT_FRAME_GENERATOR_SETTINGS);
+    if (group.GetNumContexts() >= 1)
+        group.SetContext(0, m_pFrameSet ? m_pFrameSet->GetID() : -1);
+    group.AddPropertyIntArray(BK_PI_FG_STATE_IDS, &m_aiStateIDs);
+    group.AddPropertyIntArray(BK_PI_FG_FEM_MODEL_IDS, &m_aiFEMModelIDs);
+    group.AddPropertyIntArray(BK_PI_FG_VISIBLE_SET_IDS, &m_aiVisibleSetIDs);
+    group.AddPropertyInt(BK_PI_FG_ITEM_COLOR_SOURCE, m_iItemColorSource, false);
+    group.AddPropertyInt(BK_PI_FG_ITEM_COLOR_SOURCE_ID, m_iItemColorSourceID, false);
+    group.AddPropertyIntPair(BK_PR_FG_FRINGE_RESULT_ID, m_FringeResult, false);
+    group.AddPropertyIntPair(BK_PR_FG_CONTOUR_RESULT_ID, m_ContourResult, false);
+    group.AddPropertyInt(BK_PI_FG_DISPLACEMENT_RESULT_ID, m_iDisplacementResultID, false);
+    group.AddPropertyIntPairArray(BK_PR_FG_VECTOR_RESULT_IDS, &m_aVectorResults);
+    group.AddPropertyIntPairArray(BK_PR_FG_ELEMENT_RESULT_IDS, &m_aElementResults);
+    group.AddPropertyInt(BK_PI_FG_VISIBILITY_RESULT_ID, m_iVisibilityResultID, false);
+    group.AddPropertyIntArray(BK_PI_FG_TRANSFORMATION_RESULT_IDS, &m_aiTransformationIDs);
+    group.AddPropertyInt(BK_PI_FG_NUM_MODE_SHAPE_FRAMES, m_iNumModeShapeFrames, false);
+    group.AddPropertyInt(BK_PI_FG_NUM_INTERSTATE_FRAMES, m_iNumInterstateFrames, false);
+    group.AddPropertyInt(BK_PI_FG_SET_MODE, GetSetMode(), false);
+    group.AddPropertyBool(BK_PB_FG_REMOVE_INNER_SURFACES, m_bRemoveInnerSurfaces, false);
+    group.AddPropertyBool(BK_PB_FG_SAME_NORMAL_PER_FACE, m_bSameNormalPerFace, false);
+    group.AddPropertyBool(BK_PB_FG_MODE_SHAPE_BOUNCE, m_bModeShapeBounce, false);
+    group.AddPropertyBool(BK_PB_FG_MODE_SHAPE_ONLY_POSITIVE, m_bModeShapeOnlyPositive, false);
+    group.AddPropertyInt(BK_PI_FG_MODE_SHAPE_INTERPOLATE_SCL, m_iModeShapeInterpolation, false);
+    return true;
+}

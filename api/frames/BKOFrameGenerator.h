@@ -1,0 +1,186 @@
+// BKFrameGenerator turns the states of one database into the frames of its frame set: one
+// display part per FEM part of each listed state, with the per-part results its settings
+// ask for, then legends, part attributes and result settings. A second run reuses what
+// still matches: frames, parts, display nodes, surfaces and results.
+#pragma once
+
+#include "BKOError.h"
+#include "BKOObject.h"
+#include "BKOTemplateArray.h"
+#include "BKOValues.h"
+
+#include <cstdint>
+
+class BKColorLegend;
+class BKDataFEMPart;
+class BKPartColorLegend;
+class BKDataState;
+class BKDatabase;
+class BKFrame;
+class BKFrameSet;
+class BKPart;
+class BKProgress;
+class BKPropertyGroup;
+class BKPropertyGroupAPI;
+
+// Property ids of the frame generator settings (class 114).
+enum : int
+{
+    BK_PI_FG_STATE_IDS = 12002,
+    BK_PI_FG_FEM_MODEL_IDS = 12003,
+    BK_PI_FG_VISIBLE_SET_IDS = 12004,
+    BK_PI_FG_ITEM_COLOR_SOURCE = 12005,
+    BK_PI_FG_ITEM_COLOR_SOURCE_ID = 12006,
+    BK_PR_FG_FRINGE_RESULT_ID = 12007,
+    BK_PR_FG_CONTOUR_RESULT_ID = 12008,
+    BK_PI_FG_DISPLACEMENT_RESULT_ID = 12009,
+    BK_PR_FG_VECTOR_RESULT_IDS = 12010,
+    BK_PR_FG_ELEMENT_RESULT_IDS = 12011,
+    BK_PI_FG_VISIBILITY_RESULT_ID = 12012,
+    BK_PI_FG_TRANSFORMATION_RESULT_IDS = 12013,
+    BK_PI_FG_NUM_MODE_SHAPE_FRAMES = 12014,
+    BK_PI_FG_NUM_INTERSTATE_FRAMES = 12016,
+    BK_PI_FG_SET_MODE = 12017,
+    BK_PB_FG_SAME_NORMAL_PER_FACE = 12019,
+    BK_PB_FG_MODE_SHAPE_BOUNCE = 12020,
+    BK_PB_FG_MODE_SHAPE_ONLY_POSITIVE = 12021,
+    BK_PB_FG_REMOVE_INNER_SURFACES = 12022,
+    BK_PI_FG_MODE_SHAPE_INTERPOLATE_SCL = 12023,
+};
+
+// The most frames one run builds; larger counts from settings files are refused.
+constexpr int BK_FG_MAX_NUM_FRAMES = 100000;
+
+class BKFrameGenerator : public BKObject, public BKErrorBase
+{
+public:
+    BKFrameGenerator();
+    BKFrameGenerator(const BKFrameGenerator&) = delete;
+    BKFrameGenerator& operator=(const BKFrameGenerator&) = delete;
+
+    void Reset();
+    void SetFrameSet(BKFrameSet* frameSet) { m_pFrameSet = frameSet; }
+    BKFrameSet* GetFrameSet() const { return m_pFrameSet; }
+    BKDatabase* GetDatabase() const;
+
+    // False when unchanged; otherwise resets the settings and clears the frame set.
+    bool SetDatabaseID(int id);
+    int GetDatabaseID() const { return m_iDatabaseID; }
+    bool SetStateIDs(const BKIntArray& ids);
+    bool SetStateID(int id);
+    const BKIntArray& GetStateIDs() const { return m_aiStateIDs; }
+    bool SetFEMModelIDs(const BKIntArray& ids);
+    const BKIntArray& GetFEMModelIDs() const { return m_aiFEMModelIDs; }
+    bool SetVisibleSetIDs(const BKIntArray& ids);
+    bool AddVisibleSetID(int id);
+    bool RemoveVisibleSetID(int id);
+    const BKIntArray& GetVisibleSetIDs() const { return m_aiVisibleSetIDs; }
+    bool SetVectorResultIDs(const BKIntPairArray& ids);
+    bool GetVectorResultIDs(BKIntPairArray& out) const;
+    bool SetElementResultIDs(const BKIntPairArray& ids);
+    bool GetElementResultIDs(BKIntPairArray& out) const;
+    bool SetTransformationResultIDs(const BKIntArray& ids);
+    const BKIntArray& GetTransformationResultIDs() const { return m_aiTransformationIDs; }
+    // 0 sets, 1 user property, 2 none.
+    void SetItemColorSource(int source, int sourceID)
+    {
+        m_iItemColorSource = source;
+        m_iItemColorSourceID = sourceID;
+    }
+    int GetItemColorSource() const { return m_iItemColorSource; }
+    // Per-element visibility; -1 none.
+    void SetVisibilityResultID(int id) { m_iVisibilityResultID = id; }
+    int GetVisibilityResultID() const { return m_iVisibilityResultID; }
+    void SetFringeResultID(const BKIntPair& ids) { m_FringeResult = ids; }
+    const BKIntPair& GetFringeResultID() const { return m_FringeResult; }
+    void SetContourResultID(const BKIntPair& ids) { m_ContourResult = ids; }
+    const BKIntPair& GetContourResultID() const { return m_ContourResult; }
+    void SetDisplacementResultID(int id) { m_iDisplacementResultID = id; }
+    int GetDisplacementResultID() const { return m_iDisplacementResultID; }
+    // Negative counts become 0; what a run may build is checked when it starts.
+    void SetNumModeShapeFrames(int n) { m_iNumModeShapeFrames = n < 0 ? 0 : n; }
+    int GetNumModeShapeFrames() const { return m_iNumModeShapeFrames; }
+    void SetNumInterstateFrames(int n) { m_iNumInterstateFrames = n < 0 ? 0 : n; }
+    int GetNumInterstateFrames() const { return m_iNumInterstateFrames; }
+    // 0 whole model, 1 visible sets only, 2 their complement; others leave it unchanged.
+    void SetSetMode(int mode);
+    int GetSetMode() const;
+    void SetRemoveInnerSurfaces(bool on) { m_bRemoveInnerSurfaces = on; }
+    bool GetRemoveInnerSurfaces() const { return m_bRemoveInnerSurfaces; }
+    void SetSameNormalPerFace(bool on) { m_bSameNormalPerFace = on; }
+    bool GetSameNormalPerFace() const { return m_bSameNormalPerFace; }
+
+    // Mode-shape count, else n + k (n - 1) for n states and k interstate frames (64-bit,
+    // so that absurd counts cannot wrap).
+    int64_t GetNumFramesToGenerate() const;
+    bool IsFringeFiltered() const;
+    // Scalar and vector pairs to read: fringe, contour / the vector list; once each,
+    // negative ids dropped.
+    void CollectScalarResultIDs(BKIntPairArray& out) const;
+    void CollectVectorResultIDs(BKIntPairArray& out) const;
+
+    // stateID -1: every state; clearFrames deletes the frames first; forceReload reads the
+    // data again.
+    bool GenerateDisplayModel(BKProgress* progress, int stateID, bool clearFrames,
+                              bool forceReload);
+
+    bool UpdateFrameParts(BKFrame& frame, int f, BKDataState& state, bool stateChanged,
+                          bool needsUpdate, bool removeInner, bool& surfaceRebuilt,
+                          bool& displacementsChanged);
+    bool UpdatePart(BKFrame& frame, BKDataState& state, int f, int i, bool needsUpdate,
+                    bool removeInner, bool stateChanged, float normalEdgeThreshold,
+                    bool& partChanged, bool& surfaceRebuilt, bool& displacementsChanged);
+    bool UpdatePartResults(BKPart& part, BKDataState& state, bool force,
+                           bool& displacementsChanged);
+    bool EnsureAllFramesHaveSameNumParts();
+    BKPart* FindPartInEarlierFrames(const BKPartKey& key, int f) const;
+    bool UpdateScalarAndItemColorLegends();
+    // The item-colour legend from the set attributes: one level per set.
+    bool UpdateSetLegend(BKColorLegend& legend, bool created);
+    bool UpdateItemColors(BKDatabase& database, BKProgress* progress);
+    bool UpdatePartItemColors(BKPart& part, const BKPartColorLegend* legend, BKDatabase& database);
+    bool ApplyPropertyGroup(const BKPropertyGroup& group);
+    bool GetPropertyGroup(BKPropertyGroupAPI& group) const;
+    bool UpdateResultSettings();
+
+private:
+    bool ReadFailureEnd(const char* location);
+    bool FailureEnd(const char* location);
+    bool SurfaceFor(BKPart& part, BKDataFEMPart& dataPart, bool removeInner);
+    // Hides the polygons of invisible elements and the faces between two visible ones.
+    void UpdatePolygonVisibility(BKPart& part, BKDataState& state) const;
+
+    int32_t m_iDatabaseID;
+    BKIntArray m_aiStateIDs;
+    BKIntArray m_aiFEMModelIDs;
+    BKIntArray m_aiVisibleSetIDs;
+    BKIntPair m_FringeResult;
+    BKIntPair m_ContourResult;
+    int32_t m_iDisplacementResultID;
+    BKIntPairArray m_aVectorResults;
+    BKIntPairArray m_aElementResults;
+    BKIntArray m_aiTransformationIDs;
+    int32_t m_iItemColorSource;
+    int32_t m_iItemColorSourceID;
+    int32_t m_iVisibilityResultID;
+    int32_t m_iModeShapeInterpolation;
+    bool m_bModeShapeBounce;
+    bool m_bModeShapeOnlyPositive;
+    int32_t m_iNumModeShapeFrames;
+    int32_t m_iNumInterstateFrames;
+    uint8_t m_ucSetModeMask;
+    uint8_t m_ucSetModeValue;
+    bool m_bRemoveInnerSurfaces;
+    bool m_bSameNormalPerFace;
+    BKFrameSet* m_pFrameSet;
+
+    // Copies of the last successful run.
+    uint8_t m_ucLastSetModeMask;
+    uint8_t m_ucLastSetModeValue;
+    int32_t m_iLastVisibilityResultID;
+    BKIntArray m_aiLastStateIDs;
+    BKIntArray m_aiLastVisibleSetIDs;
+    int32_t m_iLastSetCounter;
+    bool m_bLastRemoveInner;
+    bool m_bLastComplementMesh;
+};

@@ -1,0 +1,1231 @@
+#include "BKOFrameSet.h"
+
+#include "BKOClassType.h"
+#include "BKOColorLegend.h"
+#include "BKOColorLegendHandler.h"
+#include "BKODataManager.h"
+#include "BKODatabase.h"
+#include "BKOFrame.h"
+#include "BKOFrameGenerator.h"
+#include "BKODrawContext.h"
+#include "BKOFEMPart.h"
+#include "BKOInfoHandler.h"
+#include "BKOKavrioAPIInstance.h"
+#include "BKOMetaData.h"
+#include "BKOIFSGeometry.h"
+#include "BKOPart.h"
+#include "BKOProperty.h"
+#include "BKOPropertyGroup.h"
+#include "BKOScalarSettings.h"
+#include "BKOSelection.h"
+#include "BKOSets.h"
+#include "BKOTrace.h"
+#include "BKOVectorSettings.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <new>
+
+namespace
+{
+bool RangeIsValid(const BKFloatRangeIndex& range)
+{
+    return !BKIsUndefinedFloat(range.minimum) && !BKIsUndefinedFloat(range.maximum) &&
+           range.minimum <= range.maximum;
+}
+} // namespace
+
+// A colour legend of the handler as the display parts see it.
+class BKFrameSet::LegendView : public BKPartColorLegend
+{
+public:
+    explicit LegendView(const BKColorLegend* legend) : m_pLegend(legend) {}
+    const BKColorLegend* GetLegend() const { return m_pLegend; }
+
+    bool GetTexturedFringes() const override { return m_pLegend->GetTexturedFringes(); }
+    BKRGBColor GetColorByIndex(uint16_t index) const override
+    {
+        return m_pLegend->GetColorByIndex(index);
+    }
+    float GetTextureSByIndex(uint16_t index) const override
+    {
+        return m_pLegend->GetTextureSByIndex(index);
+    }
+    BKFloatRange GetRange() const override { return m_pLegend->GetRange(); }
+    int GetLegendMode() const override { return m_pLegend->GetLegendMode(); }
+    bool GetLogarithmicMode() const override { return m_pLegend->GetLogarithmicMode(); }
+    int GetNumLevels() const override { return m_pLegend->GetNumLevels(); }
+    BKFloatRange GetLevelRange(int l) const override { return m_pLegend->GetLevel(l).m_Range; }
+    bool GetLevelIDs(BKIntArray& ids) const override { return m_pLegend->GetLevelIds(ids); }
+    void MapValuesToColorIndices(const float* values, int numValues, const int* positions,
+                                 int count, uint16_t* out) const override
+    {
+        if (!positions && count <= numValues)
+        {
+            m_pLegend->MapValuesToColorIndices(values, numValues, nullptr, count, out);
+            return;
+        }
+        for (int i = 0; i < count; ++i)
+        {
+            const int p = positions ? positions[i] : i;
+            out[i] = p < 0 || p >= numValues ? 0 : m_pLegend->GetColorIndex(values[p]);
+        }
+    }
+
+private:
+    const BKColorLegend* m_pLegend;
+};
+
+BKFrameSet::BKFrameSet()
+    : m_pOwner(nullptr), m_iID(-1), m_bUndisplacedBoxStale(true), m_bDisplacedBoxStale(true),
+      m_pFrameGenerator(nullptr), m_pLegendHandler(nullptr), m_pPrimitiveManager(nullptr),
+      m_iDisplayChangeCount(0), m_iStamp(BKNewModificationStamp()), m_bDrawingBlocked(false),
+      m_bRefitFringeRange(false)
+{
+    SetClassName("BKFrameSet");
+    m_userBox.SetUndefined();
+    m_pFrameGenerator = new (std::nothrow) BKFrameGenerator;
+    m_pLegendHandler = new (std::nothrow) BKColorLegendHandler;
+    m_pPrimitiveManager = new (std::nothrow) BKPrimitiveManager;
+    if (m_pFrameGenerator)
+        m_pFrameGenerator->SetFrameSet(this);
+}
+
+BKFrameSet::~BKFrameSet()
+{
+    RemoveFrames(0);
+    SetNumPartAttributes(0);
+    for (int i = 0; i < m_apSetAttributes.GetCount(); ++i)
+        delete m_apSetAttributes[i];
+    for (int i = 0; i < m_apScalarSettings.GetCount(); ++i)
+        delete m_apScalarSettings[i];
+    for (int i = 0; i < m_apVectorSettings.GetCount(); ++i)
+        delete m_apVectorSettings[i];
+    delete m_pFrameGenerator;
+    delete m_pLegendHandler;
+    delete m_pPrimitiveManager;
+}
+
+bool BKFrameSet::IsComplete() const
+{
+    return m_pFrameGenerator && m_pLegendHandler && m_pPrimitiveManager;
+}
+
+BKFrame* BKFrameSet::CreateFrame()
+{
+    return new (std::nothrow) BKFrame;
+}
+
+BKPart* BKFrameSet::CreatePart()
+{
+    return new (std::nothrow) BKPart(BK_PART_TYPE_FEM);
+}
+
+BKColorLegend* BKFrameSet::CreateColorLegend()
+{
+    return new (std::nothrow) BKColorLegend;
+}
+
+void BKFrameSet::Clear()
+{
+    m_bUndisplacedBoxStale = true;
+    RemoveFrames(0);
+    SetNumPartAttributes(0);
+    for (int i = 0; i < m_apScalarSettings.GetCount(); ++i)
+        delete m_apScalarSettings[i];
+    m_apScalarSettings.SetSize(0);
+    for (int i = 0; i < m_apVectorSettings.GetCount(); ++i)
+        delete m_apVectorSettings[i];
+    m_apVectorSettings.SetSize(0);
+    m_legendViews.clear();
+    if (m_pLegendHandler)
+        m_pLegendHandler->Clear();
+}
+
+void BKFrameSet::PrepareFrame(const BKFrameReference& reference)
+{
+    if (m_pLegendHandler && m_pLegendHandler->UpdateLegends())
+        UpdateStamp();
+    if (reference.frameIndex < 0 || reference.frameIndex >= GetNumFrames())
+        return;
+    BKFrame* frame = m_apFrames[reference.frameIndex];
+    if (!frame)
+        return;
+    if (m_bRefitFringeRange)
+    {
+        m_bRefitFringeRange = false;
+        const BKScalarSettings* settings = GetScalarSettings(BKIntPair(-1, -1));
+        if (settings && settings->GetAutoFullRange())
+            SetScalarFullRange(settings->GetResultID());
+    }
+    frame->UpdateBoundingBox(false);
+    frame->UpdateFringeVisibility(false);
+    UpdateBoundingBoxes(false);
+    if (m_pPrimitiveManager)
+        m_pPrimitiveManager->Prepare(*this);
+}
+
+bool BKFrameSet::Draw(BKDrawContext& drawContext, BKView* view, const BKFrameDrawRequest& request,
+                      bool skipLegends, bool strict)
+{
+    if (m_bDrawingBlocked || !request.currentFrame)
+        return false;
+    const int index = request.currentFrame->frameIndex;
+    BKFrame* frame = index >= 0 && index < GetNumFrames() ? m_apFrames[index] : nullptr;
+    if (!frame)
+        return false;
+    // Parts in highlight modes 2 and 3 dim themselves while another part is highlighted.
+    bool highlighted = false;
+    for (int i = 0; i < GetNumPartAttributes() && !highlighted; ++i)
+    {
+        const BKFrameSetPartAttributes* record = m_apPartAttributes[i];
+        const BKPart* part = i < frame->GetNumParts() ? frame->GetPart(i) : nullptr;
+        highlighted = (record && record->GetDrawAttributes().GetHighlight()) ||
+                      (part && part->IsHighlighted());
+    }
+    drawContext.SetHighlightActive(highlighted);
+    // The hooks start from the default state, in white, and leave the matrix as it was.
+    auto hook = [&](bool before) {
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        drawContext.SetDefaultState();
+        glColor3ub(255, 255, 255);
+        const bool ok = before ? DrawBeforeFrame(drawContext, view, index, strict)
+                               : DrawAfterFrame(drawContext, view, index, strict);
+        glMatrixMode(GL_MODELVIEW);
+        glPopMatrix();
+        drawContext.SetDefaultState();
+        return ok;
+    };
+    if (!hook(true) && strict)
+        return false;
+    if (m_pPrimitiveManager)
+        m_pPrimitiveManager->Draw(drawContext, view, *this);
+    if (!frame->Draw(drawContext, request))
+        return false;
+    if (!hook(false) && strict)
+        return false;
+    if (skipLegends)
+        return true;
+    BKOArray<BKColorLegend*> legends;
+    GetAutoPlacedLegends(legends);
+    if (legends.GetCount() == 0 || !drawContext.BeginOverlayPixels())
+        return true;
+    BKIntPair viewport;
+    drawContext.GetViewportSize(viewport);
+    const BKRGBColor text = request.viewSettings ? request.viewSettings->GetTextColor()
+                                                 : BKRGBColor(255, 255, 255);
+    for (int j = 0; j < legends.GetCount(); ++j)
+    {
+        BKColorLegend* legend = legends[j];
+        BKFloatRect rect;
+        bool left = true;
+        if (!ComputeLegendLayout(viewport, j, legends.GetCount(), rect, &left))
+            continue;
+        const BKScalarSettings* settings =
+            legend->GetLegendType() == BK_LEGEND_TYPE_SCALAR_RESULT
+                ? GetScalarSettings(legend->GetResultID())
+                : nullptr;
+        legend->DrawLegend(drawContext, rect.x0, rect.y0, rect.x1 - rect.x0, rect.y1 - rect.y0,
+                           settings, text, left);
+    }
+    drawContext.EndOverlay();
+    return true;
+}
+
+bool BKFrameSet::Pick(const BKPickRay& ray, int frameIndex, BKPickResult& result)
+{
+    result.Clear();
+    const BKFrame* frame = m_apFrames[frameIndex];
+    if (!frame || !frame->Pick(ray, result))
+        return false;
+    result.SetFrameIndex(frameIndex);
+    return true;
+}
+
+bool BKFrameSet::UpdatePartLegend()
+{
+    if (!GetDatabase() || !m_pLegendHandler)
+        return false;
+    const BKIntPair none(-1, -1);
+    BKColorLegend* legend = m_pLegendHandler->FindLegend(BK_LEGEND_TYPE_PARTS, none);
+    if (!legend)
+    {
+        legend = CreateColorLegend();
+        if (!legend)
+            return SetAllocError(BK_LOCATION("BKFrameSet::UpdatePartLegend()"));
+        legend->SetLegendType(BK_LEGEND_TYPE_PARTS);
+        legend->SetResultID(none);
+        if (m_pLegendHandler->AddLegend(legend) < 0)
+        {
+            delete legend;
+            return SetAllocError(BK_LOCATION("BKFrameSet::UpdatePartLegend()"));
+        }
+        legend->SetDescription(BKString(u"Parts"));
+        OnColorLegendCreated(legend);
+    }
+    legend->SetLegendMode(BK_LEGEND_MODE_LEVELS);
+    const int n = GetNumPartAttributes();
+    if (!legend->SetNumLevels(n, true))
+        return SetAllocError(BK_LOCATION("BKFrameSet::UpdatePartLegend()"));
+    for (int i = 0; i < n; ++i)
+    {
+        const BKFrameSetPartAttributes* record = m_apPartAttributes[i];
+        if (!record)
+            continue;
+        int partID = -1;
+        int geometryID = -1;
+        record->GetPartIDs(&partID, &geometryID);
+        BKColorLegendLevel& level = legend->GetLevel(i);
+        level.m_iLevelID = partID;
+        level.m_sName = GetPartName(i);
+        if (level.m_sName.GetTrimmed().IsEmpty())
+            level.m_sName = BKString::Formatted("Part %d,%d", geometryID, partID);
+        const float* rgb = record->GetMaterialAttributes().GetDiffuse(true);
+        level.SetColor(BKRGBColor(static_cast<uint8_t>(rgb[0] * 255.0f),
+                                  static_cast<uint8_t>(rgb[1] * 255.0f),
+                                  static_cast<uint8_t>(rgb[2] * 255.0f)),
+                       255);
+    }
+    legend->UpdateColors();
+    return true;
+}
+
+bool BKFrameSet::PrepareFrameSet(bool updateNodeTypes)
+{
+    for (int f = 0; f < GetNumFrames(); ++f)
+    {
+        if (m_apFrames[f])
+            m_apFrames[f]->UpdateFringeVisibility(false);
+    }
+    IncrementDisplayChangeCount();
+    if (updateNodeTypes)
+    {
+        SetPartDataUpdated(false);
+        for (int f = 0; f < GetNumFrames(); ++f)
+        {
+            if (m_apFrames[f])
+                m_apFrames[f]->UpdateNodeAndEdgeTypes();
+        }
+    }
+    UpdateBoundingBoxes(true);
+    return true;
+}
+
+BKString BKFrameSet::GetPartName(int index) const
+{
+    const BKFrame* frame = GetNumFrames() > 0 ? m_apFrames[0] : nullptr;
+    const BKPart* part = frame && index >= 0 && index < frame->GetNumParts() ? frame->GetPart(index)
+                                                                            : nullptr;
+    const BKDatabase* database = GetDatabase();
+    const BKDatabaseMetaData* meta = database ? database->GetMetaData() : nullptr;
+    if (!part || !meta)
+        return BKString(u"");
+    const BKDataFEMPartInfo* info = meta->GetPartInfo(part->GetIDs().pair);
+    return info ? info->GetName() : BKString(u"");
+}
+
+int BKFrameSet::GetActiveLegendType() const
+{
+    const int source = m_pFrameGenerator ? m_pFrameGenerator->GetItemColorSource() : 2;
+    const bool fringe = m_pFrameGenerator && m_pFrameGenerator->GetFringeResultID().first >= 0;
+    bool resultUsed = false;
+    for (int i = 0; i < GetNumPartAttributes(); ++i)
+    {
+        const BKFrameSetPartAttributes* record = m_apPartAttributes[i];
+        if (!record)
+            continue;
+        const BKPartFringeAttributes& fa = record->GetFringeAttributes();
+        const int type = fa.GetFringesType();
+        if (type == BK_FRINGE_TYPE_ITEM_COLORS)
+            return BK_LEGEND_TYPE_ITEM_COLORS;
+        if (!fa.GetDrawFringeColors())
+            continue;
+        if (type == BK_FRINGE_TYPE_AUTO)
+        {
+            if (source != 2)
+                return BK_LEGEND_TYPE_ITEM_COLORS;
+            resultUsed = resultUsed || fringe;
+        }
+        else if (type == BK_FRINGE_TYPE_RESULT || type == BK_FRINGE_TYPE_NODE_AVERAGE)
+        {
+            resultUsed = true;
+        }
+    }
+    return resultUsed ? BK_LEGEND_TYPE_SCALAR_RESULT : BK_LEGEND_TYPE_PARTS;
+}
+
+void BKFrameSet::GetAutoPlacedLegends(BKOArray<BKColorLegend*>& out) const
+{
+    if (!m_pLegendHandler)
+        return;
+    const int active = GetActiveLegendType();
+    auto shown = [](const BKColorLegend* legend) {
+        return legend && !legend->LacksColorTables() && legend->GetDisplayMode() != 2 &&
+               legend->GetAutoPlacement();
+    };
+    auto append = [&](BKColorLegend* legend) { out.SetAtGrow(out.GetCount(), legend); };
+    const BKIntPair none(-1, -1);
+    for (int type : {BK_LEGEND_TYPE_PARTS, BK_LEGEND_TYPE_ITEM_COLORS})
+    {
+        BKColorLegend* legend = m_pLegendHandler->FindLegend(type, none);
+        if (shown(legend) && (active == type || legend->GetDisplayMode() == 1))
+            append(legend);
+    }
+    bool contourLinesOn = false;
+    for (int i = 0; i < GetNumPartAttributes(); ++i)
+        contourLinesOn = contourLinesOn ||
+                         (m_apPartAttributes[i] && m_apPartAttributes[i]->GetFringeAttributes().GetContourLines());
+    const BKIntPair fringe = m_pFrameGenerator ? m_pFrameGenerator->GetFringeResultID() : none;
+    const BKIntPair contour = m_pFrameGenerator ? m_pFrameGenerator->GetContourResultID() : none;
+    BKIntPairArray pairs;
+    pairs.AddUnique(fringe);
+    pairs.AddUnique(contour);
+    pairs.RemoveNegative();
+    pairs.Sort(true);
+    for (int k = 0; k < pairs.GetCount(); ++k)
+    {
+        const BKIntPair ids = pairs.GetAt(k);
+        BKColorLegend* legend = m_pLegendHandler->FindLegend(BK_LEGEND_TYPE_SCALAR_RESULT, ids);
+        if (!shown(legend))
+            continue;
+        const bool always = legend->GetDisplayMode() == 1;
+        const bool wanted = ids == fringe ? active == BK_LEGEND_TYPE_SCALAR_RESULT ||
+                                                (ids == contour && contourLinesOn) || always
+                                          : contourLinesOn || always;
+        if (wanted)
+            append(legend);
+    }
+}
+
+bool BKFrameSet::ComputeLegendLayout(const BKIntPair& viewport, int i, int n, BKFloatRect& rect,
+                                     bool* leftSide) const
+{
+    const bool leftOnly = m_attributes.m_bLegendsLeftSideOnly;
+    const int minRows = m_attributes.m_iMinNumLegendRows;
+    const int rows = std::max(minRows, leftOnly ? n : (n + 1) / 2);
+    if (rows <= 0)
+        return false;
+    bool left;
+    int row;
+    if (leftOnly)
+    {
+        left = true;
+        row = i;
+    }
+    else if (minRows > 1)
+    {
+        left = i < rows;
+        row = i % rows;
+    }
+    else
+    {
+        left = i % 2 == 0;
+        row = i / 2;
+    }
+    // The view's axis cross, navigation cube and title, which move these margins, belong
+    // to the views.
+    const float top = 35.0f;
+    const float bottom = 80.0f;
+    const float available = static_cast<float>(viewport.second) - top - bottom;
+    const float height = (available - static_cast<float>(rows - 1) * 25.0f) / static_cast<float>(rows);
+    const float width = std::clamp(height / 10.0f, 12.0f, 25.0f);
+    const int k = rows - row - 1;
+    const float y = static_cast<float>(k) * height + bottom + static_cast<float>(k) * 25.0f;
+    const float x = left ? 15.0f : static_cast<float>(viewport.first) - 15.0f - width;
+    rect = BKFloatRect(x, y, x + width, y + height);
+    if (leftSide)
+        *leftSide = left;
+    return height >= 20.0f;
+}
+
+BKDataManager* BKFrameSet::GetDataManager() const
+{
+    return m_pOwner ? m_pOwner->GetDataManager() : nullptr;
+}
+
+BKDatabase* BKFrameSet::GetDatabase() const
+{
+    BKDataManager* manager = GetDataManager();
+    return manager && m_pFrameGenerator ? manager->GetDatabases().GetByID(m_pFrameGenerator->GetDatabaseID())
+                                        : nullptr;
+}
+
+bool BKFrameSet::SetNumFrames(int n)
+{
+    if (n < 0)
+        return false;
+    if (n < GetNumFrames())
+    {
+        RemoveFrames(n);
+        return true;
+    }
+    const int old = GetNumFrames();
+    if (!m_apFrames.SetSize(n))
+        return SetAllocError(BK_LOCATION("BKFrameSet::SetNumFrames()"));
+    for (int i = old; i < n; ++i)
+        m_apFrames[i] = nullptr;
+    return true;
+}
+
+void BKFrameSet::SetFrame(int index, BKFrame* frame)
+{
+    if (m_apFrames[index] != frame)
+        delete m_apFrames[index];
+    m_apFrames[index] = frame;
+    if (frame)
+        frame->SetFrameSet(this);
+}
+
+void BKFrameSet::RemoveFrames(int first)
+{
+    if (first < 0)
+        first = 0;
+    for (int i = first; i < GetNumFrames(); ++i)
+        delete m_apFrames[i];
+    if (first < GetNumFrames())
+        m_apFrames.SetSize(first);
+}
+
+int BKFrameSet::FindFrameIndexByStateID(int stateID) const
+{
+    for (int i = 0; i < GetNumFrames(); ++i)
+    {
+        if (m_apFrames[i] && m_apFrames[i]->GetStateID() == stateID)
+            return i;
+    }
+    return -1;
+}
+
+int BKFrameSet::GetParts(int partIndex, const BKPartKey& key, BKOArray<BKPart*>& out) const
+{
+    out.SetSize(0);
+    for (int f = 0; f < GetNumFrames(); ++f)
+    {
+        const BKFrame* frame = m_apFrames[f];
+        if (!frame)
+            continue;
+        auto take = [&](BKPart* part) {
+            if (part && (key.pair.first == -1 || part->GetDataGeometryID() == key.pair.first))
+                out.SetAtGrow(out.GetCount(), part);
+        };
+        if (partIndex >= 0)
+        {
+            if (partIndex < GetNumPartAttributes() && partIndex < frame->GetNumParts())
+                take(frame->GetPart(partIndex));
+        }
+        else if (partIndex == -1 && key.pair.second == -1)
+        {
+            for (int i = 0; i < frame->GetNumParts(); ++i)
+                take(frame->GetPart(i));
+        }
+        else
+        {
+            take(frame->FindPart(key));
+        }
+    }
+    return out.GetCount();
+}
+
+bool BKFrameSet::SetNumPartAttributes(int n)
+{
+    const int old = GetNumPartAttributes();
+    if (n == old)
+        return true;
+    if (n < old)
+    {
+        for (int i = n; i < old; ++i)
+            delete m_apPartAttributes[i];
+        m_apPartAttributes.SetSize(n);
+        return true;
+    }
+    if (!m_apPartAttributes.SetSize(n))
+        return SetAllocError(BK_LOCATION("BKFrameSet::SetNumPartAttributes()"));
+    for (int i = old; i < n; ++i)
+    {
+        m_apPartAttributes[i] = new (std::nothrow) BKFrameSetPartAttributes;
+        if (m_apPartAttributes[i])
+            m_apPartAttributes[i]->SetFrameSet(this);
+    }
+    return true;
+}
+
+int BKFrameSet::FindPartAttributesIndex(const BKPartKey& key) const
+{
+    for (int i = 0; i < GetNumPartAttributes(); ++i)
+    {
+        const BKFrameSetPartAttributes* a = m_apPartAttributes[i];
+        if (!a)
+            continue;
+        int partID = -1;
+        int geometryID = -1;
+        a->GetPartIDs(&partID, &geometryID);
+        if (partID >= 0 && (key.pair.second == -1 || partID == key.pair.second) &&
+            (key.pair.first == -1 || geometryID == key.pair.first))
+            return i;
+    }
+    return -1;
+}
+
+BKFrameSetPartAttributes* BKFrameSet::FindPartAttributes(const BKPartKey& key) const
+{
+    const int i = FindPartAttributesIndex(key);
+    return i < 0 ? nullptr : m_apPartAttributes[i];
+}
+
+bool BKFrameSet::UpdatePartAttributes()
+{
+    if (GetNumFrames() == 0)
+        return SetNumPartAttributes(0);
+    const BKFrame* frame = m_apFrames[0];
+    if (!frame)
+        return false;
+    const int n = frame->GetNumParts();
+    bool same = GetNumPartAttributes() == n;
+    for (int i = 0; same && i < n; ++i)
+    {
+        const BKPart* part = frame->GetPart(i);
+        if (!part)
+            continue;
+        int partID = -1;
+        int geometryID = -1;
+        if (m_apPartAttributes[i])
+            m_apPartAttributes[i]->GetPartIDs(&partID, &geometryID);
+        same = partID >= 0 && partID == part->GetIDs().pair.second &&
+               geometryID == part->GetIDs().pair.first;
+    }
+    if (same)
+        return true;
+
+    std::vector<std::unique_ptr<BKFrameSetPartAttributes>> fresh;
+    fresh.reserve(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+    {
+        auto record = std::make_unique<BKFrameSetPartAttributes>();
+        const BKPart* part = frame->GetPart(i);
+        const BKFrameSetPartAttributes* existing = part ? FindPartAttributes(part->GetIDs()) : nullptr;
+        if (existing)
+        {
+            record->CopyFrom(*existing);
+        }
+        else
+        {
+            record->SetDefaults(i);
+            if (part)
+                record->SetPartIDs(part->GetIDs().pair.second, part->GetIDs().pair.first);
+            // Attributes stored in the file win over the palette.
+            const BKDatabase* database = GetDatabase();
+            const BKDatabaseMetaData* meta = database ? database->GetMetaData() : nullptr;
+            const BKDataFEMPartInfo* info = meta && part ? meta->GetPartInfo(part->GetIDs().pair)
+                                                         : nullptr;
+            if (const auto* stored =
+                    info ? dynamic_cast<const BKFrameSetPartAttributes*>(info->GetAttributes())
+                         : nullptr)
+                record->CopyFrom(*stored);
+            OnPartAttributesCreated(record.get());
+        }
+        record->SetFrameSet(this);
+        fresh.push_back(std::move(record));
+    }
+    for (int i = 0; i < GetNumPartAttributes(); ++i)
+        delete m_apPartAttributes[i];
+    if (!m_apPartAttributes.SetSize(n))
+    {
+        m_apPartAttributes.SetSize(0);
+        return SetAllocError(BK_LOCATION("BKFrameSet::UpdatePartAttributes()"));
+    }
+    for (int i = 0; i < n; ++i)
+        m_apPartAttributes[i] = fresh[static_cast<size_t>(i)].release();
+    return true;
+}
+
+BKFrameSetSetAttributes* BKFrameSet::FindSetAttributes(int setID) const
+{
+    for (int i = 0; i < GetNumSetAttributes(); ++i)
+    {
+        if (m_apSetAttributes[i] && m_apSetAttributes[i]->GetSetID() == setID)
+            return m_apSetAttributes[i];
+    }
+    return nullptr;
+}
+
+bool BKFrameSet::UpdateSetAttributes()
+{
+    const BKDatabase* database = GetDatabase();
+    BKIntArray ids;
+    if (database && database->GetMetaData())
+        database->GetMetaData()->GetSetIDs(ids);
+    const int n = ids.GetCount();
+    bool same = GetNumSetAttributes() == n;
+    for (int i = 0; same && i < n; ++i)
+        same = m_apSetAttributes[i] && m_apSetAttributes[i]->GetSetID() == ids[i];
+    if (same)
+        return true;
+    std::vector<std::unique_ptr<BKFrameSetSetAttributes>> fresh;
+    for (int i = 0; i < n; ++i)
+    {
+        auto record = std::make_unique<BKFrameSetSetAttributes>();
+        if (const BKFrameSetSetAttributes* existing = ids[i] >= 0 ? FindSetAttributes(ids[i]) : nullptr)
+        {
+            record->Copy(*existing);
+        }
+        else if (ids[i] >= 0)
+        {
+            record->SetDefaultColor(i);
+            record->SetSetID(ids[i]);
+        }
+        fresh.push_back(std::move(record));
+    }
+    for (int i = 0; i < GetNumSetAttributes(); ++i)
+        delete m_apSetAttributes[i];
+    if (!m_apSetAttributes.SetSize(n))
+    {
+        m_apSetAttributes.SetSize(0);
+        return SetAllocError(BK_LOCATION("BKFrameSet::UpdateSetAttributes()"));
+    }
+    for (int i = 0; i < n; ++i)
+        m_apSetAttributes[i] = fresh[static_cast<size_t>(i)].release();
+    return true;
+}
+
+namespace
+{
+// Index of the first settings of the result pair, -1 when none.
+template <class T> int FindByResultID(const BKOArray<T*>& list, const BKIntPair& ids)
+{
+    for (int i = 0; i < list.GetCount(); ++i)
+    {
+        if (list[i] && list[i]->GetResultID() == ids)
+            return i;
+    }
+    return -1;
+}
+} // namespace
+
+int BKFrameSet::FindScalarSettingsIndex(const BKIntPair& ids) const
+{
+    return FindByResultID(m_apScalarSettings, ids);
+}
+
+BKScalarSettings* BKFrameSet::GetScalarSettings(const BKIntPair& ids) const
+{
+    BKIntPair key = ids;
+    if (key == BKIntPair(-1, -1) && m_pFrameGenerator)
+        key = m_pFrameGenerator->GetFringeResultID();
+    const int i = FindScalarSettingsIndex(key);
+    return i < 0 ? nullptr : m_apScalarSettings[i];
+}
+
+bool BKFrameSet::AddScalarSettings(BKScalarSettings* settings)
+{
+    if (!settings || FindScalarSettingsIndex(settings->GetResultID()) >= 0)
+        return false;
+    if (!m_apScalarSettings.SetAtGrow(GetNumScalarSettings(), settings))
+        return SetAllocError(BK_LOCATION("BKFrameSet::AddScalarSettings()"));
+    return true;
+}
+
+int BKFrameSet::FindVectorSettingsIndex(const BKIntPair& ids) const
+{
+    return FindByResultID(m_apVectorSettings, ids);
+}
+
+BKVectorSettings* BKFrameSet::GetVectorSettings(const BKIntPair& ids) const
+{
+    const int i = FindVectorSettingsIndex(ids);
+    return i < 0 ? nullptr : m_apVectorSettings[i];
+}
+
+bool BKFrameSet::AddVectorSettings(BKVectorSettings* settings)
+{
+    if (!settings || FindVectorSettingsIndex(settings->GetResultID()) >= 0)
+        return false;
+    if (!m_apVectorSettings.SetAtGrow(GetNumVectorSettings(), settings))
+        return SetAllocError(BK_LOCATION("BKFrameSet::AddVectorSettings()"));
+    return true;
+}
+
+BKColorLegend* BKFrameSet::FindColorLegend(int legendType, const BKIntPair& ids) const
+{
+    if (!m_pLegendHandler)
+        return nullptr;
+    BKIntPair key = ids;
+    if (legendType == BK_LEGEND_TYPE_SCALAR_RESULT && key == BKIntPair(-1, -1) && m_pFrameGenerator)
+        key = m_pFrameGenerator->GetFringeResultID();
+    return m_pLegendHandler->FindLegend(legendType, key);
+}
+
+BKFrameSet::LegendView* BKFrameSet::FindLegendView(const BKColorLegend* legend) const
+{
+    for (const auto& view : m_legendViews)
+    {
+        if (view->GetLegend() == legend)
+            return view.get();
+    }
+    m_legendViews.push_back(std::make_unique<LegendView>(legend));
+    return m_legendViews.back().get();
+}
+
+BKFrameSetPartAttributes* BKFrameSet::GetPartAttributes(int partType, int index) const
+{
+    // Derived surfaces keep their attributes with their managers, which frame sets do not
+    // own yet.
+    if (partType != BK_PART_TYPE_FEM)
+        return nullptr;
+    return index >= 0 && index < GetNumPartAttributes() ? m_apPartAttributes[index] : nullptr;
+}
+
+BKPartColorLegend* BKFrameSet::GetColorLegend(int type, const BKIntPair& ids) const
+{
+    const BKColorLegend* legend = FindColorLegend(type, ids);
+    return legend ? FindLegendView(legend) : nullptr;
+}
+
+int BKFrameSet::GetNumContourLevels(const BKIntPair& ids) const
+{
+    const BKScalarSettings* settings = GetScalarSettings(ids);
+    return settings ? settings->GetNumContourLevels() : 17;
+}
+
+bool BKFrameSet::GetSameNormalPerFace() const
+{
+    return m_pFrameGenerator && m_pFrameGenerator->GetSameNormalPerFace();
+}
+
+int BKFrameSet::GetSetMode(BKIntArray& visibleSetIDs) const
+{
+    visibleSetIDs.SetCount(0);
+    if (!m_pFrameGenerator)
+        return 0;
+    const BKIntArray& ids = m_pFrameGenerator->GetVisibleSetIDs();
+    for (int i = 0; i < ids.GetCount(); ++i)
+        visibleSetIDs.Add(ids[i]);
+    return m_pFrameGenerator->GetSetMode();
+}
+
+bool BKFrameSet::GetElementExpansionRadius(const BKDataFEMElements& elements, int element,
+                                           float& radius) const
+{
+    (void)elements;
+    (void)element;
+    (void)radius;
+    return false;
+}
+
+int BKFrameSet::GetFringeTextureIndex(const BKPartColorLegend& legend) const
+{
+    for (const auto& view : m_legendViews)
+    {
+        if (view.get() == &legend)
+            return view->GetLegend()->GetTextureIndex();
+    }
+    return -1;
+}
+
+void BKFrameSet::PartAttributeChanged(int id)
+{
+    switch (id)
+    {
+    case BK_PB_PA_VISIBLE:
+        m_bRefitFringeRange = true;
+        IncrementDisplayChangeCount();
+        break;
+    case BK_PB_PA_DISPLACEMENTS:
+    case BK_PB_PA_TRANSFORMATIONS:
+        m_bDisplacedBoxStale = true;
+        for (int f = 0; f < GetNumFrames(); ++f)
+        {
+            if (m_apFrames[f])
+                m_apFrames[f]->SetBoundingBoxStale();
+        }
+        if (id == BK_PB_PA_DISPLACEMENTS)
+        {
+            if (m_pFrameGenerator && m_pFrameGenerator->GetContourResultID().first >= 0)
+                UpdateContourLines();
+            IncrementDisplayChangeCount();
+        }
+        break;
+    default:
+        break;
+    }
+    UpdateStamp();
+}
+
+int BKFrameSet::GetUsedScalarResultIDs(BKIntPairArray& ids) const
+{
+    if (m_pFrameGenerator)
+    {
+        BKIntPairArray pairs;
+        m_pFrameGenerator->CollectScalarResultIDs(pairs);
+        ids.AddUnique(pairs);
+    }
+    return ids.GetCount();
+}
+
+int BKFrameSet::GetUsedVectorResultIDs(BKIntPairArray& ids) const
+{
+    if (m_pFrameGenerator)
+    {
+        BKIntPairArray pairs;
+        m_pFrameGenerator->CollectVectorResultIDs(pairs);
+        ids.AddUnique(pairs);
+    }
+    return ids.GetCount();
+}
+
+bool BKFrameSet::ComputeScalarRange(const BKIntPair& ids, BKFloatRangeIndex& range) const
+{
+    for (int f = 0; f < GetNumFrames(); ++f)
+    {
+        if (!m_apFrames[f])
+            continue;
+        BKFloatRangeIndex frameRange;
+        if (m_apFrames[f]->GetScalarRange(ids, frameRange))
+            range.Expand(frameRange);
+    }
+    return RangeIsValid(range);
+}
+
+bool BKFrameSet::SetScalarRange(float minimum, float maximum, const BKIntPair& ids)
+{
+    if (GetNumScalarSettings() == 0)
+        return false;
+    const bool all = ids == BKIntPair(-1, -1);
+    for (int i = 0; i < GetNumScalarSettings(); ++i)
+    {
+        BKScalarSettings* settings = m_apScalarSettings[i];
+        if (!settings || (!all && settings->GetResultID() != ids))
+            continue;
+        BKColorLegend* legend = FindColorLegend(BK_LEGEND_TYPE_SCALAR_RESULT, settings->GetResultID());
+        if (!legend)
+            continue;
+        BKFloatRange range(minimum, maximum);
+        if (minimum > maximum)
+        {
+            BKFloatRangeIndex full;
+            if (!ComputeScalarRange(settings->GetResultID(), full))
+                return false;
+            range = BKFloatRange(full.minimum, full.maximum);
+        }
+        legend->SetRange(range, true);
+        UpdateFringes(settings->GetResultID(), false);
+    }
+    return true;
+}
+
+void BKFrameSet::SetScalarFullRange(const BKIntPair& ids)
+{
+    BKFloatRangeIndex range;
+    if (ComputeScalarRange(ids, range))
+        SetScalarRange(range.minimum, range.maximum, ids);
+}
+
+void BKFrameSet::UpdateFringes(const BKIntPair& ids, bool force)
+{
+    SetPartDataUpdated(false);
+    const bool all = ids == BKIntPair(-1, -1);
+    for (int i = 0; i < GetNumScalarSettings(); ++i)
+    {
+        const BKScalarSettings* settings = m_apScalarSettings[i];
+        if (!settings || (!all && settings->GetResultID() != ids))
+            continue;
+        for (int f = 0; f < GetNumFrames(); ++f)
+        {
+            if (m_apFrames[f])
+                m_apFrames[f]->UpdateResultColors(settings->GetResultID(), force);
+        }
+    }
+    SetPartDataUpdated(true);
+    IncrementDisplayChangeCount();
+}
+
+void BKFrameSet::SetPartDataUpdated(bool updated)
+{
+    for (int f = 0; f < GetNumFrames(); ++f)
+    {
+        if (m_apFrames[f])
+            m_apFrames[f]->SetPartsUpdated(updated);
+    }
+}
+
+void BKFrameSet::UpdateContourLines()
+{
+    for (int f = 0; f < GetNumFrames(); ++f)
+    {
+        const BKFrame* frame = m_apFrames[f];
+        for (int i = 0; frame && i < frame->GetNumParts(); ++i)
+        {
+            if (frame->GetPart(i))
+                frame->GetPart(i)->UpdateContourLines();
+        }
+    }
+}
+
+void BKFrameSet::OnDisplacementScaleChanged(bool keepUndisplacedBox)
+{
+    for (int f = 0; f < GetNumFrames(); ++f)
+    {
+        if (m_apFrames[f])
+            m_apFrames[f]->UpdateDisplacements(true);
+    }
+    m_bDisplacedBoxStale = true;
+    if (!keepUndisplacedBox)
+        m_bUndisplacedBoxStale = true;
+    UpdateBoundingBoxes(false);
+    IncrementDisplayChangeCount();
+    UpdateStamp();
+}
+
+bool BKFrameSet::GetBoundingBox(BKBoundingBox& box, int displacementMode, bool noDrawMatrix,
+                                bool option, bool withMirrorCopies) const
+{
+    if (!withMirrorCopies)
+    {
+        if (displacementMode == 0 && !noDrawMatrix && option && !m_bDisplacedBoxStale)
+        {
+            box = m_displacedBox;
+            return true;
+        }
+        if (displacementMode == 1 && noDrawMatrix && !option && !m_bUndisplacedBoxStale)
+        {
+            box = m_undisplacedBox;
+            return true;
+        }
+    }
+    bool found = false;
+    BKBoundingBox result;
+    result.SetUndefined();
+    for (int f = 0; f < GetNumFrames(); ++f)
+    {
+        BKBoundingBox frameBox;
+        if (m_apFrames[f] &&
+            m_apFrames[f]->GetBoundingBox(frameBox, displacementMode, noDrawMatrix, option,
+                                          withMirrorCopies))
+        {
+            result.Expand(frameBox);
+            found = true;
+        }
+    }
+    if (m_userBox.IsValid())
+    {
+        result.Expand(m_userBox);
+        found = true;
+    }
+    if (found)
+        box = result;
+    return found;
+}
+
+void BKFrameSet::UpdateBoundingBoxes(bool force)
+{
+    if (force || m_bDisplacedBoxStale)
+    {
+        m_bDisplacedBoxStale = true;
+        BKBoundingBox box;
+        if (GetBoundingBox(box, 0, false, true, false))
+        {
+            m_displacedBox = box;
+            m_bDisplacedBoxStale = false;
+        }
+    }
+    if (force || m_bUndisplacedBoxStale)
+    {
+        m_bUndisplacedBoxStale = true;
+        BKBoundingBox box;
+        if (GetBoundingBox(box, 1, true, false, false))
+        {
+            m_undisplacedBox = box;
+            m_bUndisplacedBoxStale = false;
+        }
+    }
+}
+
+void BKFrameSet::SetUserBoundingBox(const BKBoundingBox& box)
+{
+    m_userBox = box;
+    m_bDisplacedBoxStale = true;
+    m_bUndisplacedBoxStale = true;
+}
+
+void BKFrameSet::DebugInfo(const char* format, ...) const
+{
+    BKKavrioAPIInstance* instance = m_pOwner ? m_pOwner->GetInstance() : nullptr;
+    BKInfoHandler* handler = instance ? instance->GetInfoHandler() : nullptr;
+    if (!handler || !handler->IsDebugInfoOn())
+        return;
+    char buffer[1024];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    BKInfoHandler::DebugInfo(handler, BKString(buffer));
+}
+
+bool BKFrameSet::ApplyFrameSetAttributesGroup(const BKPropertyGroup& group)
+{
+    if (group.GetClassType() > 499)
+        return false;
+    BKFrameSetAttributes& a = m_attributes;
+    for (int k = 0; k < group.GetNumProperties(); ++k)
+    {
+        const BKPropertyValue* value = group.GetProperty(k);
+        if (!value)
+            continue;
+        switch (value->GetID())
+        {
+        case BK_PF_FS_OUTLINE_CREASE_ANGLE:
+            a.m_fOutlineCreaseAngle = value->GetFloat();
+            break;
+        case BK_PF_FS_NORMAL_EDGE_THRESHOLD:
+            a.m_fNormalEdgeThreshold = value->GetFloat();
+            break;
+        case BK_PB_FS_SHOW_UNDEFORMED_MODEL:
+            a.m_bShowUndeformedModel = value->GetBool();
+            break;
+        case BK_PB_FS_SHOW_BOUNDING_BOX:
+            a.m_bShowBoundingBox = value->GetBool();
+            break;
+        case BK_PB_FS_SHOW_BBOX_ANNOTATIONS:
+            a.m_bShowBoundingBoxAnnotations = value->GetBool();
+            break;
+        case BK_PB_FS_LEGENDS_LEFT_SIDE_ONLY:
+            a.m_bLegendsLeftSideOnly = value->GetBool();
+            break;
+        case BK_PC_FS_UNDEFORMED_COLOR:
+            value->GetColor(a.m_cUndeformedColor);
+            break;
+        case BK_PC_FS_BOUNDING_BOX_COLOR:
+            value->GetColor(a.m_cBoundingBoxColor);
+            break;
+        case BK_PI_FS_MAX_NUM_LABELS_TO_DRAW:
+            a.m_iMaxNumLabelsToDraw = value->GetInt();
+            break;
+        case BK_PI_FS_MAX_NUM_LABELS_TO_SORT:
+            a.m_iMaxNumLabelsToSort = value->GetInt();
+            break;
+        case BK_PI_FS_PART_HIGHLIGHT_MODE:
+            a.m_iPartHighlightMode = value->GetInt();
+            break;
+        case BK_PI_FS_MIN_NUM_PIXELS_PARTBB_CULL:
+            a.m_iMinNumPixelsPartCull = value->GetInt();
+            break;
+        case BK_PI_FS_MIN_NUM_LEGEND_ROWS:
+            a.m_iMinNumLegendRows = value->GetInt();
+            break;
+        default:
+            break;
+        }
+    }
+    BKBoundingBox box = m_userBox;
+    box.m_vMin = group.GetVector(BK_PV_FS_USER_BOUNDING_BOX_MIN, m_userBox.m_vMin);
+    box.m_vMax = group.GetVector(BK_PV_FS_USER_BOUNDING_BOX_MAX, m_userBox.m_vMax);
+    SetUserBoundingBox(box);
+    return true;
+}
+
+bool BKFrameSet::GetFrameSetAttributesGroup(BKPropertyGroupAPI& group) const
+{
+    const BKFrameSetAttributes& a = m_attributes;
+    group.SetClassType(BK_CT_FRAME_SET_ATTRIBUTES);
+    if (group.GetNumContexts() >= 1)
+        group.SetContext(0, m_iID);
+    group.AddPropertyFloat(BK_PF_FS_OUTLINE_CREASE_ANGLE, a.m_fOutlineCreaseAngle, true);
+    group.AddPropertyFloat(BK_PF_FS_NORMAL_EDGE_THRESHOLD, a.m_fNormalEdgeThreshold, true);
+    group.AddPropertyBool(BK_PB_FS_SHOW_UNDEFORMED_MODEL, a.m_bShowUndeformedModel, true);
+    group.AddPropertyColor(BK_PC_FS_UNDEFORMED_COLOR, a.m_cUndeformedColor, true);
+    group.AddPropertyBool(BK_PB_FS_SHOW_BOUNDING_BOX, a.m_bShowBoundingBox, true);
+    group.AddPropertyBool(BK_PB_FS_SHOW_BBOX_ANNOTATIONS, a.m_bShowBoundingBoxAnnotations, true);
+    group.AddPropertyColor(BK_PC_FS_BOUNDING_BOX_COLOR, a.m_cBoundingBoxColor, true);
+    group.AddPropertyInt(BK_PI_FS_MAX_NUM_LABELS_TO_DRAW, a.m_iMaxNumLabelsToDraw, true);
+    group.AddPropertyInt(BK_PI_FS_MAX_NUM_LABELS_TO_SORT, a.m_iMaxNumLabelsToSort, true);
+    group.AddPropertyInt(BK_PI_FS_PART_HIGHLIGHT_MODE, a.m_iPartHighlightMode, true);
+    group.AddPropertyInt(BK_PI_FS_MIN_NUM_PIXELS_PARTBB_CULL, a.m_iMinNumPixelsPartCull, true);
+    group.AddPropertyInt(BK_PI_FS_MIN_NUM_LEGEND_ROWS, a.m_iMinNumLegendRows, true);
+    group.AddPropertyBool(BK_PB_FS_LEGENDS_LEFT_SIDE_ONLY, a.m_bLegendsLeftSideOnly, true);
+    group.AddPropertyVector(BK_PV_FS_USER_BOUNDING_BOX_MIN, m_userBox.m_vMin, true);
+    group.AddPropertyVector(BK_PV_FS_USER_BOUNDING_BOX_MAX, m_userBox.m_vMax, true);
+    return true;
+}
+
+BKFrameSetManager::BKFrameSetManager(BKDisplayManagerServices* displayManager,
+                                     BKKavrioAPIInstance* instance)
+    : m_pDisplayManager(displayManager), m_pInstance(instance)
+{
+    SetClassName("BKFrameSetManager");
+}
+
+BKFrameSetManager::~BKFrameSetManager()
+{
+    RemoveFrom(0);
+}
+
+BKDataManager* BKFrameSetManager::GetDataManager() const
+{
+    return m_pInstance ? m_pInstance->GetDataManager() : nullptr;
+}
+
+bool BKFrameSetManager::AddFrameSet(BKFrameSet* frameSet)
+{
+    if (!frameSet)
+        return false;
+    if (!frameSet->IsComplete())
+        return SetError(BK_LOCATION("BKFrameSetManager::AddFrameSet()"), 1002,
+                        "Frame set %d is incomplete.", frameSet->GetID());
+    if (!m_apFrameSets.SetAtGrow(GetNumFrameSets(), frameSet))
+        return SetAllocError(BK_LOCATION("BKFrameSetManager::AddFrameSet()"));
+    BKRefCountClass::AddRef(frameSet);
+    frameSet->SetOwner(this);
+    return true;
+}
+
+BKFrameSet* BKFrameSetManager::FindFrameSet(int id) const
+{
+    const int i = FindFrameSetIndex(id);
+    return i < 0 ? nullptr : m_apFrameSets[i];
+}
+
+int BKFrameSetManager::FindFrameSetIndex(int id) const
+{
+    for (int i = 0; i < GetNumFrameSets(); ++i)
+    {
+        if (m_apFrameSets[i] && m_apFrameSets[i]->GetID() == id)
+            return i;
+    }
+    return -1;
+}
+
+void BKFrameSetManager::OnDisplacementScaleChanged(int displacementResultID)
+{
+    if (displacementResultID < 0)
+        return;
+    for (int i = 0; i < GetNumFrameSets(); ++i)
+    {
+        BKFrameSet* frameSet = m_apFrameSets[i];
+        if (frameSet && frameSet->GetFrameGenerator()->GetDisplacementResultID() == displacementResultID)
+            frameSet->OnDisplacementScaleChanged(true);
+    }
+}
+
+void BKFrameSetManager::RemoveFrom(int first)
+{
+    if (first < 0 || first >= GetNumFrameSets())
+        return;
+    for (int i = first; i < GetNumFrameSets(); ++i)
+    {
+        m_apFrameSets[i]->SetOwner(nullptr);
+        BKRefCountClass::Release(m_apFrameSets[i]);
+    }
+    m_apFrameSets.SetSize(first);
+}
+
+void BKFrameSetManager::Dump()
+{
+    BKTrace(">>>>BKFrameSetManager\n");
+    BKTrace(">>>>------------------------------------\n");
+    BKTrace("Dumping m_apFrameSets\n");
+    for (int i = 0; i < GetNumFrameSets(); ++i)
+        BKTrace(">>>>BKFrameSet\n  m_iID: %d\n", m_apFrameSets[i]->GetID());
+}

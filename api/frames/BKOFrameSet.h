@@ -1,0 +1,286 @@
+// BKFrameSet, one case in its displayed form: the frames built from one database and what
+// says how they are drawn (attributes, per-part and per-set attributes, scalar and vector
+// settings, colour legends, primitives), with the frame generator that fills it.
+// BKFrameSetManager lists the frame sets of one library instance.
+#pragma once
+
+#include "BKOBoundingBox.h"
+#include "BKODisplayServices.h"
+#include "BKOError.h"
+#include "BKOFlipbook.h"
+#include "BKOFrameSetAttributes.h"
+#include "BKOObject.h"
+#include "BKOPartAttributes.h"
+#include "BKOPartServices.h"
+#include "BKOTemplateArray.h"
+#include "BKOValues.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class BKColorLegend;
+class BKColorLegendHandler;
+class BKDataManager;
+class BKDatabase;
+class BKDrawContext;
+class BKFrame;
+class BKPickResult;
+struct BKPickRay;
+struct BKFrameDrawRequest;
+struct BKFrameReference;
+class BKFrameGenerator;
+class BKFrameSetManager;
+class BKKavrioAPIInstance;
+class BKPart;
+class BKScalarSettings;
+class BKVectorSettings;
+class BKView;
+
+class BKFrameSet : public BKRefCountClass,
+                   public BKErrorBase,
+                   public BKPartFrameSet,
+                   public BKPartAttributesOwner,
+                   public BKFrameSetUsage
+{
+public:
+    BKFrameSet();
+    ~BKFrameSet() override;
+    BKFrameSet(const BKFrameSet&) = delete;
+    BKFrameSet& operator=(const BKFrameSet&) = delete;
+
+    // False when an owned member could not be created; such a frame set is not listed.
+    bool IsComplete() const;
+
+    // Factories and hooks an application may override.
+    virtual BKFrame* CreateFrame();
+    virtual BKPart* CreatePart();
+    virtual BKColorLegend* CreateColorLegend();
+    virtual void Clear();
+    virtual void OnColorLegendCreated(BKColorLegend* legend) { (void)legend; }
+    virtual bool OnScalarSettingsCreated(BKScalarSettings* settings)
+    {
+        (void)settings;
+        return true;
+    }
+    virtual void OnVectorSettingsCreated(BKVectorSettings* settings) { (void)settings; }
+    virtual void OnPartAttributesCreated(BKFrameSetPartAttributes* attributes)
+    {
+        (void)attributes;
+    }
+    virtual bool OnDisplayModelGenerated() { return true; }
+    virtual bool OnFrameGenerated(int frameIndex, BKFrame* frame)
+    {
+        (void)frameIndex;
+        (void)frame;
+        return true;
+    }
+    virtual bool DrawBeforeFrame(BKDrawContext& drawContext, BKView* view, int frameIndex,
+                                 bool strict)
+    {
+        (void)drawContext;
+        (void)view;
+        (void)frameIndex;
+        (void)strict;
+        return true;
+    }
+    virtual bool DrawAfterFrame(BKDrawContext& drawContext, BKView* view, int frameIndex,
+                                bool strict)
+    {
+        (void)drawContext;
+        (void)view;
+        (void)frameIndex;
+        (void)strict;
+        return true;
+    }
+    // Brings the named frame up to date for drawing: boxes, fringe visibility, primitives.
+    virtual void PrepareFrame(const BKFrameReference& reference);
+    // Primitives, the hooks and the current frame of the request; false when drawing is
+    // blocked, the frame is missing, a strict hook failed or the draw was given up.
+    virtual bool Draw(BKDrawContext& drawContext, BKView* view, const BKFrameDrawRequest& request,
+                      bool skipLegends, bool strict);
+    // The part legend: one level per part-attribute record, in part colours.
+    virtual bool UpdatePartLegend();
+    // Fringe visibility, node and edge types when asked, boxes; always true.
+    bool PrepareFrameSet(bool updateNodeTypes);
+    // The metadata name of the part at the position of frame 0; empty when unknown.
+    BKString GetPartName(int index) const;
+    // Which legend type colours the parts: 0 result, 1 item colours, 2 parts.
+    int GetActiveLegendType() const;
+    // The automatically placed legends to draw, in drawing order.
+    void GetAutoPlacedLegends(BKOArray<BKColorLegend*>& out) const;
+    // Pixel rectangle (x0, y0, x1, y1) of legend i of n in a viewport of the size; false
+    // when it would be lower than 20 pixels.
+    bool ComputeLegendLayout(const BKIntPair& viewport, int i, int n, BKFloatRect& rect,
+                             bool* leftSide) const;
+
+    // The frame at the index (in range) picks; every hit gets the frame index.
+    virtual bool Pick(const BKPickRay& ray, int frameIndex, BKPickResult& result);
+    virtual void SetDrawingBlocked(bool blocked) { m_bDrawingBlocked = blocked; }
+    virtual bool ApplyFrameSetAttributesGroup(const BKPropertyGroup& group);
+    virtual bool GetFrameSetAttributesGroup(BKPropertyGroupAPI& group) const;
+
+    // Owner chain; null without an owner.
+    BKFrameSetManager* GetOwner() const { return m_pOwner; }
+    void SetOwner(BKFrameSetManager* owner) { m_pOwner = owner; }
+    BKDataManager* GetDataManager() const override;
+    BKDatabase* GetDatabase() const;
+
+    int GetID() const { return m_iID; }
+    void SetID(int id) { m_iID = id; }
+    BKFrameGenerator* GetFrameGenerator() const { return m_pFrameGenerator; }
+    BKColorLegendHandler* GetColorLegendHandler() const { return m_pLegendHandler; }
+    BKPrimitiveManager* GetPrimitiveManager() const { return m_pPrimitiveManager; }
+    BKFrameSetAttributes* GetFrameSetAttributes() { return &m_attributes; }
+    const BKFrameSetAttributes* GetFrameSetAttributes() const { return &m_attributes; }
+    unsigned int GetStamp() const { return m_iStamp; }
+    void UpdateStamp() { m_iStamp = BKNewModificationStamp(); }
+    int GetDisplayChangeCount() const { return m_iDisplayChangeCount; }
+    void IncrementDisplayChangeCount() { ++m_iDisplayChangeCount; }
+    bool IsDrawingBlocked() const { return m_bDrawingBlocked; }
+
+    // Frames.
+    int GetNumFrames() const { return m_apFrames.GetCount(); }
+    BKFrame* GetFrame(int i) const { return m_apFrames[i]; }
+    // Sizes the list to n frames, deleting those behind; new positions are empty.
+    bool SetNumFrames(int n);
+    void SetFrame(int index, BKFrame* frame);
+    void RemoveFrames(int first);
+    int FindFrameIndexByStateID(int stateID) const;
+    int GetParts(int partIndex, const BKPartKey& key, BKOArray<BKPart*>& out) const;
+
+    // Part attributes.
+    int GetNumPartAttributes() const { return m_apPartAttributes.GetCount(); }
+    BKFrameSetPartAttributes* GetPartAttributes(int i) const { return m_apPartAttributes[i]; }
+    bool SetNumPartAttributes(int n);
+    int FindPartAttributesIndex(const BKPartKey& key) const;
+    BKFrameSetPartAttributes* FindPartAttributes(const BKPartKey& key) const;
+    bool UpdatePartAttributes();
+
+    // Set attributes.
+    int GetNumSetAttributes() const { return m_apSetAttributes.GetCount(); }
+    BKFrameSetSetAttributes* GetSetAttributes(int i) const { return m_apSetAttributes[i]; }
+    BKFrameSetSetAttributes* FindSetAttributes(int setID) const;
+    bool UpdateSetAttributes();
+
+    // Scalar and vector settings, unique by result pair.
+    int GetNumScalarSettings() const { return m_apScalarSettings.GetCount(); }
+    BKScalarSettings* GetScalarSettingsAt(int i) const { return m_apScalarSettings[i]; }
+    int FindScalarSettingsIndex(const BKIntPair& ids) const;
+    // The undefined pair stands for the generator's fringe result.
+    BKScalarSettings* GetScalarSettings(const BKIntPair& ids) const;
+    bool AddScalarSettings(BKScalarSettings* settings);
+    int GetNumVectorSettings() const { return m_apVectorSettings.GetCount(); }
+    BKVectorSettings* GetVectorSettingsAt(int i) const { return m_apVectorSettings[i]; }
+    int FindVectorSettingsIndex(const BKIntPair& ids) const;
+    BKVectorSettings* GetVectorSettings(const BKIntPair& ids) const;
+    bool AddVectorSettings(BKVectorSettings* settings);
+
+    // Legends; for type 0 the undefined pair stands for the generator's fringe result.
+    BKColorLegend* FindColorLegend(int legendType, const BKIntPair& ids) const;
+
+    // Ranges and fringes.
+    bool ComputeScalarRange(const BKIntPair& ids, BKFloatRangeIndex& range) const;
+    bool SetScalarRange(float minimum, float maximum, const BKIntPair& ids);
+    void SetScalarFullRange(const BKIntPair& ids);
+    void UpdateFringes(const BKIntPair& ids, bool force);
+    void SetPartDataUpdated(bool updated);
+    void UpdateContourLines();
+    void OnDisplacementScaleChanged(bool keepUndisplacedBox);
+
+    // Bounding boxes.
+    bool GetBoundingBox(BKBoundingBox& box, int displacementMode, bool noDrawMatrix,
+                        bool option, bool withMirrorCopies) const;
+    void UpdateBoundingBoxes(bool force);
+    void SetUserBoundingBox(const BKBoundingBox& box);
+    const BKBoundingBox& GetUserBoundingBox() const { return m_userBox; }
+
+    // Hands the text to the info handler's debug output when that is on.
+    void DebugInfo(const char* format, ...) const;
+
+    // BKPartFrameSet.
+    BKFrameSetPartAttributes* GetPartAttributes(int partType, int index) const override;
+    BKPartColorLegend* GetColorLegend(int type, const BKIntPair& ids) const override;
+    int GetNumContourLevels(const BKIntPair& ids) const override;
+    float GetOutlineCreaseAngle() const override { return m_attributes.m_fOutlineCreaseAngle; }
+    float GetNormalEdgeThreshold() const override { return m_attributes.m_fNormalEdgeThreshold; }
+    bool GetSameNormalPerFace() const override;
+    int GetSetMode(BKIntArray& visibleSetIDs) const override;
+    void SetPickLimits(BKPartPickRay& ray) const override { (void)ray; }
+    bool GetElementExpansionRadius(const BKDataFEMElements& elements, int element,
+                                   float& radius) const override;
+    int GetFrameSetID() const override { return m_iID; }
+    int GetPartHighlightMode() const override { return m_attributes.m_iPartHighlightMode; }
+    bool GetShowUndeformedModel() const override { return m_attributes.m_bShowUndeformedModel; }
+    BKRGBColor GetUndeformedColor() const override { return m_attributes.m_cUndeformedColor; }
+    bool GetShowComplementMesh() const override { return m_attributes.m_bComplementMesh; }
+    int GetFringeTextureIndex(const BKPartColorLegend& legend) const override;
+
+    // BKPartAttributesOwner.
+    void PartAttributeChanged(int id) override;
+
+    // BKFrameSetUsage.
+    const BKDatabase* GetDatabaseConst() const override { return GetDatabase(); }
+    int GetUsedScalarResultIDs(BKIntPairArray& ids) const override;
+    int GetUsedVectorResultIDs(BKIntPairArray& ids) const override;
+
+private:
+    class LegendView;
+    // The part-side view of a legend of the handler, made on first use.
+    LegendView* FindLegendView(const BKColorLegend* legend) const;
+
+    BKFrameSetManager* m_pOwner;
+    int32_t m_iID;
+    BKBoundingBox m_undisplacedBox;
+    bool m_bUndisplacedBoxStale;
+    BKBoundingBox m_displacedBox;
+    bool m_bDisplacedBoxStale;
+    BKBoundingBox m_userBox;
+    BKOArray<BKFrame*> m_apFrames;
+    BKFrameSetAttributes m_attributes;
+    BKOArray<BKFrameSetPartAttributes*> m_apPartAttributes;
+    BKOArray<BKFrameSetSetAttributes*> m_apSetAttributes;
+    BKOArray<BKScalarSettings*> m_apScalarSettings;
+    BKOArray<BKVectorSettings*> m_apVectorSettings;
+    BKFrameGenerator* m_pFrameGenerator;
+    BKColorLegendHandler* m_pLegendHandler;
+    BKPrimitiveManager* m_pPrimitiveManager;
+    int32_t m_iDisplayChangeCount;
+    unsigned int m_iStamp;
+    bool m_bDrawingBlocked;
+    bool m_bRefitFringeRange;
+    mutable std::vector<std::unique_ptr<LegendView>> m_legendViews;
+};
+
+class BKFrameSetManager : public BKObject, public BKErrorBase
+{
+public:
+    // The display manager may be null (tests, tools); the instance leads to the data.
+    BKFrameSetManager(BKDisplayManagerServices* displayManager, BKKavrioAPIInstance* instance);
+    ~BKFrameSetManager() override;
+    BKFrameSetManager(const BKFrameSetManager&) = delete;
+    BKFrameSetManager& operator=(const BKFrameSetManager&) = delete;
+
+    BKDisplayManagerServices* GetDisplayManager() const { return m_pDisplayManager; }
+    BKKavrioAPIInstance* GetInstance() const { return m_pInstance; }
+    BKDataManager* GetDataManager() const;
+
+    // Takes a reference and becomes the owner. False (nothing taken) for a null or
+    // incomplete frame set or a full list.
+    bool AddFrameSet(BKFrameSet* frameSet);
+    int GetNumFrameSets() const { return m_apFrameSets.GetCount(); }
+    BKFrameSet* GetFrameSet(int i) const { return m_apFrameSets[i]; }
+    BKFrameSet* FindFrameSet(int id) const;
+    int FindFrameSetIndex(int id) const;
+    // Every frame set whose generator shows that displacement result refreshes its
+    // displaced geometry; a negative id touches none.
+    void OnDisplacementScaleChanged(int displacementResultID);
+    // Releases the frame sets from first on.
+    void RemoveFrom(int first);
+    void Dump() override;
+
+private:
+    BKDisplayManagerServices* m_pDisplayManager;
+    BKKavrioAPIInstance* m_pInstance;
+    BKOArray<BKFrameSet*> m_apFrameSets;
+};

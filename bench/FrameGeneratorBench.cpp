@@ -1,0 +1,165 @@
+// The display model of one state of a block of hexahedra: the frame generator reads the
+// state through a reader that makes the block, builds the part with its outer surface and
+// normals, then the attributes. Arguments: the element count. Peak memory is the process's
+// maximum resident size after the runs.
+#include "BKODataInterface.h"
+#include "BKODataManager.h"
+#include "BKODatabase.h"
+#include "BKOElementType.h"
+#include "BKOFEMElements.h"
+#include "BKOFEMModel.h"
+#include "BKOFEMPart.h"
+#include "BKOFrame.h"
+#include "BKOFrameGenerator.h"
+#include "BKOFrameSet.h"
+#include "BKOKavrioAPIInstance.h"
+#include "BKOMetaData.h"
+#include "BKONodes.h"
+#include "BKOPart.h"
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace
+{
+// One state, one model on geometry 1 with one part: an n x n x n block of unit hexahedra.
+class HexBlockReader : public BKDataInterface
+{
+public:
+    HexBlockReader(int edge, BKKavrioAPIInstance* instance)
+        : BKDataInterface(9, instance), m_iEdge(edge)
+    {
+    }
+    BKDataFileTypeInfo GetFileTypeInfo() override
+    {
+        BKDataFileTypeInfo info;
+        info.m_sTypeName = u"HEX";
+        return info;
+    }
+    bool CanOpen(const BKStringArray& files) override { return files.GetCount() == 1; }
+    BKDataInterface* CreateInstance(BKKavrioAPIInstance* instance) override
+    {
+        return new HexBlockReader(m_iEdge, instance);
+    }
+    bool Open(const BKStringArray&, BKProgress*) override { return SetOpen(); }
+    bool ReadMetaData(BKDatabaseMetaData* meta, BKProgress*) override
+    {
+        auto* model = new BKDataFEMModelInfo;
+        model->m_iID = 1;
+        model->m_bReadFromInterface = true;
+        meta->m_apFEMModelInfo.Add(model);
+        auto* state = new BKDataStateInfo;
+        state->m_iID = 1;
+        state->m_sName = BKString("Step_1");
+        state->m_aiModelIDs.Add(1);
+        state->m_aiGeometryIDs.Add(1);
+        meta->m_apStateInfo.Add(state);
+        auto* geometry = new BKDataFEMGeometryInfo;
+        geometry->m_aiIDs.Add(1);
+        meta->m_apFEMGeometryInfo.Add(geometry);
+        return true;
+    }
+    bool GetGeometry(const BKFEMGeometrySpec& spec, BKDataFEMGeometry& geometry,
+                     BKProgress*) override
+    {
+        const int n = m_iEdge;
+        const int m = n + 1;
+        auto* nodes = new BKNodes;
+        nodes->SetNumNodes(m * m * m);
+        for (int k = 0, i = 0; k < m; ++k)
+            for (int j = 0; j < m; ++j)
+                for (int x = 0; x < m; ++x, ++i)
+                    nodes->GetCoordinates()->SetAt(i, static_cast<float>(x), static_cast<float>(j),
+                                                   static_cast<float>(k));
+        auto* elements = new BKDataFEMElements;
+        const int count = n * n * n;
+        elements->Allocate(count, 8 * count, false, false, false, 0, true);
+        elements->SetElementType(BK_ELEMENT_HEXAHEDRON);
+        auto node = [m](int i, int j, int k) { return i + m * (j + m * k); };
+        int e = 0;
+        for (int k = 0; k < n; ++k)
+            for (int j = 0; j < n; ++j)
+                for (int i = 0; i < n; ++i, ++e)
+                {
+                    const int c[8] = {node(i, j, k),         node(i + 1, j, k),
+                                      node(i + 1, j + 1, k), node(i, j + 1, k),
+                                      node(i, j, k + 1),     node(i + 1, j, k + 1),
+                                      node(i + 1, j + 1, k + 1), node(i, j + 1, k + 1)};
+                    elements->SetElementStart(e, 8 * e);
+                    elements->SetElementNodes(e, c);
+                }
+        auto* part = new BKDataFEMPart;
+        part->SetID(1);
+        part->SetNodes(nodes);
+        part->SetElements(elements);
+        geometry.RemovePartsFrom(0);
+        geometry.m_apParts.SetSize(1);
+        geometry.SetPart(0, part);
+        geometry.SetID(spec.m_iGeometryID);
+        return true;
+    }
+
+private:
+    int m_iEdge;
+};
+
+void BM_DisplayModelOfHexBlock(benchmark::State& state)
+{
+    const int n = static_cast<int>(std::lround(std::cbrt(static_cast<double>(state.range(0)))));
+    auto instance = std::make_unique<BKKavrioAPIInstance>(1);
+    if (!instance->Init())
+    {
+        state.SkipWithError("no library instance");
+        return;
+    }
+    BKDataManager* data = instance->GetDataManager();
+    data->GetInterfaceDirectory()->RemoveAllFactories();
+    data->GetInterfaceDirectory()->AddFactory(new HexBlockReader(n, instance.get()));
+    const std::string path = "/tmp/kav_hexblock_" + std::to_string(n) + ".hex";
+    if (FILE* f = std::fopen(path.c_str(), "w"))
+        std::fclose(f);
+    BKFrameSetManager frameSets(nullptr, instance.get());
+    int polygons = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        data->DeleteAllDatabases();
+        BKDatabase* database = data->AddCreateDatabaseFromFile(BKString(path.c_str()), -1, 0);
+        if (!database || !database->Open(nullptr))
+        {
+            state.SkipWithError("no database");
+            break;
+        }
+        auto* frameSet = new BKFrameSet;
+        BKRefCountClass::AddRef(frameSet);
+        frameSet->SetID(1);
+        frameSets.AddFrameSet(frameSet);
+        frameSet->GetFrameGenerator()->SetDatabaseID(database->GetID());
+        frameSet->GetFrameGenerator()->SetStateID(1);
+        state.ResumeTiming();
+        if (!frameSet->GetFrameGenerator()->GenerateDisplayModel(nullptr, -1, true, false))
+            state.SkipWithError("generation failed");
+        state.PauseTiming();
+        if (frameSet->GetNumFrames() > 0 && frameSet->GetFrame(0)->GetNumParts() > 0)
+            polygons = frameSet->GetFrame(0)->GetPart(0)->GetNumPolygons();
+        frameSets.RemoveFrom(0);
+        BKRefCountClass::Release(frameSet);
+        data->DeleteAllDatabases();
+        state.ResumeTiming();
+    }
+    std::remove(path.c_str());
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["elements"] = static_cast<double>(n) * n * n;
+    state.counters["polygons"] = polygons;
+    state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    state.counters["elements_per_s"] =
+        benchmark::Counter(static_cast<double>(n) * n * n, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_DisplayModelOfHexBlock)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+} // namespace
