@@ -265,6 +265,10 @@ TEST_F(PartResultsDrawGL, ContourLinesInOneColourOrByValue)
         for (const auto& line : primitives)
         {
             EXPECT_NEAR(line.v[0].p.x, line.v[1].p.x, 1e-3f);
+            // The field is (x + 10) / 2; the frame set asks for 17 levels over the legend's
+            // 0 to 9, so each line lies where the field is 9 k / 17.
+            const float level = (line.v[0].p.x + 10.0f) / 2.0f * 17.0f / 9.0f;
+            EXPECT_NEAR(level, std::round(level), 2e-3f) << line.v[0].p.x;
             if (!byScalar)
             {
                 EXPECT_EQ(200, line.v[0].Byte(1));
