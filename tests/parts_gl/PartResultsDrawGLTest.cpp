@@ -124,6 +124,34 @@ TEST_F(PartResultsDrawGL, VectorsKeepTheirGlobalDirectionUnderTheDrawMatrix)
     }
 }
 
+// A field turning and growing from node to node: every line starts at its node and runs
+// along the node's vector.
+TEST_F(PartResultsDrawGL, VectorsPointAlongTheField)
+{
+    DrawPart p(RowPoints(), {{{0, 1, 10}}});
+    Headless(p);
+    Held<BKPartVectorResult> a(MakeVectors(1, BKVector(0, 0, 0), 11));
+    std::vector<BKVector> field;
+    for (int i = 0; i < 11; ++i)
+    {
+        const float length = 1.0f + 0.2f * i;
+        field.push_back(BKVector(length * std::cos(0.6f * i), length * std::sin(0.6f * i),
+                                 0.1f * i));
+        a->GetDataResult()->SetVector(i, field.back());
+    }
+    p.part->AddVectorResult(a.get());
+    p.frameSet.vectorSettings[1] = LineVectors(BKRGBColor(255, 0, 0));
+    const auto lines = kavtest::CaptureFeedback([&] { p.part->DrawVectors(m_dc, nullptr); });
+    ASSERT_EQ(11, Count(lines, FBPrimitive::LINE));
+    for (int i = 0; i < 11; ++i)
+    {
+        SCOPED_TRACE(i);
+        const auto& line = lines[static_cast<size_t>(i)];
+        kavtest::ExpectNear(RowPoints()[static_cast<size_t>(i)], line.v[0].p, 1e-3f);
+        kavtest::ExpectNear(field[static_cast<size_t>(i)], line.v[1].p - line.v[0].p, 1e-3f);
+    }
+}
+
 TEST_F(PartResultsDrawGL, ScalarColourMode)
 {
     DrawPart p(RowPoints(), {{{0, 1, 10}}});

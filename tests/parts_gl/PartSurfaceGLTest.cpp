@@ -222,6 +222,7 @@ TEST_F(PartPixelsGL, EachDrawStyleInThePartColour)
         {"lines", 1, false, true, true, true},
         {"points", 2, false, false, false, true},
         {"outline", 3, false, false, true, false},
+        {"hidden lines", 4, false, true, true, true},
         {"hidden", 5, false, false, false, false},
         {"outline with hidden-line removal", 6, false, false, true, false},
     };
@@ -250,24 +251,27 @@ TEST_F(PartPixelsGL, EachDrawStyleInThePartColour)
     }
 }
 
-// Node fringes of a field rising linearly along x, 0 at the left edge to 9 at the right:
-// the legend's colours (index i is red i; value v has index 3 + v) run smoothly from index
-// 3 to index 12 across the square.
+// Node fringes of a field rising linearly along x, 0 at the left edge to 9 at the right
+// (indices 3 to 12): the colour runs linearly from the legend's colour of index 3 to that of
+// index 12 across the square, the same along every column.
 TEST_F(PartPixelsGL, NodeFringesFollowALinearField)
 {
     DrawPart p({{-12, -12, 0}, {12, -12, 0}, {12, 12, 0}, {-12, 12, 0}},
                {{{0, 1, 2}}, {{0, 2, 3}}});
+    p.frameSet.legend.spread = true;
     p.Attributes().GetFringeAttributes().SetDrawFringeColors(true);
     p.SetScalar(1, {0.0f, 9.0f, 9.0f, 0.0f});
     const auto pixels = Render(*p.part);
-    for (float x = -11.5f; x < 12.0f; x += 4.0f)
+    const BKRGBColor left = p.frameSet.legend.GetColorByIndex(3);
+    const BKRGBColor right = p.frameSet.legend.GetColorByIndex(12);
+    for (float x = -11.5f; x < 12.0f; x += 2.0f)
     {
-        for (float y : {-8.5f, 0.5f, 8.5f})
+        const float t = (x + 12.0f) / 24.0f;
+        for (float y : {-10.5f, -0.5f, 0.5f, 10.5f})
         {
-            const float expected = 3.0f + 9.0f * (x + 12.0f) / 24.0f;
             const kavtest::RGB got = PixelAt(pixels, x, y);
-            EXPECT_NEAR(got.r, expected, 1.0f) << x << " " << y;
-            EXPECT_EQ(got.g, 0) << x << " " << y;
+            EXPECT_NEAR(got.r, left.r + t * (right.r - left.r), 2.0f) << x << " " << y;
+            EXPECT_NEAR(got.g, left.g + t * (right.g - left.g), 2.0f) << x << " " << y;
             EXPECT_EQ(got.b, 0) << x << " " << y;
         }
     }
