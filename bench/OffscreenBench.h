@@ -12,6 +12,10 @@
 struct OffscreenBench
 {
     OffscreenBench(benchmark::State& state, int size, double depth)
+        : OffscreenBench(state, size, size, depth)
+    {
+    }
+    OffscreenBench(benchmark::State& state, int width, int height, double depth)
     {
         if (!BKRenderContextWin::IsPBufferAvailable())
         {
@@ -19,17 +23,17 @@ struct OffscreenBench
             return;
         }
         context.SetAutoDelete(false);
-        if (!context.CreatePBuffer(BKIntPair(size, size)))
+        if (!context.CreatePBuffer(BKIntPair(width, height)))
         {
             state.SkipWithError("p-buffer creation failed");
             return;
         }
         dc.SetRenderContext(&context);
         dc.MakeCurrent();
-        glViewport(0, 0, size, size);
+        glViewport(0, 0, width, height);
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
-        glOrtho(0, size, 0, size, -depth, depth);
+        glOrtho(0, width, 0, height, -depth, depth);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
         dc.SetDepthTest(true);

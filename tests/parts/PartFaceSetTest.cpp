@@ -211,6 +211,61 @@ TEST(PartFaceSetTest, CubeNormalsAndEdgesAtCreaseAngles)
     }
 }
 
+// Node normals of the triangle pair: coplanar they all share the plane normal; folded by
+// 90 degrees the two shared nodes lie on a crease at 60 degrees (no node normal) and take
+// the normalised sum of both normals at 180 degrees.
+TEST(PartFaceSetTest, TrianglePairNodeNormalsAtCreaseAngles)
+{
+    const BKVector up(0, 0, 1);
+    const BKVector side(-0.70710678f, -0.70710678f, 0);
+    const BKVector between(-0.5f, -0.5f, 0.70710678f);
+    const BKVector none(FLT_MAX, 0, 0);
+    struct Case
+    {
+        const char* name;
+        bool folded;
+        float angle;
+        BKVector second;
+        std::vector<BKVector> nodes;
+    } cases[] = {
+        {"coplanar at 60", false, k60, up, {up, up, up, up}},
+        {"coplanar at 180", false, kPi, up, {up, up, up, up}},
+        {"folded at 60", true, k60, side, {up, none, none, side}},
+        {"folded at 180", true, kPi, side, {up, between, between, side}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        FaceSetFixture f(TwoTriangles(c.folded), TrianglePair(0, 255, 1, 255));
+        ASSERT_TRUE(f.ifs.ComputeNormals(&f.display, false, nullptr, c.angle));
+        const BKNormals* polygons = f.display.GetPolygonNormals();
+        const BKNormals* nodes = f.display.GetNodeNormals();
+        const BKVector expectedPolygons[2] = {up, c.second};
+        for (int p = 0; p < 2; ++p)
+        {
+            const BKVector n = polygons->Get(p);
+            EXPECT_NEAR(n.x, expectedPolygons[p].x, 0.01f) << p;
+            EXPECT_NEAR(n.y, expectedPolygons[p].y, 0.01f) << p;
+            EXPECT_NEAR(n.z, expectedPolygons[p].z, 0.01f) << p;
+        }
+        for (int k = 0; k < 4; ++k)
+        {
+            const BKVector& e = c.nodes[static_cast<size_t>(k)];
+            ASSERT_EQ(nodes->IsUndefined(k), e.x == FLT_MAX) << k;
+            if (e.x == FLT_MAX)
+                continue;
+            const BKVector n = nodes->Get(k);
+            EXPECT_NEAR(n.x, e.x, 0.01f) << k;
+            EXPECT_NEAR(n.y, e.y, 0.01f) << k;
+            EXPECT_NEAR(n.z, e.z, 0.01f) << k;
+        }
+        // Every node is referenced, whatever the crease.
+        ASSERT_TRUE(f.ifs.ComputeNodeTypes(&f.display));
+        const uint8_t* types = f.ifs.GetNodeTypes();
+        EXPECT_EQ((std::vector<int>(types, types + 4)), (std::vector<int>{1, 1, 1, 1}));
+    }
+}
+
 TEST(PartFaceSetTest, NodeAndEdgeTypesFollowTheOutOfDateMark)
 {
     FaceSetFixture f(TwoTriangles(true), TrianglePair(0, 255, 1, 255));

@@ -10,10 +10,40 @@ using elemtest::Element;
 
 namespace
 {
-std::vector<int> Indices(const uint16_t* indices, int count)
+template <class T> std::vector<int> Indices(const T* indices, int count)
 {
     return indices ? std::vector<int>(indices, indices + count) : std::vector<int>();
 }
+// One hexahedron with display nodes, drawn as its six outer quads (polygon p is element
+// face p), the last of which has lost its element face.
+struct HexahedronPart
+{
+    HexahedronPart()
+        : part(elemtest::MakePart({{BK_ELEMENT_HEXAHEDRON, {0, 1, 2, 3, 4, 5, 6, 7}}}, Corners())),
+          ifs(new BKPartIFS), display(MakeDisplayNodes(Corners(), false))
+    {
+        EXPECT_TRUE(part->GetElements()->ComputeNeighbourInformation());
+        EXPECT_TRUE(part->GetElements()->CreateIFS(ifs.get(), nullptr, 0, 0, nullptr, true, false));
+        EXPECT_EQ(ifs->GetNumPolygons(), 6);
+        ifs->GetIFS()->m_pElementFace->GetData()[5] = 255;
+        displayPart.SetFrame(&frameSet);
+        displayPart.SetIndex(0);
+        displayPart.SetPartIFS(ifs.get());
+        displayPart.SetDataPart(part.get());
+        displayPart.SetDisplayNodes(display.get());
+    }
+    static std::vector<BKVector> Corners()
+    {
+        return {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
+                {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+    }
+
+    Held<BKDataFEMPart> part;
+    Held<BKPartIFS> ifs;
+    Held<BKDisplayNodes> display;
+    FakeFrameSet frameSet;
+    BKPart displayPart{0};
+};
 } // namespace
 
 TEST(PartColorLegendTest, MapsValuesOntoLevels)
@@ -103,25 +133,10 @@ TEST(PartScalarResultTest, ElementMappingsFollowPolygonsElementsAndFaces)
 
 TEST(PartScalarResultTest, ElementSurfaceMappingsNeedFaces)
 {
-    using elemtest::MakeNodes;
-    // One hexahedron, its outer faces as polygons with their element faces.
-    Held<BKDataFEMPart> part(elemtest::MakePart(
-        {{BK_ELEMENT_HEXAHEDRON, {0, 1, 2, 3, 4, 5, 6, 7}}},
-        {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}}));
-    BKDataFEMElements* elements = part->GetElements();
-    ASSERT_TRUE(elements->ComputeNeighbourInformation());
-    Held<BKPartIFS> ifs(new BKPartIFS);
-    ASSERT_TRUE(elements->CreateIFS(ifs.get(), nullptr, 0, 0, nullptr, true, false));
-    ASSERT_EQ(ifs->GetNumPolygons(), 6);
-    // The last polygon belongs to no face.
-    ifs->GetIFS()->m_pElementFace->GetData()[5] = 255;
-
-    FakeFrameSet frameSet;
-    BKPart displayPart(0);
-    displayPart.SetFrame(&frameSet);
-    displayPart.SetIndex(0);
-    displayPart.SetPartIFS(ifs.get());
-    displayPart.SetDataPart(part.get());
+    HexahedronPart hex;
+    BKPartIFS* ifs = hex.ifs.get();
+    FakeFrameSet& frameSet = hex.frameSet;
+    BKPart& displayPart = hex.displayPart;
 
     // Element-surface values: face f of the hexahedron has the value f.
     Held<BKPartScalarResult> surface(
@@ -147,6 +162,55 @@ TEST(PartScalarResultTest, ElementSurfaceMappingsNeedFaces)
             const int expected = p == 5 ? 0 : 3 + ifs->GetElementFace(p);
             EXPECT_EQ(indices[ifs->GetPolygonStart(p) + k], expected) << p << " " << k;
         }
+    }
+}
+
+// Every mapping on one hexahedron drawn as its six outer quads, the last of which has lost
+// its element face. Undefined values (3e38) and the face-less polygon give index 0; any
+// other value v gives 3 + v rounded.
+TEST(PartScalarResultTest, EveryMappingOnOneHexahedron)
+{
+    HexahedronPart hex;
+    // As built, polygon p is element face p over the nodes below.
+    ASSERT_EQ(
+        Indices(hex.ifs->GetConnectivity().GetData(), 24),
+        (std::vector<int>{0, 3, 2, 1, 4, 5, 6, 7, 0, 1, 5, 4, 1, 2, 6, 5, 2, 3, 7, 6, 0, 4, 7, 3}));
+    FakeFrameSet& frameSet = hex.frameSet;
+    BKPart& displayPart = hex.displayPart;
+
+    constexpr float U = 3.0e38f;
+    struct Case
+    {
+        int mapping;
+        std::vector<float> values;
+        std::vector<int> expected;
+    } cases[] = {
+        // Node: one index per display node.
+        {1, {0, 1, 2, 3, 4, U, 6, 7}, {3, 4, 5, 6, 7, 0, 9, 10}},
+        // Element: one per polygon.
+        {2, {4}, {7, 7, 7, 7, 7, 7}},
+        // Element node (value m at the element's node m, here node m): one per corner.
+        {3, {0, 1, U, 3, 4, 5, 6, 7}, {3, 6, 0, 4, 7, 8, 9,  10, 3, 4, 8,  7,
+                                       4, 0, 9, 8, 0, 6, 10, 9,  3, 7, 10, 6}},
+        // Element surface: value f for face f; the face-less polygon has none.
+        {4, {0, U, 2, 3, 4, 5}, {3, 0, 5, 6, 7, 0}},
+        // Element surface node: four corners per face.
+        {5,
+         {0, 0.1f, 0.2f, 0.3f, 1, 1.1f, 1.2f, U, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5},
+         {3, 3, 3, 3, 4, 4, 4, 0, 5, 5, 5, 5, 6, 6, 6, 6, 7, 7, 7, 7, 0, 0, 0, 0}},
+        {6, {0, 1, 2, U, 4, 5}, {3, 4, 5, 0, 7, 8}},
+        {7,
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, U, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 1, 2},
+         {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 0, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 3, 4, 5}},
+    };
+    for (const Case& k : cases)
+    {
+        Held<BKPartScalarResult> result(
+            MakeScalarResult(frameSet.scalarIDs, MakeScalarData(k.mapping, k.values)));
+        ASSERT_TRUE(result->UpdateFringeColors(frameSet.scalarLegend, displayPart)) << k.mapping;
+        EXPECT_EQ(Indices(result->GetColorIndices(k.mapping), result->GetNumColorIndices()),
+                  k.expected)
+            << "mapping " << k.mapping;
     }
 }
 

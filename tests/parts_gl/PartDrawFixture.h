@@ -20,12 +20,21 @@ namespace partdraw
 using parttest::Held;
 using parttest::Polygon;
 
-// The fixture's legend (index i: colour (i, 0, 0), s = 0.01 i), optionally textured.
+// The fixture's legend (index i: colour (i, 0, 0), s = 0.01 i), optionally textured; spread,
+// index i is (20 i, 255 - 20 i, 0) so that the ends of a fringe differ in every channel.
 class DrawLegend : public parttest::FakeLegend
 {
 public:
     bool GetTexturedFringes() const override { return textured; }
+    BKRGBColor GetColorByIndex(uint16_t index) const override
+    {
+        if (!spread)
+            return parttest::FakeLegend::GetColorByIndex(index);
+        return BKRGBColor(static_cast<uint8_t>(20 * index), static_cast<uint8_t>(255 - 20 * index),
+                          0);
+    }
     bool textured = false;
+    bool spread = false;
 };
 
 class DrawFrameSet : public parttest::FakeFrameSet

@@ -124,6 +124,34 @@ TEST_F(PartResultsDrawGL, VectorsKeepTheirGlobalDirectionUnderTheDrawMatrix)
     }
 }
 
+// A field turning and growing from node to node: every line starts at its node and runs
+// along the node's vector.
+TEST_F(PartResultsDrawGL, VectorsPointAlongTheField)
+{
+    DrawPart p(RowPoints(), {{{0, 1, 10}}});
+    Headless(p);
+    Held<BKPartVectorResult> a(MakeVectors(1, BKVector(0, 0, 0), 11));
+    std::vector<BKVector> field;
+    for (int i = 0; i < 11; ++i)
+    {
+        const float length = 1.0f + 0.2f * i;
+        field.push_back(BKVector(length * std::cos(0.6f * i), length * std::sin(0.6f * i),
+                                 0.1f * i));
+        a->GetDataResult()->SetVector(i, field.back());
+    }
+    p.part->AddVectorResult(a.get());
+    p.frameSet.vectorSettings[1] = LineVectors(BKRGBColor(255, 0, 0));
+    const auto lines = kavtest::CaptureFeedback([&] { p.part->DrawVectors(m_dc, nullptr); });
+    ASSERT_EQ(11, Count(lines, FBPrimitive::LINE));
+    for (int i = 0; i < 11; ++i)
+    {
+        SCOPED_TRACE(i);
+        const auto& line = lines[static_cast<size_t>(i)];
+        kavtest::ExpectNear(RowPoints()[static_cast<size_t>(i)], line.v[0].p, 1e-3f);
+        kavtest::ExpectNear(field[static_cast<size_t>(i)], line.v[1].p - line.v[0].p, 1e-3f);
+    }
+}
+
 TEST_F(PartResultsDrawGL, ScalarColourMode)
 {
     DrawPart p(RowPoints(), {{{0, 1, 10}}});
@@ -265,6 +293,10 @@ TEST_F(PartResultsDrawGL, ContourLinesInOneColourOrByValue)
         for (const auto& line : primitives)
         {
             EXPECT_NEAR(line.v[0].p.x, line.v[1].p.x, 1e-3f);
+            // The field is (x + 10) / 2; the frame set asks for 17 levels over the legend's
+            // 0 to 9, so each line lies where the field is 9 k / 17.
+            const float level = (line.v[0].p.x + 10.0f) / 2.0f * 17.0f / 9.0f;
+            EXPECT_NEAR(level, std::round(level), 2e-3f) << line.v[0].p.x;
             if (!byScalar)
             {
                 EXPECT_EQ(200, line.v[0].Byte(1));

@@ -205,4 +205,97 @@ TEST_F(PartPixelsGL, MeshOverTheSurface)
     EXPECT_TRUE(PixelAt(pixels, -4.5f, 2.5f) == green || PixelAt(pixels, -3.5f, 2.5f) == green);
     EXPECT_EQ((kavtest::RGB{255, 0, 0}), PixelAt(pixels, -1.5f, 5.5f));
 }
+// The part colour where each draw style puts it: probes inside a triangle, on an inner and
+// on a boundary edge (lines fall on either pixel beside a pixel edge) and at an inner node
+// (either of the four pixels around it).
+TEST_F(PartPixelsGL, EachDrawStyleInThePartColour)
+{
+    const kavtest::RGB red{255, 0, 0};
+    const kavtest::RGB background{0, 0, 51};
+    struct Case
+    {
+        const char* name;
+        int style;
+        bool inside, innerEdge, boundary, node;
+    } cases[] = {
+        {"surface", 0, true, true, true, true},
+        {"lines", 1, false, true, true, true},
+        {"points", 2, false, false, false, true},
+        {"outline", 3, false, false, true, false},
+        {"hidden lines", 4, false, true, true, true},
+        {"hidden", 5, false, false, false, false},
+        {"outline with hidden-line removal", 6, false, false, true, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        DrawPart p(partdraw::GridPoints(), partdraw::GridTriangles());
+        p.Draw().SetDrawStyle(c.style);
+        m_dc.SetStateCacheInvalid(true);
+        const auto pixels = Render(*p.part);
+        auto any = [&](std::initializer_list<std::pair<float, float>> at)
+        {
+            for (const auto& [x, y] : at)
+            {
+                if (PixelAt(pixels, x, y) == red)
+                    return true;
+            }
+            return false;
+        };
+        EXPECT_EQ(PixelAt(pixels, -6.5f, -10.5f), c.inside ? red : background);
+        EXPECT_EQ(any({{-4.5f, -10.5f}, {-3.5f, -10.5f}}), c.innerEdge);
+        EXPECT_EQ(any({{-12.5f, -6.5f}, {-11.5f, -6.5f}}), c.boundary);
+        EXPECT_EQ(any({{-4.5f, -4.5f}, {-3.5f, -4.5f}, {-4.5f, -3.5f}, {-3.5f, -3.5f}}), c.node);
+        // Far from the part only the background.
+        EXPECT_EQ(PixelAt(pixels, 20.5f, 20.5f), background);
+    }
+}
+
+// Node fringes of a field rising linearly along x, 0 at the left edge to 9 at the right
+// (indices 3 to 12): the colour runs linearly from the legend's colour of index 3 to that of
+// index 12 across the square, the same along every column.
+TEST_F(PartPixelsGL, NodeFringesFollowALinearField)
+{
+    DrawPart p({{-12, -12, 0}, {12, -12, 0}, {12, 12, 0}, {-12, 12, 0}},
+               {{{0, 1, 2}}, {{0, 2, 3}}});
+    p.frameSet.legend.spread = true;
+    p.Attributes().GetFringeAttributes().SetDrawFringeColors(true);
+    p.SetScalar(1, {0.0f, 9.0f, 9.0f, 0.0f});
+    const auto pixels = Render(*p.part);
+    const BKRGBColor left = p.frameSet.legend.GetColorByIndex(3);
+    const BKRGBColor right = p.frameSet.legend.GetColorByIndex(12);
+    for (float x = -11.5f; x < 12.0f; x += 2.0f)
+    {
+        const float t = (x + 12.0f) / 24.0f;
+        for (float y : {-10.5f, -0.5f, 0.5f, 10.5f})
+        {
+            const kavtest::RGB got = PixelAt(pixels, x, y);
+            EXPECT_NEAR(got.r, left.r + t * (right.r - left.r), 2.0f) << x << " " << y;
+            EXPECT_NEAR(got.g, left.g + t * (right.g - left.g), 2.0f) << x << " " << y;
+            EXPECT_EQ(got.b, 0) << x << " " << y;
+        }
+    }
+}
+
+// The scalar filter of a node result keeps the triangle whose corners are all 2.5, inside
+// 0 to 5, and hides the one at 7.5; inverted, the other way round.
+TEST_F(PartPixelsGL, ScalarFilterHidesPolygonsOutsideItsRange)
+{
+    for (bool inverted : {false, true})
+    {
+        SCOPED_TRACE(inverted);
+        DrawPart p(
+            {{-12, -12, 0}, {12, -12, 0}, {12, 12, 0}, {-12, -12, 0}, {12, 12, 0}, {-12, 12, 0}},
+            {{{0, 1, 2}}, {{3, 4, 5}}});
+        p.Attributes().GetFringeAttributes().SetDrawFringeColors(true);
+        p.SetScalar(1, {2.5f, 2.5f, 2.5f, 7.5f, 7.5f, 7.5f});
+        p.frameSet.scalarFilter = {true, inverted, {0.0f, 5.0f}, false};
+        ASSERT_TRUE(p.part->UpdateFringeVisibility());
+        const auto pixels = Render(*p.part);
+        const kavtest::RGB background{0, 0, 51};
+        // Index 3 + v rounded: 6 below the diagonal, 11 above it.
+        EXPECT_EQ(PixelAt(pixels, 6.5f, -6.5f), inverted ? background : (kavtest::RGB{6, 0, 0}));
+        EXPECT_EQ(PixelAt(pixels, -6.5f, 6.5f), inverted ? (kavtest::RGB{11, 0, 0}) : background);
+    }
+}
 } // namespace
