@@ -345,6 +345,28 @@ void XKApplication::setMainWindow(QMainWindow* window)
     });
 }
 
+void XKApplication::setMouse3DHandler(BKQ3DConnexion3DMouseHandler* handler)
+{
+    if (handler == m_p3DMouseHandler)
+        return;
+    delete m_p3DMouseHandler;
+    m_p3DMouseHandler = handler;
+}
+
+void XKApplication::customEvent(QEvent* event)
+{
+    if (event->type() != static_cast<QEvent::Type>(BKQ_3DMOUSE_MOTION_EVENT) &&
+        event->type() != static_cast<QEvent::Type>(BKQ_3DMOUSE_BUTTON_EVENT))
+        return;
+    if (!m_p3DMouseHandler || !m_p3DMouseHandler->IsConnected() || !m_pMouse3DTarget)
+        return;
+    BKQ3DMouseView* view = m_pMouse3DTarget->activeMouseView();
+    if (!view || !m_p3DMouseHandler->ApplyToView(event, *view))
+        return;
+    view->RequestRedraw(true);
+    m_pMouse3DTarget->syncNavigationFromView(*view);
+}
+
 XKApplication* XKApplication::instance()
 {
     return qobject_cast<XKApplication*>(QCoreApplication::instance());

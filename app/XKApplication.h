@@ -12,6 +12,7 @@
 class BKErrorBase;
 class BKProgress;
 class BKQ3DConnexion3DMouseHandler;
+class BKQ3DMouseView;
 class QMainWindow;
 class QTranslator;
 class XKSnapshotInfo;
@@ -23,6 +24,18 @@ class XKDataCleaner
 public:
     virtual ~XKDataCleaner() = default;
     virtual void releaseUnusedData() = 0;
+};
+
+// What the 3D mouse reaches in the main window: the active view and, when the viewports
+// synchronise navigation, the other views. The main window installs it.
+class XK3DMouseTarget
+{
+public:
+    virtual ~XK3DMouseTarget() = default;
+    // Null when no view is active.
+    virtual BKQ3DMouseView* activeMouseView() = 0;
+    // Copies the view's camera to the other views when navigation is synchronised.
+    virtual void syncNavigationFromView(BKQ3DMouseView& view) = 0;
 };
 
 class XKApplication : public BKQApplication
@@ -40,6 +53,10 @@ public:
     virtual void setMainWindow(QMainWindow* window);
     QMainWindow* mainWindow() const { return m_pMainWindow; }
     BKQ3DConnexion3DMouseHandler* mouse3DHandler() const { return m_p3DMouseHandler; }
+    // Takes the handler (another device bridge, a test's); the previous one is deleted.
+    void setMouse3DHandler(BKQ3DConnexion3DMouseHandler* handler);
+    // Not owned; null: 3D-mouse events are dropped.
+    void setMouse3DTarget(XK3DMouseTarget* target) { m_pMouse3DTarget = target; }
     // Not owned; null: nothing is freed.
     void setDataCleaner(XKDataCleaner* cleaner) { m_pDataCleaner = cleaner; }
 
@@ -93,12 +110,17 @@ public:
     // The overview of the options, on the console.
     static void printCommandLineHelp();
 
+protected:
+    // The 3D mouse's motions and keys move the active view's camera while it is connected.
+    void customEvent(QEvent* event) override;
+
 private:
     static void showMessage(int icon, BKErrorBase* error, const QString& text, int minimumWidth);
 
     BKQ3DConnexion3DMouseHandler* m_p3DMouseHandler = nullptr;
     QMainWindow* m_pMainWindow = nullptr;
     XKDataCleaner* m_pDataCleaner = nullptr;
+    XK3DMouseTarget* m_pMouse3DTarget = nullptr;
 };
 
 // Blocks an object's signals for its lifetime; afterwards they are unblocked.

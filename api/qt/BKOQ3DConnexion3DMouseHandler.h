@@ -84,6 +84,8 @@ public:
     virtual bool ComputeBoundingBox(BKBoundingBox& box, bool option, bool applyModelScale,
                                     bool withMirrorCopies) const = 0;
     virtual void ResetView(bool redraw) = 0;
+    // Repaints the view's window, before returning when now is set.
+    virtual void RequestRedraw(bool now) = 0;
 };
 
 class BKQ3DConnexion3DMouseHandler : public QObject
@@ -97,7 +99,7 @@ public:
 
     // Built with the daemon's client library.
     bool IsValid() const;
-    bool IsConnected() const;
+    virtual bool IsConnected() const;
     // Opens or closes the daemon connection; the state afterwards.
     bool Connect(bool on);
     // Applies a motion or the reset key to the view's camera; true when the camera changed.

@@ -1,6 +1,7 @@
 // The 3D-mouse bridge: the daemon's reports as events, and their effect on a camera.
 #include "BKOQ3DConnexion3DMouseHandler.h"
 #include "FakeNavigationView.h"
+#include "XKApplication.h"
 
 #include <QApplication>
 #include <QTest>
@@ -28,9 +29,11 @@ struct MouseView : public BKQ3DMouseView
         return f.view.ComputeBoundingBox(box, a, b, c);
     }
     void ResetView(bool redraw) override { ++resets; }
+    void RequestRedraw(bool now) override { redraws += now ? 1 : 0; }
 
     NavigationFixture f;
     int resets = 0;
+    int redraws = 0;
 };
 
 BKQ3DConnexion3DMouseMotionEvent Motion(double angle, BKVector axis, double length, BKVector move)
@@ -190,4 +193,64 @@ TEST(Q3DMouse, WithoutTheDaemonNothingConnectsAndInputWithoutAnActiveWindowIsDro
     handler->SendMotion(raw);
     handler->slotKeyDown(BKQ_3DMOUSE_RESET_KEY);
     EXPECT_EQ(parent.received, 2) << "sent at once, not posted";
+}
+
+namespace
+{
+struct MouseTarget : public XK3DMouseTarget
+{
+    BKQ3DMouseView* activeMouseView() override { return view; }
+    void syncNavigationFromView(BKQ3DMouseView&) override { ++syncs; }
+    BKQ3DMouseView* view = nullptr;
+    int syncs = 0;
+};
+
+// A device that reports itself connected.
+struct ConnectedMouse : public BKQ3DConnexion3DMouseHandler
+{
+    explicit ConnectedMouse(QObject* parent) : BKQ3DConnexion3DMouseHandler(parent, BKString()) {}
+    bool IsConnected() const override { return true; }
+};
+} // namespace
+
+TEST(Q3DMouse, TheApplicationAppliesEventsToTheActiveViewOfAConnectedDevice)
+{
+    XKApplication* app = XKApplication::instance();
+    ASSERT_NE(app, nullptr);
+    ASSERT_TRUE(app->initialize());
+    MouseTarget target;
+    app->setMouse3DTarget(&target);
+    MouseView view(2.0f);
+    BKQ3DConnexion3DMouseButtonEvent reset;
+    reset.m_iKey = BKQ_3DMOUSE_RESET_KEY;
+    // No view active.
+    QCoreApplication::sendEvent(app, &reset);
+    // A view, but the device is not connected (no daemon here).
+    target.view = &view;
+    if (!app->mouse3DHandler()->IsConnected())
+    {
+        QCoreApplication::sendEvent(app, &reset);
+        EXPECT_EQ(view.resets, 0);
+        EXPECT_EQ(view.redraws, 0);
+        EXPECT_EQ(target.syncs, 0);
+    }
+
+    // Connected: the reset key resets, redraws at once and syncs the other views.
+    app->setMouse3DHandler(new ConnectedMouse(app));
+    QCoreApplication::sendEvent(app, &reset);
+    EXPECT_EQ(view.resets, 1);
+    EXPECT_EQ(view.redraws, 1);
+    EXPECT_EQ(target.syncs, 1);
+    BKQ3DConnexion3DMouseButtonEvent other;
+    other.m_iKey = 4;
+    QCoreApplication::sendEvent(app, &other);
+    target.view = nullptr;
+    QCoreApplication::sendEvent(app, &reset);
+    EXPECT_EQ(view.resets, 1) << "unused keys and events without an active view change nothing";
+    EXPECT_EQ(view.redraws, 1);
+    EXPECT_EQ(target.syncs, 1);
+
+    app->setMouse3DHandler(nullptr);
+    app->setMouse3DTarget(nullptr);
+    app->ExitKavrioAPI();
 }
