@@ -9,6 +9,8 @@
 #include "XKStatusBar.h"
 
 #include <QDir>
+#include <QGridLayout>
+#include <QSpacerItem>
 #include <QLocale>
 #include <QMainWindow>
 #include <QThread>
@@ -443,8 +445,10 @@ void XKApplication::showMessage(int icon, BKErrorBase* error, const QString& tex
 {
     QApplication::restoreOverrideCursor();
     XKErrorMessageBox box(static_cast<QMessageBox::Icon>(icon), mainWindowInstance(), error, text);
-    if (minimumWidth > 0)
-        box.setMinimumWidth(minimumWidth);
+    // The message box sizes itself when shown; a spacer row keeps it at least this wide.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()); grid && minimumWidth > 0)
+        grid->addItem(new QSpacerItem(minimumWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     box.exec();
 }
 

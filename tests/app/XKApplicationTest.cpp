@@ -1,12 +1,16 @@
 // The application object: when the data clean-up may run, the translation choice, the
 // library set-up and the small static helpers.
+#include "BKOError.h"
 #include "BKOQ3DConnexion3DMouseHandler.h"
 #include "BKOQString.h"
 #include "XKApplication.h"
 #include "XKPreferences.h"
 #include "XKStatusBar.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
@@ -178,6 +182,56 @@ TEST(XKApplicationObject, InitializeSetsUpTheLibraryAndAnAbsent3DMouse)
     }
     app->ExitKavrioAPI();
     EXPECT_EQ(app->GetKavrioAPIInstance(), nullptr);
+}
+
+TEST(XKApplicationObject, MessageBoxesTakeTheBusyCursorAwayAndClearTheLibraryError)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(BKErrorBase&)> show;
+        QMessageBox::Icon icon;
+        int minimumWidth;
+        bool clearsError;
+    };
+    const Case cases[] = {
+        {"error", [](BKErrorBase&) { XKApplication::showErrorMessage("Failed."); },
+         QMessageBox::Critical, 250, false},
+        {"library error",
+         [](BKErrorBase& e) { XKApplication::showLibraryErrorMessage(e, "Failed."); },
+         QMessageBox::Critical, 250, true},
+        {"warning", [](BKErrorBase&) { XKApplication::showWarningMessage("Careful."); },
+         QMessageBox::Warning, 0, false},
+        {"library warning",
+         [](BKErrorBase& e) { XKApplication::showLibraryWarningMessage(e, "Careful."); },
+         QMessageBox::Warning, 0, true},
+    };
+    for (const Case& c : cases)
+    {
+        BKErrorBase error;
+        error.SetError(BK_LOCATION("BKDatabase::Open()"), 1104, u"Cannot open");
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        int width = -1;
+        bool cursorGone = false;
+        QTimer::singleShot(0, [&]
+        {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            cursorGone = QApplication::overrideCursor() == nullptr;
+            if (!box)
+                return;
+            icon = box->icon();
+            width = box->width();
+            box->button(QMessageBox::Ok)->click();
+        });
+        c.show(error);
+        EXPECT_TRUE(cursorGone) << c.name;
+        EXPECT_EQ(icon, c.icon) << c.name;
+        EXPECT_GE(width, c.minimumWidth) << c.name;
+        EXPECT_EQ(error.HasError(), !c.clearsError) << c.name;
+        while (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+    }
 }
 
 TEST(XKApplicationObject, CheckStatesAndSignalBlocker)
