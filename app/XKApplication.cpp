@@ -1,8 +1,21 @@
 #include "XKApplication.h"
 
+#include "BKOQ3DConnexion3DMouseHandler.h"
 #include "BKOQString.h"
 #include "BKOTrace.h"
+#include "XKErrorMessageBox.h"
+#include "XKPreferences.h"
 #include "XKSnaphotInfo.h"
+#include "XKStatusBar.h"
+
+#include <QDir>
+#include <QGridLayout>
+#include <QSpacerItem>
+#include <QLocale>
+#include <QMainWindow>
+#include <QThread>
+#include <QTimer>
+#include <QTranslator>
 
 #include <charconv>
 #include <cmath>
@@ -15,6 +28,22 @@ namespace
 const char* const s_strParseLocation = "XKApplication::parseCommandLine()";
 
 BKString s_strLanguage;
+
+// The built-in translations; "en" is the program's own language.
+const char* const s_astrBuiltInLanguages[] = {"chs", "de", "fr", "ja", "en"};
+
+bool IsBuiltInLanguage(const QString& code)
+{
+    for (const char* builtIn : s_astrBuiltInLanguages)
+        if (code == QLatin1String(builtIn))
+            return true;
+    return false;
+}
+
+bool LoadBuiltInTranslation(QTranslator& translator, const QString& code)
+{
+    return translator.load(QStringLiteral(":/qm/XK_%1").arg(code));
+}
 
 // A cursor over the ASCII text of one argument. The number readers follow the scanf
 // conversions of the parameter patterns: white space before a number is skipped.
@@ -287,4 +316,177 @@ void XKApplication::printCommandLineHelp()
     BKConsolePrintf(u"%s %s", productNameString().GetText(), versionString(true).GetText());
     for (const char16_t* line : s_astrLines)
         BKConsolePrintf(u"%s", line);
+}
+
+XKApplication::XKApplication(int& argc, char** argv) : BKQApplication(argc, argv) {}
+
+XKApplication::~XKApplication()
+{
+    delete m_p3DMouseHandler;
+    m_p3DMouseHandler = nullptr;
+}
+
+bool XKApplication::initialize()
+{
+    if (!InitKavrioAPI())
+        return false;
+    if (!m_p3DMouseHandler)
+        m_p3DMouseHandler = new BKQ3DConnexion3DMouseHandler(this, productNameString());
+    QTimer::singleShot(s_iCleanupFirstDelayMs, this, &XKApplication::slotCleanupData);
+    return true;
+}
+
+void XKApplication::setMainWindow(QMainWindow* window)
+{
+    SetMainWindowHandle(window);
+    m_pMainWindow = window;
+    XKProgressScope::setStatusBarQuery([]() -> XKStatusBar*
+    {
+        QMainWindow* main = mainWindowInstance();
+        return main ? main->findChild<XKStatusBar*>() : nullptr;
+    });
+}
+
+void XKApplication::setMouse3DHandler(BKQ3DConnexion3DMouseHandler* handler)
+{
+    if (handler == m_p3DMouseHandler)
+        return;
+    delete m_p3DMouseHandler;
+    m_p3DMouseHandler = handler;
+}
+
+void XKApplication::customEvent(QEvent* event)
+{
+    if (event->type() != static_cast<QEvent::Type>(BKQ_3DMOUSE_MOTION_EVENT) &&
+        event->type() != static_cast<QEvent::Type>(BKQ_3DMOUSE_BUTTON_EVENT))
+        return;
+    if (!m_p3DMouseHandler || !m_p3DMouseHandler->IsConnected() || !m_pMouse3DTarget)
+        return;
+    BKQ3DMouseView* view = m_pMouse3DTarget->activeMouseView();
+    if (!view || !m_p3DMouseHandler->ApplyToView(event, *view))
+        return;
+    view->RequestRedraw(true);
+    m_pMouse3DTarget->syncNavigationFromView(*view);
+}
+
+XKApplication* XKApplication::instance()
+{
+    return qobject_cast<XKApplication*>(QCoreApplication::instance());
+}
+
+QMainWindow* XKApplication::mainWindowInstance()
+{
+    XKApplication* app = instance();
+    return app ? app->m_pMainWindow : nullptr;
+}
+
+void XKApplication::slotCleanupData()
+{
+    if (!XKPreferences::keepData)
+    {
+        // A modal box or a progress that lets events through runs a nested loop inside some
+        // operation that may still hold the data: wait for the main loop itself.
+        if (QThread::currentThread()->loopLevel() > 1 || XKProgressScope::depth() > 0)
+        {
+            QTimer::singleShot(s_iCleanupRetryMs, this, &XKApplication::slotCleanupData);
+            return;
+        }
+        if (m_pDataCleaner)
+            m_pDataCleaner->releaseUnusedData();
+    }
+    QTimer::singleShot(s_iCleanupPeriodMs, this, &XKApplication::slotCleanupData);
+}
+
+bool XKApplication::loadTranslation(QTranslator& translator, const BKString& code)
+{
+    return loadTranslation(translator, code, QCoreApplication::applicationDirPath(),
+                           QLocale::system().name());
+}
+
+bool XKApplication::loadTranslation(QTranslator& translator, const BKString& code,
+                                    const QString& directory, const QString& systemLocaleName)
+{
+    const QString requested = BKQToQString(code);
+    if (requested == QLatin1String("en"))
+        return false;
+    QString loaded;
+    if (IsBuiltInLanguage(requested) && LoadBuiltInTranslation(translator, requested))
+        loaded = requested;
+    if (loaded.isEmpty())
+    {
+        const QStringList files =
+            QDir(directory).entryList({QStringLiteral("*.qm")}, QDir::Files, QDir::Name);
+        if (!files.isEmpty() && translator.load(QDir(directory).filePath(files.first())))
+        {
+            // XK_nl.qm gives nl: the text between the first "_" and the next ".".
+            const QString& name = files.first();
+            const qsizetype underscore = name.indexOf(u'_');
+            const qsizetype dot = name.indexOf(u'.', underscore + 1);
+            loaded = underscore < 0 ? QString() : name.mid(underscore + 1, dot - underscore - 1);
+            if (loaded.isEmpty())
+                loaded = name.left(name.indexOf(u'.'));
+        }
+    }
+    if (loaded.isEmpty())
+    {
+        const QString piece = systemLocaleName.section(u'_', 0, 0);
+        if (IsBuiltInLanguage(piece) && piece != QLatin1String("en") &&
+            LoadBuiltInTranslation(translator, piece))
+            loaded = piece;
+    }
+    if (loaded.isEmpty())
+        return false;
+    setLanguage(BKQFromQString(loaded));
+    QCoreApplication::installTranslator(&translator);
+    return true;
+}
+
+void XKApplication::showMessage(int icon, BKErrorBase* error, const QString& text, int minimumWidth)
+{
+    QApplication::restoreOverrideCursor();
+    XKErrorMessageBox box(static_cast<QMessageBox::Icon>(icon), mainWindowInstance(), error, text);
+    // The message box sizes itself when shown; a spacer row keeps it at least this wide.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()); grid && minimumWidth > 0)
+        grid->addItem(new QSpacerItem(minimumWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    box.exec();
+}
+
+void XKApplication::showErrorMessage(const QString& text)
+{
+    showMessage(QMessageBox::Critical, nullptr, text, 250);
+}
+
+void XKApplication::showLibraryErrorMessage(BKErrorBase& error, const QString& text)
+{
+    showMessage(QMessageBox::Critical, &error, text, 250);
+}
+
+void XKApplication::showWarningMessage(const QString& text)
+{
+    showMessage(QMessageBox::Warning, nullptr, text, 0);
+}
+
+void XKApplication::showLibraryWarningMessage(BKErrorBase& error, const QString& text)
+{
+    showMessage(QMessageBox::Warning, &error, text, 0);
+}
+
+Qt::CheckState XKApplication::toCheckState(unsigned char state)
+{
+    if (state == 0)
+        return Qt::Unchecked;
+    return state == 1 ? Qt::Checked : Qt::PartiallyChecked;
+}
+
+XKSignalBlocker::XKSignalBlocker(QObject* object) : m_pObject(object)
+{
+    if (m_pObject)
+        m_pObject->blockSignals(true);
+}
+
+XKSignalBlocker::~XKSignalBlocker()
+{
+    if (m_pObject)
+        m_pObject->blockSignals(false);
 }

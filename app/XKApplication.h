@@ -1,16 +1,96 @@
-// The application object's services that need no running application: the identity texts
-// and the command line. The object itself derives from the library's Qt application and
-// joins this class together with the view glue.
+// The program's application object: it initialises the library, keeps the 3D-mouse bridge
+// and the main window, frees data that no view shows between events, installs the
+// translation and offers the whole application its static services (the identity texts,
+// the command line, modal boxes, the running application and its main window).
 #pragma once
 
+#include "BKOQApplication.h"
 #include "BKOString.h"
 
 #include <QStringList>
 
+class BKErrorBase;
+class BKProgress;
+class BKQ3DConnexion3DMouseHandler;
+class BKQ3DMouseView;
+class QMainWindow;
+class QTranslator;
 class XKSnapshotInfo;
 
-class XKApplication
+// Frees the display and result data that no view shows. The view manager installs it; the
+// application decides when it runs.
+class XKDataCleaner
 {
+public:
+    virtual ~XKDataCleaner() = default;
+    virtual void releaseUnusedData() = 0;
+};
+
+// What the 3D mouse reaches in the main window: the active view and, when the viewports
+// synchronise navigation, the other views. The main window installs it.
+class XK3DMouseTarget
+{
+public:
+    virtual ~XK3DMouseTarget() = default;
+    // Null when no view is active.
+    virtual BKQ3DMouseView* activeMouseView() = 0;
+    // Copies the view's camera to the other views when navigation is synchronised.
+    virtual void syncNavigationFromView(BKQ3DMouseView& view) = 0;
+};
+
+class XKApplication : public BKQApplication
+{
+    Q_OBJECT
+
+public:
+    XKApplication(int& argc, char** argv);
+    ~XKApplication() override;
+
+    // The library instance, the 3D-mouse bridge and the periodic data clean-up. False when
+    // the library cannot be initialised (no message; main ends with exit code 1).
+    virtual bool initialize();
+    // The library takes the window as the animation clock's target.
+    virtual void setMainWindow(QMainWindow* window);
+    QMainWindow* mainWindow() const { return m_pMainWindow; }
+    BKQ3DConnexion3DMouseHandler* mouse3DHandler() const { return m_p3DMouseHandler; }
+    // Takes the handler (another device bridge, a test's); the previous one is deleted.
+    void setMouse3DHandler(BKQ3DConnexion3DMouseHandler* handler);
+    // Not owned; null: 3D-mouse events are dropped.
+    void setMouse3DTarget(XK3DMouseTarget* target) { m_pMouse3DTarget = target; }
+    // Not owned; null: nothing is freed.
+    void setDataCleaner(XKDataCleaner* cleaner) { m_pDataCleaner = cleaner; }
+
+    // Installs the translation for code: a built-in one, else the first "*.qm" file in
+    // directory, else the system locale's when it is built in. "en" installs none.
+    // Returns whether a translation was installed.
+    bool loadTranslation(QTranslator& translator, const BKString& code);
+    bool loadTranslation(QTranslator& translator, const BKString& code, const QString& directory,
+                         const QString& systemLocaleName);
+
+    // The running application object, null when it is not an XKApplication.
+    static XKApplication* instance();
+    static QMainWindow* mainWindowInstance();
+    // Modal boxes over the main window; a busy cursor is taken away first. With a library
+    // error holder the box shows its error chain and clears it.
+    static void showErrorMessage(const QString& text);
+    static void showLibraryErrorMessage(BKErrorBase& error, const QString& text);
+    static void showWarningMessage(const QString& text);
+    static void showLibraryWarningMessage(BKErrorBase& error, const QString& text);
+    // 0 unchecked, 1 checked, anything else (rows that differ) partially checked.
+    static Qt::CheckState toCheckState(unsigned char state);
+
+    // First run of the clean-up after initialize, and the period after it.
+    static const int s_iCleanupFirstDelayMs = 5000;
+    static const int s_iCleanupPeriodMs = 3000;
+    // While a modal box or a progress runs, how soon the clean-up looks again.
+    static const int s_iCleanupRetryMs = 100;
+
+public slots:
+    // Frees data that no view shows, unless the keepData preference is set, and re-arms.
+    // Inside a nested event loop (a modal box, a progress that lets events through) it
+    // frees nothing and tries again on a later turn of the main loop.
+    void slotCleanupData();
+
 public:
     static BKString companyNameString();
     static BKString productNameString();
@@ -29,4 +109,29 @@ public:
                                  bool& snapshot, XKSnapshotInfo& snapshotInfo, BKString& language);
     // The overview of the options, on the console.
     static void printCommandLineHelp();
+
+protected:
+    // The 3D mouse's motions and keys move the active view's camera while it is connected.
+    void customEvent(QEvent* event) override;
+
+private:
+    static void showMessage(int icon, BKErrorBase* error, const QString& text, int minimumWidth);
+
+    BKQ3DConnexion3DMouseHandler* m_p3DMouseHandler = nullptr;
+    QMainWindow* m_pMainWindow = nullptr;
+    XKDataCleaner* m_pDataCleaner = nullptr;
+    XK3DMouseTarget* m_pMouse3DTarget = nullptr;
+};
+
+// Blocks an object's signals for its lifetime; afterwards they are unblocked.
+class XKSignalBlocker
+{
+public:
+    explicit XKSignalBlocker(QObject* object);
+    ~XKSignalBlocker();
+    XKSignalBlocker(const XKSignalBlocker&) = delete;
+    XKSignalBlocker& operator=(const XKSignalBlocker&) = delete;
+
+private:
+    QObject* m_pObject;
 };

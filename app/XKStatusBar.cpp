@@ -153,6 +153,11 @@ XKProgressScope::~XKProgressScope()
             statusBar->stopProgress();
 }
 
+int XKProgressScope::depth()
+{
+    return s_iProgressDepth;
+}
+
 void XKProgressScope::setStatusBarQuery(StatusBarQuery query)
 {
     s_pStatusBarQuery = query ? query : NoStatusBar;

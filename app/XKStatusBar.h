@@ -74,6 +74,8 @@ public:
     // Where the scopes find the status bar (the main window's); none by default.
     typedef XKStatusBar* (*StatusBarQuery)();
     static void setStatusBarQuery(StatusBarQuery query);
+    // Number of live scopes.
+    static int depth();
 
 private:
     BKProgress* m_pProgress;

@@ -30,6 +30,9 @@ public:
     // deleted first.
     virtual void SetTimerControl(BKTimerControl* control) = 0;
     virtual void StopTimer() = 0;
+    // One animation tick: advances the animations, draws the changed views and re-arms the
+    // one-shot clock. Runs on the GUI thread when the clock's message arrives.
+    virtual void UpdateAnimation() = 0;
 };
 
 class BKDisplayManagerServices : public BKObject

@@ -1,6 +1,6 @@
-// One QApplication for the application tests. Widgets that need no real window run on Qt's
+// One application object for the application tests. Widgets that need no real window run on Qt's
 // offscreen platform unless the environment names another one.
-#include <QApplication>
+#include "XKApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -23,14 +23,14 @@ public:
         static int argc = 1;
         static char name[] = "app_tests";
         static char* argv[] = {name, nullptr};
-        m_pApp = std::make_unique<QApplication>(argc, argv);
+        m_pApp = std::make_unique<XKApplication>(argc, argv);
         QCoreApplication::setOrganizationName(QStringLiteral("Norlind AS"));
         QCoreApplication::setApplicationName(QStringLiteral("Kavrio Vessa"));
     }
     void TearDown() override { m_pApp.reset(); }
 
 private:
-    std::unique_ptr<QApplication> m_pApp;
+    std::unique_ptr<XKApplication> m_pApp;
 };
 
 testing::Environment* const s_pEnvironment =

@@ -178,10 +178,10 @@ TEST(XKTextBrowser, ZoomKeys)
         {Qt::Key_Plus, Qt::ControlModifier, true},
         {Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier, true},
         {Qt::Key_Minus, Qt::ControlModifier, true},
+        {Qt::Key_A, Qt::ControlModifier, false},
         {Qt::Key_Plus, Qt::NoModifier, false},
         {Qt::Key_Down, Qt::NoModifier, false},
         {Qt::Key_PageDown, Qt::NoModifier, false},
-        {Qt::Key_A, Qt::ControlModifier, false},
     };
     for (const Row& r : rows)
     {
@@ -190,6 +190,9 @@ TEST(XKTextBrowser, ZoomKeys)
         QCoreApplication::sendEvent(&browser, &event);
         EXPECT_EQ(event.isAccepted(), r.handled) << r.key;
     }
+    // The application takes a key press's modifiers as the held ones: the table ends
+    // without any, so that later tests find none held.
+    EXPECT_EQ(QGuiApplication::keyboardModifiers(), Qt::NoModifier);
     ASSERT_EQ(zoomed.count(), 3);
     EXPECT_TRUE(zoomed[0][0].toBool());
     EXPECT_TRUE(zoomed[1][0].toBool());

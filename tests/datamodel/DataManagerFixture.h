@@ -54,10 +54,12 @@ struct TestViewManager : public BKViewManagerServices
         timer = control;
     }
     void StopTimer() override { ++stops; }
+    void UpdateAnimation() override { ++ticks; }
 
     BKTimerControl* timer = nullptr;
     int handOvers = 0;
     int stops = 0;
+    int ticks = 0;
 };
 
 class TestDisplayManager : public BKDisplayManagerServices
