@@ -954,7 +954,7 @@ bool BKFrameGenerator::UpdateScalarAndItemColorLegends()
         if (legend->GetAutoDescription())
         {
             const char* label = ids == m_FringeResult ? "Frin" : ids == m_ContourResult ? "Cont" : "";
-            BKString text = BKString::Formatted("%s [%i]", label, ids.first);
+            BKString text = BKString::Formatted("%S [%i]", label, ids.first);
             const BKDatabaseMetaData* meta = database->GetMetaData();
             const BKDataResultInfo* info = meta ? meta->m_apScalarInfo.GetByID(ids.first) : nullptr;
             if (info && !info->GetName().GetTrimmed().IsEmpty())

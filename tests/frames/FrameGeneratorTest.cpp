@@ -165,6 +165,8 @@ TEST_F(FrameGeneratorTest, FullRangeCoversAllStates)
     const BKColorLegend* legend = frameSet->FindColorLegend(0, BKIntPair(-1, -1));
     ASSERT_NE(legend, nullptr);
     EXPECT_EQ(legend->GetResultID(), BKIntPair(0, -1));
+    // The automatic description names the fringe result by its id, then by its name.
+    EXPECT_EQ(legend->GetDescription().Left(8), BKString(u"Frin [0]"));
     ASSERT_NE(frameSet->GetScalarSettings(BKIntPair(-1, -1)), nullptr);
     float lowest = 1e30f;
     float highest = -1e30f;
