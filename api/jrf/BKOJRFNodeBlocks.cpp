@@ -347,6 +347,22 @@ bool JRFNodeBlock::FreeBlock()
     return true;
 }
 
+bool JRFNodeBlock::TakeNodes(BKVectorArray& coordinates, BKIntArray* ids)
+{
+    if (!m_bParsed || !m_bDataRead || !m_aNodes.IsOwner() ||
+        (ids && !m_aNodeIDs.IsOwner()))
+        return false;
+    coordinates.Free();
+    coordinates.Swap(m_aNodes);
+    if (ids)
+    {
+        const int count = m_aNodeIDs.GetCount();
+        ids->Attach(m_aNodeIDs.Detach(), count);
+    }
+    FreeBlock();
+    return true;
+}
+
 bool JRFNodeBlock::HasNodeIDs() const
 {
     if (m_bParsed && !m_bDataRead)

@@ -34,6 +34,10 @@ public:
     int GetNodeIndex(int nodeID);
     // Nodes found by ParseBlock.
     int GetNodeCount() const { return m_iNodeCount; }
+    // Hands the read coordinates (and with ids the node IDs) over into the empty arrays and
+    // releases the block's data, which is read again on its next use. False, with nothing
+    // moved, for a block not read from a file or arrays it does not own.
+    bool TakeNodes(BKVectorArray& coordinates, BKIntArray* ids);
 
 private:
     bool m_bWithIDs = false;
