@@ -1490,18 +1490,46 @@ bool BKDataJRFInterface::ApplyScalarResultBlock(BKDataFEMGeometry& geometry, JRF
                 return SetAllocError(location);
             result.SetPartResult(i, partResult);
         }
-        if (partResult->GetNumValues() != n && !partResult->SetNumResults(n, true))
+        // New values are undefined where the block gives none; values already there stay.
+        const bool fresh = partResult->GetNumValues() != n;
+        if (fresh && !partResult->SetNumResults(n, false))
             return SetAllocError(location);
         BKFloatArray* out = partResult->GetValues();
         int c = n < numValues ? n : numValues;
         const bool byItem = kind == JRF_MAP_PER_NODE || kind == JRF_MAP_PER_ELEMENT;
         if (byItem && ids && PartHasItemIDs(*part, kind))
             c = n;
-        for (int j = 0; j < c && out; ++j)
+        if (out)
         {
-            const int index = byItem ? ItemValueIndex(*part, kind, ids, block, j) : j;
-            if (index >= 0 && index < numValues)
-                (*out)[j] = (*values)[index];
+            float* dst = out->GetData();
+            const float* src = values->GetData();
+            const auto put = [&](int j, int index)
+            {
+                if (index >= 0 && index < numValues)
+                    dst[j] = src[index];
+                else if (fresh)
+                    dst[j] = FLT_MAX;
+            };
+            // Without IDs a node's value lies at its node block position, any other item's
+            // at its own.
+            const BKIntArray* original = kind == JRF_MAP_PER_NODE && part->GetNodes()
+                                             ? part->GetNodes()->GetSourceIndices()
+                                             : nullptr;
+            if (byItem && ids)
+                for (int j = 0; j < c; ++j)
+                    put(j, ItemValueIndex(*part, kind, ids, block, j));
+            else if (kind == JRF_MAP_PER_NODE)
+            {
+                const int known = original ? original->GetCount() : 0;
+                for (int j = 0; j < c; ++j)
+                    put(j, j < known ? (*original)[j] : -1);
+            }
+            else
+                for (int j = 0; j < c; ++j)
+                    put(j, j);
+            if (fresh)
+                for (int j = c > 0 ? c : 0; j < n; ++j)
+                    dst[j] = FLT_MAX;
         }
         partResult->SetMapping(JRFResultMappingToData(kind));
     }
