@@ -40,9 +40,15 @@ public:
     bool TakeNodes(BKVectorArray& coordinates, BKIntArray* ids);
 
 private:
+    // Unique IDs over a range at most about twice the node count get a flat table from
+    // ID - base to position; false (no table) otherwise.
+    bool BuildIDTable();
+
     bool m_bWithIDs = false;
     int m_iNodeCount = 0;
     BKVectorArray m_aNodes;
+    BKIntArray m_aIDTable;
+    int m_iIDTableBase = 0;
     BKIntArray m_aNodeIDs;
     BKIntSortedLookup* m_pIDLookup = nullptr;
 };

@@ -464,7 +464,8 @@ TEST(JRFElementBlockQueries, ConversionTakingTheDataReadsItAgainNextTime)
     file.Block(JRF_ELEMENTS, 7, ElementHeader(file, "", 1, 1, 3),
                file.NewBytes().Ints({20, 3, 2, -1, -1}).Ints({10, 1, 2, 3, 11, 2, 3, 4}));
     auto binary = geotest::ParseBuilt(file);
-    const std::pair<JRFParser*, int> blocks[] = {{text.get(), 10}, {text.get(), 11}, {binary.get(), 7}};
+    const std::pair<JRFParser*, int> blocks[] = {
+        {text.get(), 10}, {text.get(), 11}, {binary.get(), 7}};
     for (const auto& [parser, id] : blocks)
     {
         SCOPED_TRACE(id);
