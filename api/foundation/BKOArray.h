@@ -12,6 +12,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <utility>
 
 #include "BKOMath.h"
 #include "BKOString.h"
@@ -262,6 +263,15 @@ public:
     void SetAt(int index, const T& value) { m_pData[index] = value; }
 
     bool SetGrow(int index, const T& value);
+    // Exchanges buffers, counts, capacities, grow steps and ownership with the other array.
+    void Swap(BKPlainArray& other)
+    {
+        std::swap(m_pData, other.m_pData);
+        std::swap(m_iCount, other.m_iCount);
+        std::swap(m_iCapacity, other.m_iCapacity);
+        std::swap(m_iGrowStep, other.m_iGrowStep);
+        std::swap(m_bNotOwner, other.m_bNotOwner);
+    }
 
 protected:
     T* m_pData = nullptr;

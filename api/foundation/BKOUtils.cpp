@@ -69,11 +69,9 @@ bool BKDecrementAll(int* values, int n)
 {
     if (!values || n < 0)
         return false;
+    // Branch-free, so that the loop vectorises.
     for (int i = 0; i < n; ++i)
-    {
-        if (values[i] != INT_MIN)
-            --values[i];
-    }
+        values[i] -= values[i] != INT_MIN ? 1 : 0;
     return true;
 }
 

@@ -31,6 +31,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <new>
 
 namespace
@@ -930,18 +931,27 @@ bool BKDataJRFInterface::RenumberNodes(BKDataFEMPart& part, BKIntArray& connecti
     for (int n = 0; n < numNodes; ++n)
         if (used[n] == 1)
             used[n] = count++;
-    for (int r = 0; r < numEntries; ++r)
-        entries[r] = used[entries[r]];
+    // Every node used: the numbering stays as it is.
+    const bool allUsed = count == numNodes;
+    if (!allUsed)
+        for (int r = 0; r < numEntries; ++r)
+            entries[r] = used[entries[r]];
 
     const bool withIDs = nodeBlock.HasNodeIDs() && nodeBlock.GetNodeIDs().GetCount() >= numNodes;
     auto* nodes = new (std::nothrow) BKNodes;
     auto* coordinates = new (std::nothrow) BKVectorArray;
     auto* ids = withIDs ? new (std::nothrow) BKIntArray : nullptr;
     auto* original = new (std::nothrow) BKIntArray;
-    const bool ok = nodes && coordinates && original && (!withIDs || ids) &&
-                    (coordinates->Alloc(count, -1, true) || count == 0) &&
-                    (original->Alloc(count, -1, true) || count == 0) &&
-                    (!ids || ids->Alloc(count, -1, true) || count == 0);
+    bool ok = nodes && coordinates && original && (!withIDs || ids) &&
+              (original->Alloc(count, -1, true) || count == 0);
+    // With all nodes used, the part takes over the node block's arrays (the geometry releases
+    // the blocks' data anyway); otherwise the used nodes are copied.
+    const bool taken = ok && allUsed &&
+                       (!ids || nodeBlock.GetNodeIDs().GetCount() == numNodes) &&
+                       nodeBlock.TakeNodes(*coordinates, ids);
+    if (ok && !taken)
+        ok = (coordinates->Alloc(count, -1, true) || count == 0) &&
+             (!ids || ids->Alloc(count, -1, true) || count == 0);
     if (!ok)
     {
         delete nodes;
@@ -950,16 +960,29 @@ bool BKDataJRFInterface::RenumberNodes(BKDataFEMPart& part, BKIntArray& connecti
         delete original;
         return false;
     }
-    const BKVectorArray& source = nodeBlock.GetNodes();
-    for (int n = 0; n < numNodes; ++n)
+    if (allUsed)
+        original->SetSequence(count, 0);
+    else
     {
-        const int m = used[n];
-        if (m < 0)
-            continue;
-        (*coordinates)[m] = source[n];
-        (*original)[m] = n;
+        const BKVectorArray& source = nodeBlock.GetNodes();
+        for (int n = 0; n < numNodes; ++n)
+        {
+            const int m = used[n];
+            if (m < 0)
+                continue;
+            (*coordinates)[m] = source[n];
+            (*original)[m] = n;
+            if (ids)
+                (*ids)[m] = nodeBlock.GetNodeIDs()[n];
+        }
+    }
+    if (allUsed && !taken && count > 0)
+    {
+        memcpy(coordinates->GetData(), nodeBlock.GetNodes().GetData(),
+               static_cast<size_t>(count) * sizeof(BKVector));
         if (ids)
-            (*ids)[m] = nodeBlock.GetNodeIDs()[n];
+            memcpy(ids->GetData(), nodeBlock.GetNodeIDs().GetData(),
+                   static_cast<size_t>(count) * sizeof(int));
     }
     nodes->SetCoordinates(coordinates);
     nodes->SetNodeIDs(ids);
@@ -1056,8 +1079,9 @@ BKDataFEMPart* BKDataJRFInterface::CreateFEMPart(JRFElementBlock* block, int par
     part->SetID(partID);
     part->GetSourceIDs().m_aiIDs[0] = elementID;
     part->GetSourceIDs().m_aiIDs[2] = nodeID;
-    // The element set is checked against the node block before anything uses it.
-    BKDataFEMElements* elements = block->GetFEMElements();
+    // The element set is checked against the node block before anything uses it. It takes
+    // over the block's arrays: the geometry releases the blocks' data anyway.
+    BKDataFEMElements* elements = block->GetFEMElements(true);
     if (!elements)
     {
         SetErrorFrom(location, block, kJRFError,
@@ -1466,18 +1490,46 @@ bool BKDataJRFInterface::ApplyScalarResultBlock(BKDataFEMGeometry& geometry, JRF
                 return SetAllocError(location);
             result.SetPartResult(i, partResult);
         }
-        if (partResult->GetNumValues() != n && !partResult->SetNumResults(n, true))
+        // New values are undefined where the block gives none; values already there stay.
+        const bool fresh = partResult->GetNumValues() != n;
+        if (fresh && !partResult->SetNumResults(n, false))
             return SetAllocError(location);
         BKFloatArray* out = partResult->GetValues();
         int c = n < numValues ? n : numValues;
         const bool byItem = kind == JRF_MAP_PER_NODE || kind == JRF_MAP_PER_ELEMENT;
         if (byItem && ids && PartHasItemIDs(*part, kind))
             c = n;
-        for (int j = 0; j < c && out; ++j)
+        if (out)
         {
-            const int index = byItem ? ItemValueIndex(*part, kind, ids, block, j) : j;
-            if (index >= 0 && index < numValues)
-                (*out)[j] = (*values)[index];
+            float* dst = out->GetData();
+            const float* src = values->GetData();
+            const auto put = [&](int j, int index)
+            {
+                if (index >= 0 && index < numValues)
+                    dst[j] = src[index];
+                else if (fresh)
+                    dst[j] = FLT_MAX;
+            };
+            // Without IDs a node's value lies at its node block position, any other item's
+            // at its own.
+            const BKIntArray* original = kind == JRF_MAP_PER_NODE && part->GetNodes()
+                                             ? part->GetNodes()->GetSourceIndices()
+                                             : nullptr;
+            if (byItem && ids)
+                for (int j = 0; j < c; ++j)
+                    put(j, ItemValueIndex(*part, kind, ids, block, j));
+            else if (kind == JRF_MAP_PER_NODE)
+            {
+                const int known = original ? original->GetCount() : 0;
+                for (int j = 0; j < c; ++j)
+                    put(j, j < known ? (*original)[j] : -1);
+            }
+            else
+                for (int j = 0; j < c; ++j)
+                    put(j, j);
+            if (fresh)
+                for (int j = c > 0 ? c : 0; j < n; ++j)
+                    dst[j] = FLT_MAX;
         }
         partResult->SetMapping(JRFResultMappingToData(kind));
     }

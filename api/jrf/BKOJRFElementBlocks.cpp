@@ -564,7 +564,7 @@ bool JRFElementBlock::ParseBinary()
     return SkipDataAndCheckEnd(dataSize);
 }
 
-bool JRFElementBlock::AllocateGroup(JRFElementGroup& group)
+bool JRFElementBlock::AllocateGroup(JRFElementGroup& group, bool zeroFill)
 {
     const int64_t nodes =
         static_cast<int64_t>(group.GetNumNodesPerElement()) * group.m_iNumElements;
@@ -574,7 +574,8 @@ bool JRFElementBlock::AllocateGroup(JRFElementGroup& group)
     {
         if (!group.m_aiConnectivity.Alloc(static_cast<int>(nodes), -1, true))
             return Error(u"Error allocating memory for elements");
-        group.m_aiConnectivity.SetAll(0);
+        if (zeroFill)
+            group.m_aiConnectivity.SetAll(0);
     }
     else
         group.m_aiConnectivity.Free();
@@ -582,7 +583,8 @@ bool JRFElementBlock::AllocateGroup(JRFElementGroup& group)
     {
         if (!group.m_aiElementIDs.Alloc(group.m_iNumElements, -1, true))
             return Error(u"Error allocating memory for element IDs");
-        group.m_aiElementIDs.SetAll(0);
+        if (zeroFill)
+            group.m_aiElementIDs.SetAll(0);
     }
     else
         group.m_aiElementIDs.Free();
@@ -620,7 +622,8 @@ bool JRFElementBlock::ReadElements(JRFElementGroup* group)
     if (count < 0 || !fits)
         return FileError(BKString::Formatted(
             u"Error reading element data: %d elements reach past the end of the data", count));
-    if (!AllocateGroup(*group))
+    // Every value is read from the file, or the read fails.
+    if (!AllocateGroup(*group, false))
         return false;
     if (count > 0)
     {
@@ -641,7 +644,12 @@ bool JRFElementBlock::ReadElements(JRFElementGroup* group)
             }
         }
         if (m_pParser->HasError())
+        {
+            // A failed read leaves no stale values behind.
+            group->m_aiConnectivity.SetAll(0);
+            group->m_aiElementIDs.SetAll(0);
             return FileError(u"Error reading element data");
+        }
     }
     return ResolveGroupReferences(*group);
 }
@@ -665,7 +673,7 @@ bool JRFElementBlock::ReadText()
         return true;
     for (int g = 0; g < m_apGroups.GetCount(); ++g)
     {
-        if (!AllocateGroup(*m_apGroups[g]))
+        if (!AllocateGroup(*m_apGroups[g], true))
             return false;
     }
     // The header directives end where the parse found the element part.
@@ -972,7 +980,7 @@ bool JRFElementBlock::WriteBinary(bool holdsIDs)
 // ---------------------------------------------------------------------------------------
 // Element queries
 
-BKDataFEMElements* JRFElementBlock::GetFEMElements()
+BKDataFEMElements* JRFElementBlock::GetFEMElements(bool takeData)
 {
     if (!m_bDataRead && !ReadBlock())
         return nullptr;
@@ -1008,7 +1016,16 @@ BKDataFEMElements* JRFElementBlock::GetFEMElements()
 
     BKDataFEMElements* elements = new (std::nothrow) BKDataFEMElements;
     const bool withIDs = HasElementIDs();
-    if (!elements || !elements->Allocate(n, m, numGroups > 1, withIDs, false, 0, true))
+    // Only data that can be read again from the file is given away. A single group's arrays
+    // that hold exactly the elements are handed over whole.
+    const bool release = takeData && m_bParsed;
+    JRFElementGroup* single = release && numGroups == 1 ? m_apGroups[0] : nullptr;
+    const bool moveNodes = single && m > 0 && single->m_aiConnectivity.GetCount() == m &&
+                           single->m_aiConnectivity.IsOwner();
+    const bool moveIDs = single && withIDs && n > 0 && single->m_aiElementIDs.GetCount() == n &&
+                         single->m_aiElementIDs.IsOwner();
+    if (!elements ||
+        !elements->Allocate(n, moveNodes ? 0 : m, numGroups > 1, withIDs, false, 0, true))
     {
         delete elements;
         SetAllocError(BK_LOCATION("JRFElementBlock::GetFEMElements"));
@@ -1016,6 +1033,10 @@ BKDataFEMElements* JRFElementBlock::GetFEMElements()
     }
     if (numGroups == 1)
         elements->SetElementType(m_apGroups[0]->m_iElementType);
+    if (moveNodes)
+        elements->m_aiConnectivity.Attach(single->m_aiConnectivity.Detach(), m);
+    if (moveIDs)
+        elements->m_paiElementIDs->Attach(single->m_aiElementIDs.Detach(), n);
     int j = 0;
     int s = 0;
     int* connectivity = elements->m_aiConnectivity.GetData();
@@ -1024,10 +1045,10 @@ BKDataFEMElements* JRFElementBlock::GetFEMElements()
         const JRFElementGroup* group = m_apGroups[g];
         const int c = group->GetNumNodesPerElement();
         const int count = group->m_iNumElements;
-        if (c > 0 && count > 0)
+        if (c > 0 && count > 0 && !moveNodes)
             std::memcpy(connectivity + s, group->m_aiConnectivity.GetData(),
                         static_cast<size_t>(c) * static_cast<size_t>(count) * sizeof(int));
-        if (withIDs && count > 0)
+        if (withIDs && count > 0 && !moveIDs)
             std::memcpy(elements->m_paiElementIDs->GetData() + j, group->m_aiElementIDs.GetData(),
                         static_cast<size_t>(count) * sizeof(int));
         for (int k = 0; k < count; ++k, ++j, s += c)
@@ -1038,6 +1059,8 @@ BKDataFEMElements* JRFElementBlock::GetFEMElements()
         }
     }
     elements->SetNumElements(n);
+    if (release)
+        FreeBlock();
     if (!BKValidateElementConnectivity(*elements, numNodes, this))
     {
         delete elements;

@@ -137,8 +137,9 @@ public:
 
     // The elements of all groups in group order as one element structure (new, the
     // caller's), after checking the connectivity; null after recording an error. The data
-    // must be read.
-    BKDataFEMElements* GetFEMElements();
+    // must be read. With takeData, a block read from the file releases its data (read again
+    // on its next use), and the arrays of a single group are handed over, not copied.
+    BKDataFEMElements* GetFEMElements(bool takeData = false);
     // The element IDs of all groups in group order; empty without IDs.
     bool GetCombinedElementIDArray(BKIntArray& out);
     // Element number over all groups of the first element with the ID, -1 when none.
@@ -154,7 +155,8 @@ private:
     // Applies a header directive; false when the line is none (the element part begins).
     bool ApplyHeaderDirective(const BKString& line, bool& failed);
     bool AppendGroup(int type);
-    bool AllocateGroup(JRFElementGroup& group);
+    // zeroFill presets the values (text lines may leave some unwritten).
+    bool AllocateGroup(JRFElementGroup& group, bool zeroFill);
     // Node references of a read group: kept as IDs or turned into indices counted from 0.
     bool ResolveGroupReferences(JRFElementGroup& group);
     void FreeGroups();

@@ -266,7 +266,7 @@ bool JRFNodeBlock::ReadBlock()
     if (!ok)
         return FileError(u"Error reading node values");
 
-    if (m_bWithIDs)
+    if (m_bWithIDs && !BuildIDTable())
     {
         m_pIDLookup = new (std::nothrow) BKIntSortedLookup(m_aNodeIDs);
         if (!m_pIDLookup || !m_pIDLookup->Build())
@@ -337,13 +337,65 @@ int JRFNodeBlock::GetNumEntries()
     return m_aNodes.GetCount();
 }
 
+bool JRFNodeBlock::BuildIDTable()
+{
+    m_aIDTable.Free();
+    const int count = m_aNodeIDs.GetCount();
+    if (count <= 0)
+        return false;
+    const int* ids = m_aNodeIDs.GetData();
+    int low = ids[0];
+    int high = ids[0];
+    for (int n = 1; n < count; ++n)
+    {
+        low = ids[n] < low ? ids[n] : low;
+        high = ids[n] > high ? ids[n] : high;
+    }
+    const int64_t range = static_cast<int64_t>(high) - low + 1;
+    if (range > 2 * static_cast<int64_t>(count) + 1024 || range > INT_MAX ||
+        !m_aIDTable.Alloc(static_cast<int>(range), -1, true))
+        return false;
+    m_aIDTable.SetAll(-1);
+    int* table = m_aIDTable.GetData();
+    for (int n = 0; n < count; ++n)
+    {
+        int& slot = table[ids[n] - low];
+        // Repeated IDs keep the sorted lookup's choice of position.
+        if (slot >= 0)
+        {
+            m_aIDTable.Free();
+            return false;
+        }
+        slot = n;
+    }
+    m_iIDTableBase = low;
+    return true;
+}
+
 bool JRFNodeBlock::FreeBlock()
 {
     m_aNodes.Free();
     m_aNodeIDs.Free();
+    m_aIDTable.Free();
     delete m_pIDLookup;
     m_pIDLookup = nullptr;
     m_bDataRead = false;
+    return true;
+}
+
+bool JRFNodeBlock::TakeNodes(BKVectorArray& coordinates, BKIntArray* ids)
+{
+    if (!m_bParsed || !m_bDataRead || !m_aNodes.IsOwner() ||
+        (ids && !m_aNodeIDs.IsOwner()))
+        return false;
+    coordinates.Free();
+    coordinates.Swap(m_aNodes);
+    if (ids)
+    {
+        const int count = m_aNodeIDs.GetCount();
+        ids->Attach(m_aNodeIDs.Detach(), count);
+    }
+    FreeBlock();
     return true;
 }
 
@@ -358,6 +410,12 @@ int JRFNodeBlock::GetNodeIndex(int nodeID)
 {
     if (HasNodeIDs())
     {
+        if (m_aIDTable.GetCount() > 0)
+        {
+            const int64_t slot = static_cast<int64_t>(nodeID) - m_iIDTableBase;
+            return slot >= 0 && slot < m_aIDTable.GetCount() ? m_aIDTable[static_cast<int>(slot)]
+                                                              : -1;
+        }
         if (m_pIDLookup)
             return m_pIDLookup->Find(nodeID);
         return m_aNodeIDs.Find(nodeID);

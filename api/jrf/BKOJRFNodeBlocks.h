@@ -34,11 +34,21 @@ public:
     int GetNodeIndex(int nodeID);
     // Nodes found by ParseBlock.
     int GetNodeCount() const { return m_iNodeCount; }
+    // Hands the read coordinates (and with ids the node IDs) over into the empty arrays and
+    // releases the block's data, which is read again on its next use. False, with nothing
+    // moved, for a block not read from a file or arrays it does not own.
+    bool TakeNodes(BKVectorArray& coordinates, BKIntArray* ids);
 
 private:
+    // Unique IDs over a range at most about twice the node count get a flat table from
+    // ID - base to position; false (no table) otherwise.
+    bool BuildIDTable();
+
     bool m_bWithIDs = false;
     int m_iNodeCount = 0;
     BKVectorArray m_aNodes;
+    BKIntArray m_aIDTable;
+    int m_iIDTableBase = 0;
     BKIntArray m_aNodeIDs;
     BKIntSortedLookup* m_pIDLookup = nullptr;
 };

@@ -127,6 +127,9 @@ void JRFParser::EndDataSection()
 {
     m_aDataBuffer.Free();
     m_bInMemory = false;
+    m_bSectionInFile = false;
+    m_iSectionLeft = 0;
+    m_iSectionEnd = 0;
     m_bCollecting = false;
     m_iBufferPos = 0;
     m_iSizeWordToWrite = -1;
@@ -372,6 +375,13 @@ bool JRFParser::SetFilePosition(const JRFFilePosition& position)
         return false;
     if (!m_bBinary)
         m_bLinePushedBack = false;
+    // A section read in place ends where the file is moved away from it.
+    if (m_bSectionInFile)
+    {
+        m_bInMemory = false;
+        m_bSectionInFile = false;
+        m_iSectionLeft = 0;
+    }
     clearerr(m_pInputFile);
     return fseeko(m_pInputFile, static_cast<off_t>(position), SEEK_SET) == 0;
 }
@@ -418,6 +428,14 @@ bool JRFParser::ReadRaw(void* buffer, int64_t n, bool* atEnd)
         *atEnd = false;
     if (n <= 0)
         return true;
+    if (m_bSectionInFile)
+    {
+        if (n > m_iSectionLeft || !m_pInputFile)
+            return false;
+        const size_t got = fread(buffer, 1, static_cast<size_t>(n), m_pInputFile);
+        m_iSectionLeft -= static_cast<int64_t>(got);
+        return static_cast<int64_t>(got) == n;
+    }
     if (m_bInMemory)
     {
         if (n > static_cast<int64_t>(m_aDataBuffer.GetCount()) - m_iBufferPos)
@@ -579,6 +597,14 @@ bool JRFParser::SkipBytes(int64_t n)
 {
     if (n <= 0)
         return true;
+    if (m_bSectionInFile)
+    {
+        if (n > m_iSectionLeft || !m_pInputFile ||
+            fseeko(m_pInputFile, static_cast<off_t>(n), SEEK_CUR) != 0)
+            return false;
+        m_iSectionLeft -= n;
+        return true;
+    }
     if (m_bInMemory)
     {
         if (n > static_cast<int64_t>(m_aDataBuffer.GetCount()) - m_iBufferPos)
@@ -593,6 +619,8 @@ bool JRFParser::SkipBytes(int64_t n)
 
 int64_t JRFParser::GetAvailableBytes()
 {
+    if (m_bSectionInFile)
+        return m_iSectionLeft;
     if (m_bInMemory)
         return static_cast<int64_t>(m_aDataBuffer.GetCount()) - m_iBufferPos;
     if (!m_pInputFile)
@@ -690,15 +718,16 @@ bool JRFParser::StartReadDataBlock(int dataSize, int* sectionLength)
             return true;
         }
     }
-    if (length > 0 && !m_aDataBuffer.Alloc(static_cast<int>(length), -1, true))
-        return SetAllocError(location);
-    if (!ReadRaw(m_aDataBuffer.GetData(), length, nullptr))
-    {
-        m_aDataBuffer.Free();
+    // Stored bytes are read where they lie in the file: the readers copy them straight into
+    // their own arrays.
+    const off_t at = ftello(m_pInputFile);
+    if (at < 0)
         return SetError(location, 1105, readError);
-    }
-    m_aDataBuffer.SetCount(static_cast<int>(length));
+    m_aDataBuffer.Free();
     m_bInMemory = true;
+    m_bSectionInFile = true;
+    m_iSectionLeft = length;
+    m_iSectionEnd = static_cast<int64_t>(at) + length;
     m_iBufferPos = 0;
     if (sectionLength)
         *sectionLength = static_cast<int>(length);
@@ -709,7 +738,12 @@ void JRFParser::FinishReadDataBlock()
 {
     if (!m_bBinary)
         return;
+    // The file goes on after the section, as if all of it had been read.
+    if (m_bSectionInFile && m_iSectionLeft != 0 && m_pInputFile)
+        fseeko(m_pInputFile, static_cast<off_t>(m_iSectionEnd), SEEK_SET);
     m_bInMemory = false;
+    m_bSectionInFile = false;
+    m_iSectionLeft = 0;
     m_aDataBuffer.Free();
     m_iBufferPos = 0;
 }

@@ -150,7 +150,8 @@ public:
     int GetReadCount() const { return m_iReadCount; }
     void SetReadCount(int count) { m_iReadCount = count; }
 
-    // Data sections (in text files all five do nothing and succeed).
+    // Data sections (in text files all five do nothing and succeed). While a section is
+    // read, the value reads cannot leave it.
     bool StartReadDataBlock(int dataSize, int* sectionLength = nullptr);
     void FinishReadDataBlock();
     bool StartWriteDataBlock(int sectionLength);
@@ -197,9 +198,14 @@ protected:
     int m_iVersion = 1;
     // Data section: the buffer, reads and writes going to it, the next offset in it, the
     // size word to write (-1 raw, else the uncompressed length), the announced length and
-    // the end of what was written.
+    // the end of what was written. Stored (uncompressed) sections are not copied into the
+    // buffer: they are read from the file in place, bounded by the bytes left in them, and
+    // the file is moved to the section's end when the section finishes.
     BKUbyteArray m_aDataBuffer;
     bool m_bInMemory = false;
+    bool m_bSectionInFile = false;
+    int64_t m_iSectionLeft = 0;
+    int64_t m_iSectionEnd = 0;
     bool m_bCollecting = false;
     int64_t m_iBufferPos = 0;
     int m_iSizeWordToWrite = -1;

@@ -455,6 +455,40 @@ TEST(JRFElementBlockQueries, ConversionToFEMElements)
     EXPECT_EQ(mixed->GetElementType(1), 20);
 }
 
+TEST(JRFElementBlockQueries, ConversionTakingTheDataReadsItAgainNextTime)
+{
+    // Several groups (copied) and one group with IDs (handed over), text and binary.
+    auto text = geotest::ParseFixture("jrf/geometry/elements.jrf");
+    JRFFixtureBuilder file({.bigEndian = true});
+    AddNodes(file, 1, 4);
+    file.Block(JRF_ELEMENTS, 7, ElementHeader(file, "", 1, 1, 3),
+               file.NewBytes().Ints({20, 3, 2, -1, -1}).Ints({10, 1, 2, 3, 11, 2, 3, 4}));
+    auto binary = geotest::ParseBuilt(file);
+    const std::pair<JRFParser*, int> blocks[] = {
+        {text.get(), 10}, {text.get(), 11}, {binary.get(), 7}};
+    for (const auto& [parser, id] : blocks)
+    {
+        SCOPED_TRACE(id);
+        JRFElementBlock* block = ParseElements(*parser, id);
+        ASSERT_NE(block, nullptr);
+        std::unique_ptr<BKDataFEMElements> copied(block->GetFEMElements());
+        ASSERT_NE(copied, nullptr) << kavtest::JRFErrorChain(*block);
+        EXPECT_TRUE(block->IsDataRead());
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            std::unique_ptr<BKDataFEMElements> taken(block->GetFEMElements(true));
+            ASSERT_NE(taken, nullptr) << kavtest::JRFErrorChain(*block);
+            EXPECT_FALSE(block->IsDataRead());
+            EXPECT_EQ(block->GetNumElements(), copied->GetNumElements());
+            EXPECT_EQ(Ints(taken->m_aiConnectivity), Ints(copied->m_aiConnectivity));
+            EXPECT_EQ(Ints(taken->m_aiElementStart), Ints(copied->m_aiElementStart));
+            ASSERT_EQ(taken->m_paiElementIDs != nullptr, copied->m_paiElementIDs != nullptr);
+            if (copied->m_paiElementIDs)
+                EXPECT_EQ(Ints(*taken->m_paiElementIDs), Ints(*copied->m_paiElementIDs));
+        }
+    }
+}
+
 TEST(JRFElementBlockQueries, ConversionChecksTheConnectivity)
 {
     // Index 5 lies outside the two nodes; node ID references are the caller's to map.

@@ -177,6 +177,39 @@ TEST(JRFNodeBlock, BinaryFormsReadInBothByteOrders)
     }
 }
 
+TEST(JRFNodeBlock, IDLookupOverDenseSparseAndRepeatedIDs)
+{
+    const struct
+    {
+        const char* what;
+        std::vector<int> ids;
+        std::vector<std::pair<int, int>> lookups; // ID, expected position
+    } cases[] = {
+        {"dense, unordered, negative",
+         {-2, 3, 0, 1},
+         {{-2, 0}, {3, 1}, {0, 2}, {2, -1}, {4, -1}, {-3, -1}}},
+        {"sparse", {5, 2000000000, -2000000000}, {{2000000000, 1}, {-2000000000, 2}, {6, -1}}},
+        {"repeated", {4, 4, 5}, {{5, 2}, {6, -1}}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::vector<Node> nodes;
+        for (int id : c.ids)
+            nodes.push_back({id, static_cast<float>(id), 0, 0});
+        JRFFixtureBuilder file({.bigEndian = true});
+        AddNodeBlock(file, 1, 1, nodes);
+        auto parser = Parse(file.Save("ids.jrf"));
+        JRFNodeBlock* block = NodeBlock(*parser, 1);
+        ASSERT_NE(block, nullptr);
+        ASSERT_TRUE(block->ReadBlock()) << kavtest::JRFErrorChain(*block);
+        for (const auto& [id, position] : c.lookups)
+            EXPECT_EQ(block->GetNodeIndex(id), position) << "ID " << id;
+        if (std::string(c.what) == "repeated")
+            EXPECT_EQ(block->GetNodeIDs()[block->GetNodeIndex(4)], 4);
+    }
+}
+
 TEST(JRFNodeBlock, BinaryHeaderSizesFromSixteenToTheLimit)
 {
     const struct

@@ -148,6 +148,35 @@ TEST(JRFParserValues, EndOfFileAndEndOfSection)
     EXPECT_EQ(parser.ReadOneInt(), -999);
 }
 
+TEST(JRFParserSections, FinishingOrLeavingAPartlyReadSection)
+{
+    for (const JRFFileOptions& options : kAllForms)
+    {
+        JRFFixtureBuilder file(options);
+        file.Block(JRF_PARTATTRIBUTES, 1, file.NewBytes(), file.NewBytes().Ints({7, 8, 9}));
+        JRFParser parser;
+        JRFBlock* block = ParseOne(parser, file, "partly.jrf");
+        ASSERT_NE(block, nullptr) << OptionsName(options);
+        ASSERT_TRUE(block->SeekToData());
+        ASSERT_TRUE(block->SkipHeader());
+        ASSERT_TRUE(parser.StartReadDataBlock(block->GetDataSize()));
+        EXPECT_EQ(parser.ReadOneInt(), 7) << OptionsName(options);
+        EXPECT_EQ(parser.GetAvailableBytes(), 8) << OptionsName(options);
+        parser.FinishReadDataBlock();
+        // What was left of the section is passed over.
+        EXPECT_EQ(parser.ReadOneInt(), -999) << OptionsName(options);
+
+        // Moving the file elsewhere leaves the section: reads follow the file again.
+        ASSERT_TRUE(block->SeekToData());
+        ASSERT_TRUE(block->SkipHeader());
+        ASSERT_TRUE(parser.StartReadDataBlock(block->GetDataSize()));
+        ASSERT_TRUE(parser.SetFilePosition(parser.GetFileLength() - 4));
+        EXPECT_EQ(parser.ReadOneInt(), -999) << OptionsName(options);
+        parser.FinishReadDataBlock();
+        EXPECT_FALSE(parser.HasError()) << OptionsName(options);
+    }
+}
+
 TEST(JRFParserSections, StoredFormsAroundTheRawLimit)
 {
     struct Case

@@ -214,6 +214,71 @@ TEST_P(JRFReaderTest, OpensListsAndLoadsEveryState)
     EXPECT_EQ(Model(*db, 1)->GetGeometry(), Model(*db, 3)->GetGeometry());
 }
 
+// Two element blocks over all nodes of one node block (the part may take the node block's
+// arrays over, the next one must still find them) and a third over some of them.
+TEST_P(JRFReaderTest, PartsSharingANodeBlockKeepTheirOwnNodes)
+{
+    const Form form = GetParam();
+    const std::string path = Rewrite(WriteText(R"(*NODES 1
+%WITH_ID
+11 0 0 0
+12 1 0 0
+13 0 1 0
+*ELEMENTS 10
+%NODES #1
+%MAP_NODE_IDS
+%PART_ID 1
+%TRIANGLES
+11 12 13
+*ELEMENTS 11
+%NODES #1
+%MAP_NODE_IDS
+%PART_ID 2
+%TRIANGLES
+13 12 11
+*ELEMENTS 12
+%NODES #1
+%MAP_NODE_IDS
+%PART_ID 3
+%BEAMS
+13 12
+*KAVRIOGEOMETRY 1
+%ELEMENTS
+10
+11
+12
+)",
+                                               "shared.jrf"),
+                                     form, std::string("shared_") + FormName(form) + ".jrf");
+    BKDatabase* db = Open(path);
+    ASSERT_NE(db, nullptr);
+    ASSERT_TRUE(db->AddStates(StateIDs(*db), nullptr, false, nullptr))
+        << kavtest::JRFErrorChain(*db);
+    const BKDataFEMGeometry* geometry = Model(*db, StateIDs(*db)[0])->GetGeometry();
+    ASSERT_NE(geometry, nullptr);
+    ASSERT_EQ(geometry->GetNumParts(), 3);
+    const struct
+    {
+        std::vector<int> ids, sources, connectivity;
+    } expected[] = {{{11, 12, 13}, {0, 1, 2}, {0, 1, 2}},
+                    {{11, 12, 13}, {0, 1, 2}, {2, 1, 0}},
+                    {{12, 13}, {1, 2}, {1, 0}}};
+    for (int p = 0; p < 3; ++p)
+    {
+        SCOPED_TRACE(p);
+        const BKDataFEMPart* part = geometry->GetPart(p);
+        ASSERT_TRUE(part && part->GetNodes() && part->GetElements());
+        const BKNodes& nodes = *part->GetNodes();
+        EXPECT_EQ(Ints(nodes.GetNodeIDs()), expected[p].ids);
+        EXPECT_EQ(Ints(nodes.GetSourceIndices()), expected[p].sources);
+        EXPECT_EQ(Ints(part->GetElements()->m_aiConnectivity), expected[p].connectivity);
+        ASSERT_EQ(nodes.GetCoordinates()->GetCount(), static_cast<int>(expected[p].ids.size()));
+        const BKVector positions[] = {BKVector(0, 0, 0), BKVector(1, 0, 0), BKVector(0, 1, 0)};
+        for (int n = 0; n < nodes.GetCoordinates()->GetCount(); ++n)
+            EXPECT_EQ((*nodes.GetCoordinates())[n], positions[expected[p].sources[n]]);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Forms, JRFReaderTest,
                          ::testing::Values(Form::Text, Form::Binary, Form::Compressed, Form::Vessa),
                          [](const auto& info) { return std::string(FormName(info.param)); });
