@@ -286,15 +286,29 @@ int BKDataJRFInterface::GetVendorID()
 // ---------------------------------------------------------------------------------------
 // States
 
-bool BKDataJRFInterface::ComputeStepInfo()
+JRFKavrioGeometryBlock* BKDataJRFInterface::ReadGeometryBlock(const BKString& location)
 {
-    const BKString location = BK_LOCATION("BKDataJRFInterface::ComputeStepInfo");
     auto* geometry =
         FindTyped<JRFKavrioGeometryBlock>(m_pParser, JRF_KAVRIOGEOMETRY, kGeometryBlockID);
     if (!geometry)
-        return SetError(location, kNoGeometryBlock, BKString());
+    {
+        SetError(location, kNoGeometryBlock, BKString());
+        return nullptr;
+    }
     if (!geometry->ReadBlock())
-        return PropagateError(location, geometry, BKString());
+    {
+        PropagateError(location, geometry, BKString());
+        return nullptr;
+    }
+    return geometry;
+}
+
+bool BKDataJRFInterface::ComputeStepInfo()
+{
+    const BKString location = BK_LOCATION("BKDataJRFInterface::ComputeStepInfo");
+    auto* geometry = ReadGeometryBlock(location);
+    if (!geometry)
+        return false;
     if (!geometry->GetStepNumbers(m_aiGeometryStepNumbers) ||
         !geometry->GetGeometryIDs(m_aiGeometryIDs))
         return SetAllocError(location);
@@ -542,12 +556,9 @@ bool BKDataJRFInterface::GetFileDetails(BKDatabaseMetaData* metaData, BKProgress
 bool BKDataJRFInterface::GetGeometryInfo(BKDatabaseMetaData& metaData)
 {
     const BKString location = BK_LOCATION("BKDataJRFInterface::GetGeometryInfo()");
-    auto* geometry =
-        FindTyped<JRFKavrioGeometryBlock>(m_pParser, JRF_KAVRIOGEOMETRY, kGeometryBlockID);
+    auto* geometry = ReadGeometryBlock(location);
     if (!geometry)
-        return SetError(location, kNoGeometryBlock, BKString());
-    if (!geometry->ReadBlock())
-        return PropagateError(location, geometry, BKString());
+        return false;
     metaData.m_apFEMGeometryInfo.DeleteItemsFrom(0, -1);
     const BKString name = geometry->GetName();
     for (int j = 0; j < geometry->GetNumSteps(); ++j)
@@ -803,12 +814,9 @@ bool BKDataJRFInterface::GetResultSectionInfo(BKDatabaseMetaData& metaData)
 bool BKDataJRFInterface::GetSetInfo(BKDatabaseMetaData& metaData)
 {
     const BKString location = BK_LOCATION("BKDataJRFInterface::GetSetInfo()");
-    auto* geometry =
-        FindTyped<JRFKavrioGeometryBlock>(m_pParser, JRF_KAVRIOGEOMETRY, kGeometryBlockID);
+    auto* geometry = ReadGeometryBlock(location);
     if (!geometry)
-        return SetError(location, kNoGeometryBlock, BKString());
-    if (!geometry->ReadBlock())
-        return PropagateError(location, geometry, BKString());
+        return false;
     BKDataSetInfoINPArray& infos = metaData.m_apSetInfo;
     infos.DeleteItemsFrom(0, -1);
     for (int b = 0; b < m_pParser->GetNumBlocks(JRF_SET); ++b)
@@ -2021,12 +2029,9 @@ bool BKDataJRFInterface::GetKavrioTransformations(JRFKavrioTransformationBlock& 
 bool BKDataJRFInterface::GetSet(const BKFEMSetSpec& spec, BKDataSet& set, BKProgress* progress)
 {
     const BKString location = BK_LOCATION("BKDataJRFInterface::GetSet()");
-    auto* geometry =
-        FindTyped<JRFKavrioGeometryBlock>(m_pParser, JRF_KAVRIOGEOMETRY, kGeometryBlockID);
+    auto* geometry = ReadGeometryBlock(location);
     if (!geometry)
-        return SetError(location, kNoGeometryBlock, BKString());
-    if (!geometry->ReadBlock())
-        return PropagateError(location, geometry, BKString());
+        return false;
     JRFSetBlock* block = nullptr;
     for (int b = 0; b < m_pParser->GetNumBlocks(JRF_SET) && !block; ++b)
     {

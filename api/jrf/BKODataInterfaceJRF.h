@@ -25,6 +25,7 @@ class JRFKavrioVectorBlock;
 class JRFKavrioPositionResultBlock;
 class JRFTransformationBlock;
 class JRFKavrioTransformationBlock;
+class JRFKavrioGeometryBlock;
 class BKDataFEMPart;
 class BKDataFEMElements;
 class BKBoundingBox;
@@ -85,6 +86,9 @@ public:
     int GetVendorID();
     JRFParser* GetParser() const { return m_pParser; }
 
+    // The file's geometry block, read; null with the error recorded when it is missing or
+    // cannot be read.
+    JRFKavrioGeometryBlock* ReadGeometryBlock(const BKString& location);
     // States: the state table is worked out when the file is opened.
     bool ComputeStepInfo();
     bool ReadStateInfoBlocks();
