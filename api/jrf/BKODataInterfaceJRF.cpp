@@ -17,8 +17,6 @@
 #include "BKOJRFMiscBlocks.h"
 #include "BKOJRFParser.h"
 #include "BKOJRFPropertyBlocks.h"
-#include "BKOProperty.h"
-#include "BKOPropertyGroup.h"
 #include "BKOJRFSetBlock.h"
 #include "BKOJRFStepBlocks.h"
 #include "BKOJRFTransformBlocks.h"
@@ -27,6 +25,8 @@
 #include "BKONodes.h"
 #include "BKOPartAttributes.h"
 #include "BKOProgress.h"
+#include "BKOProperty.h"
+#include "BKOPropertyGroup.h"
 #include "BKOSets.h"
 
 #include <cfloat>
@@ -177,6 +177,22 @@ template <class INFO> INFO* NewInfo(BKTemplateINPArray_NRP<INFO>& infos)
     {
         delete info;
         return nullptr;
+    }
+    return info;
+}
+
+// A new entry of a result list with its id, name, result type and mapping; null when the list
+// cannot grow.
+BKDataResultInfo* AddResultInfo(BKDataResultInfoINPArray& infos, int id, const BKString& name,
+                                int32_t resultType, int32_t mapping)
+{
+    BKDataResultInfo* info = NewInfo(infos);
+    if (info)
+    {
+        info->m_iID = id;
+        info->m_sName = name;
+        info->m_resultType = resultType;
+        info->m_mapping = mapping;
     }
     return info;
 }
@@ -669,14 +685,12 @@ bool BKDataJRFInterface::GetDisplacementInfo(BKDatabaseMetaData& metaData)
         auto* vector = dynamic_cast<JRFKavrioVectorBlock*>(block);
         if (!displacement && !(vector && vector->HasMapping(JRF_MAP_PER_NODE, -1)))
             continue;
-        BKDataResultInfo* info = NewInfo(infos);
+        // A vector serves by its result id, the id the vector request looks it up by.
+        BKDataResultInfo* info =
+            AddResultInfo(infos, block->GetResultID(),
+                          NameOrDescription(block->m_sName, block->m_sDescription), 2, 1);
         if (!info)
             return SetAllocError(location);
-        // A vector serves by its result id, the id the vector request looks it up by.
-        info->m_iID = block->GetResultID();
-        info->m_sName = NameOrDescription(block->m_sName, block->m_sDescription);
-        info->m_resultType = 2;
-        info->m_mapping = 1;
         if (displacement)
         {
             info->m_fScaleFactor = displacement->GetScaleFactor();
@@ -696,13 +710,9 @@ bool BKDataJRFInterface::GetVisibilityResultInfo(BKDatabaseMetaData& metaData)
         auto* block = GetTyped<JRFKavrioVisibilityBlock>(m_pParser, JRF_KAVRIOVISIBILITY, b);
         if (!block)
             continue;
-        BKDataResultInfo* info = NewInfo(infos);
-        if (!info)
+        if (!AddResultInfo(infos, block->GetID(),
+                           NameOrDescription(block->m_sName, block->m_sDescription), 3, 99))
             return SetAllocError(location);
-        info->m_iID = block->GetID();
-        info->m_sName = NameOrDescription(block->m_sName, block->m_sDescription);
-        info->m_resultType = 3;
-        info->m_mapping = 99;
     }
     return true;
 }
@@ -722,13 +732,9 @@ bool BKDataJRFInterface::GetElementResultInfo(BKDatabaseMetaData& metaData)
             return PropagateError(location, block, BKString());
         if (infos.GetByID(PositionResultID(*block)))
             continue;
-        BKDataResultInfo* info = NewInfo(infos);
-        if (!info)
+        if (!AddResultInfo(infos, PositionResultID(*block),
+                           NameOrDescription(block->m_sName, block->m_sDescription), 5, 2))
             return SetAllocError(location);
-        info->m_iID = PositionResultID(*block);
-        info->m_sName = NameOrDescription(block->m_sName, block->m_sDescription);
-        info->m_resultType = 5;
-        info->m_mapping = 2;
     }
     return true;
 }
@@ -954,8 +960,7 @@ bool BKDataJRFInterface::RenumberNodes(BKDataFEMPart& part, BKIntArray& connecti
               (original->Alloc(count, -1, true) || count == 0);
     // With all nodes used, the part takes over the node block's arrays (the geometry releases
     // the blocks' data anyway); otherwise the used nodes are copied.
-    const bool taken = ok && allUsed &&
-                       (!ids || nodeBlock.GetNodeIDs().GetCount() == numNodes) &&
+    const bool taken = ok && allUsed && (!ids || nodeBlock.GetNodeIDs().GetCount() == numNodes) &&
                        nodeBlock.TakeNodes(*coordinates, ids);
     if (ok && !taken)
         ok = (coordinates->Alloc(count, -1, true) || count == 0) &&
@@ -1221,10 +1226,10 @@ bool BKDataJRFInterface::CreateFEMElementExpansions(BKDataFEMElements& elements,
                 }
             }
         }
-        auto* directions = group->GetDirectionBlockID() >= 0
-                               ? FindTyped<JRFDirections>(m_pParser, JRF_DIRECTIONS,
-                                                          group->GetDirectionBlockID())
-                               : nullptr;
+        auto* directions =
+            group->GetDirectionBlockID() >= 0
+                ? FindTyped<JRFDirections>(m_pParser, JRF_DIRECTIONS, group->GetDirectionBlockID())
+                : nullptr;
         if (directions && directions->ReadBlock())
         {
             const BKVectorArray& vectors = directions->GetDirections();
@@ -2516,7 +2521,8 @@ bool BKDataJRFInterface::CompleteCutSurface(BKPropertyGroupAPI& group)
     BKRefCountClass::AddRef(ifs);
     BKPropertyValue* ifsValue = group.GetPropertyByID(kCutSurfaceIFSProperty);
     BKPropertyValue* nodesValue = group.GetPropertyByID(kCutSurfaceNodesProperty);
-    const bool ok = ifsValue && nodesValue && ifsValue->SetObject(ifs) && nodesValue->SetObject(nodes);
+    const bool ok =
+        ifsValue && nodesValue && ifsValue->SetObject(ifs) && nodesValue->SetObject(nodes);
     BKRefCountClass::Release(ifs);
     BKRefCountClass::Release(nodes);
     return ok || SetAllocError(location);
