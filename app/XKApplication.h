@@ -7,9 +7,17 @@
 #include "BKOQApplication.h"
 #include "BKOString.h"
 
-#include <QStringList>
+#include "BKOJRFxAccess.h"
+#include "XKCaseInfo.h"
 
+#include <QDateTime>
+#include <QMap>
+#include <QStringList>
+#include <QVector>
+
+class BKDatabase;
 class BKErrorBase;
+class BKFrameSet;
 class BKProgress;
 class BKQ3DConnexion3DMouseHandler;
 class BKQ3DMouseView;
@@ -36,6 +44,15 @@ public:
     virtual BKQ3DMouseView* activeMouseView() = 0;
     // Copies the view's camera to the other views when navigation is synchronised.
     virtual void syncNavigationFromView(BKQ3DMouseView& view) = 0;
+};
+
+// What a file open changes in the main window: the branding and the navigation profile
+// that the file's vendor selected. The main window installs it.
+class XKHintsTarget
+{
+public:
+    virtual ~XKHintsTarget() = default;
+    virtual void applyHints() = 0;
 };
 
 class XKApplication : public BKQApplication
@@ -109,6 +126,70 @@ public:
                                  bool& snapshot, XKSnapshotInfo& snapshotInfo, BKString& language);
     // The overview of the options, on the console.
     static void printCommandLineHelp();
+
+    // The open result file and its case list.
+public:
+    // Closes the open file, opens fileName with the reader that claims it and reads its case
+    // list. A JRFx file fills the viewport configuration and the open flags ([0]
+    // synchronised navigation, [1] multi-case animation: 1 on, 0 off, 255 not given). A
+    // blank name returns false and closes nothing; any other failure has been shown in a box
+    // and leaves no file open.
+    bool openFile(const BKString& fileName, JRFxAccess::ViewportConfiguration& viewports,
+                  unsigned char (&openFlags)[2]);
+    bool openByInterface(const BKString& fileName, JRFxAccess::ViewportConfiguration& viewports,
+                         unsigned char (&openFlags)[2]);
+    bool openJrfFile(const BKString& fileName);
+    bool openJrfxFile(const BKString& fileName, JRFxAccess::ViewportConfiguration& viewports,
+                      unsigned char (&openFlags)[2]);
+    // Reads the databases, the cases and the loaded-file record of the first database.
+    bool readCaseList();
+    void closeFile();
+
+    // The entry of the id, or the default entry with found false. Valid until the map
+    // changes.
+    const XKCaseInfo& caseInfo(int caseID, bool& found) const;
+    const XKDatabaseInfo& databaseInfo(int databaseID, bool& found) const;
+    // The case after (before) caseID in ascending id order; false at the end or for an id
+    // that is not listed.
+    bool nextCaseInfo(int caseID, XKCaseInfo& info) const;
+    bool previousCaseInfo(int caseID, XKCaseInfo& info) const;
+    // Built from the case's frame set once it exists, then kept until the file closes; the
+    // empty list with found false before that or for an unknown case.
+    const QVector<XKPartListEntry>& casePartList(int caseID, bool& found);
+    const QVector<XKSetListEntry>& caseSetList(int caseID, bool& found);
+
+    const QMap<int, XKCaseInfo>& cases() const { return m_mapCases; }
+    const QMap<int, XKDatabaseInfo>& databases() const { return m_mapDatabases; }
+    // The loaded file's date and time; null while no file is open.
+    const QDateTime* fileDateTime() const { return &m_fileDateTime; }
+    const QString& vendorAppName() const { return m_strVendorAppName; }
+    const QString& vendorName() const { return m_strVendorName; }
+    // Not owned; null: the hints are selected but not applied.
+    void setHintsTarget(XKHintsTarget* target) { m_pHintsTarget = target; }
+
+    // The box a case snapshot is scaled into.
+    static const int s_iSnapshotWidth = 128;
+    static const int s_iSnapshotHeight = 96;
+
+private:
+    bool readJrfCaseList(BKDatabase& database);
+    void clearCaseList();
+    // The first frame set of the display with the id; null when there is none.
+    const BKFrameSet* findFrameSet(int id) const;
+    void selectHints(int vendorID);
+
+    QDateTime m_fileDateTime;
+    QString m_strVendorAppName;
+    QString m_strVendorName;
+    QMap<int, XKDatabaseInfo> m_mapDatabases;
+    XKDatabaseInfo m_defaultDatabase;
+    QMap<int, XKCaseInfo> m_mapCases;
+    XKCaseInfo m_defaultCase;
+    QMap<int, QVector<XKPartListEntry>> m_mapCasePartLists;
+    QVector<XKPartListEntry> m_emptyPartList;
+    QMap<int, QVector<XKSetListEntry>> m_mapCaseSetLists;
+    QVector<XKSetListEntry> m_emptySetList;
+    XKHintsTarget* m_pHintsTarget = nullptr;
 
 protected:
     // The 3D mouse's motions and keys move the active view's camera while it is connected.

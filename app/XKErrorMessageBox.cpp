@@ -28,6 +28,8 @@ XKErrorMessageBox::XKErrorMessageBox(QMessageBox::Icon icon, QWidget* parent, BK
         m_strText += BKQToQString(record.GetText(false, 0));
         m_strDetails = BKQToQString(record.GetText(true, -1));
     }
+    // The texts carry file and case names from result files: never read them as markup.
+    setTextFormat(Qt::PlainText);
     setText(m_strText);
     if (!m_strDetails.isEmpty())
         setDetailedText(m_strDetails);

@@ -42,6 +42,9 @@ public:
     // The frame sets of the frame-set manager.
     virtual int GetNumFrameSets() const = 0;
     virtual const BKFrameSetUsage* GetFrameSetUsage(int i) const = 0;
+    // Empties the display when a file closes: every view loses its frame sets, and the
+    // frame sets and 2D-plot curves are deleted. A display that holds none has nothing to do.
+    virtual void Clear() {}
 };
 
 // Null when the display manager cannot be made.

@@ -1,0 +1,379 @@
+// Opening a result file into the data manager and the lists of what it holds: the
+// loaded-file record, the databases, the cases with their snapshots, and per case the parts
+// and element sets.
+#include "XKApplication.h"
+
+#include "BKODataInterface.h"
+#include "BKODataInterfaceJRF.h"
+#include "BKODataManager.h"
+#include "BKODatabase.h"
+#include "BKODisplayServices.h"
+#include "BKOFile.h"
+#include "BKOFrame.h"
+#include "BKOFrameSet.h"
+#include "BKOJRFMiscBlocks.h"
+#include "BKOKavrioAPIInstance.h"
+#include "BKOMetaData.h"
+#include "BKOPart.h"
+#include "BKOQRGBImage.h"
+#include "BKOQString.h"
+#include "JRFVsParser.h"
+#include "XKStatusBar.h"
+#include "XKUIHintManager.h"
+
+#include <QFileInfo>
+
+namespace
+{
+// The snapshot as a Qt image scaled into the snapshot box; null when there is none.
+QImage SnapshotImage(const BKQRGBImage& image)
+{
+    QImage picture;
+    if (!image.ToQImage(picture) || picture.isNull())
+        return QImage();
+    return picture.scaled(XKApplication::s_iSnapshotWidth, XKApplication::s_iSnapshotHeight,
+                          Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+// The first texture block of the parsed file when it is a snapshot; later snapshot blocks
+// do not count.
+QImage JrfSnapshot(JRFParser& parser)
+{
+    auto* block = dynamic_cast<JRFTextureBlock*>(parser.GetBlock(JRF_TEXTURES, 0));
+    if (!block || block->GetCategory() != 1 || !block->ReadBlock() || !block->GetPixels())
+        return QImage();
+    BKQRGBImage image;
+    if (!image.SetRGBData(block->GetPixels(), block->GetWidth(), block->GetHeight()))
+        return QImage();
+    return SnapshotImage(image);
+}
+} // namespace
+
+bool XKApplication::openFile(const BKString& fileName, JRFxAccess::ViewportConfiguration& viewports,
+                             unsigned char (&openFlags)[2])
+{
+    if (fileName.IsBlank())
+        return false;
+    closeFile();
+    // What a failed open read stays out of the lists: the file is closed again.
+    if (openByInterface(fileName, viewports, openFlags) && readCaseList())
+        return true;
+    closeFile();
+    return false;
+}
+
+bool XKApplication::openByInterface(const BKString& fileName,
+                                    JRFxAccess::ViewportConfiguration& viewports,
+                                    unsigned char (&openFlags)[2])
+{
+    BKKavrioAPIInstance* instance = GetKavrioAPIInstance();
+    BKDataManager* manager = instance ? instance->GetDataManager() : nullptr;
+    const int type = manager ? manager->DetectInterfaceTypeForFile(fileName) : 0;
+    if (type == 1)
+        return openJrfFile(fileName);
+    if (type == 2)
+        return openJrfxFile(fileName, viewports, openFlags);
+    const QString name = BKQToQString(fileName);
+    if (BKFileAccess(fileName, 3))
+        showErrorMessage(tr("Unable to determine interface type for file\n'%1'\n\nThis "
+                            "application supports JRF Vessa and JRFx Vessa files.")
+                             .arg(name));
+    else
+        showErrorMessage(tr("Unable to open file '%1'\nThe file does not exist.").arg(name));
+    return false;
+}
+
+bool XKApplication::openJrfFile(const BKString& fileName)
+{
+    XKProgressScope scope;
+    BKKavrioAPIInstance* instance = GetKavrioAPIInstance();
+    BKDataManager* manager = instance ? instance->GetDataManager() : nullptr;
+    if (!manager)
+        return false;
+    manager->DeleteAllDatabases();
+    const int type = manager->DetectInterfaceTypeForFile(fileName);
+    BKProgress::Message(scope.progress(), BKQFromQString(tr("Reading JRF 1.x file...")));
+    BKDatabase* database = manager->AddCreateDatabaseFromFile(fileName, -1, type);
+    BKErrorBase* holder = database ? static_cast<BKErrorBase*>(database) : manager;
+    const bool opened = database && database->Open(scope.progress());
+    if (opened)
+        return true;
+
+    BKError error;
+    if (!holder->GetError(error, false))
+        return false;
+    QApplication::restoreOverrideCursor();
+    switch (error.GetCode())
+    {
+    case 1201:
+        showErrorMessage(tr("Invalid JRF file format.\n\nIf the file was exported from Kavrio "
+                            "Ordal, please make sure that \"Format\" is set to \"Vessa\".\n\nIf "
+                            "the file was exported from other applications, please contact the "
+                            "application vendor."));
+        holder->ClearError();
+        break;
+    case 1202:
+        showErrorMessage(tr("The JRF file requires a newer version of this program.\n\nSee the "
+                            "About Box and contact the software vendor."));
+        holder->ClearError();
+        break;
+    default:
+        showLibraryErrorMessage(*holder,
+                                tr("General error while opening the JRF file.\n\nPlease make "
+                                   "sure the file had not been corrupted during export or file "
+                                   "transfer.\n\nContact the software vendor if the problem "
+                                   "persists."));
+        break;
+    }
+    return false;
+}
+
+bool XKApplication::openJrfxFile(const BKString& fileName, JRFxAccess::ViewportConfiguration&,
+                                 unsigned char (&)[2])
+{
+    showErrorMessage(tr("Unable to open file '%1'\nThis version of the program cannot read "
+                        "JRFx files yet.")
+                         .arg(BKQToQString(fileName)));
+    return false;
+}
+
+void XKApplication::clearCaseList()
+{
+    m_mapCases.clear();
+    m_mapDatabases.clear();
+    m_fileDateTime = QDateTime();
+    m_strVendorAppName.clear();
+    m_strVendorName.clear();
+    m_mapCasePartLists.clear();
+    m_mapCaseSetLists.clear();
+}
+
+bool XKApplication::readCaseList()
+{
+    clearCaseList();
+    BKKavrioAPIInstance* instance = GetKavrioAPIInstance();
+    BKDataManager* manager = instance ? instance->GetDataManager() : nullptr;
+    BKDatabase* database =
+        manager && manager->GetNumDatabases() > 0 ? manager->GetDatabase(0) : nullptr;
+    BKDataInterface* reader = database ? database->GetInterface() : nullptr;
+    // JRFx databases come with the JRFx load; until then only JRF files have a case list.
+    if (reader && reader->GetType() == 1 && dynamic_cast<BKDataJRFInterface*>(reader))
+        return readJrfCaseList(*database);
+    return false;
+}
+
+void XKApplication::selectHints(int vendorID)
+{
+    XKUIHintManager* hints = XKUIHintManager::instance();
+    hints->setCurrentMediaId(vendorID);
+    hints->setCurrentInputId(vendorID);
+    if (m_pHintsTarget)
+        m_pHintsTarget->applyHints();
+}
+
+bool XKApplication::readJrfCaseList(BKDatabase& database)
+{
+    const BKStringArray& files = database.GetFileNames();
+    const BKString fileName = files.GetCount() > 0 ? files[0] : BKString();
+    BKInfoHandler* info = GetKavrioAPIInstance()->GetInfoHandler();
+    // Parsed once more for what the reader does not keep: the vendor and the snapshot.
+    JRFVsParserJRF parser(info, fileName);
+    {
+        XKProgressScope scope;
+        if (!parser.ParseFile(scope.progress()))
+        {
+            if (parser.HasError())
+                showLibraryErrorMessage(parser, tr("Failed to parse JRF Vessa file."));
+            else
+                showErrorMessage(tr("Unknown error while parsing JRF Vessa file."));
+            return false;
+        }
+    }
+    selectHints(parser.GetVendorID());
+
+    // A JRF file names no exporting application or vendor.
+    m_strVendorAppName.clear();
+    m_strVendorName.clear();
+    m_fileDateTime = QFileInfo(BKQToQString(fileName)).lastModified();
+
+    XKCaseInfo entry;
+    entry.m_snapshot = JrfSnapshot(parser);
+    const BKDatabaseMetaData* meta = database.GetMetaData();
+    entry.m_strName = meta && !meta->m_sFileDetails.IsEmpty()
+                          ? BKQToQString(meta->m_sFileDetails)
+                          : BKQToQString(BKString::GetFileName(fileName, false));
+    entry.m_iCaseID = entry.m_iDatabaseID = database.GetID();
+    m_mapCases.insert(entry.m_iCaseID, entry);
+    XKDatabaseInfo record;
+    record.m_iDatabaseID = database.GetID();
+    m_mapDatabases.insert(record.m_iDatabaseID, record);
+    return true;
+}
+
+void XKApplication::closeFile()
+{
+    if (BKKavrioAPIInstance* instance = GetKavrioAPIInstance())
+    {
+        if (BKDataManager* manager = instance->GetDataManager())
+            manager->DeleteAllDatabases();
+        if (BKDisplayManagerServices* display = instance->GetDisplayManager())
+            display->Clear();
+    }
+    clearCaseList();
+}
+
+const XKCaseInfo& XKApplication::caseInfo(int caseID, bool& found) const
+{
+    auto it = m_mapCases.constFind(caseID);
+    found = it != m_mapCases.constEnd();
+    return found ? *it : m_defaultCase;
+}
+
+const XKDatabaseInfo& XKApplication::databaseInfo(int databaseID, bool& found) const
+{
+    auto it = m_mapDatabases.constFind(databaseID);
+    found = it != m_mapDatabases.constEnd();
+    return found ? *it : m_defaultDatabase;
+}
+
+bool XKApplication::nextCaseInfo(int caseID, XKCaseInfo& info) const
+{
+    info = XKCaseInfo();
+    if (m_mapCases.isEmpty() || caseID < 0)
+        return false;
+    auto it = m_mapCases.constFind(caseID);
+    if (it == m_mapCases.constEnd() || ++it == m_mapCases.constEnd())
+        return false;
+    info = *it;
+    return true;
+}
+
+bool XKApplication::previousCaseInfo(int caseID, XKCaseInfo& info) const
+{
+    info = XKCaseInfo();
+    if (m_mapCases.isEmpty() || caseID < 0)
+        return false;
+    auto it = m_mapCases.constFind(caseID);
+    if (it == m_mapCases.constEnd() || it == m_mapCases.constBegin())
+        return false;
+    info = *--it;
+    return true;
+}
+
+const BKFrameSet* XKApplication::findFrameSet(int id) const
+{
+    BKKavrioAPIInstance* instance = GetKavrioAPIInstance();
+    const BKDisplayManagerServices* display = instance ? instance->GetDisplayManager() : nullptr;
+    if (!display)
+        return nullptr;
+    for (int i = 0; i < display->GetNumFrameSets(); ++i)
+    {
+        const auto* frameSet = dynamic_cast<const BKFrameSet*>(display->GetFrameSetUsage(i));
+        if (frameSet && frameSet->GetID() == id)
+            return frameSet;
+    }
+    return nullptr;
+}
+
+namespace
+{
+// The case's list from the cache, else built by fill(frame set, metadata, case, list) from
+// the case's frame set once that exists; the empty list with found false before that and
+// for a case the file does not hold.
+template <typename Entry, typename FindFrameSet, typename Fill>
+const QVector<Entry>& CachedCaseList(int caseID, bool& found, const QMap<int, XKCaseInfo>& cases,
+                                     QMap<int, QVector<Entry>>& lists, const QVector<Entry>& empty,
+                                     FindFrameSet findFrameSet, Fill fill)
+{
+    found = false;
+    auto caseIt = cases.constFind(caseID);
+    if (caseIt == cases.constEnd())
+        return empty;
+    auto cached = lists.find(caseID);
+    if (cached == lists.end())
+    {
+        const BKFrameSet* frameSet = findFrameSet(caseID);
+        if (!frameSet)
+            return empty;
+        cached = lists.insert(caseID, {});
+        const BKDatabase* database = frameSet->GetDatabase();
+        fill(*frameSet, database ? database->GetMetaData() : nullptr, *caseIt, *cached);
+    }
+    found = true;
+    return *cached;
+}
+
+// The first part of the frames, in order, with the part id.
+const BKPart* FindShownPart(const BKFrameSet& frameSet, int partID)
+{
+    for (int f = 0; f < frameSet.GetNumFrames(); ++f)
+    {
+        const BKFrame* frame = frameSet.GetFrame(f);
+        for (int p = 0; frame && p < frame->GetNumParts(); ++p)
+        {
+            const BKPart* part = frame->GetPart(p);
+            if (part && part->GetIDs().pair.second == partID)
+                return part;
+        }
+    }
+    return nullptr;
+}
+} // namespace
+
+const QVector<XKPartListEntry>& XKApplication::casePartList(int caseID, bool& found)
+{
+    auto fill = [](const BKFrameSet& frameSet, const BKDatabaseMetaData* meta,
+                   const XKCaseInfo& caseInfo, QVector<XKPartListEntry>& list)
+    {
+        for (int a = 0; a < frameSet.GetNumPartAttributes(); ++a)
+        {
+            int partID = -1;
+            if (const BKFrameSetPartAttributes* attributes = frameSet.GetPartAttributes(a))
+                attributes->GetPartIDs(&partID, nullptr);
+            const BKPart* shown = FindShownPart(frameSet, partID);
+            if (!shown)
+                continue;
+            const BKIntPair& ids = shown->GetIDs().pair;
+            XKPartListEntry entry;
+            if (const BKDataFEMPartInfo* info = meta ? meta->GetPartInfo(ids) : nullptr)
+            {
+                entry.m_strName = BKQToQString(info->m_sName);
+                entry.m_strDescription = BKQToQString(info->m_sDescription);
+            }
+            else
+                // Still offered to the settings panel, under its id.
+                entry.m_strName = tr("Part %1").arg(partID);
+            entry.m_iCaseID = caseInfo.m_iCaseID;
+            entry.m_iDatabaseID = caseInfo.m_iDatabaseID;
+            entry.m_partKey = BKPartKey(-1, -1, ids.first, partID);
+            list.append(entry);
+        }
+    };
+    return CachedCaseList(
+        caseID, found, m_mapCases, m_mapCasePartLists, m_emptyPartList,
+        [this](int id) { return findFrameSet(id); }, fill);
+}
+
+const QVector<XKSetListEntry>& XKApplication::caseSetList(int caseID, bool& found)
+{
+    auto fill = [](const BKFrameSet&, const BKDatabaseMetaData* meta, const XKCaseInfo& caseInfo,
+                   QVector<XKSetListEntry>& list)
+    {
+        for (int i = 0; meta && i < meta->m_apSetInfo.GetCount(); ++i)
+        {
+            const BKDataSetInfo* info = meta->m_apSetInfo.Get(i);
+            if (!info)
+                continue;
+            XKSetListEntry entry;
+            entry.m_strName = BKQToQString(info->m_sName);
+            entry.m_strDescription = BKQToQString(info->m_sDescription);
+            entry.m_iCaseID = caseInfo.m_iCaseID;
+            entry.m_iDatabaseID = caseInfo.m_iDatabaseID;
+            entry.m_iSetID = info->m_iID;
+            list.append(entry);
+        }
+    };
+    return CachedCaseList(
+        caseID, found, m_mapCases, m_mapCaseSetLists, m_emptySetList,
+        [this](int id) { return findFrameSet(id); }, fill);
+}
