@@ -71,10 +71,13 @@ bool XKApplication::openByInterface(const BKString& fileName,
     const int type = manager ? manager->DetectInterfaceTypeForFile(fileName) : 0;
     if (type == 1)
         return openJrfFile(fileName);
-    if (type == 2)
+    const bool exists = BKFileAccess(fileName, 3);
+    // No reader claims JRFx archives yet; one is still told apart from an unknown file.
+    const bool jrfxName = BKString::GetExtension(fileName).CompareNoCase(BKString(u".jrfx")) == 0;
+    if (type == 2 || (type == 0 && exists && jrfxName))
         return openJrfxFile(fileName, viewports, openFlags);
     const QString name = BKQToQString(fileName);
-    if (BKFileAccess(fileName, 3))
+    if (exists)
         showErrorMessage(tr("Unable to determine interface type for file\n'%1'\n\nThis "
                             "application supports JRF Vessa and JRFx Vessa files.")
                              .arg(name));
