@@ -127,13 +127,14 @@ public:
     // The overview of the options, on the console.
     static void printCommandLineHelp();
 
-    // The open result file and its case list.
 public:
+    // The open result file and its case list.
+    //
     // Closes the open file, opens fileName with the reader that claims it and reads its case
     // list. A JRFx file fills the viewport configuration and the open flags ([0]
     // synchronised navigation, [1] multi-case animation: 1 on, 0 off, 255 not given). A
-    // blank name returns false and closes nothing; any other failure has been shown in a box
-    // and leaves no file open.
+    // blank name returns false and closes nothing; any other failure leaves no file open and
+    // is shown in a box when a reason is known.
     bool openFile(const BKString& fileName, JRFxAccess::ViewportConfiguration& viewports,
                   unsigned char (&openFlags)[2]);
     bool openByInterface(const BKString& fileName, JRFxAccess::ViewportConfiguration& viewports,
