@@ -1,18 +1,25 @@
 // The application object: when the data clean-up may run, the translation choice, the
 // library set-up and the small static helpers.
+#include "XKApplication.h"
+#include "BKAUInterfaceJRFKavrio6.h"
+#include "BKODataInterface.h"
+#include "BKODataInterfaceJRFx.h"
+#include "BKODataManager.h"
+#include "BKODatabase.h"
 #include "BKOError.h"
+#include "BKOKavrioAPIInstance.h"
 #include "BKOQ3DConnexion3DMouseHandler.h"
 #include "BKOQString.h"
-#include "XKApplication.h"
+#include "TestSupport.h"
 #include "XKPreferences.h"
 #include "XKStatusBar.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QEventLoop>
 #include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTranslator>
@@ -51,11 +58,12 @@ protected:
     // settle ms so that a deferred clean-up can run.
     void InMainLoop(const std::function<void()>& body, int settle)
     {
-        QTimer::singleShot(0, app, [&, settle]
-        {
-            body();
-            QTimer::singleShot(settle, app, &QCoreApplication::quit);
-        });
+        QTimer::singleShot(0, app,
+                           [&, settle]
+                           {
+                               body();
+                               QTimer::singleShot(settle, app, &QCoreApplication::quit);
+                           });
         QCoreApplication::exec();
     }
 
@@ -80,11 +88,13 @@ TEST_F(XKApplicationCleanup, WaitsForTheMainLoopWhileANestedLoopRuns)
         {
             // As a modal box or a progress that lets events through would run one.
             QEventLoop nested;
-            QTimer::singleShot(0, &nested, [&]
-            {
-                app->slotCleanupData();
-                QTimer::singleShot(3 * XKApplication::s_iCleanupRetryMs, &nested, &QEventLoop::quit);
-            });
+            QTimer::singleShot(0, &nested,
+                               [&]
+                               {
+                                   app->slotCleanupData();
+                                   QTimer::singleShot(3 * XKApplication::s_iCleanupRetryMs, &nested,
+                                                      &QEventLoop::quit);
+                               });
             nested.exec();
             runsInside = cleaner.runs;
         },
@@ -101,11 +111,12 @@ TEST_F(XKApplicationCleanup, WaitsWhileAProgressRuns)
         {
             auto* scope = new XKProgressScope;
             app->slotCleanupData();
-            QTimer::singleShot(3 * XKApplication::s_iCleanupRetryMs, app, [&, scope]
-            {
-                runsDuringProgress = cleaner.runs;
-                delete scope;
-            });
+            QTimer::singleShot(3 * XKApplication::s_iCleanupRetryMs, app,
+                               [&, scope]
+                               {
+                                   runsDuringProgress = cleaner.runs;
+                                   delete scope;
+                               });
         },
         6 * XKApplication::s_iCleanupRetryMs);
     EXPECT_EQ(runsDuringProgress, 0);
@@ -136,14 +147,10 @@ TEST_F(XKApplicationTranslation, ChoosesBuiltInThenFileThenSystemLocale)
         const char* language;
     };
     const Case cases[] = {
-        {"en", "XK_nl.qm", "de_DE", false, ""},
-        {"de", "XK_nl.qm", "fr_FR", true, "de"},
-        {"DE", "XK_nl.qm", "fr_FR", true, "nl"},
-        {"DE", nullptr, "fr_FR", true, "fr"},
-        {"", "XK_nl.qm", "ja_JP", true, "nl"},
-        {"", nullptr, "fr_CA", true, "fr"},
-        {"", nullptr, "zh_CN", false, ""},
-        {"", nullptr, "en_US", false, ""},
+        {"en", "XK_nl.qm", "de_DE", false, ""},  {"de", "XK_nl.qm", "fr_FR", true, "de"},
+        {"DE", "XK_nl.qm", "fr_FR", true, "nl"}, {"DE", nullptr, "fr_FR", true, "fr"},
+        {"", "XK_nl.qm", "ja_JP", true, "nl"},   {"", nullptr, "fr_CA", true, "fr"},
+        {"", nullptr, "zh_CN", false, ""},       {"", nullptr, "en_US", false, ""},
     };
     XKApplication* app = XKApplication::instance();
     ASSERT_NE(app, nullptr);
@@ -184,6 +191,50 @@ TEST(XKApplicationObject, InitializeSetsUpTheLibraryAndAnAbsent3DMouse)
     EXPECT_EQ(app->GetKavrioAPIInstance(), nullptr);
 }
 
+TEST(XKApplicationObject, InitializeRegistersTheApplicationReaders)
+{
+    XKApplication* app = XKApplication::instance();
+    static BKKavrioAPIInstance* s_pInstalledFor = nullptr;
+    static bool s_bInstallResult = true;
+    XKApplication::setViewManagerInstaller(
+        [](BKKavrioAPIInstance* instance)
+        {
+            s_pInstalledFor = instance;
+            return s_bInstallResult;
+        });
+    ASSERT_TRUE(app->initialize());
+    BKKavrioAPIInstance* instance = app->GetKavrioAPIInstance();
+    EXPECT_EQ(s_pInstalledFor, instance);
+    BKDataManager* data = instance->GetDataManager();
+    BKDataInterfaceDirectory* directory = data->GetInterfaceDirectory();
+    ASSERT_EQ(directory->GetNumFactories(), 2);
+    ASSERT_NE(directory->FindFactory(1), nullptr);
+    ASSERT_NE(directory->FindFactory(2), nullptr);
+    EXPECT_NE(dynamic_cast<BKAUInterfaceJRFKavrio6*>(directory->FindFactory(1)), nullptr);
+    EXPECT_NE(dynamic_cast<BKDataJRFxInterface*>(directory->FindFactory(2)), nullptr);
+
+    const std::string jrf = kavtest::DataPath("jrf/misc/colors.jrf");
+    EXPECT_EQ(data->DetectInterfaceTypeForFile(BKString(jrf.c_str())), 1);
+    EXPECT_EQ(data->DetectInterfaceTypeForFile(BKString(u"/no/such/model.JRFX")), 2);
+    EXPECT_EQ(data->DetectInterfaceTypeForFile(BKString(u"/no/such/model.txt")), 0);
+    // A JRFx file is refused with a clear error, not taken for something else.
+    BKDatabase* database = data->AddCreateDatabaseFromFile(BKString(u"model.jrfx"), -1, 0);
+    ASSERT_NE(database, nullptr);
+    EXPECT_FALSE(database->Open(nullptr));
+    BKError error;
+    ASSERT_TRUE(database->GetError(error));
+    EXPECT_EQ(error.GetCode(), 2002);
+    EXPECT_NE(kavtest::U8(error.GetText(false, -1)).find("JRFx files cannot be read"),
+              std::string::npos);
+    app->ExitKavrioAPI();
+
+    // A view manager that cannot be installed fails the initialisation.
+    s_bInstallResult = false;
+    EXPECT_FALSE(app->initialize());
+    XKApplication::setViewManagerInstaller(nullptr);
+    app->ExitKavrioAPI();
+}
+
 TEST(XKApplicationObject, MessageBoxesTakeTheBusyCursorAwayAndClearTheLibraryError)
 {
     struct Case
@@ -214,16 +265,18 @@ TEST(XKApplicationObject, MessageBoxesTakeTheBusyCursorAwayAndClearTheLibraryErr
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         int width = -1;
         bool cursorGone = false;
-        QTimer::singleShot(0, [&]
-        {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            cursorGone = QApplication::overrideCursor() == nullptr;
-            if (!box)
-                return;
-            icon = box->icon();
-            width = box->width();
-            box->button(QMessageBox::Ok)->click();
-        });
+        QTimer::singleShot(0,
+                           [&]
+                           {
+                               auto* box =
+                                   qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                               cursorGone = QApplication::overrideCursor() == nullptr;
+                               if (!box)
+                                   return;
+                               icon = box->icon();
+                               width = box->width();
+                               box->button(QMessageBox::Ok)->click();
+                           });
         c.show(error);
         EXPECT_TRUE(cursorGone) << c.name;
         EXPECT_EQ(icon, c.icon) << c.name;
@@ -236,8 +289,10 @@ TEST(XKApplicationObject, MessageBoxesTakeTheBusyCursorAwayAndClearTheLibraryErr
 
 TEST(XKApplicationObject, CheckStatesAndSignalBlocker)
 {
-    const std::pair<unsigned char, Qt::CheckState> states[] = {
-        {0, Qt::Unchecked}, {1, Qt::Checked}, {2, Qt::PartiallyChecked}, {255, Qt::PartiallyChecked}};
+    const std::pair<unsigned char, Qt::CheckState> states[] = {{0, Qt::Unchecked},
+                                                               {1, Qt::Checked},
+                                                               {2, Qt::PartiallyChecked},
+                                                               {255, Qt::PartiallyChecked}};
     for (const auto& [state, expected] : states)
         EXPECT_EQ(XKApplication::toCheckState(state), expected) << int(state);
 
