@@ -3,7 +3,8 @@
 // command-line snapshot or ends after the help text or the file association.
 #include "BKOError.h"
 #include "BKOQ3DConnexion3DMouseHandler.h"
-#include "BKOTrace.h"
+#include "BKOQString.h"
+#include "KavConsole.h"
 #include "XKApplication.h"
 #include "XKMainWindow.h"
 #include "XKSnaphotInfo.h"
@@ -16,11 +17,18 @@
 
 namespace
 {
+// Errors and notices go to standard error, followed by a line end.
+void PrintError(const BKString& text)
+{
+    const QByteArray utf8 = BKQToQString(text).toUtf8() + '\n';
+    KavConsoleWrite(KavConsoleStream::Err, utf8.constData(), static_cast<size_t>(utf8.size()));
+}
+
 void PrintError(XKSnapshotInfo& info)
 {
     BKError error;
     info.GetError(error, true);
-    BKConsolePrintf(u"%s\n", error.GetText(true, -1).GetText());
+    PrintError(error.GetText(true, -1) + BKString(u"\n"));
 }
 } // namespace
 
@@ -51,8 +59,8 @@ int main(int argc, char** argv)
                 app.setMainWindow(window);
                 window->init();
                 if (associate || associateAndQuit)
-                    BKConsolePrintf(u"%s", u"Registering the file types is not available in "
-                                           u"this build.");
+                    PrintError(BKString(u"Registering the file types is not available in this "
+                                        u"build."));
                 if (snapshot)
                 {
                     if (!snapshotUsable)
@@ -70,8 +78,8 @@ int main(int argc, char** argv)
                     if (app.mouse3DHandler())
                         app.mouse3DHandler()->Connect(true);
                     if (!fileName.IsBlank())
-                        BKConsolePrintf(u"Opening files is not available in this build: %s",
-                                        fileName.GetText());
+                        PrintError(BKString(u"Opening files is not available in this build: ") +
+                                   fileName);
                     exitCode = QApplication::exec();
                     if (app.mouse3DHandler())
                         app.mouse3DHandler()->Connect(false);
