@@ -83,6 +83,13 @@ void BKQMainWindow::RestoreGeometry(const BKString& prefix, bool allowMaximised)
         if (IsPlaceOnDesktop(x, y, width, height, VirtualDesktop()))
             move(x, y);
     }
-    if (allowMaximised && settings.value(p + QStringLiteral("MainWindowMaximized"), false).toBool())
+    if (!allowMaximised ||
+        !settings.value(p + QStringLiteral("MainWindowMaximized"), false).toBool())
+        return;
+    // A hidden window only takes the state: runs that never show the window (help, snapshot)
+    // must not show it here.
+    if (isVisible())
         showMaximized();
+    else
+        setWindowState(windowState() | Qt::WindowMaximized);
 }

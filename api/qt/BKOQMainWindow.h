@@ -21,7 +21,8 @@ public:
     // "MainWindowHeight"). While maximised the stored normal geometry is kept.
     void SaveGeometry(const BKString& prefix);
     // Applies the stored size, and the stored place when enough of the window lies on the
-    // desktop; shows the window maximised when it was and allowMaximised is set.
+    // desktop. When the window was maximised and allowMaximised is set, it is shown
+    // maximised; a hidden window stays hidden and is maximised when it is shown.
     void RestoreGeometry(const BKString& prefix, bool allowMaximised);
 
     // Whether a stored place and size is applied, and whether the window moves there: the

@@ -46,7 +46,8 @@ protected:
         BKSetDisplayManagerCreator([](BKKavrioAPIInstance*) -> BKDisplayManagerServices*
                                    { return new TickCountingDisplay; });
         ASSERT_TRUE(app->InitKavrioAPI());
-        display = static_cast<TickCountingDisplay*>(app->GetKavrioAPIInstance()->GetDisplayManager());
+        display =
+            static_cast<TickCountingDisplay*>(app->GetKavrioAPIInstance()->GetDisplayManager());
     }
     void TearDown() override
     {

@@ -100,6 +100,11 @@ TEST(BKQMainWindow, MaximisedWindowKeepsTheStoredNormalGeometry)
     EXPECT_EQ(restored.geometry(), QRect(-20, 40, 500, 300));
     restored.RestoreGeometry(BKString(s_strPrefix), true);
     EXPECT_TRUE(restored.isMaximized());
+    // Restoring does not show a hidden window; it is maximised once shown.
+    EXPECT_FALSE(restored.isVisible());
+    restored.show();
+    EXPECT_TRUE(restored.isVisible());
+    EXPECT_TRUE(restored.isMaximized());
     // The normal geometry under the maximised window is the stored one.
     EXPECT_EQ(restored.normalGeometry().size(), QSize(500, 300));
 }

@@ -118,6 +118,33 @@ TEST(XKMainWindow, FirstStartOnASmallScreen)
     EXPECT_EQ(QSettings().value("9.0/toolbarIconSize").toInt(), 16);
 }
 
+TEST(XKMainWindow, ToolbarsWrapIntoRowsOfTheWindowWidth)
+{
+    auto window = MakeWindow();
+    for (int i = 0; i < XKMainWindow::s_iNumToolBars; ++i)
+        for (int a = 0; a < 4; ++a)
+            window->toolBar(i)->addAction(QStringLiteral("Command %1").arg(a));
+    window->show();
+    const int hint = window->toolBar(0)->sizeHint().width();
+    ASSERT_GT(hint, 0);
+    auto breaks = [&]
+    {
+        // The resize itself arranges the rows.
+        QCoreApplication::processEvents();
+        int n = 0;
+        for (int i = 0; i < XKMainWindow::s_iNumToolBars; ++i)
+            n += window->toolBarBreak(window->toolBar(i)) ? 1 : 0;
+        return n;
+    };
+    // Room for all five in one row, then for about two in a row, then one row again.
+    window->resize(hint * 5 + 200, 400);
+    EXPECT_EQ(breaks(), 0);
+    window->resize(hint * 2 + hint / 2, 400);
+    EXPECT_GE(breaks(), 2);
+    window->resize(hint * 5 + 200, 400);
+    EXPECT_EQ(breaks(), 0);
+}
+
 TEST(XKMainWindow, SettingsSurviveTheNextStart)
 {
     {
