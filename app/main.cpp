@@ -87,8 +87,9 @@ int main(int argc, char** argv)
                 app.setMainWindow(nullptr);
                 delete window;
             }
-            app.ExitKavrioAPI();
         }
+        // Also after a failed initialisation, which may leave the library instance behind.
+        app.ExitKavrioAPI();
         XKUIHintManager::destroyInstance();
     }
     return exitCode;
