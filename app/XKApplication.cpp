@@ -14,9 +14,9 @@
 
 #include <QDir>
 #include <QGridLayout>
+#include <QSpacerItem>
 #include <QLocale>
 #include <QMainWindow>
-#include <QSpacerItem>
 #include <QThread>
 #include <QTimer>
 #include <QTranslator>
@@ -387,12 +387,11 @@ void XKApplication::setMainWindow(QMainWindow* window)
 {
     SetMainWindowHandle(window);
     m_pMainWindow = window;
-    XKProgressScope::setStatusBarQuery(
-        []() -> XKStatusBar*
-        {
-            QMainWindow* main = mainWindowInstance();
-            return main ? main->findChild<XKStatusBar*>() : nullptr;
-        });
+    XKProgressScope::setStatusBarQuery([]() -> XKStatusBar*
+    {
+        QMainWindow* main = mainWindowInstance();
+        return main ? main->findChild<XKStatusBar*>() : nullptr;
+    });
 }
 
 void XKApplication::setMouse3DHandler(BKQ3DConnexion3DMouseHandler* handler)

@@ -159,8 +159,7 @@ TEST(Q3DMouse, RotationTurnsAboutTheRotationPoint)
     view.f.handler.SetRotationPoint(pivot, 0);
     // A quarter turn about z: angle x 0.0012 = pi / 2.
     const double angle = 3.14159265358979 / 2 / 0.0012;
-    BKQ3DConnexion3DMouseMotionEvent motion =
-        Motion(angle, BKVector(0, 0, 1), 0, BKVector(0, 0, 0));
+    BKQ3DConnexion3DMouseMotionEvent motion = Motion(angle, BKVector(0, 0, 1), 0, BKVector(0, 0, 0));
     ASSERT_TRUE(handler.ApplyToView(&motion, view));
     BKVector p = pivot;
     p.TransformPoint(view.f.handler.GetNavigationMatrix());

@@ -46,8 +46,7 @@ protected:
         BKSetDisplayManagerCreator([](BKKavrioAPIInstance*) -> BKDisplayManagerServices*
                                    { return new TickCountingDisplay; });
         ASSERT_TRUE(app->InitKavrioAPI());
-        display =
-            static_cast<TickCountingDisplay*>(app->GetKavrioAPIInstance()->GetDisplayManager());
+        display = static_cast<TickCountingDisplay*>(app->GetKavrioAPIInstance()->GetDisplayManager());
     }
     void TearDown() override
     {

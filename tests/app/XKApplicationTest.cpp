@@ -1,6 +1,5 @@
 // The application object: when the data clean-up may run, the translation choice, the
 // library set-up and the small static helpers.
-#include "XKApplication.h"
 #include "BKAUInterfaceJRFKavrio6.h"
 #include "BKODataInterface.h"
 #include "BKODataInterfaceJRFx.h"
@@ -10,16 +9,17 @@
 #include "BKOKavrioAPIInstance.h"
 #include "BKOQ3DConnexion3DMouseHandler.h"
 #include "BKOQString.h"
-#include "TestSupport.h"
+#include "XKApplication.h"
 #include "XKPreferences.h"
+#include "TestSupport.h"
 #include "XKStatusBar.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QEventLoop>
-#include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QEventLoop>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTranslator>
@@ -58,12 +58,11 @@ protected:
     // settle ms so that a deferred clean-up can run.
     void InMainLoop(const std::function<void()>& body, int settle)
     {
-        QTimer::singleShot(0, app,
-                           [&, settle]
-                           {
-                               body();
-                               QTimer::singleShot(settle, app, &QCoreApplication::quit);
-                           });
+        QTimer::singleShot(0, app, [&, settle]
+        {
+            body();
+            QTimer::singleShot(settle, app, &QCoreApplication::quit);
+        });
         QCoreApplication::exec();
     }
 
@@ -88,13 +87,11 @@ TEST_F(XKApplicationCleanup, WaitsForTheMainLoopWhileANestedLoopRuns)
         {
             // As a modal box or a progress that lets events through would run one.
             QEventLoop nested;
-            QTimer::singleShot(0, &nested,
-                               [&]
-                               {
-                                   app->slotCleanupData();
-                                   QTimer::singleShot(3 * XKApplication::s_iCleanupRetryMs, &nested,
-                                                      &QEventLoop::quit);
-                               });
+            QTimer::singleShot(0, &nested, [&]
+            {
+                app->slotCleanupData();
+                QTimer::singleShot(3 * XKApplication::s_iCleanupRetryMs, &nested, &QEventLoop::quit);
+            });
             nested.exec();
             runsInside = cleaner.runs;
         },
@@ -111,12 +108,11 @@ TEST_F(XKApplicationCleanup, WaitsWhileAProgressRuns)
         {
             auto* scope = new XKProgressScope;
             app->slotCleanupData();
-            QTimer::singleShot(3 * XKApplication::s_iCleanupRetryMs, app,
-                               [&, scope]
-                               {
-                                   runsDuringProgress = cleaner.runs;
-                                   delete scope;
-                               });
+            QTimer::singleShot(3 * XKApplication::s_iCleanupRetryMs, app, [&, scope]
+            {
+                runsDuringProgress = cleaner.runs;
+                delete scope;
+            });
         },
         6 * XKApplication::s_iCleanupRetryMs);
     EXPECT_EQ(runsDuringProgress, 0);
@@ -147,10 +143,14 @@ TEST_F(XKApplicationTranslation, ChoosesBuiltInThenFileThenSystemLocale)
         const char* language;
     };
     const Case cases[] = {
-        {"en", "XK_nl.qm", "de_DE", false, ""},  {"de", "XK_nl.qm", "fr_FR", true, "de"},
-        {"DE", "XK_nl.qm", "fr_FR", true, "nl"}, {"DE", nullptr, "fr_FR", true, "fr"},
-        {"", "XK_nl.qm", "ja_JP", true, "nl"},   {"", nullptr, "fr_CA", true, "fr"},
-        {"", nullptr, "zh_CN", false, ""},       {"", nullptr, "en_US", false, ""},
+        {"en", "XK_nl.qm", "de_DE", false, ""},
+        {"de", "XK_nl.qm", "fr_FR", true, "de"},
+        {"DE", "XK_nl.qm", "fr_FR", true, "nl"},
+        {"DE", nullptr, "fr_FR", true, "fr"},
+        {"", "XK_nl.qm", "ja_JP", true, "nl"},
+        {"", nullptr, "fr_CA", true, "fr"},
+        {"", nullptr, "zh_CN", false, ""},
+        {"", nullptr, "en_US", false, ""},
     };
     XKApplication* app = XKApplication::instance();
     ASSERT_NE(app, nullptr);
@@ -265,18 +265,16 @@ TEST(XKApplicationObject, MessageBoxesTakeTheBusyCursorAwayAndClearTheLibraryErr
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         int width = -1;
         bool cursorGone = false;
-        QTimer::singleShot(0,
-                           [&]
-                           {
-                               auto* box =
-                                   qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-                               cursorGone = QApplication::overrideCursor() == nullptr;
-                               if (!box)
-                                   return;
-                               icon = box->icon();
-                               width = box->width();
-                               box->button(QMessageBox::Ok)->click();
-                           });
+        QTimer::singleShot(0, [&]
+        {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            cursorGone = QApplication::overrideCursor() == nullptr;
+            if (!box)
+                return;
+            icon = box->icon();
+            width = box->width();
+            box->button(QMessageBox::Ok)->click();
+        });
         c.show(error);
         EXPECT_TRUE(cursorGone) << c.name;
         EXPECT_EQ(icon, c.icon) << c.name;
@@ -289,10 +287,8 @@ TEST(XKApplicationObject, MessageBoxesTakeTheBusyCursorAwayAndClearTheLibraryErr
 
 TEST(XKApplicationObject, CheckStatesAndSignalBlocker)
 {
-    const std::pair<unsigned char, Qt::CheckState> states[] = {{0, Qt::Unchecked},
-                                                               {1, Qt::Checked},
-                                                               {2, Qt::PartiallyChecked},
-                                                               {255, Qt::PartiallyChecked}};
+    const std::pair<unsigned char, Qt::CheckState> states[] = {
+        {0, Qt::Unchecked}, {1, Qt::Checked}, {2, Qt::PartiallyChecked}, {255, Qt::PartiallyChecked}};
     for (const auto& [state, expected] : states)
         EXPECT_EQ(XKApplication::toCheckState(state), expected) << int(state);
 
