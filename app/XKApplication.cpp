@@ -1,5 +1,9 @@
 #include "XKApplication.h"
 
+#include "BKAUInterfaceJRFKavrio6.h"
+#include "BKODataInterfaceJRFx.h"
+#include "BKODataManager.h"
+#include "BKOKavrioAPIInstance.h"
 #include "BKOQ3DConnexion3DMouseHandler.h"
 #include "BKOQString.h"
 #include "BKOTrace.h"
@@ -20,6 +24,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -28,6 +33,36 @@ namespace
 const char* const s_strParseLocation = "XKApplication::parseCommandLine()";
 
 BKString s_strLanguage;
+
+XKApplication::ViewManagerInstaller s_pViewManagerInstaller = nullptr;
+
+// The directory keeps only the application's readers: JRF as type 1, JRFx as type 2.
+bool RegisterReaders(BKKavrioAPIInstance* instance)
+{
+    BKDataManager* data = instance->GetDataManager();
+    BKDataInterfaceDirectory* directory = data ? data->GetInterfaceDirectory() : nullptr;
+    if (!directory)
+        return false;
+    auto* jrf = new (std::nothrow) BKAUInterfaceJRFKavrio6(instance);
+    if (!jrf || !jrf->GetParser())
+    {
+        delete jrf;
+        return false;
+    }
+    directory->RemoveAllFactories();
+    if (!directory->AddFactory(jrf))
+    {
+        delete jrf;
+        return false;
+    }
+    auto* jrfx = new (std::nothrow) BKDataJRFxInterface(instance);
+    if (!jrfx || !directory->AddFactory(jrfx))
+    {
+        delete jrfx;
+        return false;
+    }
+    return true;
+}
 
 // The built-in translations; "en" is the program's own language.
 const char* const s_astrBuiltInLanguages[] = {"chs", "de", "fr", "ja", "en"};
@@ -326,9 +361,21 @@ XKApplication::~XKApplication()
     m_p3DMouseHandler = nullptr;
 }
 
+void XKApplication::setViewManagerInstaller(ViewManagerInstaller installer)
+{
+    s_pViewManagerInstaller = installer;
+}
+
 bool XKApplication::initialize()
 {
+    // Data managers created from now on know the JRF reader as their built-in type 1.
+    BKInstallJRFInterface();
     if (!InitKavrioAPI())
+        return false;
+    BKKavrioAPIInstance* instance = GetKavrioAPIInstance();
+    if (s_pViewManagerInstaller && !s_pViewManagerInstaller(instance))
+        return false;
+    if (!RegisterReaders(instance))
         return false;
     if (!m_p3DMouseHandler)
         m_p3DMouseHandler = new BKQ3DConnexion3DMouseHandler(this, productNameString());

@@ -18,6 +18,7 @@
 class BKDatabase;
 class BKErrorBase;
 class BKFrameSet;
+class BKKavrioAPIInstance;
 class BKProgress;
 class BKQ3DConnexion3DMouseHandler;
 class BKQ3DMouseView;
@@ -63,8 +64,9 @@ public:
     XKApplication(int& argc, char** argv);
     ~XKApplication() override;
 
-    // The library instance, the 3D-mouse bridge and the periodic data clean-up. False when
-    // the library cannot be initialised (no message; main ends with exit code 1).
+    // The library instance with the application's view manager and the JRF (type 1) and
+    // JRFx (type 2) readers, the 3D-mouse bridge and the periodic data clean-up. False when
+    // any of the first three fails (no message; main ends with exit code 1).
     virtual bool initialize();
     // The library takes the window as the animation clock's target.
     virtual void setMainWindow(QMainWindow* window);
@@ -76,6 +78,12 @@ public:
     void setMouse3DTarget(XK3DMouseTarget* target) { m_pMouse3DTarget = target; }
     // Not owned; null: nothing is freed.
     void setDataCleaner(XKDataCleaner* cleaner) { m_pDataCleaner = cleaner; }
+
+    // Replaces the display manager's view manager with the application's own while
+    // initialize runs; false fails the initialisation. The application view manager installs
+    // it; while none is installed the library keeps its default view manager.
+    typedef bool (*ViewManagerInstaller)(BKKavrioAPIInstance* instance);
+    static void setViewManagerInstaller(ViewManagerInstaller installer);
 
     // Installs the translation for code: a built-in one, else the first "*.qm" file in
     // directory, else the system locale's when it is built in. "en" installs none.
