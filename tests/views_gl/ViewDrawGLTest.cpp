@@ -7,6 +7,7 @@
 #include "BKODrawContext.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 namespace
@@ -92,3 +93,104 @@ TEST_F(ViewDrawGL, EmptyViewIsGrey)
     EXPECT_TRUE(std::all_of(image.begin(), image.end(), [&](const RGB& p) { return p == grey; }));
 }
 } // namespace
+
+namespace
+{
+struct Box
+{
+    int x0 = INT_MAX, y0 = INT_MAX, x1 = -1, y1 = -1;
+    bool Empty() const { return x1 < 0; }
+};
+
+// The pixels (y from the bottom) where two images differ.
+Box Difference(const std::vector<RGB>& a, const std::vector<RGB>& b, int width)
+{
+    Box box;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (!(a[i] == b[i]))
+        {
+            const int x = static_cast<int>(i) % width;
+            const int y = static_cast<int>(i) / width;
+            box = Box{std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x),
+                      std::max(box.y1, y)};
+        }
+    return box;
+}
+
+TEST_F(ViewDrawGL, DefaultOverlaysInTheirCorners)
+{
+    struct Case
+    {
+        int width, height;
+        bool infoBoxFits;
+    };
+    // The info box keeps its 160 pixels and is left out of a view narrower than twice that.
+    for (const Case& c : {Case{200, 150, false}, Case{400, 300, true}})
+    {
+        SCOPED_TRACE(c.width);
+        ASSERT_NE(ShowPlate(c.width, c.height), nullptr);
+        BKViewSettings& settings = *m_view->GetViewSettings();
+        // The state line moves with the axis cross; it has its own test.
+        settings.SetShowStateInfo(false);
+        const std::vector<RGB> defaults = DrawAndRead();
+
+        settings.GetAxisCross()->SetShowFixed(false);
+        const Box cross = Difference(defaults, DrawAndRead(), c.width);
+        ASSERT_FALSE(cross.Empty());
+        // Anchored at the bottom left: centred 45 pixels in from both edges, 90 wide.
+        EXPECT_GE(cross.x0, 0);
+        EXPECT_LT(cross.x1, 90);
+        EXPECT_LT(cross.y1, 90);
+        EXPECT_LT(cross.x0, 45);
+        EXPECT_LT(cross.y0, 45);
+
+        settings.GetInfoBox()->SetShow(false);
+        const Box info = Difference(defaults, DrawAndRead(), c.width);
+        if (!c.infoBoxFits)
+        {
+            EXPECT_EQ(info.x1, cross.x1) << "only the axis cross changed";
+            EXPECT_EQ(info.y1, cross.y1);
+            continue;
+        }
+        // The info box sits in the bottom right corner, 3 pixels from the right edge and 2
+        // above the bottom.
+        EXPECT_EQ(info.x1, c.width - 4);
+        EXPECT_GE(info.x0, 0);
+        const Box onlyInfo = Difference(
+            [&]
+            {
+                settings.GetAxisCross()->SetShowFixed(true);
+                return DrawAndRead();
+            }(),
+            defaults, c.width);
+        EXPECT_TRUE(onlyInfo.Empty()) << "the info box was drawn in both";
+        EXPECT_EQ(info.y0, 2);
+        EXPECT_GT(info.x0, c.width / 2);
+        EXPECT_LT(info.y1, c.height / 2);
+        m_view->DetachRenderContext();
+        m_view.reset();
+    }
+}
+} // namespace
+
+TEST_F(ViewDrawGL, StateLineStartsRightOfTheAxisCross)
+{
+    ASSERT_NE(ShowPlate(200, 150), nullptr);
+    BKViewSettings& settings = *m_view->GetViewSettings();
+    settings.SetStateInfoType(BKViewSettings::STATE_INFO_ALL);
+    for (bool cross : {true, false})
+    {
+        SCOPED_TRACE(cross);
+        settings.GetAxisCross()->SetShowFixed(cross);
+        settings.SetShowStateInfo(true);
+        const std::vector<RGB> withLine = DrawAndRead();
+        settings.SetShowStateInfo(false);
+        const Box line = Difference(withLine, DrawAndRead(), 200);
+        ASSERT_FALSE(line.Empty()) << "the state's name and time are drawn";
+        // 15 pixels in, or 15 beyond the cross's 90 pixel anchor; 10 above the bottom.
+        EXPECT_GE(line.x0, cross ? 105 : 15);
+        EXPECT_LE(line.x0, cross ? 110 : 20);
+        EXPECT_GE(line.y0, 8);
+        EXPECT_LE(line.y0, 12);
+    }
+}
