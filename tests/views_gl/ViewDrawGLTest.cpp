@@ -135,43 +135,29 @@ TEST_F(ViewDrawGL, DefaultOverlaysInTheirCorners)
         const std::vector<RGB> defaults = DrawAndRead();
 
         settings.GetAxisCross()->SetShowFixed(false);
-        const Box cross = Difference(defaults, DrawAndRead(), c.width);
+        const std::vector<RGB> noCross = DrawAndRead();
+        const Box cross = Difference(defaults, noCross, c.width);
         ASSERT_FALSE(cross.Empty());
         // Anchored at the bottom left: centred 45 pixels in from both edges, 90 wide.
-        EXPECT_GE(cross.x0, 0);
         EXPECT_LT(cross.x1, 90);
         EXPECT_LT(cross.y1, 90);
         EXPECT_LT(cross.x0, 45);
         EXPECT_LT(cross.y0, 45);
 
         settings.GetInfoBox()->SetShow(false);
-        const Box info = Difference(defaults, DrawAndRead(), c.width);
+        const Box info = Difference(noCross, DrawAndRead(), c.width);
         if (!c.infoBoxFits)
         {
-            EXPECT_EQ(info.x1, cross.x1) << "only the axis cross changed";
-            EXPECT_EQ(info.y1, cross.y1);
+            EXPECT_TRUE(info.Empty());
             continue;
         }
-        // The info box sits in the bottom right corner, 3 pixels from the right edge and 2
-        // above the bottom.
+        // In the bottom right corner, 3 pixels from the right edge and 2 above the bottom.
         EXPECT_EQ(info.x1, c.width - 4);
-        EXPECT_GE(info.x0, 0);
-        const Box onlyInfo = Difference(
-            [&]
-            {
-                settings.GetAxisCross()->SetShowFixed(true);
-                return DrawAndRead();
-            }(),
-            defaults, c.width);
-        EXPECT_TRUE(onlyInfo.Empty()) << "the info box was drawn in both";
         EXPECT_EQ(info.y0, 2);
         EXPECT_GT(info.x0, c.width / 2);
         EXPECT_LT(info.y1, c.height / 2);
-        m_view->DetachRenderContext();
-        m_view.reset();
     }
 }
-} // namespace
 
 TEST_F(ViewDrawGL, StateLineStartsRightOfTheAxisCross)
 {
@@ -190,7 +176,9 @@ TEST_F(ViewDrawGL, StateLineStartsRightOfTheAxisCross)
         // 15 pixels in, or 15 beyond the cross's 90 pixel anchor; 10 above the bottom.
         EXPECT_GE(line.x0, cross ? 105 : 15);
         EXPECT_LE(line.x0, cross ? 110 : 20);
-        EXPECT_GE(line.y0, 8);
+        // The baseline is 10 pixels up; descenders reach below it.
+        EXPECT_GE(line.y0, 5);
         EXPECT_LE(line.y0, 12);
     }
 }
+} // namespace

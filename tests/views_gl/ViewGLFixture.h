@@ -76,21 +76,24 @@ protected:
     {
         if (IsSkipped())
             return;
-        if (m_view)
-        {
-            m_view->DetachRenderContext();
-            m_view.reset();
-        }
-        BKReleaseCurrentRenderContext();
-        m_context.reset();
+        CloseView();
         m_frameSets.reset();
         m_instance.reset();
         BKSetErrorReporting(m_bReporting);
     }
 
+    void CloseView()
+    {
+        if (m_view)
+            m_view->DetachRenderContext();
+        m_view.reset();
+        BKReleaseCurrentRenderContext();
+        m_context.reset();
+    }
     // A view of the size on its own p-buffer.
     void OpenView(int width, int height)
     {
+        CloseView();
         m_width = width;
         m_height = height;
         m_context = std::make_unique<BKRenderContextWin>();
@@ -102,8 +105,9 @@ protected:
     }
 
     // The plate's frame set (held by the frame-set manager), fringes unlit.
-    BKFrameSet* MakePlate(int nx, int ny, int id = 4)
+    BKFrameSet* MakePlate(int nx, int ny)
     {
+        const int id = ++m_iLastFrameSetID;
         const std::string path = WritePlate(nx, ny, "plate" + std::to_string(id) + ".jrf");
         EXPECT_FALSE(path.empty());
         BKDatabase* db =
@@ -151,6 +155,7 @@ protected:
     std::unique_ptr<BKView> m_view;
     int m_width = 0;
     int m_height = 0;
+    int m_iLastFrameSetID = 0;
 
 private:
     bool m_bReporting = true;
