@@ -283,7 +283,6 @@ bool BKView::DrawScene(BKDrawContext& dc, bool strict, int& sceneTime)
                 if (scaling)
                     EndModelScaling(dc, normalizeWasOn);
                 glPopMatrix();
-                dc.UpdateModelviewMatrix();
                 return false;
             }
             sceneTime = Elapsed(sceneStart);
@@ -299,8 +298,9 @@ bool BKView::DrawScene(BKDrawContext& dc, bool strict, int& sceneTime)
             m_ViewSettings.GetAxisCross()->DrawOrigin(dc, textColor);
             if (scaling)
                 EndModelScaling(dc, normalizeWasOn);
+            // The draw context keeps the scene's model-view matrix: pick rays and navigation
+            // read the camera of the last draw from it.
             glPopMatrix();
-            dc.UpdateModelviewMatrix();
             m_ViewSettings.GetAxisCross()->DrawFixed(dc, textColor);
         }
         if (logo->GetPosition() != 4)

@@ -46,6 +46,7 @@ TEST_F(ViewDrawGL, PlateFringesRunAcrossTheSchemeBetweenBackgroundCorners)
     BKFrameSet* plate = ShowPlate(200, 150);
     ASSERT_NE(plate, nullptr);
     m_view->GetViewSettings()->GetAxisCross()->SetShowFixed(false);
+    HideLegends(*plate);
     const std::vector<RGB> image = DrawAndRead();
     for (const auto& [x, y] : {std::pair{0, 0}, {199, 0}, {0, 149}, {199, 149}})
         EXPECT_EQ(At(image, x, y), ToRGB(kBackground)) << x << "," << y;
@@ -96,26 +97,8 @@ TEST_F(ViewDrawGL, EmptyViewIsGrey)
 
 namespace
 {
-struct Box
-{
-    int x0 = INT_MAX, y0 = INT_MAX, x1 = -1, y1 = -1;
-    bool Empty() const { return x1 < 0; }
-};
-
-// The pixels (y from the bottom) where two images differ.
-Box Difference(const std::vector<RGB>& a, const std::vector<RGB>& b, int width)
-{
-    Box box;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (!(a[i] == b[i]))
-        {
-            const int x = static_cast<int>(i) % width;
-            const int y = static_cast<int>(i) / width;
-            box = Box{std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x),
-                      std::max(box.y1, y)};
-        }
-    return box;
-}
+using viewtest::Box;
+using viewtest::Difference;
 
 TEST_F(ViewDrawGL, DefaultOverlaysInTheirCorners)
 {
