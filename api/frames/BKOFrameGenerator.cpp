@@ -3,6 +3,8 @@
 #include "BKOClassType.h"
 #include "BKOColorLegend.h"
 #include "BKOColorLegendHandler.h"
+#include "BKODataInterface.h"
+#include "BKODisplayServices.h"
 #include "BKODataManager.h"
 #include "BKODataElementResults.h"
 #include "BKODataResults.h"
@@ -23,13 +25,21 @@
 #include "BKOProperty.h"
 #include "BKOPropertyGroup.h"
 #include "BKOScalarSettings.h"
+#include "BKOSelection.h"
 #include "BKOSets.h"
+#include "BKOUtils.h"
 #include "BKOVectorSettings.h"
 
 #include <new>
 
 namespace
 {
+// A part made with type -1 (the type is kept in a byte) is left to whoever made it.
+bool IsForeignPart(const BKPart* part)
+{
+    return part && static_cast<int8_t>(part->GetPartType()) == -1;
+}
+
 bool CopyInts(BKIntArray& to, const BKIntArray& from)
 {
     if (!to.Alloc(from.GetCount()))
@@ -68,7 +78,7 @@ bool SameInts(const BKIntArray& a, const BKIntArray& b)
 
 } // namespace
 
-BKFrameGenerator::BKFrameGenerator() : m_pFrameSet(nullptr)
+BKFrameGenerator::BKFrameGenerator() : m_pFrameSet(nullptr), m_pSelectionManager(nullptr)
 {
     SetClassName("BKFrameGenerator");
     Reset();
@@ -266,15 +276,17 @@ void BKFrameGenerator::CollectVectorResultIDs(BKIntPairArray& out) const
     out.RemoveNegative();
 }
 
-bool BKFrameGenerator::FailureEnd(const char* location)
+bool BKFrameGenerator::FailureEnd(const char* location, BKProgress* progress)
 {
+    BKProgress::SetPercent(progress, 100);
     m_pFrameSet->RemoveFrames(0);
     m_pFrameSet->SetDrawingBlocked(false);
     return SetErrorKeepCode(BK_LOCATION(location), "Error creating display model");
 }
 
-bool BKFrameGenerator::ReadFailureEnd(const char* location)
+bool BKFrameGenerator::ReadFailureEnd(const char* location, BKProgress* progress)
 {
+    BKProgress::SetPercent(progress, 100);
     m_pFrameSet->RemoveFrames(1);
     const BKFrame* first = m_pFrameSet->GetNumFrames() > 0 ? m_pFrameSet->GetFrame(0) : nullptr;
     if (first)
@@ -293,6 +305,7 @@ bool BKFrameGenerator::GenerateDisplayModel(BKProgress* progress, int stateID, b
     static const char* const kWhere = "BKFrameGenerator::GenerateDisplayModel";
     if (!m_pFrameSet)
         return SetError(BK_LOCATION(kWhere), 1500, "Database not found: ID: %d", m_iDatabaseID);
+    const BKStopwatch watch;
     m_pFrameSet->DebugInfo("BKFrameGenerator::GenerateDisplayModel() called");
     BKDatabase* database = GetDatabase();
     if (!database)
@@ -356,9 +369,9 @@ bool BKFrameGenerator::GenerateDisplayModel(BKProgress* progress, int stateID, b
         visibilities.Add(m_iVisibilityResultID);
 
     if (!m_pFrameSet->SetNumFrames(static_cast<int>(numFrames)))
-        return FailureEnd(kWhere);
+        return FailureEnd(kWhere, progress);
     if (!m_pFrameSet->UpdateSetAttributes())
-        return FailureEnd(kWhere);
+        return FailureEnd(kWhere, progress);
 
     BKDataStateSpec spec;
     spec.m_paiModelIDs = m_aiFEMModelIDs.GetCount() > 0 ? &m_aiFEMModelIDs : nullptr;
@@ -369,7 +382,7 @@ bool BKFrameGenerator::GenerateDisplayModel(BKProgress* progress, int stateID, b
         if (!database->AddStates(m_aiStateIDs, &spec, false, nullptr))
         {
             SetErrorChained(BK_LOCATION(kWhere), 1100, "Error reading states for visibility.");
-            return ReadFailureEnd(kWhere);
+            return ReadFailureEnd(kWhere, progress);
         }
     }
     spec.m_paScalarResults = &scalars;
@@ -381,6 +394,10 @@ bool BKFrameGenerator::GenerateDisplayModel(BKProgress* progress, int stateID, b
     spec.m_iSetMode = GetSetMode();
     spec.m_paiSetIDs = &m_aiVisibleSetIDs;
 
+    const int whole = m_iNumModeShapeFrames > 0 ? 25 : (m_iNumInterstateFrames > 0 ? 50 : 100);
+    const BKIntPair outer = BKProgress::PushRange(progress, 0, whole);
+    const BKDataInterface* reader = database->GetInterface();
+    const bool reload = forceReload || (reader && reader->GetAlwaysReload() && needsUpdate);
     bool surfaceRebuilt = false;
     bool displacementsChanged = false;
     const int n = m_aiStateIDs.GetCount();
@@ -390,25 +407,42 @@ bool BKFrameGenerator::GenerateDisplayModel(BKProgress* progress, int stateID, b
         const int s = m_aiStateIDs[f];
         if (stateID >= 0 && s != stateID)
             continue;
+        const BKIntPair stateRange = BKProgress::PushRange(
+            progress, static_cast<int>(static_cast<float>(f) * 100.0f / static_cast<float>(n)),
+            static_cast<int>(static_cast<float>(f + 1) * 100.0f / static_cast<float>(n)));
+        BKProgress::SetPercent(progress, 10);
         if (stateID < 0 && f > 0 && BKProgress::IsAborted(progress))
         {
+            BKProgress::PopRange(progress, stateRange);
             m_pFrameSet->RemoveFrames(1);
             m_pFrameSet->SetNumFrames(1);
             m_aiStateIDs.SetCount(1);
             database->PrintInfo("Animation setup aborted.");
             break;
         }
-        if (!database->AddState(s, &spec, forceReload, nullptr))
+        const BKIntPair readRange = BKProgress::PushRange(progress, 10, 60);
+        const bool read = database->AddState(s, &spec, reload, progress);
+        BKProgress::PopRange(progress, readRange);
+        if (!read)
         {
             SetErrorChained(BK_LOCATION(kWhere), database->GetErrorCode(false),
                             "Error reading state ID=%d from DataModel.", s);
-            return ReadFailureEnd(kWhere);
+            BKProgress::PopRange(progress, stateRange);
+            return ReadFailureEnd(kWhere, progress);
         }
+        BKProgress::SetPercent(progress, 65);
+        if (m_aiVisibleSetIDs.GetCount() > 0 && !LoadVisibleSets(*database, s))
+        {
+            BKProgress::PopRange(progress, stateRange);
+            return ReadFailureEnd(kWhere, progress);
+        }
+        BKProgress::SetPercent(progress, 70);
         BKDataState* state = database->GetStateByID(s);
         if (!state)
         {
             SetError(BK_LOCATION(kWhere), 1001, "Error reading state ID=%d from DataModel.", s);
-            return ReadFailureEnd(kWhere);
+            BKProgress::PopRange(progress, stateRange);
+            return ReadFailureEnd(kWhere, progress);
         }
         const int position = m_iNumModeShapeFrames > 0 ? 0 : f * step;
         BKFrame* frame = m_pFrameSet->GetFrame(position);
@@ -427,26 +461,53 @@ bool BKFrameGenerator::GenerateDisplayModel(BKProgress* progress, int stateID, b
             if (!frame)
             {
                 SetError(BK_LOCATION(kWhere), 1002, "");
-                return FailureEnd(kWhere);
+                BKProgress::PopRange(progress, stateRange);
+                return FailureEnd(kWhere, progress);
             }
             frame->SetStateID(s);
             m_pFrameSet->SetFrame(position, frame);
             m_pFrameSet->DebugInfo("BKFrame created. StateID: %d", s);
             changed = true;
         }
-        if (!UpdateFrameParts(*frame, f, *state, changed, needsUpdate, removeInner, surfaceRebuilt,
-                              displacementsChanged))
-            return FailureEnd(kWhere);
+        const BKIntPair partRange = BKProgress::PushRange(progress, 70, 100);
+        const bool built = UpdateFrameParts(*frame, f, *state, changed, needsUpdate, removeInner,
+                                            surfaceRebuilt, displacementsChanged, progress);
+        BKProgress::PopRange(progress, partRange);
+        if (!built)
+        {
+            BKProgress::PopRange(progress, stateRange);
+            return FailureEnd(kWhere, progress);
+        }
         m_pFrameSet->OnFrameGenerated(position, frame);
         if (needsUpdate || changed)
             frame->SetFringeVisibilityStale();
+        BKProgress::PopRange(progress, stateRange);
     }
 
+    m_pFrameSet->DebugInfo("State loop finished. Time: %3.3f",
+                           static_cast<double>(watch.GetElapsedSeconds()));
     UpdateScalarAndItemColorLegends();
-    if (!EnsureAllFramesHaveSameNumParts() || !UpdateItemColors(*database, progress))
-        return FailureEnd(kWhere);
+    if (!EnsureAllFramesHaveSameNumParts())
+    {
+        BKProgress::PopRange(progress, outer);
+        return FailureEnd(kWhere, progress);
+    }
+    BKProgress::SetPercent(progress, 100);
+    BKProgress::PopRange(progress, outer);
+    if (!UpdateItemColors(*database, progress))
+        return FailureEnd(kWhere, progress);
+    BKProgress::Message(progress, BKString(u"Updating Frame Set settings..."));
+    if (m_iNumInterstateFrames > 0 || m_iNumModeShapeFrames > 0)
+    {
+        const BKIntPair last = BKProgress::PushRange(progress, whole, 100);
+        const bool made = m_iNumInterstateFrames > 0 ? CreateInterpolatedFrames(progress)
+                                                     : CreateModeShapeFrames(progress);
+        BKProgress::PopRange(progress, last);
+        if (!made)
+            return FailureEnd(kWhere, progress);
+    }
     if (!m_pFrameSet->UpdatePartAttributes() || !UpdateResultSettings())
-        return FailureEnd(kWhere);
+        return FailureEnd(kWhere, progress);
 
     if (stateID < 0)
     {
@@ -475,39 +536,120 @@ bool BKFrameGenerator::GenerateDisplayModel(BKProgress* progress, int stateID, b
     m_bLastComplementMesh = complementMesh;
     m_pFrameSet->OnDisplayModelGenerated();
     m_pFrameSet->UpdateStamp();
+    if (BKViewManagerServices* views = GetViewManager())
+        views->OnFrameSetChanged(m_pFrameSet->GetID());
+    if (surfaceRebuilt && m_pSelectionManager)
+    {
+        m_pSelectionManager->Clear();
+        if (m_pSelectionManager->GetHighlight())
+            m_pSelectionManager->HighlightAll();
+    }
     database->DeleteUnusedData();
-    if (progress)
-        BKProgress::Message(progress, BKString(u"Done."));
+    BKProgress::SetPercent(progress, 100);
+    BKProgress::Message(progress, BKString(u"Done."));
+    database->PrintInfo("Display model generated. Time used: %3.3f",
+                        static_cast<double>(watch.GetElapsedSeconds()));
     m_pFrameSet->SetDrawingBlocked(false);
+    return true;
+}
+
+BKViewManagerServices* BKFrameGenerator::GetViewManager() const
+{
+    BKFrameSetManager* owner = m_pFrameSet ? m_pFrameSet->GetOwner() : nullptr;
+    BKDisplayManagerServices* display = owner ? owner->GetDisplayManager() : nullptr;
+    return display ? display->GetViewManagerServices() : nullptr;
+}
+
+bool BKFrameGenerator::LoadVisibleSets(BKDatabase& database, int stateID)
+{
+    const BKDatabaseMetaData* meta = database.GetMetaData();
+    if (!meta || !meta->m_apStateInfo.GetByID(stateID))
+        return true;
+    if (!database.AddSets(m_aiVisibleSetIDs))
+        return SetErrorChained(BK_LOCATION("BKFrameGenerator::GenerateDisplayModel"), 1100,
+                               "Error reading sets.");
     return true;
 }
 
 bool BKFrameGenerator::UpdateFrameParts(BKFrame& frame, int f, BKDataState& state,
                                         bool stateChanged, bool needsUpdate, bool removeInner,
-                                        bool& surfaceRebuilt, bool& displacementsChanged)
+                                        bool& surfaceRebuilt, bool& displacementsChanged,
+                                        BKProgress* progress)
 {
+    static const char* const kWhere = "BKFrameGenerator::UpdateFrameParts";
     const BKIntArray* models = m_aiFEMModelIDs.GetCount() > 0 ? &m_aiFEMModelIDs : nullptr;
     const int n = state.GetNumParts(models);
     const float threshold = m_pFrameSet->GetFrameSetAttributes()->GetNormalEdgeThreshold();
+
+    // Parts of type -1 are not the generator's: they are set aside and appended again.
+    BKOArray<BKPart*> kept;
+    for (int i = 0; i < frame.GetNumParts(); ++i)
+    {
+        BKPart* part = frame.GetPart(i);
+        if (!IsForeignPart(part))
+            continue;
+        if (!kept.SetAtGrow(kept.GetCount(), part))
+        {
+            for (int k = 0; k < kept.GetCount(); ++k)
+                frame.AddPart(kept[k]);
+            return SetError(BK_LOCATION(kWhere), 1002, "");
+        }
+        frame.DetachPart(i);
+    }
+    const auto dropKept = [&kept]() {
+        for (int k = 0; k < kept.GetCount(); ++k)
+            delete kept[k];
+    };
+
     if (!frame.SetNumParts(n))
     {
         frame.SetDataState(nullptr);
-        return SetError(BK_LOCATION("BKFrameGenerator::UpdateFrameParts"), 1002, "");
+        dropKept();
+        return SetError(BK_LOCATION(kWhere), 1002, "");
     }
+    const int every = n / 100 > 1 ? n / 100 : 1;
     bool anyChanged = false;
     for (int i = 0; i < n; ++i)
     {
+        if (i % every == 0)
+            BKProgress::SetStep(progress, i, n);
         bool partChanged = false;
         if (!UpdatePart(frame, state, f, i, needsUpdate, removeInner, stateChanged, threshold,
                         partChanged, surfaceRebuilt, displacementsChanged))
         {
             frame.SetDataState(nullptr);
+            dropKept();
             return false;
         }
         anyChanged = anyChanged || partChanged;
     }
+
+    if (m_iDisplacementResultID >= 0)
+    {
+        m_pFrameSet->DebugInfo("Computing displaced min/max.");
+        for (int k = 0; k < state.GetNumFEMModels(); ++k)
+        {
+            const BKDataFEMModel* model = state.GetFEMModelAt(k);
+            BKDataDisplacements* displacements =
+                model ? model->GetDisplacement(m_iDisplacementResultID) : nullptr;
+            if (displacements && model->GetGeometry())
+                displacements->ComputeRange(*model->GetGeometry(), false);
+        }
+    }
+
+    for (int k = 0; k < kept.GetCount(); ++k)
+    {
+        if (frame.AddPart(kept[k]) < 0)
+            delete kept[k];
+    }
     frame.SetBoundingBoxStale();
-    (void)anyChanged;
+    if (anyChanged || stateChanged)
+    {
+        frame.DeleteCutPlanes();
+        frame.DeleteIsoSurfaces();
+        frame.DeleteParticleTraces();
+        frame.DeleteCutSurfaces();
+    }
     frame.SetDataState(&state);
     return true;
 }
@@ -531,13 +673,32 @@ BKPart* BKFrameGenerator::FindPartInEarlierFrames(const BKPartKey& key, int f) c
     return nullptr;
 }
 
+bool BKFrameGenerator::FlagVisibleSetElements(BKUbyteArray& flags, const BKIntPair& key,
+                                              const BKDataFEMElements* elements) const
+{
+    const int numElements = elements ? elements->GetNumElements() : 0;
+    const BKDatabase* database = GetDatabase();
+    const BKDataSetManager* sets = database ? database->GetSetManager() : nullptr;
+    BKIntArray found;
+    if (numElements <= 0 || !sets || !sets->GetPartItemIndices(key, m_aiVisibleSetIDs, found) ||
+        found.GetCount() == 0)
+        return false;
+    if (!flags.Alloc(numElements, -1, true))
+        return false;
+    for (int e = 0; e < numElements; ++e)
+        flags[e] = 0;
+    for (int k = 0; k < found.GetCount(); ++k)
+    {
+        if (found[k] >= 0 && found[k] < numElements)
+            flags[found[k]] = static_cast<uint8_t>(flags[found[k]] | 4);
+    }
+    return true;
+}
+
 bool BKFrameGenerator::SurfaceFor(BKPart& part, BKDataFEMPart& dataPart, bool removeInner)
 {
+    static const char* const kWhere = "BKFrameGenerator::UpdatePart";
     BKDataFEMElements* elements = dataPart.GetElements();
-    auto* ifs = new (std::nothrow) BKPartIFS;
-    if (!ifs)
-        return SetError(BK_LOCATION("BKFrameGenerator::UpdatePart"), 1002, "");
-    BKRefCountClass::AddRef(ifs);
     BKUbyteArray visibility;
     const BKUbyteArray* visible = nullptr;
     if (m_iVisibilityResultID >= 0)
@@ -547,25 +708,124 @@ bool BKFrameGenerator::SurfaceFor(BKPart& part, BKDataFEMPart& dataPart, bool re
         if (!database || !geometry ||
             !database->GetElementVisibility(m_iVisibilityResultID, &m_aiStateIDs, geometry->GetID(),
                                             dataPart.GetIndex(), visibility))
-        {
-            BKRefCountClass::Release(ifs);
-            return SetError(BK_LOCATION("BKFrameGenerator::UpdatePart"), 1007,
+            return SetError(BK_LOCATION(kWhere), 1007,
                             "Error getting element visibility information.");
-        }
         m_pFrameSet->DebugInfo("Getting element visibility from database.");
         visible = &visibility;
     }
-    bool ok = true;
-    if (GetSetMode() != 1 || m_aiVisibleSetIDs.GetCount() > 0)
-        ok = elements->CreateIFS(ifs, nullptr, 0, 0, visible, removeInner, false);
+    BKIntPair key;
+    dataPart.GetIDPair(key);
+    BKUbyteArray setFlags;
+    const bool flagged = m_aiVisibleSetIDs.GetCount() > 0 &&
+                         FlagVisibleSetElements(setFlags, key, elements);
+    // Visible sets only, and none of them reaches into this part: an empty surface.
+    const bool empty = !flagged && GetSetMode() == 1;
+    const BKUbyteArray* flags = flagged ? &setFlags : nullptr;
+
+    auto* ifs = new (std::nothrow) BKPartIFS;
+    if (!ifs)
+        return SetError(BK_LOCATION(kWhere), 1002, "");
+    BKRefCountClass::AddRef(ifs);
+    const bool ok = empty || elements->CreateIFS(ifs, flags, m_ucSetModeMask, m_ucSetModeValue,
+                                                 visible, removeInner, false);
     if (ok)
         part.SetPartIFS(ifs);
     BKRefCountClass::Release(ifs);
     if (!ok)
-        return SetError(BK_LOCATION("BKFrameGenerator::UpdatePart"), 1001,
-                        "Error creating the surface of part %d.", dataPart.GetID());
+        return SetError(BK_LOCATION(kWhere), 1001, "Error creating the surface of part %d.",
+                        dataPart.GetID());
     m_pFrameSet->DebugInfo("Part %4d: New IFS generated. #elt: %6d, #polys: %6d", dataPart.GetID(),
                            dataPart.GetNumElements(), ifs->GetNumPolygons());
+
+    if (!(m_ucSetModeMask & 4) || !m_pFrameSet->GetFrameSetAttributes()->m_bComplementMesh)
+    {
+        part.SetComplementIFS(nullptr);
+        part.SetComplementNodes(nullptr);
+        return true;
+    }
+    // The complement: the elements the set mode leaves out. Without set flags no element
+    // is in a visible set.
+    if (!flagged)
+    {
+        const int numElements = elements->GetNumElements();
+        if (!setFlags.Alloc(numElements, -1, true))
+            return SetError(BK_LOCATION(kWhere), 1002, "");
+        for (int e = 0; e < numElements; ++e)
+            setFlags[e] = 0;
+    }
+    auto* complement = new (std::nothrow) BKPartIFS;
+    auto* nodes = new (std::nothrow) BKDisplayNodes;
+    BKRefCountClass::AddRef(complement);
+    BKRefCountClass::AddRef(nodes);
+    bool built = complement && nodes;
+    if (built)
+    {
+        nodes->SetNodes(dataPart.GetNodes());
+        built = elements->CreateIFS(complement, &setFlags, m_ucSetModeMask,
+                                    static_cast<uint8_t>(m_ucSetModeValue ^ 4), visible,
+                                    removeInner, false) &&
+                complement->CreateFromElements(nodes, m_bSameNormalPerFace ? 1 : 0, elements,
+                                               m_pFrameSet->GetNormalEdgeThreshold());
+        // An empty complement has no normals to compute.
+        built = built || (complement->GetNumPolygons() == 0);
+    }
+    if (built)
+    {
+        part.SetComplementIFS(complement);
+        part.SetComplementNodes(nodes);
+        m_pFrameSet->DebugInfo("Complement mesh generated.");
+    }
+    BKRefCountClass::Release(complement);
+    BKRefCountClass::Release(nodes);
+    if (!built)
+        return SetError(BK_LOCATION(kWhere), 1001,
+                        "Error creating the complement surface of part %d.", dataPart.GetID());
+    return true;
+}
+
+bool BKFrameGenerator::UpdateLODParts(BKPart& part, float normalEdgeThreshold)
+{
+    BKDataFEMPart* dataPart = part.GetDataPart();
+    if (!dataPart)
+        return true;
+    const int n = dataPart->GetNumLODParts();
+    if (n == 0)
+    {
+        part.DeleteLODParts();
+        return true;
+    }
+    bool same = part.GetNumLODParts() == n;
+    for (int k = 0; same && k < n; ++k)
+    {
+        const BKDataFEMPartLOD* data = dataPart->GetDataLODPart(k);
+        const BKPartLOD* lod = part.GetLODPart(k);
+        same = data && lod && BKDisplayNodes::GetNodes(lod->GetDisplayNodes()) == data->GetNodes() &&
+               lod->GetPartIFS() == data->GetIFS();
+    }
+    if (same)
+        return true;
+    part.DeleteLODParts();
+    for (int k = 0; k < n; ++k)
+    {
+        const BKDataFEMPartLOD* data = dataPart->GetDataLODPart(k);
+        if (!data)
+            continue;
+        auto* lod = new (std::nothrow) BKPartLOD;
+        auto* nodes = new (std::nothrow) BKDisplayNodes;
+        if (!lod || !nodes || !part.AddLODPart(lod))
+        {
+            delete lod;
+            delete nodes;
+            return SetError(BK_LOCATION("BKFrameGenerator::UpdateLODParts"), 1002, "");
+        }
+        nodes->SetNodes(data->GetNodes());
+        lod->SetDisplayNodes(nodes);
+        if (data->GetIFS())
+            data->GetIFS()->ComputeNormals(nodes, m_bSameNormalPerFace, nullptr, normalEdgeThreshold);
+        lod->SetPartIFS(data->GetIFS());
+        lod->SetSwitchDistance(data->GetSwitchDistance());
+    }
+    m_pFrameSet->DebugInfo("Part %4d: %d LOD Parts updated.", dataPart->GetID(), n);
     return true;
 }
 
@@ -583,7 +843,7 @@ bool BKFrameGenerator::UpdatePart(BKFrame& frame, BKDataState& state, int f, int
         return SetError(BK_LOCATION(kWhere), 1001, "No data part at position %d.", i);
 
     BKPart* part = frame.GetPart(i);
-    if (part && part->GetPartType() == -1)
+    if (IsForeignPart(part))
         return true;
     bool elementsChanged = true;
     bool nodesChanged = true;
@@ -678,6 +938,8 @@ bool BKFrameGenerator::UpdatePart(BKFrame& frame, BKDataState& state, int f, int
                                            dataPart->GetElements(), normalEdgeThreshold);
 
     part->SetDataPart(dataPart);
+    if (!UpdateLODParts(*part, normalEdgeThreshold))
+        return false;
     if (!UpdatePartResults(*part, state, elementsChanged || nodesChanged || needsUpdate || stateChanged,
                            displacementsChanged))
         return false;
