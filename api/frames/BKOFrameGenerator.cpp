@@ -1096,7 +1096,9 @@ bool BKFrameGenerator::UpdatePartResults(BKPart& part, BKDataState& state, bool 
             if (part.GetPartIFS())
                 part.GetPartIFS()->ComputeNormals(nodes, m_bSameNormalPerFace, part.GetDataElements(),
                                                   m_pFrameSet->GetNormalEdgeThreshold());
+            displacementData->ComputeRange(BKDisplayNodes::GetNodes(part.GetDisplayNodes()));
             displacementsChanged = true;
+            m_pFrameSet->DebugInfo("Part %4d: Displacements updated.", part.GetDataPartID());
         }
         part.UpdateBoundingBoxes(true, false, true);
     }
