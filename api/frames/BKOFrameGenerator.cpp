@@ -30,7 +30,9 @@
 #include "BKOUtils.h"
 #include "BKOVectorSettings.h"
 
+#include <algorithm>
 #include <new>
+#include <vector>
 
 namespace
 {
@@ -1236,9 +1238,8 @@ bool BKFrameGenerator::UpdateScalarAndItemColorLegends()
             pairs.Find(legend->GetResultID()) < 0)
             legend->FreeColorTables();
     }
-    // Item colours by user property need the element properties of the data layer, which
-    // it does not offer yet: only sets make an item-colour legend.
-    if (m_iItemColorSource != 0)
+    if (m_iItemColorSource != BK_ITEM_COLOR_SOURCE_SETS &&
+        m_iItemColorSource != BK_ITEM_COLOR_SOURCE_USER_PROPERTY)
         return true;
     const BKIntPair none(-1, -1);
     BKColorLegend* legend = handler->FindLegend(BK_LEGEND_TYPE_ITEM_COLORS, none);
@@ -1250,7 +1251,8 @@ bool BKFrameGenerator::UpdateScalarAndItemColorLegends()
             return SetError(BK_LOCATION(kWhere), 1002, "");
         legend->SetLegendType(BK_LEGEND_TYPE_ITEM_COLORS);
         legend->SetResultID(none);
-        legend->SetDescription(BKString(u"Sets"));
+        legend->SetDescription(
+            BKString(m_iItemColorSource == BK_ITEM_COLOR_SOURCE_SETS ? u"Sets" : u"User"));
         if (handler->AddLegend(legend) < 0)
         {
             delete legend;
@@ -1258,7 +1260,53 @@ bool BKFrameGenerator::UpdateScalarAndItemColorLegends()
         }
         m_pFrameSet->OnColorLegendCreated(legend);
     }
-    return UpdateSetLegend(*legend, created);
+    if (m_iItemColorSource == BK_ITEM_COLOR_SOURCE_SETS)
+        return UpdateSetLegend(*legend, created);
+    return UpdateUserPropertyLegend(*legend, created, *database);
+}
+
+bool BKFrameGenerator::UpdateUserPropertyLegend(BKColorLegend& legend, bool created,
+                                                const BKDatabase& database)
+{
+    static const char* const kWhere = "BKFrameGenerator::UpdateScalarAndItemColorLegends";
+    BKOArray<BKDataFEMModel*, BKDataFEMModel*> models;
+    database.GetFEMModels(-1, models, &m_aiStateIDs,
+                          m_aiFEMModelIDs.GetCount() > 0 ? &m_aiFEMModelIDs : nullptr);
+    std::vector<int> values;
+    const int k = m_iItemColorSourceID;
+    try
+    {
+        for (int m = 0; m < models.GetCount(); ++m)
+        {
+            const BKDataFEMGeometry* geometry = models[m] ? models[m]->GetGeometry() : nullptr;
+            for (int p = 0; geometry && p < geometry->GetNumParts(); ++p)
+            {
+                const BKDataFEMPart* part = geometry->GetPart(p);
+                const BKDataFEMElements* elements = part ? part->GetElements() : nullptr;
+                const BKIntArray* property = elements && k >= 0 && k <= 2
+                                                 ? elements->GetElementPropertyArray(k)
+                                                 : nullptr;
+                for (int e = 0; property && e < property->GetCount(); ++e)
+                    values.push_back((*property)[e]);
+            }
+        }
+    }
+    catch (const std::bad_alloc&)
+    {
+        return SetError(BK_LOCATION(kWhere), 1002, "");
+    }
+    std::sort(values.begin(), values.end());
+    values.erase(std::unique(values.begin(), values.end()), values.end());
+    legend.SetLegendMode(BK_LEGEND_MODE_LEVELS);
+    if (!legend.SetNumLevels(static_cast<int>(values.size()), true))
+        return SetError(BK_LOCATION(kWhere), 1002, "");
+    for (size_t l = 0; l < values.size(); ++l)
+        legend.GetLevel(static_cast<int>(l)).m_iLevelID = values[l];
+    if (created)
+        m_pFrameSet->OnColorLegendCreated(&legend);
+    legend.UpdateLevelColors(false, true);
+    legend.UpdateColors();
+    return true;
 }
 
 bool BKFrameGenerator::UpdateSetLegend(BKColorLegend& legend, bool created)
@@ -1324,7 +1372,9 @@ bool BKFrameGenerator::UpdateItemColors(BKDatabase& database, BKProgress* progre
 bool BKFrameGenerator::UpdatePartItemColors(BKPart& part, const BKPartColorLegend* legend,
                                             BKDatabase& database)
 {
-    if (m_iItemColorSource != 0 || !legend || legend->GetNumLevels() == 0)
+    if ((m_iItemColorSource != BK_ITEM_COLOR_SOURCE_SETS &&
+         m_iItemColorSource != BK_ITEM_COLOR_SOURCE_USER_PROPERTY) ||
+        !legend || legend->GetNumLevels() == 0)
     {
         part.SetItemColors(nullptr);
         return true;
@@ -1342,6 +1392,43 @@ bool BKFrameGenerator::UpdatePartItemColors(BKPart& part, const BKPartColorLegen
     if (!ok)
         return SetError(BK_LOCATION("BKFrameGenerator::UpdatePartItemColors"), 1001,
                         "Error computing indices for item colors");
+    return true;
+}
+
+namespace
+{
+// New settings of the pair added to the frame set, or null when memory runs out.
+template <class Settings, class Add>
+Settings* AddSettings(const BKIntPair& ids, Add add)
+{
+    auto* settings = new (std::nothrow) Settings;
+    if (!settings)
+        return nullptr;
+    settings->SetResultID(ids);
+    if (!add(settings))
+    {
+        delete settings;
+        return nullptr;
+    }
+    return settings;
+}
+} // namespace
+
+BKScalarSettings* BKFrameGenerator::AddScalarSettings(const BKIntPair& ids)
+{
+    return AddSettings<BKScalarSettings>(
+        ids, [this](BKScalarSettings* s) { return m_pFrameSet->AddScalarSettings(s); });
+}
+
+bool BKFrameGenerator::EnsureVectorSettings(const BKIntPair& ids)
+{
+    if (m_pFrameSet->GetVectorSettings(ids))
+        return true;
+    BKVectorSettings* settings = AddSettings<BKVectorSettings>(
+        ids, [this](BKVectorSettings* s) { return m_pFrameSet->AddVectorSettings(s); });
+    if (!settings)
+        return SetError(BK_LOCATION("BKFrameGenerator::UpdateResultSettings"), 1002, "");
+    m_pFrameSet->OnVectorSettingsCreated(settings);
     return true;
 }
 
@@ -1365,15 +1452,9 @@ bool BKFrameGenerator::UpdateResultSettings()
                 m_pFrameSet->UpdateFringes(ids, false);
             continue;
         }
-        settings = new (std::nothrow) BKScalarSettings;
+        settings = AddScalarSettings(ids);
         if (!settings)
             return SetError(BK_LOCATION(kWhere), 1002, "");
-        settings->SetResultID(ids);
-        if (!m_pFrameSet->AddScalarSettings(settings))
-        {
-            delete settings;
-            return SetError(BK_LOCATION(kWhere), 1002, "");
-        }
         if (m_pFrameSet->OnScalarSettingsCreated(settings))
         {
             m_pFrameSet->DebugInfo("Creating scalar settings and setting full range");
@@ -1388,18 +1469,24 @@ bool BKFrameGenerator::UpdateResultSettings()
     CollectVectorResultIDs(vectors);
     for (int k = 0; k < vectors.GetCount(); ++k)
     {
-        if (m_pFrameSet->GetVectorSettings(vectors.GetAt(k)))
+        if (!EnsureVectorSettings(vectors.GetAt(k)))
+            return false;
+    }
+    // Element results are drawn with both kinds of settings.
+    for (int k = 0; k < m_aElementResults.GetCount(); ++k)
+    {
+        const BKIntPair ids = m_aElementResults.GetAt(k);
+        if (ids.first == -1)
             continue;
-        auto* settings = new (std::nothrow) BKVectorSettings;
-        if (!settings)
-            return SetError(BK_LOCATION(kWhere), 1002, "");
-        settings->SetResultID(vectors.GetAt(k));
-        if (!m_pFrameSet->AddVectorSettings(settings))
+        if (!m_pFrameSet->GetScalarSettings(ids))
         {
-            delete settings;
-            return SetError(BK_LOCATION(kWhere), 1002, "");
+            BKScalarSettings* settings = AddScalarSettings(ids);
+            if (!settings)
+                return SetError(BK_LOCATION(kWhere), 1002, "");
+            m_pFrameSet->OnScalarSettingsCreated(settings);
         }
-        m_pFrameSet->OnVectorSettingsCreated(settings);
+        if (!EnsureVectorSettings(ids))
+            return false;
     }
     return true;
 }

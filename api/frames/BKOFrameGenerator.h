@@ -24,6 +24,7 @@ class BKPartDisplacements;
 class BKProgress;
 class BKPropertyGroup;
 class BKPropertyGroupAPI;
+class BKScalarSettings;
 class BKSelectionManager;
 class BKViewManagerServices;
 
@@ -157,6 +158,8 @@ public:
     bool UpdateScalarAndItemColorLegends();
     // The item-colour legend from the set attributes: one level per set.
     bool UpdateSetLegend(BKColorLegend& legend, bool created);
+    // The item-colour legend from a user property: one level per distinct value, ascending.
+    bool UpdateUserPropertyLegend(BKColorLegend& legend, bool created, const BKDatabase& database);
     bool UpdateItemColors(BKDatabase& database, BKProgress* progress);
     bool UpdatePartItemColors(BKPart& part, const BKPartColorLegend* legend, BKDatabase& database);
     bool ApplyPropertyGroup(const BKPropertyGroup& group);
@@ -174,6 +177,10 @@ private:
     bool ReadFailureEnd(const char* location, BKProgress* progress);
     bool FailureEnd(const char* location, BKProgress* progress);
     bool LoadVisibleSets(BKDatabase& database, int stateID);
+    // Null when memory runs out.
+    BKScalarSettings* AddScalarSettings(const BKIntPair& ids);
+    // Adds vector settings of the pair when missing and calls the hook.
+    bool EnsureVectorSettings(const BKIntPair& ids);
     // Through the frame set's manager and the display manager; null when one is missing.
     BKViewManagerServices* GetViewManager() const;
     bool SurfaceFor(BKPart& part, BKDataFEMPart& dataPart, bool removeInner);

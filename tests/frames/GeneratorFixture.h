@@ -25,7 +25,7 @@ protected:
     void SetUp() override
     {
         DataManagerFixture::SetUp();
-        frameSets = std::make_unique<BKFrameSetManager>(nullptr, instance.get());
+        frameSets = std::make_unique<BKFrameSetManager>(&Display(), instance.get());
         frameSet = new BKFrameSet;
         BKRefCountClass::AddRef(frameSet);
         frameSet->SetID(4);
