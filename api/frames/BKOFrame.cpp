@@ -4,6 +4,8 @@
 #include "BKODataState.h"
 #include "BKODatabase.h"
 #include "BKODisplayFeatures.h"
+#include "BKODisplayNodes.h"
+#include "BKOFrameGenerator.h"
 #include "BKOFrameSet.h"
 #include "BKOMetaData.h"
 #include "BKOIFSGeometry.h"
@@ -494,8 +496,23 @@ void BKFrame::UpdateResultColors(const BKIntPair& ids, bool force)
 
 void BKFrame::UpdateDisplacements(bool displacementsOn)
 {
-    // Interpolated and mode-shape frames, which scale their own displaced nodes, are not
-    // built yet; state frames take the nodes the database scaled.
+    // State frames take the nodes the database scaled; interstate and mode-shape frames
+    // hold blended nodes of their own and rescale them.
+    const BKFrameGenerator* generator = m_pFrameSet ? m_pFrameSet->GetFrameGenerator() : nullptr;
+    const BKDatabase* database = m_pFrameSet ? m_pFrameSet->GetDatabase() : nullptr;
+    const float scale = generator && database && displacementsOn &&
+                                m_iFrameType != BK_FRAME_TYPE_STATE
+                            ? database->GetDisplacementScaleFactor(generator->GetDisplacementResultID())
+                            : BK_UNDEFINED_FLOAT;
+    for (int i = 0; i < GetNumParts() && !BKIsUndefinedFloat(scale); ++i)
+    {
+        BKPart* part = m_apParts[i];
+        BKDataPartDisplacements* data =
+            part && part->GetDisplacements() ? part->GetDisplacements()->GetDataDisplacements()
+                                             : nullptr;
+        if (data && part->GetDisplayNodes())
+            data->ComputeDisplacedNodes(scale, part->GetDisplayNodes()->GetNodes(), nullptr);
+    }
     for (int i = 0; i < GetNumParts(); ++i)
     {
         BKPart* part = m_apParts[i];

@@ -133,6 +133,23 @@ TEST_F(FrameGeneratorTest, InterstateFramesBlendTheirNeighbours)
                     kavtest::InMemoryReader::ScalarValue(1, a.GetPart(0)->GetDataPartID(), -1, 1));
 }
 
+TEST_F(FrameGeneratorTest, ModeShapePhasesFollowANewDisplacementScale)
+{
+    BKDatabase* database = OpenDatabase();
+    Use(database, {2});
+    database->SetDisplacementScaleFactor(2.0f, 0, BKIntPair(-1, -1));
+    Generator().SetDisplacementResultID(0);
+    Generator().SetNumModeShapeFrames(8);
+    ASSERT_TRUE(Generator().GenerateDisplayModel(nullptr, -1, false, false));
+    const BKFrame& phase = *frameSet->GetFrame(1);
+    const float undisplaced = Node(phase, 0, 1).x;
+    const float offset = DisplacedNode(phase, 0, 1).x - undisplaced;
+    ASSERT_GT(std::fabs(offset), 1e-3f);
+    database->SetDisplacementScaleFactor(6.0f, 0, BKIntPair(-1, -1));
+    frameSets->OnDisplacementScaleChanged(0);
+    EXPECT_NEAR(DisplacedNode(phase, 0, 1).x - undisplaced, 3.0f * offset, 1e-3f);
+}
+
 class AbortingProgress : public BKProgress
 {
 public:
