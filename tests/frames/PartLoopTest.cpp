@@ -61,6 +61,26 @@ TEST_F(FrameGeneratorTest, SetModeChoosesTheSurfaceAndTheComplementTheRest)
     }
 }
 
+TEST_F(FrameGeneratorTest, VisibleSetsAreLoadedWithEachStateAndTheirFailureEndsTheRun)
+{
+    BKDatabase* database = OpenDatabase();
+    Use(database, {1, 2});
+    ASSERT_TRUE(Generator().AddVisibleSetID(0));
+    Generator().SetSetMode(1);
+    Reader(database)->ClearCalls();
+    ASSERT_TRUE(Generator().GenerateDisplayModel(nullptr, -1, false, false));
+    EXPECT_GE(Reader(database)->CountCalls("set"), 1);
+    EXPECT_EQ(Polygons(frameSet->GetFrame(1)->GetPart(2)->GetPartIFS()), 0);
+
+    Use(OpenDatabase({"MEMDB", "fail set 1234"}, "failing.mem"), {1, 2});
+    ASSERT_TRUE(Generator().AddVisibleSetID(0));
+    EXPECT_FALSE(Generator().GenerateDisplayModel(nullptr, -1, false, false));
+    EXPECT_EQ(ErrorCode(Generator()), 1100);
+    EXPECT_EQ(ErrorMessage(Generator()), "Error creating display model");
+    EXPECT_EQ(frameSet->GetNumFrames(), 0);
+    EXPECT_FALSE(frameSet->IsDrawingBlocked());
+}
+
 TEST_F(FrameGeneratorTest, LevelOfDetailPartsFollowTheDataPart)
 {
     Use(OpenDatabase(), {1});
