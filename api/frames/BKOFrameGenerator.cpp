@@ -404,6 +404,7 @@ bool BKFrameGenerator::GenerateDisplayModel(BKProgress* progress, int stateID, b
     bool displacementsChanged = false;
     const int n = m_aiStateIDs.GetCount();
     const int step = m_iNumInterstateFrames + 1;
+    int stateCursor = -1;
     for (int f = 0; f < n; ++f)
     {
         const int s = m_aiStateIDs[f];
@@ -439,7 +440,19 @@ bool BKFrameGenerator::GenerateDisplayModel(BKProgress* progress, int stateID, b
             return ReadFailureEnd(kWhere, progress);
         }
         BKProgress::SetPercent(progress, 70);
-        BKDataState* state = database->GetStateByID(s);
+        // States are mostly listed in database order: try the one after the last hit first.
+        BKDataState* state = stateCursor + 1 < database->GetNumStates()
+                                 ? database->GetState(stateCursor + 1)
+                                 : nullptr;
+        if (state && state->GetID() == s)
+        {
+            ++stateCursor;
+        }
+        else
+        {
+            stateCursor = database->GetStates().FindIndexByID(s);
+            state = stateCursor >= 0 ? database->GetState(stateCursor) : nullptr;
+        }
         if (!state)
         {
             SetError(BK_LOCATION(kWhere), 1001, "Error reading state ID=%d from DataModel.", s);
