@@ -1248,7 +1248,7 @@ bool BKFrameGenerator::UpdateScalarAndItemColorLegends()
     {
         BKColorLegend* legend = handler->GetLegend(l);
         if (legend && legend->GetLegendType() == BK_LEGEND_TYPE_SCALAR_RESULT &&
-            pairs.Find(legend->GetResultID()) < 0)
+            legend->GetReleaseWhenIdle() && pairs.Find(legend->GetResultID()) < 0)
             legend->FreeColorTables();
     }
     if (m_iItemColorSource != BK_ITEM_COLOR_SOURCE_SETS &&

@@ -58,6 +58,29 @@ TEST_F(FrameGeneratorTest, UserPropertyGivesOneLevelPerDistinctValue)
     EXPECT_EQ(frame.GetPart(0)->GetItemColors(), nullptr);
 }
 
+TEST_F(FrameGeneratorTest, LegendOfAResultNoLongerShownFreesItsTablesUnlessKept)
+{
+    Use(OpenDatabase(), {1});
+    for (bool release : {true, false})
+    {
+        SCOPED_TRACE(release);
+        Generator().SetFringeResultID(BKIntPair(0, -1));
+        ASSERT_TRUE(Generator().GenerateDisplayModel(nullptr, -1, false, false));
+        BKColorLegend* first = frameSet->FindColorLegend(0, BKIntPair(0, -1));
+        ASSERT_NE(first, nullptr);
+        ASSERT_FALSE(first->LacksColorTables());
+        first->SetReleaseWhenIdle(release);
+
+        Generator().SetFringeResultID(BKIntPair(1, 1));
+        ASSERT_TRUE(Generator().GenerateDisplayModel(nullptr, -1, false, false));
+        EXPECT_EQ(frameSet->FindColorLegend(0, BKIntPair(0, -1)), first);
+        EXPECT_EQ(first->LacksColorTables(), release);
+        const BKColorLegend* second = frameSet->FindColorLegend(0, BKIntPair(1, 1));
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(kavtest::U8(second->GetDescription()).substr(0, 8), "Frin [1]");
+    }
+}
+
 TEST_F(FrameGeneratorTest, ElementResultsGetScalarAndVectorSettings)
 {
     Use(OpenDatabase(), {1});
