@@ -35,7 +35,8 @@ bool BKFrameGenerator::TakeDisplacements(BKPart& part, BKPartDisplacements* disp
                                          const char* where)
 {
     BKDisplayNodes* nodes = displacements->GetDisplayNodes();
-    if (nodes && part.GetPartIFS() &&
+    if (BKDisplayNodes::GetNodes(nodes) && part.GetPartIFS() &&
+        part.GetPartIFS()->GetNumPolygons() > 0 &&
         !part.GetPartIFS()->ComputeNormals(nodes, m_bSameNormalPerFace, part.GetDataElements(),
                                            m_pFrameSet->GetNormalEdgeThreshold()))
     {
