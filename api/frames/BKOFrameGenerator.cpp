@@ -1358,6 +1358,7 @@ bool BKFrameGenerator::UpdateSetLegend(BKColorLegend& legend, bool created)
 bool BKFrameGenerator::UpdateItemColors(BKDatabase& database, BKProgress* progress)
 {
     static const char* const kWhere = "BKFrameGenerator::UpdateItemColors";
+    const BKStopwatch watch;
     if (m_iItemColorSource == 0)
     {
         BKProgress::Message(progress, BKString(u"Loading Sets..."));
@@ -1367,6 +1368,8 @@ bool BKFrameGenerator::UpdateItemColors(BKDatabase& database, BKProgress* progre
         if (!database.AddSets(ids))
             return SetErrorChained(BK_LOCATION(kWhere), 1100, "Error reading sets.");
     }
+    m_pFrameSet->DebugInfo("UpdateItemColors(): Sets loaded. Time: %3.3f",
+                           static_cast<double>(watch.GetElapsedSeconds()));
     const BKPartColorLegend* legend =
         m_pFrameSet->GetColorLegend(BK_LEGEND_TYPE_ITEM_COLORS, BKIntPair(-1, -1));
     const int64_t frames = GetNumFramesToGenerate();
@@ -1379,6 +1382,8 @@ bool BKFrameGenerator::UpdateItemColors(BKDatabase& database, BKProgress* progre
                 return false;
         }
     }
+    m_pFrameSet->DebugInfo("UpdateItemColors() (set colors) finished. Time: %3.3f",
+                           static_cast<double>(watch.GetElapsedSeconds()));
     return true;
 }
 
