@@ -776,13 +776,11 @@ bool BKFrameGenerator::SurfaceFor(BKPart& part, BKDataFEMPart& dataPart, bool re
     if (built)
     {
         nodes->SetNodes(dataPart.GetNodes());
-        // An empty complement, or one without nodes, has no normals to compute.
         built = elements->CreateIFS(complement, &setFlags, m_ucSetModeMask,
                                     static_cast<uint8_t>(m_ucSetModeValue ^ 4), visible,
                                     removeInner, false) &&
-                (complement->GetNumPolygons() == 0 || !dataPart.GetNodes() ||
-                 complement->CreateFromElements(nodes, m_bSameNormalPerFace ? 1 : 0, elements,
-                                                m_pFrameSet->GetNormalEdgeThreshold()));
+                complement->CreateFromElements(nodes, m_bSameNormalPerFace ? 1 : 0, elements,
+                                               m_pFrameSet->GetNormalEdgeThreshold());
     }
     if (built)
     {

@@ -35,8 +35,7 @@ bool BKFrameGenerator::TakeDisplacements(BKPart& part, BKPartDisplacements* disp
                                          const char* where)
 {
     BKDisplayNodes* nodes = displacements->GetDisplayNodes();
-    if (BKDisplayNodes::GetNodes(nodes) && part.GetPartIFS() &&
-        part.GetPartIFS()->GetNumPolygons() > 0 &&
+    if (nodes && part.GetPartIFS() &&
         !part.GetPartIFS()->ComputeNormals(nodes, m_bSameNormalPerFace, part.GetDataElements(),
                                            m_pFrameSet->GetNormalEdgeThreshold()))
     {

@@ -133,6 +133,21 @@ TEST_F(FrameGeneratorTest, InterstateFramesBlendTheirNeighbours)
                     kavtest::InMemoryReader::ScalarValue(1, a.GetPart(0)->GetDataPartID(), -1, 1));
 }
 
+TEST_F(FrameGeneratorTest, ModeShapesOfAPartWithAnEmptySurface)
+{
+    // Visible sets only: part 5 lies in no visible set and shows nothing, but still moves.
+    Use(OpenDatabase(), {2});
+    ASSERT_TRUE(Generator().AddVisibleSetID(0));
+    Generator().SetSetMode(1);
+    Generator().SetDisplacementResultID(0);
+    Generator().SetNumModeShapeFrames(4);
+    ASSERT_TRUE(Generator().GenerateDisplayModel(nullptr, -1, false, false));
+    ASSERT_EQ(frameSet->GetNumFrames(), 4);
+    const BKPart& empty = *frameSet->GetFrame(2)->GetPart(2);
+    EXPECT_EQ(empty.GetPartIFS()->GetNumPolygons(), 0);
+    EXPECT_NE(empty.GetDisplacements(), nullptr);
+}
+
 TEST_F(FrameGeneratorTest, ModeShapePhasesFollowANewDisplacementScale)
 {
     BKDatabase* database = OpenDatabase();
