@@ -885,6 +885,7 @@ bool BKFrameGenerator::UpdatePart(BKFrame& frame, BKDataState& state, int f, int
     BKPart* found = FindPartInEarlierFrames(key, f);
     if (found)
     {
+        m_pFrameSet->DebugInfo("Copying nodes from part ID: %d", found->GetDataPartID());
         part->SetDisplayNodes(found->GetDisplayNodes());
     }
     else if (BKNodes* nodes = dataPart->GetNodes())
@@ -892,6 +893,7 @@ bool BKFrameGenerator::UpdatePart(BKFrame& frame, BKDataState& state, int f, int
         BKDisplayNodes* display = part->GetDisplayNodes();
         if (!display)
         {
+            m_pFrameSet->DebugInfo("Creating new nodes.");
             display = new (std::nothrow) BKDisplayNodes;
             if (!display)
                 return SetError(BK_LOCATION(kWhere), 1002, "");
@@ -916,15 +918,19 @@ bool BKFrameGenerator::UpdatePart(BKFrame& frame, BKDataState& state, int f, int
                 return SetError(BK_LOCATION(kWhere), 1002, "");
             }
             part->SetPartIFS(ifs);
+            m_pFrameSet->DebugInfo("New PartIFS, reuse IFS from part ID: %d",
+                                   found->GetDataPartID());
         }
         else
         {
             part->SetPartIFS(found->GetPartIFS());
+            m_pFrameSet->DebugInfo("Reusing PartIFS from part ID: %d", found->GetDataPartID());
         }
     }
     else if (dataPart->GetIFS() && !dataPart->GetElements())
     {
         part->SetPartIFS(dataPart->GetIFS());
+        m_pFrameSet->DebugInfo("Using Data-model IFS");
     }
     else if (!elementsChanged && !needsUpdate && part->GetPartIFS())
     {
@@ -938,6 +944,7 @@ bool BKFrameGenerator::UpdatePart(BKFrame& frame, BKDataState& state, int f, int
     else
     {
         part->SetPartIFS(nullptr);
+        m_pFrameSet->DebugInfo("Data part had no elements.");
     }
 
     if (!found && (elementsChanged || needsUpdate))
@@ -987,6 +994,7 @@ bool BKFrameGenerator::UpdatePartResults(BKPart& part, BKDataState& state, bool 
         result->SetResultIDs(m_FringeResult);
         result->SetDataResult(scalarData);
         part.SetScalarResult(result);
+        m_pFrameSet->DebugInfo("Part %4d: BKPartScalarResult created.", part.GetDataPartID());
     }
 
     BKDataPartScalarResult* contourData =
@@ -1004,6 +1012,7 @@ bool BKFrameGenerator::UpdatePartResults(BKPart& part, BKDataState& state, bool 
         lines->SetResultIDs(m_ContourResult);
         lines->SetDataResult(contourData);
         part.SetContourLines(lines);
+        m_pFrameSet->DebugInfo("Part %4d: BKPartContourLines created.", part.GetDataPartID());
     }
 
     for (int v = 0; v < m_aElementResults.GetCount(); ++v)
@@ -1020,11 +1029,17 @@ bool BKFrameGenerator::UpdatePartResults(BKPart& part, BKDataState& state, bool 
         result->SetScaleFactor(data->GetScaleFactor());
         if (part.AddElementResult(result) < 0)
             return SetError(BK_LOCATION(kWhere), 1002, "");
+        m_pFrameSet->DebugInfo("Part %4d: BKPartElementResult created. ID: %d",
+                               part.GetDataPartID(), ids.first);
     }
     for (int v = part.GetNumElementResults() - 1; v >= 0; --v)
     {
-        if (m_aElementResults.Find(part.GetElementResult(v)->GetResultIDs()) < 0)
-            part.RemoveElementResult(v);
+        const BKIntPair ids = part.GetElementResult(v)->GetResultIDs();
+        if (m_aElementResults.Find(ids) >= 0)
+            continue;
+        part.RemoveElementResult(v);
+        m_pFrameSet->DebugInfo("Part %4d: BKPartElementResult deleted. ID: %d",
+                               part.GetDataPartID(), ids.first);
     }
 
     // Data parts carry no matrix of their own: the state's transformations in list order.
@@ -1066,11 +1081,17 @@ bool BKFrameGenerator::UpdatePartResults(BKPart& part, BKDataState& state, bool 
         result->SetDataResult(data);
         if (part.AddVectorResult(result) < 0)
             return SetError(BK_LOCATION(kWhere), 1002, "");
+        m_pFrameSet->DebugInfo("Part %4d: BKPartVectorResult created. ID: %d",
+                               part.GetDataPartID(), ids.first);
     }
     for (int v = part.GetNumVectorResults() - 1; v >= 0; --v)
     {
-        if (m_aVectorResults.Find(part.GetVectorResult(v)->GetResultIDs()) < 0)
-            part.RemoveVectorResult(v);
+        const BKIntPair ids = part.GetVectorResult(v)->GetResultIDs();
+        if (m_aVectorResults.Find(ids) >= 0)
+            continue;
+        part.RemoveVectorResult(v);
+        m_pFrameSet->DebugInfo("Part %4d: BKPartVectorResult deleted. ID: %d",
+                               part.GetDataPartID(), ids.first);
     }
 
     BKDataPartDisplacements* displacementData =
