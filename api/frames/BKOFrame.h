@@ -1,6 +1,7 @@
 // BKFrame, one displayable moment of a frame set: the display parts built from one state
-// (or an interstate step or mode-shape phase), the data state they came from and a cached
-// bounding box. BKFrameReference names a frame of a frame set.
+// (or an interstate step or mode-shape phase), the data state they came from, a cached
+// bounding box and the scene features computed for it. BKFrameReference names a frame of a
+// frame set.
 #pragma once
 
 #include "BKOBoundingBox.h"
