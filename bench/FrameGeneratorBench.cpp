@@ -1,9 +1,11 @@
 // The display model of one state of a block of hexahedra: the frame generator reads the
 // state through a reader that makes the block, builds the part with its outer surface and
-// normals, then the attributes. Arguments: the element count. Peak memory is the process's
-// maximum resident size after the runs.
+// normals, then the attributes. The second benchmark adds the block's displacements and
+// animates them as mode-shape frames. Arguments: the element count. Peak memory is the
+// process's maximum resident size after the runs.
 #include "BKODataInterface.h"
 #include "BKODataManager.h"
+#include "BKODataResults.h"
 #include "BKODatabase.h"
 #include "BKOElementType.h"
 #include "BKOFEMElements.h"
@@ -62,6 +64,36 @@ public:
         auto* geometry = new BKDataFEMGeometryInfo;
         geometry->m_aiIDs.Add(1);
         meta->m_apFEMGeometryInfo.Add(geometry);
+        auto* displacement = new BKDataResultInfo;
+        displacement->m_iID = 0;
+        displacement->m_sName = BKString("Displacement");
+        displacement->m_resultType = 2;
+        displacement->m_mapping = 1;
+        meta->m_apDisplacementInfo.Add(displacement);
+        return true;
+    }
+    // The block bent along x: each node moves up by a tenth of its squared x.
+    bool GetDisplacement(const BKFEMResultSpec& spec, BKDataDisplacements& result,
+                         BKProgress*) override
+    {
+        const BKDataFEMGeometry* geometry = spec.GetGeometry();
+        result.SetNumParts(geometry->GetNumParts());
+        for (int p = 0; p < geometry->GetNumParts(); ++p)
+        {
+            const BKNodes* source = geometry->GetPart(p)->GetNodes();
+            auto* nodes = new BKNodes;
+            nodes->SetNumNodes(source->GetNumNodes());
+            for (int i = 0; i < source->GetNumNodes(); ++i)
+            {
+                BKVector v = (*source->GetCoordinates())[i];
+                v.z += 0.1f * v.x * v.x;
+                nodes->GetCoordinates()->SetAt(i, v);
+            }
+            auto* displaced = new BKDataPartDisplacements;
+            displaced->SetNodes(nodes);
+            result.SetPartDisplacements(p, displaced);
+        }
+        result.SetID(spec.m_iResultID);
         return true;
     }
     bool GetGeometry(const BKFEMGeometrySpec& spec, BKDataFEMGeometry& geometry,
@@ -108,7 +140,8 @@ private:
     int m_iEdge;
 };
 
-void BM_DisplayModelOfHexBlock(benchmark::State& state)
+// modeShapeFrames 0: the read frame only; else that many frames with the displacements.
+void RunHexBlock(benchmark::State& state, int modeShapeFrames)
 {
     const int n = static_cast<int>(std::lround(std::cbrt(static_cast<double>(state.range(0)))));
     auto instance = std::make_unique<BKKavrioAPIInstance>(1);
@@ -141,8 +174,14 @@ void BM_DisplayModelOfHexBlock(benchmark::State& state)
         frameSets.AddFrameSet(frameSet);
         frameSet->GetFrameGenerator()->SetDatabaseID(database->GetID());
         frameSet->GetFrameGenerator()->SetStateID(1);
+        if (modeShapeFrames > 0)
+        {
+            frameSet->GetFrameGenerator()->SetDisplacementResultID(0);
+            frameSet->GetFrameGenerator()->SetNumModeShapeFrames(modeShapeFrames);
+        }
         state.ResumeTiming();
-        if (!frameSet->GetFrameGenerator()->GenerateDisplayModel(nullptr, -1, true, false))
+        if (!frameSet->GetFrameGenerator()->GenerateDisplayModel(nullptr, -1, true, false) ||
+            frameSet->GetNumFrames() != (modeShapeFrames > 0 ? modeShapeFrames : 1))
             state.SkipWithError("generation failed");
         state.PauseTiming();
         if (frameSet->GetNumFrames() > 0 && frameSet->GetFrame(0)->GetNumParts() > 0)
@@ -161,5 +200,16 @@ void BM_DisplayModelOfHexBlock(benchmark::State& state)
     state.counters["elements_per_s"] =
         benchmark::Counter(static_cast<double>(n) * n * n, benchmark::Counter::kIsIterationInvariantRate);
 }
+void BM_DisplayModelOfHexBlock(benchmark::State& state)
+{
+    RunHexBlock(state, 0);
+}
+
+void BM_ModeShapeFramesOfHexBlock(benchmark::State& state)
+{
+    RunHexBlock(state, 24);
+}
+
 BENCHMARK(BM_DisplayModelOfHexBlock)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ModeShapeFramesOfHexBlock)->Arg(100000)->Unit(benchmark::kMillisecond);
 } // namespace

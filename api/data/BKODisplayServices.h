@@ -33,6 +33,9 @@ public:
     // One animation tick: advances the animations, draws the changed views and re-arms the
     // one-shot clock. Runs on the GUI thread when the clock's message arrives.
     virtual void UpdateAnimation() = 0;
+    // A frame generator rebuilt the frame set with the id: every view validates its current
+    // frame and drops animation steps whose frames are gone.
+    virtual void OnFrameSetChanged(int frameSetID) { (void)frameSetID; }
 };
 
 class BKDisplayManagerServices : public BKObject

@@ -20,6 +20,28 @@ template <class T> void ReplaceCounted(T*& slot, T* object)
 }
 } // namespace
 
+BKDataFEMPartLOD::BKDataFEMPartLOD()
+    : m_pNodes(nullptr), m_pIFS(nullptr), m_fSwitchDistance(BK_UNDEFINED_FLOAT)
+{
+    SetClassName("BKDataFEMPartLOD");
+}
+
+BKDataFEMPartLOD::~BKDataFEMPartLOD()
+{
+    BKRefCountClass::Release(m_pNodes);
+    BKRefCountClass::Release(m_pIFS);
+}
+
+void BKDataFEMPartLOD::SetNodes(BKNodes* nodes)
+{
+    ReplaceCounted(m_pNodes, nodes);
+}
+
+void BKDataFEMPartLOD::SetIFS(BKPartIFS* ifs)
+{
+    ReplaceCounted(m_pIFS, ifs);
+}
+
 BKDataFEMPart::BKDataFEMPart()
     : m_iID(-1), m_pParentGeometry(nullptr), m_pReserved(nullptr), m_pElements(nullptr),
       m_pNodes(nullptr), m_pIFS(nullptr), m_iNodesVersion(0), m_iElementsVersion(0),

@@ -27,6 +27,30 @@ struct BKDataFEMPartSourceIDs
     int32_t m_aiIDs[5] = {-1, -1, -1, -1, -1};
 };
 
+// A coarser stand-in of a data part for distant views: nodes of its own, an optional face
+// set, and the eye distance beyond which it replaces the part (FLT_MAX: never).
+class BKDataFEMPartLOD : public BKObject
+{
+public:
+    BKDataFEMPartLOD();
+    ~BKDataFEMPartLOD() override;
+    BKDataFEMPartLOD(const BKDataFEMPartLOD&) = delete;
+    BKDataFEMPartLOD& operator=(const BKDataFEMPartLOD&) = delete;
+
+    // Both take a reference (null allowed).
+    void SetNodes(BKNodes* nodes);
+    BKNodes* GetNodes() const { return m_pNodes; }
+    void SetIFS(BKPartIFS* ifs);
+    BKPartIFS* GetIFS() const { return m_pIFS; }
+    void SetSwitchDistance(float distance) { m_fSwitchDistance = distance; }
+    float GetSwitchDistance() const { return m_fSwitchDistance; }
+
+private:
+    BKNodes* m_pNodes;
+    BKPartIFS* m_pIFS;
+    float m_fSwitchDistance;
+};
+
 class BKDataFEMPart : public BKRefCountClass
 {
 public:
@@ -98,6 +122,11 @@ public:
 
     int GetNumLODParts() const { return m_apLODParts.GetCount(); }
     BKObject* GetLODPart(int i) const { return m_apLODParts[i]; }
+    // Entry i as a level-of-detail part; null for an empty entry or another kind of object.
+    BKDataFEMPartLOD* GetDataLODPart(int i) const
+    {
+        return dynamic_cast<BKDataFEMPartLOD*>(m_apLODParts[i]);
+    }
     BKOArray<BKObject*>& GetLODParts() { return m_apLODParts; }
     // Deletes every entry and nulls its slot; the count stays.
     void DeleteLODParts();

@@ -3,6 +3,9 @@
 #include "BKODataResults.h"
 #include "BKODataState.h"
 #include "BKODatabase.h"
+#include "BKODisplayFeatures.h"
+#include "BKODisplayNodes.h"
+#include "BKOFrameGenerator.h"
 #include "BKOFrameSet.h"
 #include "BKOMetaData.h"
 #include "BKOIFSGeometry.h"
@@ -10,8 +13,24 @@
 #include "BKOPartResults.h"
 #include "BKOScalarSettings.h"
 
+#include <new>
+
 namespace
 {
+template <class T> void DeleteItems(BKOArray<T*>* list)
+{
+    if (!list)
+        return;
+    for (int i = 0; i < list->GetCount(); ++i)
+        delete (*list)[i];
+    list->SetSize(0);
+}
+
+template <class T> int CountOf(const BKOArray<T*>* list)
+{
+    return list ? list->GetCount() : 0;
+}
+
 bool RangeIsValid(const BKFloatRangeIndex& range)
 {
     return !BKIsUndefinedFloat(range.minimum) && !BKIsUndefinedFloat(range.maximum) &&
@@ -22,6 +41,10 @@ bool RangeIsValid(const BKFloatRangeIndex& range)
 BKFrame::BKFrame()
     : m_iStateID(-1), m_iFrameType(BK_FRAME_TYPE_STATE), m_boundingBox(0, 0, 0, 0, 0, 0),
       m_bBoundingBoxStale(true), m_pFrameSet(nullptr), m_pDataState(nullptr),
+      m_papCutPlanes(new (std::nothrow) BKOArray<BKDisplayCutPlane*>),
+      m_papCutSurfaces(new (std::nothrow) BKOArray<BKDisplayCutSurface*>),
+      m_papIsoSurfaces(new (std::nothrow) BKOArray<BKDisplayIsoSurface*>),
+      m_papParticleTraces(new (std::nothrow) BKOArray<BKDisplayParticleTrace*>),
       m_bFringeVisibilityStale(false)
 {
     SetClassName("BKFrame");
@@ -31,6 +54,65 @@ BKFrame::~BKFrame()
 {
     SetNumParts(0);
     BKRefCountClass::Release(m_pDataState);
+    DeleteCutPlanes();
+    DeleteCutSurfaces();
+    DeleteIsoSurfaces();
+    DeleteParticleTraces();
+    delete m_papCutPlanes;
+    delete m_papCutSurfaces;
+    delete m_papIsoSurfaces;
+    delete m_papParticleTraces;
+}
+
+int BKFrame::GetNumDisplayCutPlanes() const
+{
+    return CountOf(m_papCutPlanes);
+}
+
+int BKFrame::GetNumDisplayCutSurfaces() const
+{
+    return CountOf(m_papCutSurfaces);
+}
+
+int BKFrame::GetNumDisplayIsoSurfaces() const
+{
+    return CountOf(m_papIsoSurfaces);
+}
+
+int BKFrame::GetNumDisplayParticleTraces() const
+{
+    return CountOf(m_papParticleTraces);
+}
+
+void BKFrame::DeleteCutPlanes()
+{
+    DeleteItems(m_papCutPlanes);
+}
+
+void BKFrame::DeleteCutSurfaces()
+{
+    DeleteItems(m_papCutSurfaces);
+}
+
+void BKFrame::DeleteIsoSurfaces()
+{
+    DeleteItems(m_papIsoSurfaces);
+}
+
+void BKFrame::DeleteParticleTraces()
+{
+    DeleteItems(m_papParticleTraces);
+}
+
+BKFloatRange& BKFrame::GetParticleTraceTimeRange(BKFloatRange& range) const
+{
+    range.SetUndefined();
+    for (int i = 0; i < GetNumDisplayParticleTraces(); ++i)
+    {
+        if (const BKDisplayParticleTrace* trace = GetDisplayParticleTrace(i))
+            range.Expand(trace->GetTimeRange());
+    }
+    return range;
 }
 
 BKFrame* BKFrame::Clone() const
@@ -342,7 +424,28 @@ bool BKFrame::GetScalarRange(const BKIntPair& ids, BKFloatRangeIndex& range) con
             mapping = info->m_mapping;
         m_pDataState->GetScalarRange(-1, ids, range, mapping);
     }
+    if (!RangeIsValid(range))
+        FeatureRanges(ids, range, false);
     return RangeIsValid(range);
+}
+
+void BKFrame::FeatureRanges(const BKIntPair& ids, BKFloatRangeIndex& range, bool vectors) const
+{
+    for (int i = 0; i < GetNumDisplayCutPlanes(); ++i)
+    {
+        if (const BKDisplayCutPlane* item = GetDisplayCutPlane(i))
+            vectors ? item->GetVectorRange(ids, range) : item->GetScalarRange(ids, range);
+    }
+    for (int i = 0; i < GetNumDisplayIsoSurfaces(); ++i)
+    {
+        if (const BKDisplayIsoSurface* item = GetDisplayIsoSurface(i))
+            vectors ? item->GetVectorRange(ids, range) : item->GetScalarRange(ids, range);
+    }
+    for (int i = 0; i < GetNumDisplayParticleTraces(); ++i)
+    {
+        if (const BKDisplayParticleTrace* item = GetDisplayParticleTrace(i))
+            vectors ? item->GetVectorRange(ids, range) : item->GetScalarRange(ids, range);
+    }
 }
 
 bool BKFrame::GetVectorRange(BKFloatRangeIndex& range, const BKIntPair& ids) const
@@ -354,6 +457,8 @@ bool BKFrame::GetVectorRange(BKFloatRangeIndex& range, const BKIntPair& ids) con
     }
     if (!RangeIsValid(range) && m_pDataState)
         m_pDataState->GetVectorRange(-1, ids, range);
+    if (!RangeIsValid(range))
+        FeatureRanges(ids, range, true);
     return RangeIsValid(range);
 }
 
@@ -391,8 +496,23 @@ void BKFrame::UpdateResultColors(const BKIntPair& ids, bool force)
 
 void BKFrame::UpdateDisplacements(bool displacementsOn)
 {
-    // Interpolated and mode-shape frames, which scale their own displaced nodes, are not
-    // built yet; state frames take the nodes the database scaled.
+    // State frames take the nodes the database scaled; interstate and mode-shape frames
+    // hold blended nodes of their own and rescale them.
+    const BKFrameGenerator* generator = m_pFrameSet ? m_pFrameSet->GetFrameGenerator() : nullptr;
+    const BKDatabase* database = m_pFrameSet ? m_pFrameSet->GetDatabase() : nullptr;
+    const float scale = generator && database && displacementsOn &&
+                                m_iFrameType != BK_FRAME_TYPE_STATE
+                            ? database->GetDisplacementScaleFactor(generator->GetDisplacementResultID())
+                            : BK_UNDEFINED_FLOAT;
+    for (int i = 0; i < GetNumParts() && !BKIsUndefinedFloat(scale); ++i)
+    {
+        BKPart* part = m_apParts[i];
+        BKDataPartDisplacements* data =
+            part && part->GetDisplacements() ? part->GetDisplacements()->GetDataDisplacements()
+                                             : nullptr;
+        if (data && part->GetDisplayNodes())
+            data->ComputeDisplacedNodes(scale, part->GetDisplayNodes()->GetNodes(), nullptr);
+    }
     for (int i = 0; i < GetNumParts(); ++i)
     {
         BKPart* part = m_apParts[i];

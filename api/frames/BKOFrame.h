@@ -1,6 +1,7 @@
 // BKFrame, one displayable moment of a frame set: the display parts built from one state
-// (or an interstate step or mode-shape phase), the data state they came from and a cached
-// bounding box. BKFrameReference names a frame of a frame set.
+// (or an interstate step or mode-shape phase), the data state they came from, a cached
+// bounding box and the scene features computed for it. BKFrameReference names a frame of a
+// frame set.
 #pragma once
 
 #include "BKOBoundingBox.h"
@@ -13,6 +14,10 @@
 #include <cstdint>
 
 class BKDataFEMModel;
+class BKDisplayCutPlane;
+class BKDisplayCutSurface;
+class BKDisplayIsoSurface;
+class BKDisplayParticleTrace;
 class BKDataPartScalarResult;
 class BKDataPartVectorResult;
 class BKDataState;
@@ -145,6 +150,34 @@ public:
     bool GetVectorRange(BKFloatRangeIndex& range, const BKIntPair& ids) const;
     void UpdateFringeVisibility(bool force);
 
+    // Computed scene features, position i for definition i of the frame set's managers.
+    // The lists are null when they could not be made; the caller keeps indices in range.
+    BKOArray<BKDisplayCutPlane*>* GetDisplayCutPlanes() const { return m_papCutPlanes; }
+    BKOArray<BKDisplayCutSurface*>* GetDisplayCutSurfaces() const { return m_papCutSurfaces; }
+    BKOArray<BKDisplayIsoSurface*>* GetDisplayIsoSurfaces() const { return m_papIsoSurfaces; }
+    BKOArray<BKDisplayParticleTrace*>* GetDisplayParticleTraces() const
+    {
+        return m_papParticleTraces;
+    }
+    int GetNumDisplayCutPlanes() const;
+    BKDisplayCutPlane* GetDisplayCutPlane(int i) const { return (*m_papCutPlanes)[i]; }
+    int GetNumDisplayCutSurfaces() const;
+    BKDisplayCutSurface* GetDisplayCutSurface(int i) const { return (*m_papCutSurfaces)[i]; }
+    int GetNumDisplayIsoSurfaces() const;
+    BKDisplayIsoSurface* GetDisplayIsoSurface(int i) const { return (*m_papIsoSurfaces)[i]; }
+    int GetNumDisplayParticleTraces() const;
+    BKDisplayParticleTrace* GetDisplayParticleTrace(int i) const
+    {
+        return (*m_papParticleTraces)[i];
+    }
+    // Delete the computed items of one kind, to be computed again.
+    void DeleteCutPlanes();
+    void DeleteCutSurfaces();
+    void DeleteIsoSurfaces();
+    void DeleteParticleTraces();
+    // The union of the computed traces' time spans, from the undefined range.
+    BKFloatRange& GetParticleTraceTimeRange(BKFloatRange& range) const;
+
     // Picking by the ray's pick mode; every hit gets the frame's stored state id.
     virtual bool Pick(const BKPickRay& ray, BKPickResult& result) const;
     // filter 7: every part but outline parts, 3: outline parts only, 0: surface parts only.
@@ -172,6 +205,9 @@ public:
     void UpdateDisplacements(bool displacementsOn);
 
 private:
+    // Widens the range by the computed cut planes, iso surfaces and particle traces.
+    void FeatureRanges(const BKIntPair& ids, BKFloatRangeIndex& range, bool vectors) const;
+
     int32_t m_iStateID;
     int32_t m_iFrameType;
     BKOArray<BKPart*> m_apParts;
@@ -179,5 +215,9 @@ private:
     bool m_bBoundingBoxStale;
     BKFrameSet* m_pFrameSet;
     BKDataState* m_pDataState;
+    BKOArray<BKDisplayCutPlane*>* m_papCutPlanes;
+    BKOArray<BKDisplayCutSurface*>* m_papCutSurfaces;
+    BKOArray<BKDisplayIsoSurface*>* m_papIsoSurfaces;
+    BKOArray<BKDisplayParticleTrace*>* m_papParticleTraces;
     bool m_bFringeVisibilityStale;
 };

@@ -3,6 +3,8 @@
 #include "BKOClassType.h"
 #include "BKOColorLegend.h"
 #include "BKOColorLegendHandler.h"
+#include "BKODataInterface.h"
+#include "BKODisplayServices.h"
 #include "BKODataManager.h"
 #include "BKODataElementResults.h"
 #include "BKODataResults.h"
@@ -23,13 +25,23 @@
 #include "BKOProperty.h"
 #include "BKOPropertyGroup.h"
 #include "BKOScalarSettings.h"
+#include "BKOSelection.h"
 #include "BKOSets.h"
+#include "BKOUtils.h"
 #include "BKOVectorSettings.h"
 
+#include <algorithm>
 #include <new>
+#include <vector>
 
 namespace
 {
+// A part made with type -1 (the type is kept in a byte) is left to whoever made it.
+bool IsForeignPart(const BKPart* part)
+{
+    return part && static_cast<int8_t>(part->GetPartType()) == -1;
+}
+
 bool CopyInts(BKIntArray& to, const BKIntArray& from)
 {
     if (!to.Alloc(from.GetCount()))
@@ -68,7 +80,7 @@ bool SameInts(const BKIntArray& a, const BKIntArray& b)
 
 } // namespace
 
-BKFrameGenerator::BKFrameGenerator() : m_pFrameSet(nullptr)
+BKFrameGenerator::BKFrameGenerator() : m_pFrameSet(nullptr), m_pSelectionManager(nullptr)
 {
     SetClassName("BKFrameGenerator");
     Reset();
@@ -266,15 +278,17 @@ void BKFrameGenerator::CollectVectorResultIDs(BKIntPairArray& out) const
     out.RemoveNegative();
 }
 
-bool BKFrameGenerator::FailureEnd(const char* location)
+bool BKFrameGenerator::FailureEnd(const char* location, BKProgress* progress)
 {
+    BKProgress::SetPercent(progress, 100);
     m_pFrameSet->RemoveFrames(0);
     m_pFrameSet->SetDrawingBlocked(false);
     return SetErrorKeepCode(BK_LOCATION(location), "Error creating display model");
 }
 
-bool BKFrameGenerator::ReadFailureEnd(const char* location)
+bool BKFrameGenerator::ReadFailureEnd(const char* location, BKProgress* progress)
 {
+    BKProgress::SetPercent(progress, 100);
     m_pFrameSet->RemoveFrames(1);
     const BKFrame* first = m_pFrameSet->GetNumFrames() > 0 ? m_pFrameSet->GetFrame(0) : nullptr;
     if (first)
@@ -293,6 +307,7 @@ bool BKFrameGenerator::GenerateDisplayModel(BKProgress* progress, int stateID, b
     static const char* const kWhere = "BKFrameGenerator::GenerateDisplayModel";
     if (!m_pFrameSet)
         return SetError(BK_LOCATION(kWhere), 1500, "Database not found: ID: %d", m_iDatabaseID);
+    const BKStopwatch watch;
     m_pFrameSet->DebugInfo("BKFrameGenerator::GenerateDisplayModel() called");
     BKDatabase* database = GetDatabase();
     if (!database)
@@ -356,9 +371,9 @@ bool BKFrameGenerator::GenerateDisplayModel(BKProgress* progress, int stateID, b
         visibilities.Add(m_iVisibilityResultID);
 
     if (!m_pFrameSet->SetNumFrames(static_cast<int>(numFrames)))
-        return FailureEnd(kWhere);
+        return FailureEnd(kWhere, progress);
     if (!m_pFrameSet->UpdateSetAttributes())
-        return FailureEnd(kWhere);
+        return FailureEnd(kWhere, progress);
 
     BKDataStateSpec spec;
     spec.m_paiModelIDs = m_aiFEMModelIDs.GetCount() > 0 ? &m_aiFEMModelIDs : nullptr;
@@ -369,7 +384,7 @@ bool BKFrameGenerator::GenerateDisplayModel(BKProgress* progress, int stateID, b
         if (!database->AddStates(m_aiStateIDs, &spec, false, nullptr))
         {
             SetErrorChained(BK_LOCATION(kWhere), 1100, "Error reading states for visibility.");
-            return ReadFailureEnd(kWhere);
+            return ReadFailureEnd(kWhere, progress);
         }
     }
     spec.m_paScalarResults = &scalars;
@@ -381,34 +396,68 @@ bool BKFrameGenerator::GenerateDisplayModel(BKProgress* progress, int stateID, b
     spec.m_iSetMode = GetSetMode();
     spec.m_paiSetIDs = &m_aiVisibleSetIDs;
 
+    const int whole = m_iNumModeShapeFrames > 0 ? 25 : (m_iNumInterstateFrames > 0 ? 50 : 100);
+    const BKIntPair outer = BKProgress::PushRange(progress, 0, whole);
+    const BKDataInterface* reader = database->GetInterface();
+    const bool reload = forceReload || (reader && reader->GetAlwaysReload() && needsUpdate);
     bool surfaceRebuilt = false;
     bool displacementsChanged = false;
     const int n = m_aiStateIDs.GetCount();
     const int step = m_iNumInterstateFrames + 1;
+    int stateCursor = -1;
     for (int f = 0; f < n; ++f)
     {
         const int s = m_aiStateIDs[f];
         if (stateID >= 0 && s != stateID)
             continue;
+        const BKIntPair stateRange = BKProgress::PushRange(
+            progress, static_cast<int>(static_cast<float>(f) * 100.0f / static_cast<float>(n)),
+            static_cast<int>(static_cast<float>(f + 1) * 100.0f / static_cast<float>(n)));
+        BKProgress::SetPercent(progress, 10);
         if (stateID < 0 && f > 0 && BKProgress::IsAborted(progress))
         {
+            BKProgress::PopRange(progress, stateRange);
             m_pFrameSet->RemoveFrames(1);
             m_pFrameSet->SetNumFrames(1);
             m_aiStateIDs.SetCount(1);
             database->PrintInfo("Animation setup aborted.");
             break;
         }
-        if (!database->AddState(s, &spec, forceReload, nullptr))
+        const BKIntPair readRange = BKProgress::PushRange(progress, 10, 60);
+        const bool read = database->AddState(s, &spec, reload, progress);
+        BKProgress::PopRange(progress, readRange);
+        if (!read)
         {
             SetErrorChained(BK_LOCATION(kWhere), database->GetErrorCode(false),
                             "Error reading state ID=%d from DataModel.", s);
-            return ReadFailureEnd(kWhere);
+            BKProgress::PopRange(progress, stateRange);
+            return ReadFailureEnd(kWhere, progress);
         }
-        BKDataState* state = database->GetStateByID(s);
+        BKProgress::SetPercent(progress, 65);
+        if (m_aiVisibleSetIDs.GetCount() > 0 && !LoadVisibleSets(*database, s))
+        {
+            BKProgress::PopRange(progress, stateRange);
+            return ReadFailureEnd(kWhere, progress);
+        }
+        BKProgress::SetPercent(progress, 70);
+        // States are mostly listed in database order: try the one after the last hit first.
+        BKDataState* state = stateCursor + 1 < database->GetNumStates()
+                                 ? database->GetState(stateCursor + 1)
+                                 : nullptr;
+        if (state && state->GetID() == s)
+        {
+            ++stateCursor;
+        }
+        else
+        {
+            stateCursor = database->GetStates().FindIndexByID(s);
+            state = stateCursor >= 0 ? database->GetState(stateCursor) : nullptr;
+        }
         if (!state)
         {
             SetError(BK_LOCATION(kWhere), 1001, "Error reading state ID=%d from DataModel.", s);
-            return ReadFailureEnd(kWhere);
+            BKProgress::PopRange(progress, stateRange);
+            return ReadFailureEnd(kWhere, progress);
         }
         const int position = m_iNumModeShapeFrames > 0 ? 0 : f * step;
         BKFrame* frame = m_pFrameSet->GetFrame(position);
@@ -427,26 +476,53 @@ bool BKFrameGenerator::GenerateDisplayModel(BKProgress* progress, int stateID, b
             if (!frame)
             {
                 SetError(BK_LOCATION(kWhere), 1002, "");
-                return FailureEnd(kWhere);
+                BKProgress::PopRange(progress, stateRange);
+                return FailureEnd(kWhere, progress);
             }
             frame->SetStateID(s);
             m_pFrameSet->SetFrame(position, frame);
             m_pFrameSet->DebugInfo("BKFrame created. StateID: %d", s);
             changed = true;
         }
-        if (!UpdateFrameParts(*frame, f, *state, changed, needsUpdate, removeInner, surfaceRebuilt,
-                              displacementsChanged))
-            return FailureEnd(kWhere);
+        const BKIntPair partRange = BKProgress::PushRange(progress, 70, 100);
+        const bool built = UpdateFrameParts(*frame, f, *state, changed, needsUpdate, removeInner,
+                                            surfaceRebuilt, displacementsChanged, progress);
+        BKProgress::PopRange(progress, partRange);
+        if (!built)
+        {
+            BKProgress::PopRange(progress, stateRange);
+            return FailureEnd(kWhere, progress);
+        }
         m_pFrameSet->OnFrameGenerated(position, frame);
         if (needsUpdate || changed)
             frame->SetFringeVisibilityStale();
+        BKProgress::PopRange(progress, stateRange);
     }
 
+    m_pFrameSet->DebugInfo("State loop finished. Time: %3.3f",
+                           static_cast<double>(watch.GetElapsedSeconds()));
     UpdateScalarAndItemColorLegends();
-    if (!EnsureAllFramesHaveSameNumParts() || !UpdateItemColors(*database, progress))
-        return FailureEnd(kWhere);
+    if (!EnsureAllFramesHaveSameNumParts())
+    {
+        BKProgress::PopRange(progress, outer);
+        return FailureEnd(kWhere, progress);
+    }
+    BKProgress::SetPercent(progress, 100);
+    BKProgress::PopRange(progress, outer);
+    if (!UpdateItemColors(*database, progress))
+        return FailureEnd(kWhere, progress);
+    BKProgress::Message(progress, BKString(u"Updating Frame Set settings..."));
+    if (m_iNumInterstateFrames > 0 || m_iNumModeShapeFrames > 0)
+    {
+        const BKIntPair last = BKProgress::PushRange(progress, whole, 100);
+        const bool made = m_iNumInterstateFrames > 0 ? CreateInterpolatedFrames(progress)
+                                                     : CreateModeShapeFrames(progress);
+        BKProgress::PopRange(progress, last);
+        if (!made)
+            return FailureEnd(kWhere, progress);
+    }
     if (!m_pFrameSet->UpdatePartAttributes() || !UpdateResultSettings())
-        return FailureEnd(kWhere);
+        return FailureEnd(kWhere, progress);
 
     if (stateID < 0)
     {
@@ -475,39 +551,120 @@ bool BKFrameGenerator::GenerateDisplayModel(BKProgress* progress, int stateID, b
     m_bLastComplementMesh = complementMesh;
     m_pFrameSet->OnDisplayModelGenerated();
     m_pFrameSet->UpdateStamp();
+    if (BKViewManagerServices* views = GetViewManager())
+        views->OnFrameSetChanged(m_pFrameSet->GetID());
+    if (surfaceRebuilt && m_pSelectionManager)
+    {
+        m_pSelectionManager->Clear();
+        if (m_pSelectionManager->GetHighlight())
+            m_pSelectionManager->HighlightAll();
+    }
     database->DeleteUnusedData();
-    if (progress)
-        BKProgress::Message(progress, BKString(u"Done."));
+    BKProgress::SetPercent(progress, 100);
+    BKProgress::Message(progress, BKString(u"Done."));
+    database->PrintInfo("Display model generated. Time used: %3.3f",
+                        static_cast<double>(watch.GetElapsedSeconds()));
     m_pFrameSet->SetDrawingBlocked(false);
+    return true;
+}
+
+BKViewManagerServices* BKFrameGenerator::GetViewManager() const
+{
+    BKFrameSetManager* owner = m_pFrameSet ? m_pFrameSet->GetOwner() : nullptr;
+    BKDisplayManagerServices* display = owner ? owner->GetDisplayManager() : nullptr;
+    return display ? display->GetViewManagerServices() : nullptr;
+}
+
+bool BKFrameGenerator::LoadVisibleSets(BKDatabase& database, int stateID)
+{
+    const BKDatabaseMetaData* meta = database.GetMetaData();
+    if (!meta || !meta->m_apStateInfo.GetByID(stateID))
+        return true;
+    if (!database.AddSets(m_aiVisibleSetIDs))
+        return SetErrorChained(BK_LOCATION("BKFrameGenerator::GenerateDisplayModel"), 1100,
+                               "Error reading sets.");
     return true;
 }
 
 bool BKFrameGenerator::UpdateFrameParts(BKFrame& frame, int f, BKDataState& state,
                                         bool stateChanged, bool needsUpdate, bool removeInner,
-                                        bool& surfaceRebuilt, bool& displacementsChanged)
+                                        bool& surfaceRebuilt, bool& displacementsChanged,
+                                        BKProgress* progress)
 {
+    static const char* const kWhere = "BKFrameGenerator::UpdateFrameParts";
     const BKIntArray* models = m_aiFEMModelIDs.GetCount() > 0 ? &m_aiFEMModelIDs : nullptr;
     const int n = state.GetNumParts(models);
     const float threshold = m_pFrameSet->GetFrameSetAttributes()->GetNormalEdgeThreshold();
+
+    // Parts of type -1 are not the generator's: they are set aside and appended again.
+    BKOArray<BKPart*> kept;
+    for (int i = 0; i < frame.GetNumParts(); ++i)
+    {
+        BKPart* part = frame.GetPart(i);
+        if (!IsForeignPart(part))
+            continue;
+        if (!kept.SetAtGrow(kept.GetCount(), part))
+        {
+            for (int k = 0; k < kept.GetCount(); ++k)
+                frame.AddPart(kept[k]);
+            return SetError(BK_LOCATION(kWhere), 1002, "");
+        }
+        frame.DetachPart(i);
+    }
+    const auto dropKept = [&kept]() {
+        for (int k = 0; k < kept.GetCount(); ++k)
+            delete kept[k];
+    };
+
     if (!frame.SetNumParts(n))
     {
         frame.SetDataState(nullptr);
-        return SetError(BK_LOCATION("BKFrameGenerator::UpdateFrameParts"), 1002, "");
+        dropKept();
+        return SetError(BK_LOCATION(kWhere), 1002, "");
     }
+    const int every = n / 100 > 1 ? n / 100 : 1;
     bool anyChanged = false;
     for (int i = 0; i < n; ++i)
     {
+        if (i % every == 0)
+            BKProgress::SetStep(progress, i, n);
         bool partChanged = false;
         if (!UpdatePart(frame, state, f, i, needsUpdate, removeInner, stateChanged, threshold,
                         partChanged, surfaceRebuilt, displacementsChanged))
         {
             frame.SetDataState(nullptr);
+            dropKept();
             return false;
         }
         anyChanged = anyChanged || partChanged;
     }
+
+    if (m_iDisplacementResultID >= 0)
+    {
+        m_pFrameSet->DebugInfo("Computing displaced min/max.");
+        for (int k = 0; k < state.GetNumFEMModels(); ++k)
+        {
+            const BKDataFEMModel* model = state.GetFEMModelAt(k);
+            BKDataDisplacements* displacements =
+                model ? model->GetDisplacement(m_iDisplacementResultID) : nullptr;
+            if (displacements && model->GetGeometry())
+                displacements->ComputeRange(*model->GetGeometry(), false);
+        }
+    }
+
+    for (int k = 0; k < kept.GetCount(); ++k)
+    {
+        if (frame.AddPart(kept[k]) < 0)
+            delete kept[k];
+    }
     frame.SetBoundingBoxStale();
-    (void)anyChanged;
+    if (anyChanged || stateChanged)
+    {
+        frame.DeleteCutPlanes();
+        frame.DeleteIsoSurfaces();
+        frame.DeleteParticleTraces();
+        frame.DeleteCutSurfaces();
+    }
     frame.SetDataState(&state);
     return true;
 }
@@ -531,13 +688,32 @@ BKPart* BKFrameGenerator::FindPartInEarlierFrames(const BKPartKey& key, int f) c
     return nullptr;
 }
 
+bool BKFrameGenerator::FlagVisibleSetElements(BKUbyteArray& flags, const BKIntPair& key,
+                                              const BKDataFEMElements* elements) const
+{
+    const int numElements = elements ? elements->GetNumElements() : 0;
+    const BKDatabase* database = GetDatabase();
+    const BKDataSetManager* sets = database ? database->GetSetManager() : nullptr;
+    BKIntArray found;
+    if (numElements <= 0 || !sets || !sets->GetPartItemIndices(key, m_aiVisibleSetIDs, found) ||
+        found.GetCount() == 0)
+        return false;
+    if (!flags.Alloc(numElements, -1, true))
+        return false;
+    for (int e = 0; e < numElements; ++e)
+        flags[e] = 0;
+    for (int k = 0; k < found.GetCount(); ++k)
+    {
+        if (found[k] >= 0 && found[k] < numElements)
+            flags[found[k]] = static_cast<uint8_t>(flags[found[k]] | 4);
+    }
+    return true;
+}
+
 bool BKFrameGenerator::SurfaceFor(BKPart& part, BKDataFEMPart& dataPart, bool removeInner)
 {
+    static const char* const kWhere = "BKFrameGenerator::UpdatePart";
     BKDataFEMElements* elements = dataPart.GetElements();
-    auto* ifs = new (std::nothrow) BKPartIFS;
-    if (!ifs)
-        return SetError(BK_LOCATION("BKFrameGenerator::UpdatePart"), 1002, "");
-    BKRefCountClass::AddRef(ifs);
     BKUbyteArray visibility;
     const BKUbyteArray* visible = nullptr;
     if (m_iVisibilityResultID >= 0)
@@ -547,25 +723,122 @@ bool BKFrameGenerator::SurfaceFor(BKPart& part, BKDataFEMPart& dataPart, bool re
         if (!database || !geometry ||
             !database->GetElementVisibility(m_iVisibilityResultID, &m_aiStateIDs, geometry->GetID(),
                                             dataPart.GetIndex(), visibility))
-        {
-            BKRefCountClass::Release(ifs);
-            return SetError(BK_LOCATION("BKFrameGenerator::UpdatePart"), 1007,
+            return SetError(BK_LOCATION(kWhere), 1007,
                             "Error getting element visibility information.");
-        }
         m_pFrameSet->DebugInfo("Getting element visibility from database.");
         visible = &visibility;
     }
-    bool ok = true;
-    if (GetSetMode() != 1 || m_aiVisibleSetIDs.GetCount() > 0)
-        ok = elements->CreateIFS(ifs, nullptr, 0, 0, visible, removeInner, false);
+    BKIntPair key;
+    dataPart.GetIDPair(key);
+    BKUbyteArray setFlags;
+    const bool flagged = m_aiVisibleSetIDs.GetCount() > 0 &&
+                         FlagVisibleSetElements(setFlags, key, elements);
+    // Visible sets only, and none of them reaches into this part: an empty surface.
+    const bool empty = !flagged && GetSetMode() == 1;
+    const BKUbyteArray* flags = flagged ? &setFlags : nullptr;
+
+    auto* ifs = new (std::nothrow) BKPartIFS;
+    if (!ifs)
+        return SetError(BK_LOCATION(kWhere), 1002, "");
+    BKRefCountClass::AddRef(ifs);
+    const bool ok = empty || elements->CreateIFS(ifs, flags, m_ucSetModeMask, m_ucSetModeValue,
+                                                 visible, removeInner, false);
     if (ok)
         part.SetPartIFS(ifs);
     BKRefCountClass::Release(ifs);
     if (!ok)
-        return SetError(BK_LOCATION("BKFrameGenerator::UpdatePart"), 1001,
-                        "Error creating the surface of part %d.", dataPart.GetID());
+        return SetError(BK_LOCATION(kWhere), 1001, "Error creating the surface of part %d.",
+                        dataPart.GetID());
     m_pFrameSet->DebugInfo("Part %4d: New IFS generated. #elt: %6d, #polys: %6d", dataPart.GetID(),
                            dataPart.GetNumElements(), ifs->GetNumPolygons());
+
+    if (!(m_ucSetModeMask & 4) || !m_pFrameSet->GetFrameSetAttributes()->m_bComplementMesh)
+    {
+        part.SetComplementIFS(nullptr);
+        part.SetComplementNodes(nullptr);
+        return true;
+    }
+    // The complement: the elements the set mode leaves out. Without set flags no element
+    // is in a visible set.
+    if (!flagged)
+    {
+        const int numElements = elements->GetNumElements();
+        if (!setFlags.Alloc(numElements, -1, true))
+            return SetError(BK_LOCATION(kWhere), 1002, "");
+        for (int e = 0; e < numElements; ++e)
+            setFlags[e] = 0;
+    }
+    auto* complement = new (std::nothrow) BKPartIFS;
+    auto* nodes = new (std::nothrow) BKDisplayNodes;
+    BKRefCountClass::AddRef(complement);
+    BKRefCountClass::AddRef(nodes);
+    bool built = complement && nodes;
+    if (built)
+    {
+        nodes->SetNodes(dataPart.GetNodes());
+        built = elements->CreateIFS(complement, &setFlags, m_ucSetModeMask,
+                                    static_cast<uint8_t>(m_ucSetModeValue ^ 4), visible,
+                                    removeInner, false) &&
+                complement->CreateFromElements(nodes, m_bSameNormalPerFace ? 1 : 0, elements,
+                                               m_pFrameSet->GetNormalEdgeThreshold());
+    }
+    if (built)
+    {
+        part.SetComplementIFS(complement);
+        part.SetComplementNodes(nodes);
+        m_pFrameSet->DebugInfo("Complement mesh generated.");
+    }
+    BKRefCountClass::Release(complement);
+    BKRefCountClass::Release(nodes);
+    if (!built)
+        return SetError(BK_LOCATION(kWhere), 1001,
+                        "Error creating the complement surface of part %d.", dataPart.GetID());
+    return true;
+}
+
+bool BKFrameGenerator::UpdateLODParts(BKPart& part, float normalEdgeThreshold)
+{
+    BKDataFEMPart* dataPart = part.GetDataPart();
+    if (!dataPart)
+        return true;
+    const int n = dataPart->GetNumLODParts();
+    if (n == 0)
+    {
+        part.DeleteLODParts();
+        return true;
+    }
+    bool same = part.GetNumLODParts() == n;
+    for (int k = 0; same && k < n; ++k)
+    {
+        const BKDataFEMPartLOD* data = dataPart->GetDataLODPart(k);
+        const BKPartLOD* lod = part.GetLODPart(k);
+        same = data && lod && BKDisplayNodes::GetNodes(lod->GetDisplayNodes()) == data->GetNodes() &&
+               lod->GetPartIFS() == data->GetIFS();
+    }
+    if (same)
+        return true;
+    part.DeleteLODParts();
+    for (int k = 0; k < n; ++k)
+    {
+        const BKDataFEMPartLOD* data = dataPart->GetDataLODPart(k);
+        if (!data)
+            continue;
+        auto* lod = new (std::nothrow) BKPartLOD;
+        auto* nodes = new (std::nothrow) BKDisplayNodes;
+        if (!lod || !nodes || !part.AddLODPart(lod))
+        {
+            delete lod;
+            delete nodes;
+            return SetError(BK_LOCATION("BKFrameGenerator::UpdateLODParts"), 1002, "");
+        }
+        nodes->SetNodes(data->GetNodes());
+        lod->SetDisplayNodes(nodes);
+        if (data->GetIFS())
+            data->GetIFS()->ComputeNormals(nodes, m_bSameNormalPerFace, nullptr, normalEdgeThreshold);
+        lod->SetPartIFS(data->GetIFS());
+        lod->SetSwitchDistance(data->GetSwitchDistance());
+    }
+    m_pFrameSet->DebugInfo("Part %4d: %d LOD Parts updated.", dataPart->GetID(), n);
     return true;
 }
 
@@ -583,7 +856,7 @@ bool BKFrameGenerator::UpdatePart(BKFrame& frame, BKDataState& state, int f, int
         return SetError(BK_LOCATION(kWhere), 1001, "No data part at position %d.", i);
 
     BKPart* part = frame.GetPart(i);
-    if (part && part->GetPartType() == -1)
+    if (IsForeignPart(part))
         return true;
     bool elementsChanged = true;
     bool nodesChanged = true;
@@ -612,6 +885,7 @@ bool BKFrameGenerator::UpdatePart(BKFrame& frame, BKDataState& state, int f, int
     BKPart* found = FindPartInEarlierFrames(key, f);
     if (found)
     {
+        m_pFrameSet->DebugInfo("Copying nodes from part ID: %d", found->GetDataPartID());
         part->SetDisplayNodes(found->GetDisplayNodes());
     }
     else if (BKNodes* nodes = dataPart->GetNodes())
@@ -619,6 +893,7 @@ bool BKFrameGenerator::UpdatePart(BKFrame& frame, BKDataState& state, int f, int
         BKDisplayNodes* display = part->GetDisplayNodes();
         if (!display)
         {
+            m_pFrameSet->DebugInfo("Creating new nodes.");
             display = new (std::nothrow) BKDisplayNodes;
             if (!display)
                 return SetError(BK_LOCATION(kWhere), 1002, "");
@@ -643,15 +918,19 @@ bool BKFrameGenerator::UpdatePart(BKFrame& frame, BKDataState& state, int f, int
                 return SetError(BK_LOCATION(kWhere), 1002, "");
             }
             part->SetPartIFS(ifs);
+            m_pFrameSet->DebugInfo("New PartIFS, reuse IFS from part ID: %d",
+                                   found->GetDataPartID());
         }
         else
         {
             part->SetPartIFS(found->GetPartIFS());
+            m_pFrameSet->DebugInfo("Reusing PartIFS from part ID: %d", found->GetDataPartID());
         }
     }
     else if (dataPart->GetIFS() && !dataPart->GetElements())
     {
         part->SetPartIFS(dataPart->GetIFS());
+        m_pFrameSet->DebugInfo("Using Data-model IFS");
     }
     else if (!elementsChanged && !needsUpdate && part->GetPartIFS())
     {
@@ -665,6 +944,7 @@ bool BKFrameGenerator::UpdatePart(BKFrame& frame, BKDataState& state, int f, int
     else
     {
         part->SetPartIFS(nullptr);
+        m_pFrameSet->DebugInfo("Data part had no elements.");
     }
 
     if (!found && (elementsChanged || needsUpdate))
@@ -678,6 +958,8 @@ bool BKFrameGenerator::UpdatePart(BKFrame& frame, BKDataState& state, int f, int
                                            dataPart->GetElements(), normalEdgeThreshold);
 
     part->SetDataPart(dataPart);
+    if (!UpdateLODParts(*part, normalEdgeThreshold))
+        return false;
     if (!UpdatePartResults(*part, state, elementsChanged || nodesChanged || needsUpdate || stateChanged,
                            displacementsChanged))
         return false;
@@ -712,6 +994,7 @@ bool BKFrameGenerator::UpdatePartResults(BKPart& part, BKDataState& state, bool 
         result->SetResultIDs(m_FringeResult);
         result->SetDataResult(scalarData);
         part.SetScalarResult(result);
+        m_pFrameSet->DebugInfo("Part %4d: BKPartScalarResult created.", part.GetDataPartID());
     }
 
     BKDataPartScalarResult* contourData =
@@ -729,6 +1012,7 @@ bool BKFrameGenerator::UpdatePartResults(BKPart& part, BKDataState& state, bool 
         lines->SetResultIDs(m_ContourResult);
         lines->SetDataResult(contourData);
         part.SetContourLines(lines);
+        m_pFrameSet->DebugInfo("Part %4d: BKPartContourLines created.", part.GetDataPartID());
     }
 
     for (int v = 0; v < m_aElementResults.GetCount(); ++v)
@@ -745,11 +1029,17 @@ bool BKFrameGenerator::UpdatePartResults(BKPart& part, BKDataState& state, bool 
         result->SetScaleFactor(data->GetScaleFactor());
         if (part.AddElementResult(result) < 0)
             return SetError(BK_LOCATION(kWhere), 1002, "");
+        m_pFrameSet->DebugInfo("Part %4d: BKPartElementResult created. ID: %d",
+                               part.GetDataPartID(), ids.first);
     }
     for (int v = part.GetNumElementResults() - 1; v >= 0; --v)
     {
-        if (m_aElementResults.Find(part.GetElementResult(v)->GetResultIDs()) < 0)
-            part.RemoveElementResult(v);
+        const BKIntPair ids = part.GetElementResult(v)->GetResultIDs();
+        if (m_aElementResults.Find(ids) >= 0)
+            continue;
+        part.RemoveElementResult(v);
+        m_pFrameSet->DebugInfo("Part %4d: BKPartElementResult deleted. ID: %d",
+                               part.GetDataPartID(), ids.first);
     }
 
     // Data parts carry no matrix of their own: the state's transformations in list order.
@@ -791,11 +1081,17 @@ bool BKFrameGenerator::UpdatePartResults(BKPart& part, BKDataState& state, bool 
         result->SetDataResult(data);
         if (part.AddVectorResult(result) < 0)
             return SetError(BK_LOCATION(kWhere), 1002, "");
+        m_pFrameSet->DebugInfo("Part %4d: BKPartVectorResult created. ID: %d",
+                               part.GetDataPartID(), ids.first);
     }
     for (int v = part.GetNumVectorResults() - 1; v >= 0; --v)
     {
-        if (m_aVectorResults.Find(part.GetVectorResult(v)->GetResultIDs()) < 0)
-            part.RemoveVectorResult(v);
+        const BKIntPair ids = part.GetVectorResult(v)->GetResultIDs();
+        if (m_aVectorResults.Find(ids) >= 0)
+            continue;
+        part.RemoveVectorResult(v);
+        m_pFrameSet->DebugInfo("Part %4d: BKPartVectorResult deleted. ID: %d",
+                               part.GetDataPartID(), ids.first);
     }
 
     BKDataPartDisplacements* displacementData =
@@ -834,7 +1130,9 @@ bool BKFrameGenerator::UpdatePartResults(BKPart& part, BKDataState& state, bool 
             if (part.GetPartIFS())
                 part.GetPartIFS()->ComputeNormals(nodes, m_bSameNormalPerFace, part.GetDataElements(),
                                                   m_pFrameSet->GetNormalEdgeThreshold());
+            displacementData->ComputeRange(BKDisplayNodes::GetNodes(part.GetDisplayNodes()));
             displacementsChanged = true;
+            m_pFrameSet->DebugInfo("Part %4d: Displacements updated.", part.GetDataPartID());
         }
         part.UpdateBoundingBoxes(true, false, true);
     }
@@ -969,12 +1267,11 @@ bool BKFrameGenerator::UpdateScalarAndItemColorLegends()
     {
         BKColorLegend* legend = handler->GetLegend(l);
         if (legend && legend->GetLegendType() == BK_LEGEND_TYPE_SCALAR_RESULT &&
-            pairs.Find(legend->GetResultID()) < 0)
+            legend->GetReleaseWhenIdle() && pairs.Find(legend->GetResultID()) < 0)
             legend->FreeColorTables();
     }
-    // Item colours by user property need the element properties of the data layer, which
-    // it does not offer yet: only sets make an item-colour legend.
-    if (m_iItemColorSource != 0)
+    if (m_iItemColorSource != BK_ITEM_COLOR_SOURCE_SETS &&
+        m_iItemColorSource != BK_ITEM_COLOR_SOURCE_USER_PROPERTY)
         return true;
     const BKIntPair none(-1, -1);
     BKColorLegend* legend = handler->FindLegend(BK_LEGEND_TYPE_ITEM_COLORS, none);
@@ -986,7 +1283,8 @@ bool BKFrameGenerator::UpdateScalarAndItemColorLegends()
             return SetError(BK_LOCATION(kWhere), 1002, "");
         legend->SetLegendType(BK_LEGEND_TYPE_ITEM_COLORS);
         legend->SetResultID(none);
-        legend->SetDescription(BKString(u"Sets"));
+        legend->SetDescription(
+            BKString(m_iItemColorSource == BK_ITEM_COLOR_SOURCE_SETS ? u"Sets" : u"User"));
         if (handler->AddLegend(legend) < 0)
         {
             delete legend;
@@ -994,7 +1292,53 @@ bool BKFrameGenerator::UpdateScalarAndItemColorLegends()
         }
         m_pFrameSet->OnColorLegendCreated(legend);
     }
-    return UpdateSetLegend(*legend, created);
+    if (m_iItemColorSource == BK_ITEM_COLOR_SOURCE_SETS)
+        return UpdateSetLegend(*legend, created);
+    return UpdateUserPropertyLegend(*legend, created, *database);
+}
+
+bool BKFrameGenerator::UpdateUserPropertyLegend(BKColorLegend& legend, bool created,
+                                                const BKDatabase& database)
+{
+    static const char* const kWhere = "BKFrameGenerator::UpdateScalarAndItemColorLegends";
+    BKOArray<BKDataFEMModel*, BKDataFEMModel*> models;
+    database.GetFEMModels(-1, models, &m_aiStateIDs,
+                          m_aiFEMModelIDs.GetCount() > 0 ? &m_aiFEMModelIDs : nullptr);
+    std::vector<int> values;
+    const int k = m_iItemColorSourceID;
+    try
+    {
+        for (int m = 0; m < models.GetCount(); ++m)
+        {
+            const BKDataFEMGeometry* geometry = models[m] ? models[m]->GetGeometry() : nullptr;
+            for (int p = 0; geometry && p < geometry->GetNumParts(); ++p)
+            {
+                const BKDataFEMPart* part = geometry->GetPart(p);
+                const BKDataFEMElements* elements = part ? part->GetElements() : nullptr;
+                const BKIntArray* property = elements && k >= 0 && k <= 2
+                                                 ? elements->GetElementPropertyArray(k)
+                                                 : nullptr;
+                for (int e = 0; property && e < property->GetCount(); ++e)
+                    values.push_back((*property)[e]);
+            }
+        }
+    }
+    catch (const std::bad_alloc&)
+    {
+        return SetError(BK_LOCATION(kWhere), 1002, "");
+    }
+    std::sort(values.begin(), values.end());
+    values.erase(std::unique(values.begin(), values.end()), values.end());
+    legend.SetLegendMode(BK_LEGEND_MODE_LEVELS);
+    if (!legend.SetNumLevels(static_cast<int>(values.size()), true))
+        return SetError(BK_LOCATION(kWhere), 1002, "");
+    for (size_t l = 0; l < values.size(); ++l)
+        legend.GetLevel(static_cast<int>(l)).m_iLevelID = values[l];
+    if (created)
+        m_pFrameSet->OnColorLegendCreated(&legend);
+    legend.UpdateLevelColors(false, true);
+    legend.UpdateColors();
+    return true;
 }
 
 bool BKFrameGenerator::UpdateSetLegend(BKColorLegend& legend, bool created)
@@ -1033,6 +1377,7 @@ bool BKFrameGenerator::UpdateSetLegend(BKColorLegend& legend, bool created)
 bool BKFrameGenerator::UpdateItemColors(BKDatabase& database, BKProgress* progress)
 {
     static const char* const kWhere = "BKFrameGenerator::UpdateItemColors";
+    const BKStopwatch watch;
     if (m_iItemColorSource == 0)
     {
         BKProgress::Message(progress, BKString(u"Loading Sets..."));
@@ -1042,6 +1387,8 @@ bool BKFrameGenerator::UpdateItemColors(BKDatabase& database, BKProgress* progre
         if (!database.AddSets(ids))
             return SetErrorChained(BK_LOCATION(kWhere), 1100, "Error reading sets.");
     }
+    m_pFrameSet->DebugInfo("UpdateItemColors(): Sets loaded. Time: %3.3f",
+                           static_cast<double>(watch.GetElapsedSeconds()));
     const BKPartColorLegend* legend =
         m_pFrameSet->GetColorLegend(BK_LEGEND_TYPE_ITEM_COLORS, BKIntPair(-1, -1));
     const int64_t frames = GetNumFramesToGenerate();
@@ -1054,13 +1401,17 @@ bool BKFrameGenerator::UpdateItemColors(BKDatabase& database, BKProgress* progre
                 return false;
         }
     }
+    m_pFrameSet->DebugInfo("UpdateItemColors() (set colors) finished. Time: %3.3f",
+                           static_cast<double>(watch.GetElapsedSeconds()));
     return true;
 }
 
 bool BKFrameGenerator::UpdatePartItemColors(BKPart& part, const BKPartColorLegend* legend,
                                             BKDatabase& database)
 {
-    if (m_iItemColorSource != 0 || !legend || legend->GetNumLevels() == 0)
+    if ((m_iItemColorSource != BK_ITEM_COLOR_SOURCE_SETS &&
+         m_iItemColorSource != BK_ITEM_COLOR_SOURCE_USER_PROPERTY) ||
+        !legend || legend->GetNumLevels() == 0)
     {
         part.SetItemColors(nullptr);
         return true;
@@ -1078,6 +1429,43 @@ bool BKFrameGenerator::UpdatePartItemColors(BKPart& part, const BKPartColorLegen
     if (!ok)
         return SetError(BK_LOCATION("BKFrameGenerator::UpdatePartItemColors"), 1001,
                         "Error computing indices for item colors");
+    return true;
+}
+
+namespace
+{
+// New settings of the pair added to the frame set, or null when memory runs out.
+template <class Settings, class Add>
+Settings* AddSettings(const BKIntPair& ids, Add add)
+{
+    auto* settings = new (std::nothrow) Settings;
+    if (!settings)
+        return nullptr;
+    settings->SetResultID(ids);
+    if (!add(settings))
+    {
+        delete settings;
+        return nullptr;
+    }
+    return settings;
+}
+} // namespace
+
+BKScalarSettings* BKFrameGenerator::AddScalarSettings(const BKIntPair& ids)
+{
+    return AddSettings<BKScalarSettings>(
+        ids, [this](BKScalarSettings* s) { return m_pFrameSet->AddScalarSettings(s); });
+}
+
+bool BKFrameGenerator::EnsureVectorSettings(const BKIntPair& ids)
+{
+    if (m_pFrameSet->GetVectorSettings(ids))
+        return true;
+    BKVectorSettings* settings = AddSettings<BKVectorSettings>(
+        ids, [this](BKVectorSettings* s) { return m_pFrameSet->AddVectorSettings(s); });
+    if (!settings)
+        return SetError(BK_LOCATION("BKFrameGenerator::UpdateResultSettings"), 1002, "");
+    m_pFrameSet->OnVectorSettingsCreated(settings);
     return true;
 }
 
@@ -1101,15 +1489,9 @@ bool BKFrameGenerator::UpdateResultSettings()
                 m_pFrameSet->UpdateFringes(ids, false);
             continue;
         }
-        settings = new (std::nothrow) BKScalarSettings;
+        settings = AddScalarSettings(ids);
         if (!settings)
             return SetError(BK_LOCATION(kWhere), 1002, "");
-        settings->SetResultID(ids);
-        if (!m_pFrameSet->AddScalarSettings(settings))
-        {
-            delete settings;
-            return SetError(BK_LOCATION(kWhere), 1002, "");
-        }
         if (m_pFrameSet->OnScalarSettingsCreated(settings))
         {
             m_pFrameSet->DebugInfo("Creating scalar settings and setting full range");
@@ -1124,18 +1506,24 @@ bool BKFrameGenerator::UpdateResultSettings()
     CollectVectorResultIDs(vectors);
     for (int k = 0; k < vectors.GetCount(); ++k)
     {
-        if (m_pFrameSet->GetVectorSettings(vectors.GetAt(k)))
+        if (!EnsureVectorSettings(vectors.GetAt(k)))
+            return false;
+    }
+    // Element results are drawn with both kinds of settings.
+    for (int k = 0; k < m_aElementResults.GetCount(); ++k)
+    {
+        const BKIntPair ids = m_aElementResults.GetAt(k);
+        if (ids.first == -1)
             continue;
-        auto* settings = new (std::nothrow) BKVectorSettings;
-        if (!settings)
-            return SetError(BK_LOCATION(kWhere), 1002, "");
-        settings->SetResultID(vectors.GetAt(k));
-        if (!m_pFrameSet->AddVectorSettings(settings))
+        if (!m_pFrameSet->GetScalarSettings(ids))
         {
-            delete settings;
-            return SetError(BK_LOCATION(kWhere), 1002, "");
+            BKScalarSettings* settings = AddScalarSettings(ids);
+            if (!settings)
+                return SetError(BK_LOCATION(kWhere), 1002, "");
+            m_pFrameSet->OnScalarSettingsCreated(settings);
         }
-        m_pFrameSet->OnVectorSettingsCreated(settings);
+        if (!EnsureVectorSettings(ids))
+            return false;
     }
     return true;
 }

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 class BKColorLegend;
+class BKDataFEMElements;
 class BKDataFEMPart;
 class BKPartColorLegend;
 class BKDataState;
@@ -19,9 +20,13 @@ class BKDatabase;
 class BKFrame;
 class BKFrameSet;
 class BKPart;
+class BKPartDisplacements;
 class BKProgress;
 class BKPropertyGroup;
 class BKPropertyGroupAPI;
+class BKScalarSettings;
+class BKSelectionManager;
+class BKViewManagerServices;
 
 // Property ids of the frame generator settings (class 114).
 enum : int
@@ -61,6 +66,10 @@ public:
     void Reset();
     void SetFrameSet(BKFrameSet* frameSet) { m_pFrameSet = frameSet; }
     BKFrameSet* GetFrameSet() const { return m_pFrameSet; }
+    // The selection dropped (and highlighted again) when a run rebuilds part surfaces; not
+    // owned, null for none.
+    void SetSelectionManager(BKSelectionManager* selection) { m_pSelectionManager = selection; }
+    BKSelectionManager* GetSelectionManager() const { return m_pSelectionManager; }
     BKDatabase* GetDatabase() const;
 
     // False when unchanged; otherwise resets the settings and clears the frame set.
@@ -109,6 +118,13 @@ public:
     bool GetRemoveInnerSurfaces() const { return m_bRemoveInnerSurfaces; }
     void SetSameNormalPerFace(bool on) { m_bSameNormalPerFace = on; }
     bool GetSameNormalPerFace() const { return m_bSameNormalPerFace; }
+    void SetModeShapeBounce(bool on) { m_bModeShapeBounce = on; }
+    bool GetModeShapeBounce() const { return m_bModeShapeBounce; }
+    void SetModeShapeOnlyPositive(bool on) { m_bModeShapeOnlyPositive = on; }
+    bool GetModeShapeOnlyPositive() const { return m_bModeShapeOnlyPositive; }
+    // 0 none, 1 scalars scaled by the mode-shape factor, 2 by its magnitude.
+    void SetModeShapeScalarInterpolation(int mode) { m_iModeShapeInterpolation = mode; }
+    int GetModeShapeScalarInterpolation() const { return m_iModeShapeInterpolation; }
 
     // Mode-shape count, else n + k (n - 1) for n states and k interstate frames (64-bit,
     // so that absurd counts cannot wrap).
@@ -126,29 +142,54 @@ public:
 
     bool UpdateFrameParts(BKFrame& frame, int f, BKDataState& state, bool stateChanged,
                           bool needsUpdate, bool removeInner, bool& surfaceRebuilt,
-                          bool& displacementsChanged);
+                          bool& displacementsChanged, BKProgress* progress);
     bool UpdatePart(BKFrame& frame, BKDataState& state, int f, int i, bool needsUpdate,
                     bool removeInner, bool stateChanged, float normalEdgeThreshold,
                     bool& partChanged, bool& surfaceRebuilt, bool& displacementsChanged);
     bool UpdatePartResults(BKPart& part, BKDataState& state, bool force,
                            bool& displacementsChanged);
+    bool UpdateLODParts(BKPart& part, float normalEdgeThreshold);
+    // One byte per element with the bit of value 4 on the elements of the visible sets;
+    // false when the part has no elements or none of them is in a visible set.
+    bool FlagVisibleSetElements(BKUbyteArray& flags, const BKIntPair& key,
+                                const BKDataFEMElements* elements) const;
     bool EnsureAllFramesHaveSameNumParts();
     BKPart* FindPartInEarlierFrames(const BKPartKey& key, int f) const;
     bool UpdateScalarAndItemColorLegends();
     // The item-colour legend from the set attributes: one level per set.
     bool UpdateSetLegend(BKColorLegend& legend, bool created);
+    // The item-colour legend from a user property: one level per distinct value, ascending.
+    bool UpdateUserPropertyLegend(BKColorLegend& legend, bool created, const BKDatabase& database);
     bool UpdateItemColors(BKDatabase& database, BKProgress* progress);
     bool UpdatePartItemColors(BKPart& part, const BKPartColorLegend* legend, BKDatabase& database);
     bool ApplyPropertyGroup(const BKPropertyGroup& group);
     bool GetPropertyGroup(BKPropertyGroupAPI& group) const;
     bool UpdateResultSettings();
 
+    // Frames between the read frames, blended from their neighbours.
+    bool CreateInterpolatedFrames(BKProgress* progress);
+    // Copies of frame 0 with its displacements scaled by the mode-shape factor.
+    bool CreateModeShapeFrames(BKProgress* progress);
+    // cos of the phase angle of position i; 1 for i <= 0.
+    float GetModeShapeFactor(int i) const;
+
 private:
-    bool ReadFailureEnd(const char* location);
-    bool FailureEnd(const char* location);
+    bool ReadFailureEnd(const char* location, BKProgress* progress);
+    bool FailureEnd(const char* location, BKProgress* progress);
+    bool LoadVisibleSets(BKDatabase& database, int stateID);
+    // Null when memory runs out.
+    BKScalarSettings* AddScalarSettings(const BKIntPair& ids);
+    // Adds vector settings of the pair when missing and calls the hook.
+    bool EnsureVectorSettings(const BKIntPair& ids);
+    // Through the frame set's manager and the display manager; null when one is missing.
+    BKViewManagerServices* GetViewManager() const;
     bool SurfaceFor(BKPart& part, BKDataFEMPart& dataPart, bool removeInner);
     // Hides the polygons of invisible elements and the faces between two visible ones.
     void UpdatePolygonVisibility(BKPart& part, BKDataState& state) const;
+    bool BlendInterstateParts(BKFrame& clone, const BKFrame& a, const BKFrame& b, float x);
+    bool ScaleModeShapeParts(BKFrame& clone, const BKFrame& base, float w);
+    // Displacements of the part (new object) with normals on their nodes.
+    bool TakeDisplacements(BKPart& part, BKPartDisplacements* displacements, const char* where);
 
     int32_t m_iDatabaseID;
     BKIntArray m_aiStateIDs;
@@ -173,6 +214,7 @@ private:
     bool m_bRemoveInnerSurfaces;
     bool m_bSameNormalPerFace;
     BKFrameSet* m_pFrameSet;
+    BKSelectionManager* m_pSelectionManager;
 
     // Copies of the last successful run.
     uint8_t m_ucLastSetModeMask;

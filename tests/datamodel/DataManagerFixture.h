@@ -55,8 +55,10 @@ struct TestViewManager : public BKViewManagerServices
     }
     void StopTimer() override { ++stops; }
     void UpdateAnimation() override { ++ticks; }
+    void OnFrameSetChanged(int frameSetID) override { changedFrameSets.push_back(frameSetID); }
 
     BKTimerControl* timer = nullptr;
+    std::vector<int> changedFrameSets;
     int handOvers = 0;
     int stops = 0;
     int ticks = 0;

@@ -1,7 +1,7 @@
 // The frame generator over the in-memory reader: frames at their positions, parts of one
 // state only, reuse on a second run, rebuilt surfaces after a set change, full ranges, and
 // the counts it refuses.
-#include "../datamodel/DataManagerFixture.h"
+#include "GeneratorFixture.h"
 
 #include "BKOClassType.h"
 #include "BKOColorLegend.h"
@@ -20,54 +20,8 @@
 
 namespace
 {
-using datamodeltest::DataManagerFixture;
 
-class FrameGeneratorTest : public DataManagerFixture
-{
-protected:
-    void SetUp() override
-    {
-        DataManagerFixture::SetUp();
-        frameSets = std::make_unique<BKFrameSetManager>(nullptr, instance.get());
-        frameSet = new BKFrameSet;
-        BKRefCountClass::AddRef(frameSet);
-        frameSet->SetID(4);
-        ASSERT_TRUE(frameSets->AddFrameSet(frameSet));
-        BKRefCountClass::Release(frameSet);
-    }
-    void TearDown() override
-    {
-        frameSets.reset();
-        DataManagerFixture::TearDown();
-    }
-
-    BKFrameGenerator& Generator() { return *frameSet->GetFrameGenerator(); }
-
-    void Use(BKDatabase* database, const std::vector<int>& states)
-    {
-        ASSERT_NE(database, nullptr);
-        Generator().SetDatabaseID(database->GetID());
-        BKIntArray ids;
-        for (int s : states)
-            ids.Add(s);
-        ASSERT_TRUE(Generator().SetStateIDs(ids));
-    }
-
-    std::vector<BKPartIFS*> Surfaces() const
-    {
-        std::vector<BKPartIFS*> out;
-        for (int f = 0; f < frameSet->GetNumFrames(); ++f)
-        {
-            const BKFrame* frame = frameSet->GetFrame(f);
-            for (int i = 0; frame && i < frame->GetNumParts(); ++i)
-                out.push_back(frame->GetPart(i) ? frame->GetPart(i)->GetPartIFS() : nullptr);
-        }
-        return out;
-    }
-
-    std::unique_ptr<BKFrameSetManager> frameSets;
-    BKFrameSet* frameSet = nullptr;
-};
+using framestest::FrameGeneratorTest;
 
 TEST_F(FrameGeneratorTest, ReadFramesSitAtTheirPositions)
 {
