@@ -1,5 +1,6 @@
 // The display manager: what the library instance creates, replacing the view manager and
 // emptying the display, and the plot manager it owns.
+#include "BKOAnimationControl.h"
 #include "BKODisplayManager.h"
 #include "BKOFrameSet.h"
 #include "BKOKavrioAPIInstance.h"
@@ -81,6 +82,33 @@ TEST_F(DisplayManagerTest, TheInstanceCreatesItAndEveryManagerReachesTheOthers)
     display->SetViewManager(replacement);
     instance.SetMainWindowHandle(reinterpret_cast<BKWindowHandle>(0x1));
     EXPECT_NE(replacement->GetTimerControl(), nullptr);
+}
+
+namespace
+{
+unsigned int g_now = 0;
+unsigned int TestClock()
+{
+    return g_now;
+}
+} // namespace
+
+// The clock's message reaches the view manager in place through the instance's services.
+TEST_F(DisplayManagerTest, TheClocksTickRunsTheViewManagersAnimation)
+{
+    auto* replacement = new BKViewManager(display);
+    display->SetViewManager(replacement);
+    ASSERT_EQ(replacement->AddView(new BKView(0)), 0);
+    BKAnimationControl* control = replacement->GetView(0)->GetAnimationControl();
+    control->SetClock(&TestClock);
+    control->AddAnimationFrame(BKAnimationFrame(0, 0));
+    control->AddAnimationFrame(BKAnimationFrame(0, 1));
+    g_now = 500;
+    control->SetAnimationRunning(true);
+    BKViewManagerServices* services = instance.GetDisplayManager()->GetViewManagerServices();
+    ASSERT_NE(services, nullptr);
+    services->UpdateAnimation();
+    EXPECT_EQ(control->GetCurrentAnimationStep(), 1);
 }
 
 TEST_F(DisplayManagerTest, ANewViewManagerReplacesTheOldOneWithItsViews)

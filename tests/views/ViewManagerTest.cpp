@@ -1,6 +1,8 @@
 // The view manager without render contexts: the view list, the active view and the order of
 // activation, the animation clock and the tick that makes synchronised views follow a master.
 #include "BKOAnimationControl.h"
+#include "BKOFrame.h"
+#include "BKOFrameSet.h"
 #include "BKOTimerControl.h"
 #include "BKOView.h"
 #include "BKOViewManager.h"
@@ -185,6 +187,19 @@ TEST(ViewManagerTest, DeletingViews)
         holder.AddView(new TrackedView(0, &deleted));
     }
     EXPECT_EQ(deleted, 4);
+}
+
+TEST(ViewManagerTest, ViewsValidateTheirFramesAfterAFrameSetChanged)
+{
+    Views v({0, 1});
+    auto* frameSet = new BKFrameSet;
+    ASSERT_GE(v.Id(1)->AddFrameSet(frameSet), 0);
+    v.Id(0)->SetCurrentFrame(BKFrameReference(2, 3));
+    v.Id(1)->SetCurrentFrame(BKFrameReference(4, 5));
+    v.manager.ValidateCurrentFrames(frameSet->GetID());
+    EXPECT_EQ(v.Id(0)->GetCurrentFrameRef().frameSetIndex, -1) << "no frame set: no frame";
+    EXPECT_EQ(v.Id(1)->GetCurrentFrameRef().frameSetIndex, 0);
+    EXPECT_EQ(v.Id(1)->GetCurrentFrameRef().frameIndex, -1) << "a frame set without frames";
 }
 
 TEST(ViewManagerTest, ActivationSetsOneFlagAndRemembersTheOrder)

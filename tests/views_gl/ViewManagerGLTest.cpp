@@ -2,6 +2,7 @@
 // DrawViews draw, stopping at a failed draw, and synchronised navigation.
 #include "BKOAnimationControl.h"
 #include "BKONavigationHandler.h"
+#include "BKOPlot.h"
 #include "BKORenderContextWin.h"
 #include "BKOView.h"
 #include "BKOViewManager.h"
@@ -124,29 +125,36 @@ TEST_F(ViewManagerGL, AFailedDrawStopsOnlyWhenAsked)
     EXPECT_EQ(Draws(), (std::vector<int>{2, 2, 1}));
 }
 
-// A tick draws the views whose step changed; while a synchronised view is dragged it only
-// asks for repaints.
+// A tick draws the views whose step changed, and those whose plot shows the moving marker
+// line; while a synchronised view is dragged it only asks for repaints.
 TEST_F(ViewManagerGL, TheTickDrawsOnlyTheChangedViews)
 {
-    MakeViews({true, true, true});
-    for (ScriptedView* view : views)
+    MakeViews({true, true, true, true, true});
+    // Views 3 and 4 have a single frame, fewer than the master's frame index after a tick.
+    const int frames[] = {3, 3, 3, 1, 1};
+    for (int i = 0; i < 5; ++i)
     {
-        BKAnimationControl* control = view->GetAnimationControl();
+        BKAnimationControl* control = views[i]->GetAnimationControl();
         control->SetClock(&TestClock);
-        for (int f = 0; f < 3; ++f)
+        for (int f = 0; f < frames[i]; ++f)
             control->AddAnimationFrame(BKAnimationFrame(0, f));
     }
+    auto* marker = new BKPlot;
+    marker->SetShowMarkerLines(true);
+    ASSERT_GE(views[3]->AddPlot(marker), 0);
+    ASSERT_GE(views[4]->AddPlot(new BKPlot), 0);
     // View 2 already shows the master's next step.
     views[2]->GetAnimationControl()->SetCurrentAnimationStep(1);
     g_now = 1000;
     views[0]->GetAnimationControl()->SetAnimationRunning(true);
     EXPECT_TRUE(manager.UpdateAnimation());
-    EXPECT_EQ(Draws(), (std::vector<int>{1, 1, 0}));
+    EXPECT_EQ(Draws(), (std::vector<int>{1, 1, 0, 1, 0}));
+    EXPECT_EQ(views[3]->GetAnimationControl()->GetCurrentAnimationStep(), 0);
 
     views[1]->GetNavigationHandler()->SetNavigating(true);
     g_now += 100;
     EXPECT_TRUE(manager.UpdateAnimation());
-    EXPECT_EQ(Draws(), (std::vector<int>{1, 1, 0})) << "repaints requested, nothing drawn";
+    EXPECT_EQ(Draws(), (std::vector<int>{1, 1, 0, 1, 0})) << "repaints requested, nothing drawn";
     EXPECT_EQ(views[2]->GetAnimationControl()->GetCurrentAnimationStep(), 2);
 }
 
