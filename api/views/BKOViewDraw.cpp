@@ -126,6 +126,8 @@ bool BKView::Draw(bool noSwap, bool strict)
     const bool stale = dc.IsAnyCacheInvalid() || (m_pLighting && m_pLighting->IsDirty());
     SetupProjection(dc, false);
     dc.SetStateCacheInvalid(false);
+    if (frameSet && !SelectDisplayLists(dc, *frameSet))
+        return false;
     bool replayed = false;
     if (!BeginFlipbookFrame(replayed, stale))
         return false;
@@ -157,6 +159,14 @@ bool BKView::Draw(bool noSwap, bool strict)
     m_iLastDrawTime = Elapsed(t0);
     m_iLastSceneTime = sceneTime;
     return true;
+}
+
+bool BKView::SelectDisplayLists(BKDrawContext& dc, const BKFrameSet& frameSet)
+{
+    const int id = frameSet.GetID();
+    if (!dc.FindFrameSetDisplayLists(id) && !dc.AddFrameSetDisplayLists(id))
+        return false;
+    return dc.SetCurrentFrameSetDisplayLists(id);
 }
 
 bool BKView::BeginFlipbookFrame(bool& replayed, bool invalidateAll)
@@ -273,7 +283,6 @@ bool BKView::DrawScene(BKDrawContext& dc, bool strict, int& sceneTime)
                 if (scaling)
                     EndModelScaling(dc, normalizeWasOn);
                 glPopMatrix();
-                dc.UpdateModelviewMatrix();
                 return false;
             }
             sceneTime = Elapsed(sceneStart);
@@ -289,8 +298,9 @@ bool BKView::DrawScene(BKDrawContext& dc, bool strict, int& sceneTime)
             m_ViewSettings.GetAxisCross()->DrawOrigin(dc, textColor);
             if (scaling)
                 EndModelScaling(dc, normalizeWasOn);
+            // The draw context keeps the scene's model-view matrix: pick rays and navigation
+            // read the camera of the last draw from it.
             glPopMatrix();
-            dc.UpdateModelviewMatrix();
             m_ViewSettings.GetAxisCross()->DrawFixed(dc, textColor);
         }
         if (logo->GetPosition() != 4)
@@ -329,6 +339,8 @@ bool BKView::DrawSuperimposedFrameSets(BKDrawContext& dc, const BKFrameReference
     {
         BKFrameSet* frameSet = m_apSuperimposedFrameSets[i];
         if (!frameSet || frameSet->IsDrawingBlocked() || frameSet->GetNumFrames() == 0)
+            continue;
+        if (!SelectDisplayLists(dc, *frameSet))
             continue;
         // Each case clamps the frame asked for to its own frame count.
         BKFrameReference own = frame;
