@@ -31,7 +31,7 @@ public:
     // references deletes each frame set once and no view keeps a stale pointer.
     void RemoveAll();
     // What the data side asks when a file closes.
-    void Clear() { RemoveAll(); }
+    void Clear() override { RemoveAll(); }
 
     BKViewManagerServices* GetViewManagerServices() override;
     int GetNumFrameSets() const override;
@@ -48,7 +48,7 @@ private:
         void StopTimer() override;
         void UpdateAnimation() override;
         // A frame generator rebuilt the frame set: the views check their current frames.
-        void OnFrameSetChanged(int frameSetID);
+        void OnFrameSetChanged(int frameSetID) override;
 
     private:
         BKDisplayManager& m_owner;
