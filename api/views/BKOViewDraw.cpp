@@ -126,6 +126,8 @@ bool BKView::Draw(bool noSwap, bool strict)
     const bool stale = dc.IsAnyCacheInvalid() || (m_pLighting && m_pLighting->IsDirty());
     SetupProjection(dc, false);
     dc.SetStateCacheInvalid(false);
+    if (frameSet && !SelectDisplayLists(dc, *frameSet))
+        return false;
     bool replayed = false;
     if (!BeginFlipbookFrame(replayed, stale))
         return false;
@@ -157,6 +159,14 @@ bool BKView::Draw(bool noSwap, bool strict)
     m_iLastDrawTime = Elapsed(t0);
     m_iLastSceneTime = sceneTime;
     return true;
+}
+
+bool BKView::SelectDisplayLists(BKDrawContext& dc, const BKFrameSet& frameSet)
+{
+    const int id = frameSet.GetID();
+    if (!dc.FindFrameSetDisplayLists(id) && !dc.AddFrameSetDisplayLists(id))
+        return false;
+    return dc.SetCurrentFrameSetDisplayLists(id);
 }
 
 bool BKView::BeginFlipbookFrame(bool& replayed, bool invalidateAll)
@@ -329,6 +339,8 @@ bool BKView::DrawSuperimposedFrameSets(BKDrawContext& dc, const BKFrameReference
     {
         BKFrameSet* frameSet = m_apSuperimposedFrameSets[i];
         if (!frameSet || frameSet->IsDrawingBlocked() || frameSet->GetNumFrames() == 0)
+            continue;
+        if (!SelectDisplayLists(dc, *frameSet))
             continue;
         // Each case clamps the frame asked for to its own frame count.
         BKFrameReference own = frame;
