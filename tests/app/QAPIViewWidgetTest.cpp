@@ -3,8 +3,10 @@
 #include "BKOBackground.h"
 #include "BKONavigationHandler.h"
 #include "BKOQAPIViewWidget.h"
+#include "BKOQApplication.h"
 #include "BKORenderContextWin.h"
 #include "BKOView.h"
+#include "BKOViewManager.h"
 
 #include <gtest/gtest.h>
 
@@ -263,4 +265,69 @@ TEST_F(QAPIViewWidgetTest, WithoutAViewInputIsIgnored)
     SendMouse(w, QEvent::MouseButtonPress, {5, 5}, Qt::LeftButton, Qt::LeftButton);
     SendMouse(w, QEvent::MouseButtonRelease, {5, 5}, Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(activated.count(), 0);
+}
+
+namespace
+{
+// A widget whose views go to a manager of the test's.
+class ManagedWidget : public BKQAPIViewWidget
+{
+public:
+    explicit ManagedWidget(BKViewManager* manager)
+        : BKQAPIViewWidget(true, nullptr), m_pManager(manager)
+    {
+    }
+    BKViewManager* GetViewManager() override { return m_pManager; }
+    BKViewManager* m_pManager;
+};
+} // namespace
+
+TEST(QAPIViewWidget, CreatesAndDeletesViewsInTheManager)
+{
+    BKViewManager manager(nullptr);
+    ASSERT_GE(manager.AddView(new BKView(0)), 0);
+    ManagedWidget w(&manager);
+    w.resize(64, 48);
+    ASSERT_TRUE(w.CreateView(-1)) << "a free id";
+    ASSERT_TRUE(w.GetView());
+    EXPECT_EQ(w.GetView()->GetID(), 1);
+    EXPECT_EQ(manager.GetViewById(1), w.GetView());
+    EXPECT_TRUE(w.GetView()->HasRenderContext());
+
+    ManagedWidget other(&manager);
+    EXPECT_FALSE(other.CreateView(1)) << "a taken id is refused";
+    EXPECT_EQ(other.GetView(), nullptr);
+    EXPECT_EQ(manager.GetNumViews(), 2);
+    EXPECT_TRUE(other.CreateView(7));
+    EXPECT_EQ(other.GetView()->GetID(), 7);
+
+    w.DeleteView();
+    EXPECT_EQ(w.GetView(), nullptr);
+    EXPECT_EQ(manager.GetViewById(1), nullptr);
+    EXPECT_EQ(manager.GetNumViews(), 2);
+    w.DeleteView();
+
+    ManagedWidget none(nullptr);
+    EXPECT_FALSE(none.CreateView(3)) << "no manager";
+    BKQAPIViewWidget plain(true, nullptr);
+    EXPECT_EQ(plain.GetViewManager(), nullptr) << "the application has no library instance";
+    other.SetView(nullptr);
+}
+
+TEST(QAPIViewWidget, ReachesTheManagerOfTheLibraryInstance)
+{
+    BKQApplication* app = BKQApplication::GetInstance();
+    ASSERT_TRUE(app);
+    ASSERT_TRUE(app->InitKavrioAPI());
+    {
+        BKQAPIViewWidget w(true, nullptr);
+        BKViewManager* manager = w.GetViewManager();
+        ASSERT_TRUE(manager);
+        EXPECT_EQ(w.GetKavrioAPIInstance(), app->GetKavrioAPIInstance());
+        ASSERT_TRUE(w.CreateView(-1));
+        EXPECT_EQ(manager->GetNumViews(), 1);
+        EXPECT_EQ(manager->GetView(0), w.GetView());
+        w.SetView(nullptr);
+    }
+    app->ExitKavrioAPI();
 }
