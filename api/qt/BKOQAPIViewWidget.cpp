@@ -12,7 +12,9 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPlatformSurfaceEvent>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include <algorithm>
 #include <new>
@@ -70,6 +72,21 @@ BKQAPIViewWidget::~BKQAPIViewWidget()
     }
 }
 
+bool BKQAPIViewWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == windowHandle() && event->type() == QEvent::PlatformSurface &&
+        static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType() ==
+            QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed &&
+        m_pRenderContext && !m_pRenderContext->IsOffscreen())
+    {
+        SetView(nullptr);
+        m_pRenderContext->Destroy();
+        delete m_pRenderContext;
+        m_pRenderContext = nullptr;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 QPaintEngine* BKQAPIViewWidget::paintEngine() const
 {
     return nullptr;
@@ -89,6 +106,10 @@ bool BKQAPIViewWidget::CreateRenderContext(bool software)
         window.xDisplay = xDisplay;
         window.window = static_cast<BKHWND>(winId());
         created = rc->Create(window, 24, 32, true, software, false);
+        // The X window can go before the widget (a closing top-level takes its children's
+        // windows along): the context is given up while the window still exists.
+        if (created && windowHandle())
+            windowHandle()->installEventFilter(this);
     }
     else
     {

@@ -62,6 +62,8 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // The render context goes with the widget's X window.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // An off-screen context follows the widget's size: the view is moved onto a new one.

@@ -441,8 +441,8 @@ void BKReleaseCurrentRenderContext()
 // BKRenderContext
 
 BKRenderContext::BKRenderContext()
-    : BKErrorBase(false), m_bAutoDelete(true), m_bEnabled(true), m_bDoubleBuffered(false), m_bDrawToBitmap(false),
-      m_bStereo(false), m_iGLMajor(1), m_iGLMinor(0)
+    : BKErrorBase(false), m_bAutoDelete(true), m_bEnabled(true), m_bDoubleBuffered(false),
+      m_bDrawToBitmap(false), m_bStereo(false), m_iGLMajor(1), m_iGLMinor(0)
 {
     SetClassName("*BKRenderContext");
 }
@@ -482,12 +482,10 @@ void BKRenderContext::InitAfterCreate()
     const GLubyte* version = glGetString(GL_VERSION);
     BKParseRenderContextVersion(reinterpret_cast<const char*>(version), m_iGLMajor, m_iGLMinor);
     // The driver may give a back buffer where none was asked (Mesa ignores a single-buffer
-    // request for X windows); swapping must follow the drawable actually made. At the first
-    // binding of a new window surface the driver may not report its back buffer yet, so a
-    // double-buffered format is never taken back.
+    // request for X windows); swapping must follow the drawable actually made.
     GLboolean doubleBuffered = GL_FALSE;
     glGetBooleanv(GL_DOUBLEBUFFER, &doubleBuffered);
-    m_bDoubleBuffered = m_bDoubleBuffered || doubleBuffered == GL_TRUE;
+    m_bDoubleBuffered = doubleBuffered == GL_TRUE;
     if (!BKOGLExtensions::IsLoaded(&m_extensions))
         m_extensions.Load();
     BKInstallImageGLFunctions();
