@@ -198,6 +198,8 @@ bool BKAnimationControl::UpdateFlipbookAnimation(bool reset, bool flagStale)
             return SetError(BK_LOCATION("BKAnimationControl::UpdateFlipbookAnimation()"), 1002,
                             "Error allocating flipbook animation frames");
         dc->ResetBoundTexture();
+        // Setting the frames up anew releases the flipbook, which leaves it switched off.
+        flipbook.SetEnabled(rc, true);
         return true;
     }
     dc->ResetBoundTexture();

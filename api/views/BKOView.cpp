@@ -59,7 +59,7 @@ BKView::BKView(int id)
       m_fFarNearRatioLimit(10000.0f), m_pNavigationHandler(nullptr),
       m_vModelScale(1.0f, 1.0f, 1.0f), m_bActive(false), m_bShowActiveBorder(false),
       m_BorderColor(0, 255, 0), m_iBorderLineWidth(2), m_bUseFlipbookAnimation(false),
-      m_PartSettings(m_ViewSettings)
+      m_PartSettings(m_ViewSettings), m_InputCheck(*this)
 {
     SetClassName("BKView");
     m_ViewSettings.SetView(this);

@@ -259,6 +259,19 @@ private:
         const BKViewSettings& m_settings;
     };
 
+    // Asks the view manager whether user input waits.
+    class InputCheck : public BKFrameInputCheck
+    {
+    public:
+        explicit InputCheck(const BKView& view) : m_view(view) {}
+        bool IsInputPending() override;
+
+    private:
+        const BKView& m_view;
+    };
+
+    // The request of a frame-set draw, but for the frame.
+    BKFrameDrawRequest MakeDrawRequest();
     // Restores the matrix and the normalisation state the model scaling changed.
     void EndModelScaling(BKDrawContext& dc, bool normalizeWasOn);
     void DrawStateInfo(BKDrawContext& dc);
@@ -300,6 +313,7 @@ private:
     int32_t m_iBorderLineWidth;
     bool m_bUseFlipbookAnimation;
     PartSettings m_PartSettings;
+    InputCheck m_InputCheck;
 };
 
 // Repaints a window; the Qt glue installs it. Null: repaint requests go nowhere.

@@ -161,6 +161,24 @@ bool BKView::Draw(bool noSwap, bool strict)
     return true;
 }
 
+bool BKView::InputCheck::IsInputPending()
+{
+    BKViewManagerLink* manager = m_view.GetViewManager();
+    return manager && manager->IsInputPending();
+}
+
+BKFrameDrawRequest BKView::MakeDrawRequest()
+{
+    BKFrameDrawRequest request;
+    request.viewSettings = &m_PartSettings;
+    request.navigating = m_pNavigationHandler && m_pNavigationHandler->IsNavigating();
+    request.inputCheck = &m_InputCheck;
+    request.hiddenLineObscure = m_ViewSettings.GetDrawSettings()->GetHiddenLineObscure();
+    request.fastTransparent = m_ViewSettings.GetRenderSettings()->GetFastTransparency();
+    request.polygonOffset = m_ViewSettings.GetRenderSettings()->GetPolygonOffset();
+    return request;
+}
+
 bool BKView::SelectDisplayLists(BKDrawContext& dc, const BKFrameSet& frameSet)
 {
     const int id = frameSet.GetID();
@@ -267,13 +285,8 @@ bool BKView::DrawScene(BKDrawContext& dc, bool strict, int& sceneTime)
                 m_pLighting->ApplyLights(&dc, true);
             m_ViewSettings.GetFog()->Apply(dc, m_fFar, background);
             const unsigned int sceneStart = KavMonotonicMs();
-            BKFrameDrawRequest request;
+            BKFrameDrawRequest request = MakeDrawRequest();
             request.currentFrame = &m_CurrentFrame;
-            request.viewSettings = &m_PartSettings;
-            request.navigating = m_pNavigationHandler && m_pNavigationHandler->IsNavigating();
-            request.hiddenLineObscure = m_ViewSettings.GetDrawSettings()->GetHiddenLineObscure();
-            request.fastTransparent = m_ViewSettings.GetRenderSettings()->GetFastTransparency();
-            request.polygonOffset = m_ViewSettings.GetRenderSettings()->GetPolygonOffset();
             const bool drawn =
                 frameSet->Draw(dc, this, request, m_apSuperimposedFrameSets.GetCount() > 0, strict);
             DrawSuperimposedFrameSets(dc, m_CurrentFrame, strict);
@@ -283,7 +296,6 @@ bool BKView::DrawScene(BKDrawContext& dc, bool strict, int& sceneTime)
                 if (scaling)
                     EndModelScaling(dc, normalizeWasOn);
                 glPopMatrix();
-                dc.UpdateModelviewMatrix();
                 return false;
             }
             sceneTime = Elapsed(sceneStart);
@@ -299,8 +311,9 @@ bool BKView::DrawScene(BKDrawContext& dc, bool strict, int& sceneTime)
             m_ViewSettings.GetAxisCross()->DrawOrigin(dc, textColor);
             if (scaling)
                 EndModelScaling(dc, normalizeWasOn);
+            // The draw context keeps the scene's model-view matrix: pick rays and navigation
+            // read the camera of the last draw from it.
             glPopMatrix();
-            dc.UpdateModelviewMatrix();
             m_ViewSettings.GetAxisCross()->DrawFixed(dc, textColor);
         }
         if (logo->GetPosition() != 4)
@@ -329,12 +342,7 @@ bool BKView::DrawSuperimposedFrameSets(BKDrawContext& dc, const BKFrameReference
 {
     if (m_apSuperimposedFrameSets.GetCount() == 0)
         return true;
-    BKFrameDrawRequest request;
-    request.viewSettings = &m_PartSettings;
-    request.navigating = m_pNavigationHandler && m_pNavigationHandler->IsNavigating();
-    request.hiddenLineObscure = m_ViewSettings.GetDrawSettings()->GetHiddenLineObscure();
-    request.fastTransparent = m_ViewSettings.GetRenderSettings()->GetFastTransparency();
-    request.polygonOffset = m_ViewSettings.GetRenderSettings()->GetPolygonOffset();
+    BKFrameDrawRequest request = MakeDrawRequest();
     for (int i = 0; i < m_apSuperimposedFrameSets.GetCount(); ++i)
     {
         BKFrameSet* frameSet = m_apSuperimposedFrameSets[i];

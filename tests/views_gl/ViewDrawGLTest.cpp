@@ -5,6 +5,7 @@
 
 #include "BKOColorLegend.h"
 #include "BKODrawContext.h"
+#include "BKOPlot.h"
 
 #include <algorithm>
 #include <climits>
@@ -46,6 +47,7 @@ TEST_F(ViewDrawGL, PlateFringesRunAcrossTheSchemeBetweenBackgroundCorners)
     BKFrameSet* plate = ShowPlate(200, 150);
     ASSERT_NE(plate, nullptr);
     m_view->GetViewSettings()->GetAxisCross()->SetShowFixed(false);
+    HideLegends(*plate);
     const std::vector<RGB> image = DrawAndRead();
     for (const auto& [x, y] : {std::pair{0, 0}, {199, 0}, {0, 149}, {199, 149}})
         EXPECT_EQ(At(image, x, y), ToRGB(kBackground)) << x << "," << y;
@@ -96,26 +98,8 @@ TEST_F(ViewDrawGL, EmptyViewIsGrey)
 
 namespace
 {
-struct Box
-{
-    int x0 = INT_MAX, y0 = INT_MAX, x1 = -1, y1 = -1;
-    bool Empty() const { return x1 < 0; }
-};
-
-// The pixels (y from the bottom) where two images differ.
-Box Difference(const std::vector<RGB>& a, const std::vector<RGB>& b, int width)
-{
-    Box box;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (!(a[i] == b[i]))
-        {
-            const int x = static_cast<int>(i) % width;
-            const int y = static_cast<int>(i) / width;
-            box = Box{std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x),
-                      std::max(box.y1, y)};
-        }
-    return box;
-}
+using viewtest::Box;
+using viewtest::Difference;
 
 TEST_F(ViewDrawGL, DefaultOverlaysInTheirCorners)
 {
@@ -180,5 +164,85 @@ TEST_F(ViewDrawGL, StateLineStartsRightOfTheAxisCross)
         EXPECT_GE(line.y0, 5);
         EXPECT_LE(line.y0, 12);
     }
+}
+} // namespace
+
+namespace
+{
+TEST_F(ViewDrawGL, TitleAndDescriptionFromTheTopLeft)
+{
+    ASSERT_NE(ShowPlate(400, 300), nullptr);
+    BKViewSettings& settings = *m_view->GetViewSettings();
+    m_view->SetTitle(BKString(u"Plate"));
+    m_view->SetDescription(BKString(u"Fringe of x"));
+    settings.SetShowTitle(false);
+    settings.SetShowDescription(false);
+    const std::vector<RGB> none = DrawAndRead();
+    settings.SetShowTitle(true);
+    const std::vector<RGB> titleOnly = DrawAndRead();
+    const Box title = Difference(none, titleOnly, 400);
+    settings.SetShowDescription(true);
+    const Box below = Difference(titleOnly, DrawAndRead(), 400);
+    settings.SetShowTitle(false);
+    const Box alone = Difference(none, DrawAndRead(), 400);
+    ASSERT_FALSE(title.Empty());
+    ASSERT_FALSE(below.Empty());
+    // 15 pixels in, hanging from 10 below the top; the description on the next line, or in
+    // the title's place without one.
+    for (const Box& text : {title, alone})
+    {
+        EXPECT_GE(text.x0, 15);
+        EXPECT_LE(text.x0, 18);
+        EXPECT_LE(text.y1, 300 - 10);
+        EXPECT_GE(text.y1, 300 - 14);
+    }
+    EXPECT_LT(below.y1, title.y0 + 3);
+    EXPECT_GE(below.x0, 15);
+}
+
+TEST_F(ViewDrawGL, ActiveBorderAlongTheEdges)
+{
+    ASSERT_NE(ShowPlate(200, 150), nullptr);
+    m_view->SetShowActiveBorder(true);
+    const std::vector<RGB> image = DrawAndRead();
+    const RGB green{0, 255, 0};
+    for (const auto& [x, y] : {std::pair{0, 75}, {199, 75}, {100, 0}, {100, 149}, {1, 40}})
+        EXPECT_EQ(At(image, x, y), green) << x << "," << y;
+    EXPECT_EQ(At(image, 3, 75), ToRGB(kBackground)) << "two pixels wide";
+}
+
+TEST_F(ViewDrawGL, BlockedFrameSetKeepsThePicture)
+{
+    BKFrameSet* plate = ShowPlate(200, 150);
+    ASSERT_NE(plate, nullptr);
+    const std::vector<RGB> before = DrawAndRead();
+    const int count = m_view->GetDrawCount();
+    plate->SetDrawingBlocked(true);
+    m_view->GetBackground()->SetColor(BKRGBColor(200, 0, 0));
+    EXPECT_TRUE(m_view->Draw(true, true));
+    EXPECT_EQ(m_view->GetDrawCount(), count) << "not counted";
+    EXPECT_TRUE(Difference(before, kavtest::ReadRGBPixels(200, 150), 200).Empty());
+    plate->SetDrawingBlocked(false);
+    EXPECT_EQ(At(DrawAndRead(), 0, 0), (RGB{200, 0, 0}));
+    EXPECT_EQ(m_view->GetDrawCount(), count + 1);
+}
+
+// An opaque plot over the whole view hides the scene and the overlays; the border stays.
+TEST_F(ViewDrawGL, OpaqueFullViewPlotCoversTheScene)
+{
+    ASSERT_NE(ShowPlate(200, 150), nullptr);
+    auto* plot = new BKPlot;
+    BKRefCountClass::AddRef(plot);
+    plot->SetBackgroundColor(BKRGBColor(250, 250, 200));
+    ASSERT_EQ(m_view->AddPlot(plot), 0);
+    BKRefCountClass::Release(plot);
+    m_view->SetShowActiveBorder(true);
+    const std::vector<RGB> image = DrawAndRead();
+    EXPECT_EQ(At(image, 100, 75), (RGB{250, 250, 200})) << "the plate is hidden";
+    EXPECT_EQ(At(image, 20, 20), (RGB{250, 250, 200})) << "and the axis cross";
+    EXPECT_EQ(At(image, 0, 75), (RGB{0, 255, 0}));
+    // Half transparent, it covers nothing.
+    plot->SetBackgroundAlpha(128);
+    EXPECT_NE(At(DrawAndRead(), 100, 75), (RGB{250, 250, 200}));
 }
 } // namespace

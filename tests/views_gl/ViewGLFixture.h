@@ -6,6 +6,7 @@
 
 #include "BKAUInterfaceJRFKavrio6.h"
 #include "BKOColorLegend.h"
+#include "BKOColorLegendHandler.h"
 #include "BKODataManager.h"
 #include "BKODatabase.h"
 #include "BKOError.h"
@@ -19,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -31,6 +34,40 @@ using kavtest::RGB;
 inline RGB ToRGB(const BKRGBColor& c)
 {
     return RGB{c.r, c.g, c.b};
+}
+
+// Pixel bounds, y from the bottom; empty when x1 < 0.
+struct Box
+{
+    int x0 = INT_MAX, y0 = INT_MAX, x1 = -1, y1 = -1;
+    bool Empty() const { return x1 < 0; }
+    void Add(int x, int y)
+    {
+        x0 = std::min(x0, x);
+        y0 = std::min(y0, y);
+        x1 = std::max(x1, x);
+        y1 = std::max(y1, y);
+    }
+};
+
+// Where two images of the width differ.
+inline Box Difference(const std::vector<RGB>& a, const std::vector<RGB>& b, int width)
+{
+    Box box;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (!(a[i] == b[i]))
+            box.Add(static_cast<int>(i) % width, static_cast<int>(i) / width);
+    return box;
+}
+
+// Where an image differs from the colour.
+inline Box Extent(const std::vector<RGB>& image, const RGB& background, int width)
+{
+    Box box;
+    for (size_t i = 0; i < image.size(); ++i)
+        if (!(image[i] == background))
+            box.Add(static_cast<int>(i) % width, static_cast<int>(i) / width);
+    return box;
 }
 
 // The text JRF file of the plate; scalar result 1 "X" in one state.
@@ -136,6 +173,15 @@ protected:
         if (BKColorLegend* legend = frameSet->FindColorLegend(0, BKIntPair(-1, -1)))
             legend->SetTexturedFringes(false);
         return frameSet;
+    }
+
+    // Keeps the frame set's legends out of the picture.
+    static void HideLegends(BKFrameSet& frameSet)
+    {
+        const BKColorLegendHandler* handler = frameSet.GetColorLegendHandler();
+        for (int i = 0; handler && i < handler->GetNumLegends(); ++i)
+            if (handler->GetLegend(i))
+                handler->GetLegend(i)->SetDisplayMode(2);
     }
 
     // Draws without swapping and reads the image back (rows bottom-up).
