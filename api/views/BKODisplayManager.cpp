@@ -85,6 +85,12 @@ void BKDisplayManager::ViewServices::UpdateAnimation()
         m_owner.m_pViewManager->UpdateAnimation();
 }
 
+void BKDisplayManager::ViewServices::OnFrameSetChanged(int frameSetID)
+{
+    if (m_owner.m_pViewManager)
+        m_owner.m_pViewManager->ValidateCurrentFrames(frameSetID);
+}
+
 int BKDisplayManager::GetNumFrameSets() const
 {
     return m_pFrameSetManager ? m_pFrameSetManager->GetNumFrameSets() : 0;

@@ -30,6 +30,8 @@ public:
     // Views give up their frame sets and plots first, so that releasing the managers'
     // references deletes each frame set once and no view keeps a stale pointer.
     void RemoveAll();
+    // What the data side asks when a file closes.
+    void Clear() { RemoveAll(); }
 
     BKViewManagerServices* GetViewManagerServices() override;
     int GetNumFrameSets() const override;
@@ -45,6 +47,8 @@ private:
         void SetTimerControl(BKTimerControl* control) override;
         void StopTimer() override;
         void UpdateAnimation() override;
+        // A frame generator rebuilt the frame set: the views check their current frames.
+        void OnFrameSetChanged(int frameSetID);
 
     private:
         BKDisplayManager& m_owner;

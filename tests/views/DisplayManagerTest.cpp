@@ -148,7 +148,8 @@ TEST_F(DisplayManagerTest, RemoveAllEmptiesTheViewsAndDeletesEachFrameSetOnce)
     ASSERT_GE(first->AddPlot(plot), 0);
     ASSERT_EQ(first->GetCurrentFrameRef().frameSetIndex, 0);
 
-    display->RemoveAll();
+    // What closing a file asks.
+    display->Clear();
     EXPECT_EQ(deletedFrameSets, 2);
     EXPECT_EQ(deletedPlots, 1);
     EXPECT_EQ(display->GetNumFrameSets(), 0);

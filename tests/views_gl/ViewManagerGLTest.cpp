@@ -62,6 +62,7 @@ protected:
             if (!withContext[i])
                 continue;
             contexts.push_back(std::make_unique<BKRenderContextWin>());
+            contexts.back()->SetAutoDelete(false);
             ASSERT_TRUE(contexts.back()->CreatePBuffer(BKIntPair(16, 12)));
             view->SetRenderContext(contexts.back().get());
             view->SetViewport(0, 0, 16, 12);
