@@ -1,18 +1,21 @@
 #include "BKOFrameSet.h"
 
 #include "BKOClassType.h"
+#include "BKOClipPlane.h"
 #include "BKOColorLegend.h"
 #include "BKOColorLegendHandler.h"
 #include "BKODataManager.h"
 #include "BKODatabase.h"
-#include "BKOFrame.h"
-#include "BKOFrameGenerator.h"
 #include "BKODrawContext.h"
 #include "BKOFEMPart.h"
+#include "BKOFeatureManagers.h"
+#include "BKOFrame.h"
+#include "BKOFrameGenerator.h"
+#include "BKOIFSGeometry.h"
 #include "BKOInfoHandler.h"
 #include "BKOKavrioAPIInstance.h"
 #include "BKOMetaData.h"
-#include "BKOIFSGeometry.h"
+#include "BKOMirrorHandler.h"
 #include "BKOPart.h"
 #include "BKOProperty.h"
 #include "BKOPropertyGroup.h"
@@ -79,23 +82,90 @@ private:
     const BKColorLegend* m_pLegend;
 };
 
+// A display part as the selection sees it. Parts keep no per-item highlights yet, so the
+// selection highlights whole parts only.
+class BKFrameSet::SelectionPartView : public BKSelectionPart
+{
+public:
+    explicit SelectionPartView(BKPart* part) : m_pPart(part) {}
+
+    int GetIndex() const override { return m_pPart->GetIndex(); }
+    int GetPartID() const override { return m_pPart->GetIDs().pair.second; }
+    void GetIDs(BKPartKey& key) const override { m_pPart->GetIDs(key); }
+    int GetDataGeometryID() const override { return m_pPart->GetDataGeometryID(); }
+    int GetNumDataElements() const override { return m_pPart->GetNumDataElements(); }
+    int FindElementIndex(int id) const override
+    {
+        for (int i = 0; i < m_pPart->GetNumDataElements(); ++i)
+        {
+            if (m_pPart->GetElementID(i, false) == id)
+                return i;
+        }
+        return -1;
+    }
+    int GetElementID(int i, bool indexFallback) const override
+    {
+        return m_pPart->GetElementID(i, indexFallback);
+    }
+    int GetNumNodes() const override { return m_pPart->GetNumNodes(); }
+    int FindNodeIndex(int id) const override
+    {
+        for (int i = 0; i < m_pPart->GetNumNodes(); ++i)
+        {
+            if (m_pPart->GetNodeID(i, false) == id)
+                return i;
+        }
+        return -1;
+    }
+    int GetNodeID(int i, bool indexFallback) const override
+    {
+        return m_pPart->GetNodeID(i, indexFallback);
+    }
+    void SetHighlighted(bool on) override { m_pPart->SetHighlighted(on); }
+    int AddHighlightItems(int, const BKIntArray&, const BKIntArray&) override { return 0; }
+    bool RemoveHighlightItems(int, const BKIntArray&, const BKIntArray&) override { return false; }
+    int AddHighlight3DCoordinates(const BKVectorArray&) override { return 0; }
+    bool RemoveHighlight3DCoordinates(const BKVectorArray&) override { return false; }
+    void ClearHighlights() override {}
+
+private:
+    BKPart* m_pPart;
+};
+
 BKFrameSet::BKFrameSet()
     : m_pOwner(nullptr), m_iID(-1), m_bUndisplacedBoxStale(true), m_bDisplacedBoxStale(true),
-      m_pFrameGenerator(nullptr), m_pLegendHandler(nullptr), m_pPrimitiveManager(nullptr),
-      m_iDisplayChangeCount(0), m_iStamp(BKNewModificationStamp()), m_bDrawingBlocked(false),
-      m_bRefitFringeRange(false)
+      m_pFrameGenerator(nullptr), m_pSelectionManager(nullptr), m_pMirrorHandler(nullptr),
+      m_pCutPlaneManager(nullptr), m_pCutSurfaceManager(nullptr), m_pIsoSurfaceManager(nullptr),
+      m_pParticleTraceManager(nullptr), m_pLegendHandler(nullptr), m_pClipPlaneManager(nullptr),
+      m_pAnnotationManager(nullptr), m_pPrimitiveManager(nullptr), m_iDisplayChangeCount(0),
+      m_iStamp(BKNewModificationStamp()), m_bDrawingBlocked(false), m_bRefitFringeRange(false)
 {
     SetClassName("BKFrameSet");
     m_userBox.SetUndefined();
+    m_pCutPlaneManager = new (std::nothrow) BKCutPlaneManager;
+    m_pCutSurfaceManager = new (std::nothrow) BKCutSurfaceManager;
+    m_pIsoSurfaceManager = new (std::nothrow) BKIsoSurfaceManager;
+    m_pParticleTraceManager = new (std::nothrow) BKParticleTraceManager;
     m_pFrameGenerator = new (std::nothrow) BKFrameGenerator;
+    m_pSelectionManager = new (std::nothrow) BKSelectionManager;
+    m_pMirrorHandler = new (std::nothrow) BKMirrorHandler;
     m_pLegendHandler = new (std::nothrow) BKColorLegendHandler;
+    m_pClipPlaneManager = new (std::nothrow) BKClipPlaneManager;
+    m_pAnnotationManager = new (std::nothrow) BKAnnotationManager;
     m_pPrimitiveManager = new (std::nothrow) BKPrimitiveManager;
     if (m_pFrameGenerator)
         m_pFrameGenerator->SetFrameSet(this);
+    if (m_pSelectionManager)
+        m_pSelectionManager->SetFrameSet(this);
+    if (m_pAnnotationManager)
+        m_pAnnotationManager->SetFrameSet(this);
 }
 
 BKFrameSet::~BKFrameSet()
 {
+    // The selection unhighlights parts of the frames through this frame set.
+    if (m_pSelectionManager)
+        m_pSelectionManager->SetFrameSet(nullptr);
     RemoveFrames(0);
     SetNumPartAttributes(0);
     for (int i = 0; i < m_apSetAttributes.GetCount(); ++i)
@@ -104,14 +174,24 @@ BKFrameSet::~BKFrameSet()
         delete m_apScalarSettings[i];
     for (int i = 0; i < m_apVectorSettings.GetCount(); ++i)
         delete m_apVectorSettings[i];
+    delete m_pCutPlaneManager;
+    delete m_pCutSurfaceManager;
+    delete m_pIsoSurfaceManager;
+    delete m_pParticleTraceManager;
     delete m_pFrameGenerator;
+    delete m_pSelectionManager;
+    delete m_pMirrorHandler;
     delete m_pLegendHandler;
+    delete m_pClipPlaneManager;
+    delete m_pAnnotationManager;
     delete m_pPrimitiveManager;
 }
 
 bool BKFrameSet::IsComplete() const
 {
-    return m_pFrameGenerator && m_pLegendHandler && m_pPrimitiveManager;
+    return m_pFrameGenerator && m_pLegendHandler && m_pPrimitiveManager && m_pSelectionManager &&
+           m_pMirrorHandler && m_pCutPlaneManager && m_pCutSurfaceManager && m_pIsoSurfaceManager &&
+           m_pParticleTraceManager && m_pClipPlaneManager && m_pAnnotationManager;
 }
 
 BKFrame* BKFrameSet::CreateFrame()
@@ -140,6 +220,22 @@ void BKFrameSet::Clear()
     for (int i = 0; i < m_apVectorSettings.GetCount(); ++i)
         delete m_apVectorSettings[i];
     m_apVectorSettings.SetSize(0);
+    if (m_pSelectionManager)
+        m_pSelectionManager->Clear();
+    if (m_pMirrorHandler)
+        m_pMirrorHandler->SetDefaults();
+    for (BKFeatureManager* manager : {static_cast<BKFeatureManager*>(m_pCutPlaneManager),
+                                      static_cast<BKFeatureManager*>(m_pCutSurfaceManager),
+                                      static_cast<BKFeatureManager*>(m_pIsoSurfaceManager),
+                                      static_cast<BKFeatureManager*>(m_pParticleTraceManager)})
+    {
+        if (manager)
+            manager->Clear();
+    }
+    if (m_pClipPlaneManager)
+        m_pClipPlaneManager->RemoveAll();
+    if (m_pAnnotationManager)
+        m_pAnnotationManager->RemoveAll();
     m_legendViews.clear();
     if (m_pLegendHandler)
         m_pLegendHandler->Clear();
@@ -188,7 +284,8 @@ bool BKFrameSet::Draw(BKDrawContext& drawContext, BKView* view, const BKFrameDra
     }
     drawContext.SetHighlightActive(highlighted);
     // The hooks start from the default state, in white, and leave the matrix as it was.
-    auto hook = [&](bool before) {
+    auto hook = [&](bool before)
+    {
         glMatrixMode(GL_MODELVIEW);
         glPushMatrix();
         drawContext.SetDefaultState();
@@ -216,8 +313,8 @@ bool BKFrameSet::Draw(BKDrawContext& drawContext, BKView* view, const BKFrameDra
         return true;
     BKIntPair viewport;
     drawContext.GetViewportSize(viewport);
-    const BKRGBColor text = request.viewSettings ? request.viewSettings->GetTextColor()
-                                                 : BKRGBColor(255, 255, 255);
+    const BKRGBColor text =
+        request.viewSettings ? request.viewSettings->GetTextColor() : BKRGBColor(255, 255, 255);
     for (int j = 0; j < legends.GetCount(); ++j)
     {
         BKColorLegend* legend = legends[j];
@@ -225,10 +322,9 @@ bool BKFrameSet::Draw(BKDrawContext& drawContext, BKView* view, const BKFrameDra
         bool left = true;
         if (!ComputeLegendLayout(viewport, j, legends.GetCount(), rect, &left))
             continue;
-        const BKScalarSettings* settings =
-            legend->GetLegendType() == BK_LEGEND_TYPE_SCALAR_RESULT
-                ? GetScalarSettings(legend->GetResultID())
-                : nullptr;
+        const BKScalarSettings* settings = legend->GetLegendType() == BK_LEGEND_TYPE_SCALAR_RESULT
+                                               ? GetScalarSettings(legend->GetResultID())
+                                               : nullptr;
         legend->DrawLegend(drawContext, rect.x0, rect.y0, rect.x1 - rect.x0, rect.y1 - rect.y0,
                            settings, text, left);
     }
@@ -243,6 +339,53 @@ bool BKFrameSet::Pick(const BKPickRay& ray, int frameIndex, BKPickResult& result
     if (!frame || !frame->Pick(ray, result))
         return false;
     result.SetFrameIndex(frameIndex);
+    return true;
+}
+
+bool BKFrameSet::PickAndSelect(const BKPickRay& ray, int frameIndex, BKPickResult* result,
+                               bool select)
+{
+    BKPickResult temporary;
+    BKPickResult& used = result ? *result : temporary;
+    const bool hit = Pick(ray, frameIndex, used);
+    if (select && m_pSelectionManager)
+        m_pSelectionManager->AddPickResult(used);
+    return hit;
+}
+
+bool BKFrameSet::GetItemPosition(int frameIndex, int itemType, const BKPartItem& item,
+                                 const BKVector* offset, BKVector& position) const
+{
+    return m_apFrames[frameIndex]->GetItemPosition(itemType, item, offset, position);
+}
+
+bool BKFrameSet::GetItemPoint(int frameIndex, int itemType, const BKPartItem& item,
+                              const BKVector* offset, float xyz[3]) const
+{
+    return m_apFrames[frameIndex]->GetItemPoint(itemType, item, offset, xyz);
+}
+
+void BKFrameSet::Dump()
+{
+    BKTrace(">>>>BKFrameSet\n");
+    BKTrace("  m_iID: %d\n", m_iID);
+}
+
+bool BKFrameSet::GetParts(int partIndex, int geometryID, int partID,
+                          BKSelectionPartArray& parts) const
+{
+    parts.SetSize(0);
+    m_selectionParts.clear();
+    BKOArray<BKPart*> found;
+    GetParts(partIndex, BKPartKey(geometryID, partID, -1, -1), found);
+    for (int i = 0; i < found.GetCount(); ++i)
+    {
+        if (partID != -1 && found[i]->GetIDs().pair.second != partID)
+            continue;
+        m_selectionParts.push_back(std::make_unique<SelectionPartView>(found[i]));
+        if (!parts.SetAtGrow(parts.GetCount(), m_selectionParts.back().get()))
+            return false;
+    }
     return true;
 }
 
@@ -318,8 +461,8 @@ bool BKFrameSet::PrepareFrameSet(bool updateNodeTypes)
 BKString BKFrameSet::GetPartName(int index) const
 {
     const BKFrame* frame = GetNumFrames() > 0 ? m_apFrames[0] : nullptr;
-    const BKPart* part = frame && index >= 0 && index < frame->GetNumParts() ? frame->GetPart(index)
-                                                                            : nullptr;
+    const BKPart* part =
+        frame && index >= 0 && index < frame->GetNumParts() ? frame->GetPart(index) : nullptr;
     const BKDatabase* database = GetDatabase();
     const BKDatabaseMetaData* meta = database ? database->GetMetaData() : nullptr;
     if (!part || !meta)
@@ -363,7 +506,8 @@ void BKFrameSet::GetAutoPlacedLegends(BKOArray<BKColorLegend*>& out) const
     if (!m_pLegendHandler)
         return;
     const int active = GetActiveLegendType();
-    auto shown = [](const BKColorLegend* legend) {
+    auto shown = [](const BKColorLegend* legend)
+    {
         return legend && !legend->LacksColorTables() && legend->GetDisplayMode() != 2 &&
                legend->GetAutoPlacement();
     };
@@ -377,8 +521,9 @@ void BKFrameSet::GetAutoPlacedLegends(BKOArray<BKColorLegend*>& out) const
     }
     bool contourLinesOn = false;
     for (int i = 0; i < GetNumPartAttributes(); ++i)
-        contourLinesOn = contourLinesOn ||
-                         (m_apPartAttributes[i] && m_apPartAttributes[i]->GetFringeAttributes().GetContourLines());
+        contourLinesOn =
+            contourLinesOn || (m_apPartAttributes[i] &&
+                               m_apPartAttributes[i]->GetFringeAttributes().GetContourLines());
     const BKIntPair fringe = m_pFrameGenerator ? m_pFrameGenerator->GetFringeResultID() : none;
     const BKIntPair contour = m_pFrameGenerator ? m_pFrameGenerator->GetContourResultID() : none;
     BKIntPairArray pairs;
@@ -431,7 +576,8 @@ bool BKFrameSet::ComputeLegendLayout(const BKIntPair& viewport, int i, int n, BK
     const float top = 35.0f;
     const float bottom = 80.0f;
     const float available = static_cast<float>(viewport.second) - top - bottom;
-    const float height = (available - static_cast<float>(rows - 1) * 25.0f) / static_cast<float>(rows);
+    const float height =
+        (available - static_cast<float>(rows - 1) * 25.0f) / static_cast<float>(rows);
     const float width = std::clamp(height / 10.0f, 12.0f, 25.0f);
     const int k = rows - row - 1;
     const float y = static_cast<float>(k) * height + bottom + static_cast<float>(k) * 25.0f;
@@ -450,8 +596,9 @@ BKDataManager* BKFrameSet::GetDataManager() const
 BKDatabase* BKFrameSet::GetDatabase() const
 {
     BKDataManager* manager = GetDataManager();
-    return manager && m_pFrameGenerator ? manager->GetDatabases().GetByID(m_pFrameGenerator->GetDatabaseID())
-                                        : nullptr;
+    return manager && m_pFrameGenerator
+               ? manager->GetDatabases().GetByID(m_pFrameGenerator->GetDatabaseID())
+               : nullptr;
 }
 
 bool BKFrameSet::SetNumFrames(int n)
@@ -508,7 +655,8 @@ int BKFrameSet::GetParts(int partIndex, const BKPartKey& key, BKOArray<BKPart*>&
         const BKFrame* frame = m_apFrames[f];
         if (!frame)
             continue;
-        auto take = [&](BKPart* part) {
+        auto take = [&](BKPart* part)
+        {
             if (part && (key.pair.first == -1 || part->GetDataGeometryID() == key.pair.first))
                 out.SetAtGrow(out.GetCount(), part);
         };
@@ -606,7 +754,8 @@ bool BKFrameSet::UpdatePartAttributes()
     {
         auto record = std::make_unique<BKFrameSetPartAttributes>();
         const BKPart* part = frame->GetPart(i);
-        const BKFrameSetPartAttributes* existing = part ? FindPartAttributes(part->GetIDs()) : nullptr;
+        const BKFrameSetPartAttributes* existing =
+            part ? FindPartAttributes(part->GetIDs()) : nullptr;
         if (existing)
         {
             record->CopyFrom(*existing);
@@ -619,8 +768,8 @@ bool BKFrameSet::UpdatePartAttributes()
             // Attributes stored in the file win over the palette.
             const BKDatabase* database = GetDatabase();
             const BKDatabaseMetaData* meta = database ? database->GetMetaData() : nullptr;
-            const BKDataFEMPartInfo* info = meta && part ? meta->GetPartInfo(part->GetIDs().pair)
-                                                         : nullptr;
+            const BKDataFEMPartInfo* info =
+                meta && part ? meta->GetPartInfo(part->GetIDs().pair) : nullptr;
             if (const auto* stored =
                     info ? dynamic_cast<const BKFrameSetPartAttributes*>(info->GetAttributes())
                          : nullptr)
@@ -639,6 +788,92 @@ bool BKFrameSet::UpdatePartAttributes()
     }
     for (int i = 0; i < n; ++i)
         m_apPartAttributes[i] = fresh[static_cast<size_t>(i)].release();
+    return true;
+}
+
+namespace
+{
+// The records first..last as a valid index range; false when it is empty or outside.
+bool ResolveRecordRange(int count, int& first, int& last, bool negativeFirstIsZero)
+{
+    if (count == 0)
+        return false;
+    if (last < 0)
+        last = count - 1;
+    if (first < 0 && negativeFirstIsZero)
+        first = 0;
+    return first >= 0 && first <= last && last < count;
+}
+} // namespace
+
+bool BKFrameSet::GetPartIDs(int first, int last, BKIntArray& partIDs, BKIntArray* geometryIDs) const
+{
+    if (!ResolveRecordRange(GetNumPartAttributes(), first, last, true))
+        return false;
+    const int n = last - first + 1;
+    if (!partIDs.Resize(n, -1, true) || (geometryIDs && !geometryIDs->Resize(n, -1, true)))
+        return false;
+    for (int i = 0; i < n; ++i)
+    {
+        int partID = -1;
+        int geometryID = -1;
+        if (const BKFrameSetPartAttributes* record = m_apPartAttributes[first + i])
+            record->GetPartIDs(&partID, &geometryID);
+        partIDs[i] = partID;
+        if (geometryIDs)
+            (*geometryIDs)[i] = geometryID;
+    }
+    return true;
+}
+
+bool BKFrameSet::ApplyPartAttributeProperty(const BKPropertyValue& value, int first, int last)
+{
+    if (!ResolveRecordRange(GetNumPartAttributes(), first, last, true))
+        return false;
+    bool changed = false;
+    for (int i = first; i <= last; ++i)
+    {
+        if (m_apPartAttributes[i] && m_apPartAttributes[i]->ApplyProperty(value))
+            changed = true;
+    }
+    return changed;
+}
+
+bool BKFrameSet::SetPartAttributeBool(int propertyID, bool value, int first, int last)
+{
+    BKPropertyValue property(propertyID);
+    return property.SetBool(value) && ApplyPartAttributeProperty(property, first, last);
+}
+
+bool BKFrameSet::GetPartAttributeProperty(BKPropertyValue& value, int first, int last) const
+{
+    if (!ResolveRecordRange(GetNumPartAttributes(), first, last, true))
+        return false;
+    bool found = false;
+    for (int i = first; i <= last; ++i)
+    {
+        const BKFrameSetPartAttributes* record = m_apPartAttributes[i];
+        if (!record)
+            continue;
+        BKPropertyValue current(value.GetID());
+        if (!record->GetProperty(value.GetID(), current))
+            return false;
+        if (found && current != value)
+            return false;
+        if (!found && !value.Copy(current))
+            return false;
+        found = true;
+    }
+    return found;
+}
+
+bool BKFrameSet::GetPartAttributeBool(int propertyID, bool* value, int first, int last) const
+{
+    BKPropertyValue property(propertyID);
+    if (!GetPartAttributeProperty(property, first, last))
+        return false;
+    if (value)
+        *value = property.GetBool();
     return true;
 }
 
@@ -668,7 +903,8 @@ bool BKFrameSet::UpdateSetAttributes()
     for (int i = 0; i < n; ++i)
     {
         auto record = std::make_unique<BKFrameSetSetAttributes>();
-        if (const BKFrameSetSetAttributes* existing = ids[i] >= 0 ? FindSetAttributes(ids[i]) : nullptr)
+        if (const BKFrameSetSetAttributes* existing =
+                ids[i] >= 0 ? FindSetAttributes(ids[i]) : nullptr)
         {
             record->Copy(*existing);
         }
@@ -899,7 +1135,8 @@ bool BKFrameSet::SetScalarRange(float minimum, float maximum, const BKIntPair& i
         BKScalarSettings* settings = m_apScalarSettings[i];
         if (!settings || (!all && settings->GetResultID() != ids))
             continue;
-        BKColorLegend* legend = FindColorLegend(BK_LEGEND_TYPE_SCALAR_RESULT, settings->GetResultID());
+        BKColorLegend* legend =
+            FindColorLegend(BK_LEGEND_TYPE_SCALAR_RESULT, settings->GetResultID());
         if (!legend)
             continue;
         BKFloatRange range(minimum, maximum);
@@ -1001,9 +1238,8 @@ bool BKFrameSet::GetBoundingBox(BKBoundingBox& box, int displacementMode, bool n
     for (int f = 0; f < GetNumFrames(); ++f)
     {
         BKBoundingBox frameBox;
-        if (m_apFrames[f] &&
-            m_apFrames[f]->GetBoundingBox(frameBox, displacementMode, noDrawMatrix, option,
-                                          withMirrorCopies))
+        if (m_apFrames[f] && m_apFrames[f]->GetBoundingBox(frameBox, displacementMode, noDrawMatrix,
+                                                           option, withMirrorCopies))
         {
             result.Expand(frameBox);
             found = true;
@@ -1204,7 +1440,8 @@ void BKFrameSetManager::OnDisplacementScaleChanged(int displacementResultID)
     for (int i = 0; i < GetNumFrameSets(); ++i)
     {
         BKFrameSet* frameSet = m_apFrameSets[i];
-        if (frameSet && frameSet->GetFrameGenerator()->GetDisplacementResultID() == displacementResultID)
+        if (frameSet &&
+            frameSet->GetFrameGenerator()->GetDisplacementResultID() == displacementResultID)
             frameSet->OnDisplacementScaleChanged(true);
     }
 }

@@ -12,6 +12,7 @@
 #include "BKOObject.h"
 #include "BKOPartAttributes.h"
 #include "BKOPartServices.h"
+#include "BKOSelection.h"
 #include "BKOTemplateArray.h"
 #include "BKOValues.h"
 
@@ -19,8 +20,15 @@
 #include <memory>
 #include <vector>
 
+class BKAnnotationManager;
+class BKClipPlaneManager;
 class BKColorLegend;
 class BKColorLegendHandler;
+class BKCutPlaneManager;
+class BKCutSurfaceManager;
+class BKIsoSurfaceManager;
+class BKMirrorHandler;
+class BKParticleTraceManager;
 class BKDataManager;
 class BKDatabase;
 class BKDrawContext;
@@ -33,6 +41,7 @@ class BKFrameGenerator;
 class BKFrameSetManager;
 class BKKavrioAPIInstance;
 class BKPart;
+class BKPropertyValue;
 class BKScalarSettings;
 class BKVectorSettings;
 class BKView;
@@ -41,7 +50,8 @@ class BKFrameSet : public BKRefCountClass,
                    public BKErrorBase,
                    public BKPartFrameSet,
                    public BKPartAttributesOwner,
-                   public BKFrameSetUsage
+                   public BKFrameSetUsage,
+                   public BKSelectionFrameSet
 {
 public:
     BKFrameSet();
@@ -64,10 +74,7 @@ public:
         return true;
     }
     virtual void OnVectorSettingsCreated(BKVectorSettings* settings) { (void)settings; }
-    virtual void OnPartAttributesCreated(BKFrameSetPartAttributes* attributes)
-    {
-        (void)attributes;
-    }
+    virtual void OnPartAttributesCreated(BKFrameSetPartAttributes* attributes) { (void)attributes; }
     virtual bool OnDisplayModelGenerated() { return true; }
     virtual bool OnFrameGenerated(int frameIndex, BKFrame* frame)
     {
@@ -116,6 +123,16 @@ public:
 
     // The frame at the index (in range) picks; every hit gets the frame index.
     virtual bool Pick(const BKPickRay& ray, int frameIndex, BKPickResult& result);
+    // Pick into the given result (or a temporary one) and, with select, add the hits to the
+    // selection.
+    virtual bool PickAndSelect(const BKPickRay& ray, int frameIndex, BKPickResult* result,
+                               bool select);
+    // The frame at the index (in range) asks the part that holds the item.
+    virtual bool GetItemPosition(int frameIndex, int itemType, const BKPartItem& item,
+                                 const BKVector* offset, BKVector& position) const;
+    virtual bool GetItemPoint(int frameIndex, int itemType, const BKPartItem& item,
+                              const BKVector* offset, float xyz[3]) const;
+    void Dump() override;
     virtual void SetDrawingBlocked(bool blocked) { m_bDrawingBlocked = blocked; }
     virtual bool ApplyFrameSetAttributesGroup(const BKPropertyGroup& group);
     virtual bool GetFrameSetAttributesGroup(BKPropertyGroupAPI& group) const;
@@ -130,11 +147,19 @@ public:
     void SetID(int id) { m_iID = id; }
     BKFrameGenerator* GetFrameGenerator() const { return m_pFrameGenerator; }
     BKColorLegendHandler* GetColorLegendHandler() const { return m_pLegendHandler; }
+    BKSelectionManager* GetSelectionManager() const { return m_pSelectionManager; }
+    BKMirrorHandler* GetMirrorHandler() const { return m_pMirrorHandler; }
+    BKCutPlaneManager* GetCutPlaneManager() const { return m_pCutPlaneManager; }
+    BKCutSurfaceManager* GetCutSurfaceManager() const { return m_pCutSurfaceManager; }
+    BKIsoSurfaceManager* GetIsoSurfaceManager() const { return m_pIsoSurfaceManager; }
+    BKParticleTraceManager* GetParticleTraceManager() const { return m_pParticleTraceManager; }
+    BKClipPlaneManager* GetClipPlaneManager() const { return m_pClipPlaneManager; }
+    BKAnnotationManager* GetAnnotationManager() const { return m_pAnnotationManager; }
     BKPrimitiveManager* GetPrimitiveManager() const { return m_pPrimitiveManager; }
     BKFrameSetAttributes* GetFrameSetAttributes() { return &m_attributes; }
     const BKFrameSetAttributes* GetFrameSetAttributes() const { return &m_attributes; }
     unsigned int GetStamp() const { return m_iStamp; }
-    void UpdateStamp() { m_iStamp = BKNewModificationStamp(); }
+    void UpdateStamp() override { m_iStamp = BKNewModificationStamp(); }
     int GetDisplayChangeCount() const { return m_iDisplayChangeCount; }
     void IncrementDisplayChangeCount() { ++m_iDisplayChangeCount; }
     bool IsDrawingBlocked() const { return m_bDrawingBlocked; }
@@ -146,7 +171,7 @@ public:
     bool SetNumFrames(int n);
     void SetFrame(int index, BKFrame* frame);
     void RemoveFrames(int first);
-    int FindFrameIndexByStateID(int stateID) const;
+    int FindFrameIndexByStateID(int stateID) const override;
     int GetParts(int partIndex, const BKPartKey& key, BKOArray<BKPart*>& out) const;
 
     // Part attributes.
@@ -156,6 +181,16 @@ public:
     int FindPartAttributesIndex(const BKPartKey& key) const;
     BKFrameSetPartAttributes* FindPartAttributes(const BKPartKey& key) const;
     bool UpdatePartAttributes();
+    // Part and geometry ids of the records first..last (last -1: the last record, a negative
+    // first: 0); false without records or for a range outside the list.
+    bool GetPartIDs(int first, int last, BKIntArray& partIDs, BKIntArray* geometryIDs) const;
+    // The value through each record's setter, records first..last (last below 0: the last);
+    // true when any record changed.
+    bool ApplyPartAttributeProperty(const BKPropertyValue& value, int first, int last);
+    bool SetPartAttributeBool(int propertyID, bool value, int first, int last);
+    // The value all records first..last agree on; false when they differ or none exists.
+    bool GetPartAttributeProperty(BKPropertyValue& value, int first, int last) const;
+    bool GetPartAttributeBool(int propertyID, bool* value, int first, int last) const;
 
     // Set attributes.
     int GetNumSetAttributes() const { return m_apSetAttributes.GetCount(); }
@@ -189,8 +224,8 @@ public:
     void OnDisplacementScaleChanged(bool keepUndisplacedBox);
 
     // Bounding boxes.
-    bool GetBoundingBox(BKBoundingBox& box, int displacementMode, bool noDrawMatrix,
-                        bool option, bool withMirrorCopies) const;
+    bool GetBoundingBox(BKBoundingBox& box, int displacementMode, bool noDrawMatrix, bool option,
+                        bool withMirrorCopies) const;
     void UpdateBoundingBoxes(bool force);
     void SetUserBoundingBox(const BKBoundingBox& box);
     const BKBoundingBox& GetUserBoundingBox() const { return m_userBox; }
@@ -216,6 +251,10 @@ public:
     bool GetShowComplementMesh() const override { return m_attributes.m_bComplementMesh; }
     int GetFringeTextureIndex(const BKPartColorLegend& legend) const override;
 
+    // BKSelectionFrameSet.
+    bool GetParts(int partIndex, int geometryID, int partID,
+                  BKSelectionPartArray& parts) const override;
+
     // BKPartAttributesOwner.
     void PartAttributeChanged(int id) override;
 
@@ -226,6 +265,7 @@ public:
 
 private:
     class LegendView;
+    class SelectionPartView;
     // The part-side view of a legend of the handler, made on first use.
     LegendView* FindLegendView(const BKColorLegend* legend) const;
 
@@ -243,13 +283,23 @@ private:
     BKOArray<BKScalarSettings*> m_apScalarSettings;
     BKOArray<BKVectorSettings*> m_apVectorSettings;
     BKFrameGenerator* m_pFrameGenerator;
+    BKSelectionManager* m_pSelectionManager;
+    BKMirrorHandler* m_pMirrorHandler;
+    BKCutPlaneManager* m_pCutPlaneManager;
+    BKCutSurfaceManager* m_pCutSurfaceManager;
+    BKIsoSurfaceManager* m_pIsoSurfaceManager;
+    BKParticleTraceManager* m_pParticleTraceManager;
     BKColorLegendHandler* m_pLegendHandler;
+    BKClipPlaneManager* m_pClipPlaneManager;
+    BKAnnotationManager* m_pAnnotationManager;
     BKPrimitiveManager* m_pPrimitiveManager;
     int32_t m_iDisplayChangeCount;
     unsigned int m_iStamp;
     bool m_bDrawingBlocked;
     bool m_bRefitFringeRange;
     mutable std::vector<std::unique_ptr<LegendView>> m_legendViews;
+    // The selection's view of the parts handed out by the last GetParts.
+    mutable std::vector<std::unique_ptr<SelectionPartView>> m_selectionParts;
 };
 
 class BKFrameSetManager : public BKObject, public BKErrorBase
