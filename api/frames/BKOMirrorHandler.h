@@ -40,7 +40,8 @@ public:
     bool IsEnabled() const { return m_bEnabled; }
     void SetReflective(bool reflective) { m_bReflective = reflective; }
     bool IsReflective() const { return m_bReflective; }
-    void SetNumPasses(int n) { m_iNumPasses = n; }
+    // At most 1024: each pass is another copy of the whole model in every draw.
+    void SetNumPasses(int n) { m_iNumPasses = n < 0 ? 0 : (n > 1024 ? 1024 : n); }
     int GetNumPasses() const { return m_iNumPasses; }
     void SetArrowSize(float size) { m_fArrowSize = size; }
     float GetArrowSize() const { return m_fArrowSize; }
