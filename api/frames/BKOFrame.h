@@ -66,6 +66,9 @@ struct BKFrameDrawRequest
     bool frustumCulling = false;
     bool distanceCulling = false;
     bool pixelSizeCulling = false;
+    // The view shows legends; its animation runs through frames.
+    bool showLegends = true;
+    bool animationRunning = false;
 
     bool GiveUp() const { return abortable && inputCheck && inputCheck->IsInputPending(); }
 };

@@ -4,6 +4,7 @@
 #include "BKOClipPlane.h"
 #include "BKOColorLegend.h"
 #include "BKOColorLegendHandler.h"
+#include "BKODataImageManager.h"
 #include "BKODataManager.h"
 #include "BKODatabase.h"
 #include "BKODrawContext.h"
@@ -12,6 +13,7 @@
 #include "BKOFrame.h"
 #include "BKOFrameGenerator.h"
 #include "BKOIFSGeometry.h"
+#include "BKOImage.h"
 #include "BKOInfoHandler.h"
 #include "BKOKavrioAPIInstance.h"
 #include "BKOMetaData.h"
@@ -23,6 +25,7 @@
 #include "BKOSelection.h"
 #include "BKOSets.h"
 #include "BKOTrace.h"
+#include "BKOUtils.h"
 #include "BKOVectorSettings.h"
 
 #include <GL/gl.h>
@@ -224,10 +227,7 @@ void BKFrameSet::Clear()
         m_pSelectionManager->Clear();
     if (m_pMirrorHandler)
         m_pMirrorHandler->SetDefaults();
-    for (BKFeatureManager* manager : {static_cast<BKFeatureManager*>(m_pCutPlaneManager),
-                                      static_cast<BKFeatureManager*>(m_pCutSurfaceManager),
-                                      static_cast<BKFeatureManager*>(m_pIsoSurfaceManager),
-                                      static_cast<BKFeatureManager*>(m_pParticleTraceManager)})
+    for (BKFeatureManager* manager : GetFeatureManagers())
     {
         if (manager)
             manager->Clear();
@@ -264,25 +264,144 @@ void BKFrameSet::PrepareFrame(const BKFrameReference& reference)
         m_pPrimitiveManager->Prepare(*this);
 }
 
+bool BKFrameSet::PrepareContextObject(BKDrawContext& drawContext)
+{
+    BKFrameSetCtxObj* object = drawContext.GetFrameSetCtxObj(m_iID);
+    if (!object)
+    {
+        object = new (std::nothrow) BKFrameSetCtxObj(m_iID);
+        if (!object)
+            return SetAllocError(BK_LOCATION("BKFrameSet::PrepareContextObject()"));
+        if (!drawContext.AddFrameSetCtxObj(object))
+        {
+            delete object;
+            return SetAllocError(BK_LOCATION("BKFrameSet::PrepareContextObject()"));
+        }
+    }
+    const int n = GetNumFrames() > 0 && m_apFrames[0] ? m_apFrames[0]->GetNumParts() : 0;
+    return object->SetNumPartCtxObjs(drawContext.GetRenderContext(), n);
+}
+
+namespace
+{
+// Remakes the array for the number of sources when that changed or its sources were
+// replaced (its GL objects deleted, new names made); true when every entry must be rebuilt.
+bool SizeDisplayLists(BKDisplayListArray& lists, int count, bool force, bool replaced = false)
+{
+    if (lists.GetNumLists() == count && !replaced)
+        return force;
+    lists.DeleteAll();
+    lists.SetNumLists(count);
+    lists.GenerateNames();
+    return true;
+}
+
+// Compiles the upload into the list (list mode) or runs it on the bound texture.
+template <class Upload> void BuildEntry(const BKDisplayListArray& lists, int i, Upload&& upload)
+{
+    const unsigned int name = lists.GetListName(i);
+    if (name == 0)
+        return;
+    if (lists.IsListMode())
+    {
+        glNewList(name, GL_COMPILE);
+        upload();
+        glEndList();
+    }
+    else
+    {
+        glBindTexture(GL_TEXTURE_2D, name);
+        upload();
+    }
+}
+} // namespace
+
+bool BKFrameSet::PrepareDisplayLists(BKDrawContext& drawContext, bool force)
+{
+    if (!drawContext.FindFrameSetDisplayLists(m_iID) && !drawContext.AddFrameSetDisplayLists(m_iID))
+        return SetAllocError(BK_LOCATION("BKFrameSet::PrepareDisplayLists()"));
+    if (!drawContext.SetCurrentFrameSetDisplayLists(m_iID))
+        return false;
+    BKFrameSetDisplayLists& lists = *drawContext.GetCurrentFrameSetDisplayLists();
+
+    BKDisplayListArray& materials = lists.m_MaterialLists;
+    const bool allMaterials = SizeDisplayLists(materials, GetNumPartAttributes(), force);
+    for (int i = 0; i < GetNumPartAttributes(); ++i)
+    {
+        const BKFrameSetPartAttributes* record = m_apPartAttributes[i];
+        if (!record ||
+            (!allMaterials && materials.GetListValidity(i) == record->GetMaterialChangeCount()))
+            continue;
+        BuildEntry(materials, i, [&]() { record->GetMaterialAttributes().ApplyMaterial(); });
+        materials.SetListValidity(i, record->GetMaterialChangeCount());
+    }
+
+    BKDisplayListArray& fringes = lists.m_FringeTextures;
+    const int numLegends = m_pLegendHandler->GetNumLegends();
+    const bool allLegends = SizeDisplayLists(fringes, numLegends, force);
+    bool textureTouched = false;
+    for (int i = 0; i < numLegends; ++i)
+    {
+        BKColorLegend* legend = m_pLegendHandler->GetLegend(i);
+        if (!legend || legend->LacksColorTables() ||
+            (!allLegends && fringes.GetListValidity(i) == legend->GetTextureChangeCount()))
+            continue;
+        BuildEntry(fringes, i, [&]() { legend->UploadTexture(); });
+        fringes.SetListValidity(i, legend->GetTextureChangeCount());
+        textureTouched = true;
+    }
+
+    const BKDataManager* dataManager = GetDataManager();
+    const BKDataImageManager* images = dataManager ? dataManager->GetDataImageManager() : nullptr;
+    BKDisplayListArray& imageLists = lists.m_ImageTextures;
+    const int numImages = images ? images->GetNumImages() : 0;
+    const int registryStamp = images ? images->GetModificationCounter() : 0;
+    const bool allImages = SizeDisplayLists(imageLists, numImages, force,
+                                            imageLists.GetSourceCount() != registryStamp);
+    GLint alignment = 4;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+    bool imageLoaded = false;
+    for (int i = 0; i < numImages; ++i)
+    {
+        const BKRGBImage* image = images->GetImage(i);
+        if (!image || (!allImages && imageLists.GetListValidity(i) == image->GetChangeCount()))
+            continue;
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        BuildEntry(imageLists, i, [&]() { BKRGBImage::BuildMipmaps(image); });
+        imageLists.SetListValidity(i, image->GetChangeCount());
+        imageLoaded = true;
+    }
+    if (imageLoaded)
+        glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+    imageLists.SetSourceCount(registryStamp);
+    if (textureTouched || imageLoaded)
+        drawContext.ResetBoundTexture();
+    return true;
+}
+
 bool BKFrameSet::Draw(BKDrawContext& drawContext, BKView* view, const BKFrameDrawRequest& request,
                       bool skipLegends, bool strict)
 {
     if (m_bDrawingBlocked || !request.currentFrame)
         return false;
     const int index = request.currentFrame->frameIndex;
-    BKFrame* frame = index >= 0 && index < GetNumFrames() ? m_apFrames[index] : nullptr;
-    if (!frame)
+    if (index >= GetNumFrames())
+        return false;
+    BKFrame* frame = index >= 0 ? m_apFrames[index] : nullptr;
+    if (index >= 0 && !frame)
         return false;
     // Parts in highlight modes 2 and 3 dim themselves while another part is highlighted.
     bool highlighted = false;
     for (int i = 0; i < GetNumPartAttributes() && !highlighted; ++i)
     {
         const BKFrameSetPartAttributes* record = m_apPartAttributes[i];
-        const BKPart* part = i < frame->GetNumParts() ? frame->GetPart(i) : nullptr;
+        const BKPart* part = frame && i < frame->GetNumParts() ? frame->GetPart(i) : nullptr;
         highlighted = (record && record->GetDrawAttributes().GetHighlight()) ||
                       (part && part->IsHighlighted());
     }
     drawContext.SetHighlightActive(highlighted);
+    drawContext.DrawLabels();
+    drawContext.ClearLabels();
     // The hooks start from the default state, in white, and leave the matrix as it was.
     auto hook = [&](bool before)
     {
@@ -299,37 +418,86 @@ bool BKFrameSet::Draw(BKDrawContext& drawContext, BKView* view, const BKFrameDra
     };
     if (!hook(true) && strict)
         return false;
-    if (m_pPrimitiveManager)
-        m_pPrimitiveManager->Draw(drawContext, view, *this);
-    if (!frame->Draw(drawContext, request))
-        return false;
+    m_pPrimitiveManager->Draw(drawContext, view, *this);
+
+    // Part buffers live only while one frame is shown: in a single-frame draw, or in a
+    // frame set of one frame.
+    BKFrameSetCtxObj* buffers = drawContext.GetFrameSetCtxObj(m_iID);
+    bool useBuffers = false;
+    if (buffers)
+    {
+        buffers->SetUseVBOs(false);
+        if (request.viewSettings && request.viewSettings->GetFastSingleFrame() && frame &&
+            (GetNumFrames() == 1 || !request.animationRunning))
+        {
+            useBuffers = true;
+            buffers->SetUseVBOs(true);
+            if (buffers->GetStamp() != m_iDisplayChangeCount || buffers->GetFrameIndex() != index)
+                buffers->SetAllPartsFlag(BKPartCtxObj::STATE_REFILL);
+        }
+        else if (buffers->GetStamp() >= 0 || buffers->GetFrameIndex() >= 0)
+        {
+            buffers->ReleasePartVBOs(drawContext.GetRenderContext());
+            buffers->SetAllPartsFlag(BKPartCtxObj::STATE_REFILL);
+            buffers->SetStamp(-1);
+            buffers->SetFrameIndex(-1);
+        }
+    }
+    if (frame)
+    {
+        if (!frame->Draw(drawContext, request) && strict)
+            return false;
+        if (useBuffers)
+        {
+            buffers->SetStamp(m_iDisplayChangeCount);
+            buffers->SetFrameIndex(index);
+        }
+    }
     if (!hook(false) && strict)
         return false;
-    if (skipLegends)
-        return true;
-    BKOArray<BKColorLegend*> legends;
-    GetAutoPlacedLegends(legends);
-    if (legends.GetCount() == 0 || !drawContext.BeginOverlayPixels())
-        return true;
+    if (frame)
+        m_pAnnotationManager->Draw(drawContext, view, *frame);
+    drawContext.DrawLabels();
+    drawContext.ClearLabels();
+    if (!skipLegends && request.showLegends)
+        DrawLegends(drawContext, request);
+    return true;
+}
+
+void BKFrameSet::DrawLegends(BKDrawContext& drawContext, const BKFrameDrawRequest& request)
+{
+    BKOArray<BKColorLegend*> automatic;
+    GetAutoPlacedLegends(automatic);
+    if (!drawContext.BeginOverlayPixels())
+        return;
     BKIntPair viewport;
     drawContext.GetViewportSize(viewport);
     const BKRGBColor text =
         request.viewSettings ? request.viewSettings->GetTextColor() : BKRGBColor(255, 255, 255);
-    for (int j = 0; j < legends.GetCount(); ++j)
+    auto settingsOf = [&](const BKColorLegend* legend)
     {
-        BKColorLegend* legend = legends[j];
+        return legend->GetLegendType() == BK_LEGEND_TYPE_SCALAR_RESULT
+                   ? GetScalarSettings(legend->GetResultID())
+                   : nullptr;
+    };
+    for (int j = 0; j < automatic.GetCount(); ++j)
+    {
+        BKColorLegend* legend = automatic[j];
         BKFloatRect rect;
         bool left = true;
-        if (!ComputeLegendLayout(viewport, j, legends.GetCount(), rect, &left))
+        if (!ComputeLegendLayout(viewport, j, automatic.GetCount(), rect, &left))
             continue;
-        const BKScalarSettings* settings = legend->GetLegendType() == BK_LEGEND_TYPE_SCALAR_RESULT
-                                               ? GetScalarSettings(legend->GetResultID())
-                                               : nullptr;
         legend->DrawLegend(drawContext, rect.x0, rect.y0, rect.x1 - rect.x0, rect.y1 - rect.y0,
-                           settings, text, left);
+                           settingsOf(legend), text, left);
+    }
+    // Legends placed by hand keep their own rectangle.
+    for (int i = 0; i < m_pLegendHandler->GetNumLegends(); ++i)
+    {
+        BKColorLegend* legend = m_pLegendHandler->GetLegend(i);
+        if (legend && !legend->LacksColorTables() && !legend->GetAutoPlacement())
+            legend->Draw(drawContext, settingsOf(legend), text);
     }
     drawContext.EndOverlay();
-    return true;
 }
 
 bool BKFrameSet::Pick(const BKPickRay& ray, int frameIndex, BKPickResult& result)
@@ -439,22 +607,25 @@ bool BKFrameSet::UpdatePartLegend()
 
 bool BKFrameSet::PrepareFrameSet(bool updateNodeTypes)
 {
-    for (int f = 0; f < GetNumFrames(); ++f)
-    {
-        if (m_apFrames[f])
-            m_apFrames[f]->UpdateFringeVisibility(false);
-    }
-    IncrementDisplayChangeCount();
+    const BKStopwatch stopwatch;
+    UpdateFringeVisibility(false);
+    BKString elapsed = stopwatch.GetElapsedText();
+    DebugInfo("PrepareFrameSet -> UpdateFringeVisibility(): Time used: %s", elapsed.GetAscii());
     if (updateNodeTypes)
     {
         SetPartDataUpdated(false);
         for (int f = 0; f < GetNumFrames(); ++f)
         {
-            if (m_apFrames[f])
-                m_apFrames[f]->UpdateNodeAndEdgeTypes();
+            if (!m_apFrames[f])
+                continue;
+            m_apFrames[f]->UpdateNodeAndEdgeTypes();
+            m_apFrames[f]->UpdateBoundingBox(true);
         }
     }
     UpdateBoundingBoxes(true);
+    UpdateVectorScaleFactors(BKIntPair(-1, -1));
+    elapsed = stopwatch.GetElapsedText();
+    DebugInfo("PrepareFrameSet: Time used: %s", elapsed.GetAscii());
     return true;
 }
 
@@ -524,12 +695,10 @@ void BKFrameSet::GetAutoPlacedLegends(BKOArray<BKColorLegend*>& out) const
         contourLinesOn =
             contourLinesOn || (m_apPartAttributes[i] &&
                                m_apPartAttributes[i]->GetFringeAttributes().GetContourLines());
-    const BKIntPair fringe = m_pFrameGenerator ? m_pFrameGenerator->GetFringeResultID() : none;
-    const BKIntPair contour = m_pFrameGenerator ? m_pFrameGenerator->GetContourResultID() : none;
+    const BKIntPair fringe = m_pFrameGenerator->GetFringeResultID();
+    const BKIntPair contour = m_pFrameGenerator->GetContourResultID();
     BKIntPairArray pairs;
-    pairs.AddUnique(fringe);
-    pairs.AddUnique(contour);
-    pairs.RemoveNegative();
+    GetLegendResultIDs(pairs, true);
     pairs.Sort(true);
     for (int k = 0; k < pairs.GetCount(); ++k)
     {
@@ -538,9 +707,13 @@ void BKFrameSet::GetAutoPlacedLegends(BKOArray<BKColorLegend*>& out) const
         if (!shown(legend))
             continue;
         const bool always = legend->GetDisplayMode() == 1;
-        const bool wanted = ids == fringe ? active == BK_LEGEND_TYPE_SCALAR_RESULT ||
-                                                (ids == contour && contourLinesOn) || always
-                                          : contourLinesOn || always;
+        const bool derived = IsResultUsedByFeature(ids);
+        bool wanted = true;
+        if (ids == fringe)
+            wanted = active == BK_LEGEND_TYPE_SCALAR_RESULT || derived ||
+                     (ids == contour && contourLinesOn) || always;
+        else if (ids == contour)
+            wanted = contourLinesOn || derived || always;
         if (wanted)
             append(legend);
     }
@@ -1051,6 +1224,18 @@ bool BKFrameSet::GetElementExpansionRadius(const BKDataFEMElements& elements, in
     return false;
 }
 
+int BKFrameSet::GetImageTextureIndex(const BKRGBImage* image) const
+{
+    const BKDataManager* manager = GetDataManager();
+    const BKDataImageManager* images = manager ? manager->GetDataImageManager() : nullptr;
+    for (int i = 0; images && image && i < images->GetNumImages(); ++i)
+    {
+        if (images->GetImage(i) == image)
+            return i;
+    }
+    return -1;
+}
+
 int BKFrameSet::GetFringeTextureIndex(const BKPartColorLegend& legend) const
 {
     for (const auto& view : m_legendViews)
@@ -1061,12 +1246,24 @@ int BKFrameSet::GetFringeTextureIndex(const BKPartColorLegend& legend) const
     return -1;
 }
 
+void BKFrameSet::IncrementFeatureChangeCounts(bool visiblePartsOnly, bool withTraces)
+{
+    for (BKFeatureManager* manager : GetFeatureManagers())
+    {
+        if (manager != m_pParticleTraceManager)
+            manager->IncrementChangeCounts(visiblePartsOnly);
+        else if (withTraces)
+            manager->IncrementChangeCounts(false);
+    }
+}
+
 void BKFrameSet::PartAttributeChanged(int id)
 {
     switch (id)
     {
     case BK_PB_PA_VISIBLE:
         m_bRefitFringeRange = true;
+        IncrementFeatureChangeCounts(true, false);
         IncrementDisplayChangeCount();
         break;
     case BK_PB_PA_DISPLACEMENTS:
@@ -1077,12 +1274,31 @@ void BKFrameSet::PartAttributeChanged(int id)
             if (m_apFrames[f])
                 m_apFrames[f]->SetBoundingBoxStale();
         }
+        IncrementFeatureChangeCounts(false, true);
         if (id == BK_PB_PA_DISPLACEMENTS)
         {
-            if (m_pFrameGenerator && m_pFrameGenerator->GetContourResultID().first >= 0)
+            if (m_pFrameGenerator->GetContourResultID().first >= 0)
                 UpdateContourLines();
             IncrementDisplayChangeCount();
         }
+        break;
+    case BK_PB_PA_DRAW_FRINGE_COLORS:
+    {
+        const BKScalarSettings* settings = GetScalarSettings(BKIntPair(-1, -1));
+        for (int f = 0; settings && settings->GetFilter() && f < GetNumFrames(); ++f)
+        {
+            if (m_apFrames[f])
+                m_apFrames[f]->SetFringeVisibilityStale();
+        }
+        IncrementDisplayChangeCount();
+        break;
+    }
+    case BK_PB_PA_SMOOTH:
+    case BK_PI_PA_FRINGES_TYPE:
+    case BK_PB_PA_TX_ENABLE_TM:
+    case BK_PB_PA_TX_ENVIRONMENTMAPPING:
+    case BK_PS_PA_TX_TEXTURE_IMAGE_NAME:
+        IncrementDisplayChangeCount();
         break;
     default:
         break;
@@ -1090,26 +1306,124 @@ void BKFrameSet::PartAttributeChanged(int id)
     UpdateStamp();
 }
 
+void BKFrameSet::UpdateFringeVisibility(bool force)
+{
+    for (int f = 0; f < GetNumFrames(); ++f)
+    {
+        if (m_apFrames[f])
+            m_apFrames[f]->UpdateFringeVisibility(force);
+    }
+    IncrementDisplayChangeCount();
+}
+
+void BKFrameSet::UpdateFringeVisibilityIfFiltered(const BKFrameReference* reference)
+{
+    const BKScalarSettings* settings = GetScalarSettings(BKIntPair(-1, -1));
+    if (!settings || !settings->GetFilter())
+        return;
+    for (int f = 0; f < GetNumFrames(); ++f)
+    {
+        if (m_apFrames[f] && (!reference || reference->frameIndex == f))
+            m_apFrames[f]->UpdateFringeVisibility(false);
+    }
+}
+
+bool BKFrameSet::ComputeVectorRange(BKFloatRangeIndex& range, const BKIntPair& ids) const
+{
+    for (int f = 0; f < GetNumFrames(); ++f)
+    {
+        if (!m_apFrames[f])
+            continue;
+        BKFloatRangeIndex frameRange;
+        if (m_apFrames[f]->GetVectorRange(frameRange, ids))
+            range.Expand(frameRange);
+    }
+    return RangeIsValid(range);
+}
+
+bool BKFrameSet::UpdateVectorScaleFactors(const BKIntPair& ids)
+{
+    if (GetNumVectorSettings() == 0)
+        return false;
+    BKBoundingBox box;
+    if (!GetBoundingBox(box, 1, true, false, false))
+    {
+        box.m_vMin.Set(0, 0, 0);
+        box.m_vMax.Set(1, 1, 1);
+    }
+    const bool all = ids == BKIntPair(-1, -1);
+    for (int i = 0; i < GetNumVectorSettings(); ++i)
+    {
+        BKVectorSettings* settings = m_apVectorSettings[i];
+        if (!settings || (!all && settings->GetResultID() != ids))
+            continue;
+        BKFloatRangeIndex range;
+        if (ComputeVectorRange(range, settings->GetResultID()))
+            settings->ComputeAutomaticScaleFactor(box, range.maximum);
+    }
+    return true;
+}
+
+void BKFrameSet::GetLegendResultIDs(BKIntPairArray& ids, bool withGenerator) const
+{
+    ids.SetCount(0);
+    if (withGenerator)
+    {
+        ids.AddUnique(m_pFrameGenerator->GetFringeResultID());
+        ids.AddUnique(m_pFrameGenerator->GetContourResultID());
+    }
+    const std::array<BKFeatureManager*, 4> managers = GetFeatureManagers();
+    // Iso surfaces first, then cut planes, cut surfaces and particle traces.
+    for (int k : {2, 0, 1, 3})
+        managers[static_cast<size_t>(k)]->AddUsedScalarResultIDs(ids);
+    ids.RemoveNegative();
+}
+
+bool BKFrameSet::IsResultUsedByFeature(const BKIntPair& ids) const
+{
+    for (const BKFeatureManager* manager : GetFeatureManagers())
+    {
+        if (manager->FindItemUsingResult(ids) >= 0)
+            return true;
+    }
+    return false;
+}
+
 int BKFrameSet::GetUsedScalarResultIDs(BKIntPairArray& ids) const
 {
-    if (m_pFrameGenerator)
-    {
-        BKIntPairArray pairs;
-        m_pFrameGenerator->CollectScalarResultIDs(pairs);
-        ids.AddUnique(pairs);
-    }
-    return ids.GetCount();
+    return AddUsedResultIDs(ids, false);
 }
 
 int BKFrameSet::GetUsedVectorResultIDs(BKIntPairArray& ids) const
 {
-    if (m_pFrameGenerator)
-    {
-        BKIntPairArray pairs;
+    return AddUsedResultIDs(ids, true);
+}
+
+int BKFrameSet::AddUsedResultIDs(BKIntPairArray& ids, bool vectors) const
+{
+    BKIntPairArray pairs;
+    if (vectors)
         m_pFrameGenerator->CollectVectorResultIDs(pairs);
-        ids.AddUnique(pairs);
+    else
+        m_pFrameGenerator->CollectScalarResultIDs(pairs);
+    ids.AddUnique(pairs);
+    // Cut surfaces read no results of their own.
+    for (const BKFeatureManager* manager : GetFeatureManagers())
+    {
+        if (manager == m_pCutSurfaceManager)
+            continue;
+        if (vectors)
+            manager->AddUsedVectorResultIDs(ids);
+        else
+            manager->AddUsedScalarResultIDs(ids);
     }
     return ids.GetCount();
+}
+
+std::array<BKFeatureManager*, 4> BKFrameSet::GetFeatureManagers() const
+{
+    return {m_pCutPlaneManager, m_pCutSurfaceManager, m_pIsoSurfaceManager,
+            m_pParticleTraceManager};
 }
 
 bool BKFrameSet::ComputeScalarRange(const BKIntPair& ids, BKFloatRangeIndex& range) const
@@ -1208,6 +1522,7 @@ void BKFrameSet::OnDisplacementScaleChanged(bool keepUndisplacedBox)
         if (m_apFrames[f])
             m_apFrames[f]->UpdateDisplacements(true);
     }
+    IncrementFeatureChangeCounts(false, true);
     m_bDisplacedBoxStale = true;
     if (!keepUndisplacedBox)
         m_bUndisplacedBoxStale = true;

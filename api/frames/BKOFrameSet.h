@@ -16,6 +16,7 @@
 #include "BKOTemplateArray.h"
 #include "BKOValues.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -26,6 +27,7 @@ class BKColorLegend;
 class BKColorLegendHandler;
 class BKCutPlaneManager;
 class BKCutSurfaceManager;
+class BKFeatureManager;
 class BKIsoSurfaceManager;
 class BKMirrorHandler;
 class BKParticleTraceManager;
@@ -42,6 +44,7 @@ class BKFrameSetManager;
 class BKKavrioAPIInstance;
 class BKPart;
 class BKPropertyValue;
+class BKRGBImage;
 class BKScalarSettings;
 class BKVectorSettings;
 class BKView;
@@ -100,8 +103,16 @@ public:
         (void)strict;
         return true;
     }
-    // Brings the named frame up to date for drawing: boxes, fringe visibility, primitives.
+    // Brings the named frame up to date for drawing: legends, fringe visibility, primitives,
+    // boxes, and the fringe range after a change of part visibility.
     virtual void PrepareFrame(const BKFrameReference& reference);
+    // The per-context part buffers of this frame set in the draw context, sized to the parts
+    // of frame 0; false when they cannot be made.
+    bool PrepareContextObject(BKDrawContext& drawContext);
+    // Selects this frame set's display lists in the draw context (making them first) and
+    // recompiles the material lists, legend textures and image textures that changed (all
+    // of them with force).
+    bool PrepareDisplayLists(BKDrawContext& drawContext, bool force);
     // Primitives, the hooks and the current frame of the request; false when drawing is
     // blocked, the frame is missing, a strict hook failed or the draw was given up.
     virtual bool Draw(BKDrawContext& drawContext, BKView* view, const BKFrameDrawRequest& request,
@@ -220,6 +231,16 @@ public:
     void SetScalarFullRange(const BKIntPair& ids);
     void UpdateFringes(const BKIntPair& ids, bool force);
     void SetPartDataUpdated(bool updated);
+    // Every frame recomputes its fringe visibility; the part buffers are rebuilt.
+    void UpdateFringeVisibility(bool force);
+    // The referenced frame (or every frame) when the fringe result filters.
+    void UpdateFringeVisibilityIfFiltered(const BKFrameReference* reference);
+    bool ComputeVectorRange(BKFloatRangeIndex& range, const BKIntPair& ids) const;
+    // The automatic scale factors of the vector results (all for the undefined pair).
+    bool UpdateVectorScaleFactors(const BKIntPair& ids);
+    // The generator's fringe and contour results (when asked) and the results coloured on
+    // derived items, without negative ids.
+    void GetLegendResultIDs(BKIntPairArray& ids, bool withGenerator) const;
     void UpdateContourLines();
     void OnDisplacementScaleChanged(bool keepUndisplacedBox);
 
@@ -250,6 +271,7 @@ public:
     BKRGBColor GetUndeformedColor() const override { return m_attributes.m_cUndeformedColor; }
     bool GetShowComplementMesh() const override { return m_attributes.m_bComplementMesh; }
     int GetFringeTextureIndex(const BKPartColorLegend& legend) const override;
+    int GetImageTextureIndex(const BKRGBImage* image) const override;
 
     // BKSelectionFrameSet.
     bool GetParts(int partIndex, int geometryID, int partID,
@@ -266,8 +288,17 @@ public:
 private:
     class LegendView;
     class SelectionPartView;
+    // The automatically placed legends in their column layout, then those placed by hand.
+    void DrawLegends(BKDrawContext& drawContext, const BKFrameDrawRequest& request);
     // The part-side view of a legend of the handler, made on first use.
     LegendView* FindLegendView(const BKColorLegend* legend) const;
+    // Raises the change counters of the derived surfaces (only those on visible parts when
+    // asked) and, with traces, of the particle traces.
+    void IncrementFeatureChangeCounts(bool visiblePartsOnly, bool withTraces);
+    bool IsResultUsedByFeature(const BKIntPair& ids) const;
+    // Cut planes, cut surfaces, iso surfaces, particle traces.
+    std::array<BKFeatureManager*, 4> GetFeatureManagers() const;
+    int AddUsedResultIDs(BKIntPairArray& ids, bool vectors) const;
 
     BKFrameSetManager* m_pOwner;
     int32_t m_iID;

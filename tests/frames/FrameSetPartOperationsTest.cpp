@@ -3,7 +3,10 @@
 #include "FrameFixture.h"
 
 #include "BKOClipPlane.h"
+#include "BKOColorLegend.h"
+#include "BKOColorLegendHandler.h"
 #include "BKOFeatureManagers.h"
+#include "BKOFrameGenerator.h"
 #include "BKOMirrorHandler.h"
 #include "BKOProperty.h"
 #include "BKOSelection.h"
@@ -117,6 +120,95 @@ TEST(FrameSetPartOperations, PickAndSelectAndClear)
     EXPECT_EQ(frameSet->GetCutPlaneManager()->GetNumItems(), 0);
     EXPECT_EQ(frameSet->GetParticleTraceManager()->GetNumItems(), 0);
     EXPECT_EQ(frameSet->GetNumFrames(), 0);
+    BKRefCountClass::Release(frameSet);
+}
+TEST(FrameSetPartOperations, AttributeChangesInvalidateWhatTheyAffect)
+{
+    BKFrameSet* frameSet = MakeFourSquares();
+    BKCutPlaneManager& cutPlanes = *frameSet->GetCutPlaneManager();
+    cutPlanes.Add(1);
+    cutPlanes.Add(2);
+    cutPlanes.GetItem(1)->SetVisiblePartsOnly(true);
+    BKParticleTraceManager& traces = *frameSet->GetParticleTraceManager();
+    traces.Add(1);
+    struct Case
+    {
+        int id;
+        int allPlanes;   // raised change counter of cut plane 1
+        int visibleOnly; // of cut plane 2, which is computed on visible parts only
+        int trace;
+        int displayChange;
+    };
+    const Case cases[] = {
+        {BK_PB_PA_VISIBLE, 0, 1, 0, 1},
+        {BK_PB_PA_DISPLACEMENTS, 1, 1, 1, 1},
+        {BK_PB_PA_TRANSFORMATIONS, 1, 1, 1, 0},
+        {BK_PB_PA_SMOOTH, 0, 0, 0, 1},
+        {BK_PB_PA_MESH, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.id);
+        const int planeCount = cutPlanes.GetItem(0)->GetChangeCount();
+        const int visibleCount = cutPlanes.GetItem(1)->GetChangeCount();
+        const int traceCount = traces.GetItem(0)->GetChangeCount();
+        const int displayCount = frameSet->GetDisplayChangeCount();
+        const unsigned int stamp = frameSet->GetStamp();
+        bool value = false;
+        ASSERT_TRUE(frameSet->GetPartAttributeBool(c.id, &value, 0, 0));
+        ASSERT_TRUE(frameSet->SetPartAttributeBool(c.id, !value, 0, 0));
+        EXPECT_EQ(cutPlanes.GetItem(0)->GetChangeCount() - planeCount, c.allPlanes);
+        EXPECT_EQ(cutPlanes.GetItem(1)->GetChangeCount() - visibleCount, c.visibleOnly);
+        EXPECT_EQ(traces.GetItem(0)->GetChangeCount() - traceCount, c.trace);
+        EXPECT_EQ(frameSet->GetDisplayChangeCount() - displayCount, c.displayChange);
+        EXPECT_NE(frameSet->GetStamp(), stamp);
+    }
+    BKRefCountClass::Release(frameSet);
+}
+
+TEST(FrameSetPartOperations, ResultsOfDerivedItemsJoinTheListsAndLegends)
+{
+    BKFrameSet* frameSet = MakeFourSquares();
+    BKFrameGenerator& generator = *frameSet->GetFrameGenerator();
+    generator.SetFringeResultID(BKIntPair(3, 0));
+    BKIsoSurfaceManager& iso = *frameSet->GetIsoSurfaceManager();
+    iso.Add(1);
+    iso.GetItem(0)->m_scalarResultID = BKIntPair(5, 1);
+    iso.GetItem(0)->m_vectorResultID = BKIntPair(6, 0);
+    frameSet->GetCutSurfaceManager()->Add(1);
+    frameSet->GetCutSurfaceManager()->GetItem(0)->m_contourResultID = BKIntPair(7, 0);
+
+    BKIntPairArray ids;
+    frameSet->GetLegendResultIDs(ids, false);
+    ASSERT_EQ(ids.GetCount(), 2);
+    EXPECT_EQ(ids.GetAt(0), BKIntPair(5, 1));
+    EXPECT_EQ(ids.GetAt(1), BKIntPair(7, 0));
+    frameSet->GetLegendResultIDs(ids, true);
+    EXPECT_EQ(ids.GetCount(), 3) << "the fringe result; the undefined contour result is dropped";
+    EXPECT_EQ(ids.GetAt(0), BKIntPair(3, 0));
+    BKIntPairArray vectors;
+    frameSet->GetUsedVectorResultIDs(vectors);
+    EXPECT_GE(vectors.Find(BKIntPair(6, 0)), 0);
+    BKIntPairArray scalars;
+    frameSet->GetUsedScalarResultIDs(scalars);
+    EXPECT_GE(scalars.Find(BKIntPair(5, 1)), 0);
+
+    // Parts coloured by their part colour: the result legend of the fringe result is not
+    // shown, the one of the iso surface's result is.
+    for (int i = 0; i < 4; ++i)
+        frameSet->GetPartAttributes(i)->GetFringeAttributes().SetDrawFringeColors(false);
+    for (const BKIntPair& pair : {BKIntPair(3, 0), BKIntPair(5, 1)})
+    {
+        BKColorLegend* legend = frameSet->CreateColorLegend();
+        legend->SetLegendType(BK_LEGEND_TYPE_SCALAR_RESULT);
+        legend->SetResultID(pair);
+        ASSERT_TRUE(legend->UpdateColors());
+        ASSERT_GE(frameSet->GetColorLegendHandler()->AddLegend(legend), 0);
+    }
+    BKOArray<BKColorLegend*> shown;
+    frameSet->GetAutoPlacedLegends(shown);
+    ASSERT_EQ(shown.GetCount(), 1);
+    EXPECT_EQ(shown[0]->GetResultID(), BKIntPair(5, 1));
     BKRefCountClass::Release(frameSet);
 }
 } // namespace
