@@ -28,6 +28,8 @@ class ViewSettings : public BKPartViewSettings
 {
 public:
     int GetPartDrawStyle() const override { return 7; }
+    bool GetFastSingleFrame() const override { return m_bFastSingleFrame; }
+    bool m_bFastSingleFrame = false;
 };
 
 // Input waits from the call after the given number on.
@@ -321,6 +323,110 @@ TEST_F(FrameSetDrawGL, CullingAndLevelsOfDetail)
     ASSERT_TRUE(m_frameSet->Draw(m_dc, nullptr, m_request, true, true));
     EXPECT_EQ(Centre(), (kavtest::RGB{255, 0, 0}));
     EXPECT_EQ(At(-3.1f, 0.1f), (kavtest::RGB{0, 0, 255}));
+}
+
+TEST_F(FrameSetDrawGL, PartBuffersLiveWhileOneFrameIsShown)
+{
+    ASSERT_TRUE(m_frameSet->PrepareContextObject(m_dc));
+    BKFrameSetCtxObj* buffers = m_dc.GetFrameSetCtxObj(5);
+    ASSERT_NE(buffers, nullptr);
+    EXPECT_EQ(buffers->GetNumPartCtxObjs(), 3);
+    ASSERT_TRUE(m_frameSet->PrepareContextObject(m_dc));
+    EXPECT_EQ(m_dc.GetNumFrameSetCtxObjs(), 1) << "made once";
+
+    m_settings.m_bFastSingleFrame = true;
+    ASSERT_TRUE(m_frameSet->Draw(m_dc, nullptr, m_request, true, true));
+    EXPECT_TRUE(buffers->IsUseVBOs());
+    EXPECT_EQ(buffers->GetStamp(), m_frameSet->GetDisplayChangeCount());
+    EXPECT_EQ(buffers->GetFrameIndex(), 0);
+    EXPECT_EQ(Centre(), (kavtest::RGB{255, 0, 0})) << "the same picture from the buffers";
+
+    m_frameSet->IncrementDisplayChangeCount();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    ASSERT_TRUE(m_frameSet->Draw(m_dc, nullptr, m_request, true, true));
+    EXPECT_EQ(buffers->GetStamp(), m_frameSet->GetDisplayChangeCount());
+    EXPECT_EQ(Centre(), (kavtest::RGB{255, 0, 0}));
+
+    // An animation through two frames releases them.
+    ASSERT_TRUE(m_frameSet->SetNumFrames(2));
+    m_frameSet->SetFrame(1, m_frameSet->GetFrame(0)->Clone());
+    m_request.animationRunning = true;
+    ASSERT_TRUE(m_frameSet->Draw(m_dc, nullptr, m_request, true, true));
+    EXPECT_FALSE(buffers->IsUseVBOs());
+    EXPECT_EQ(buffers->GetStamp(), -1);
+    EXPECT_EQ(buffers->GetFrameIndex(), -1);
+}
+
+TEST_F(FrameSetDrawGL, DisplayListsAreRebuiltWhenTheirSourcesChange)
+{
+    ASSERT_TRUE(m_frameSet->PrepareDisplayLists(m_dc, false));
+    BKFrameSetDisplayLists* lists = m_dc.GetCurrentFrameSetDisplayLists();
+    ASSERT_NE(lists, nullptr);
+    ASSERT_EQ(lists->GetFrameSetID(), 5);
+    BKDisplayListArray& materials = lists->m_MaterialLists;
+    ASSERT_EQ(materials.GetNumLists(), 3);
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_NE(materials.GetListName(i), 0u);
+        EXPECT_EQ(materials.GetListValidity(i),
+                  m_frameSet->GetPartAttributes(i)->GetMaterialChangeCount());
+    }
+    const unsigned int firstName = materials.GetListName(0);
+    BKFrameSetPartAttributes& record = *m_frameSet->GetPartAttributes(1);
+    const float yellow[3] = {1, 1, 0};
+    ASSERT_TRUE(record.GetMaterialAttributes().SetColor(yellow));
+    EXPECT_NE(materials.GetListValidity(1), record.GetMaterialChangeCount());
+    ASSERT_TRUE(m_frameSet->PrepareDisplayLists(m_dc, false));
+    EXPECT_EQ(materials.GetListValidity(1), record.GetMaterialChangeCount());
+    EXPECT_EQ(materials.GetListName(0), firstName) << "same count: the lists are kept";
+
+    // The compiled list sets the material: a lit white quad takes its diffuse colour.
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    const float ambient[4] = {0, 0, 0, 1};
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+    materials.Use(1);
+    glNormal3f(0, 0, 1);
+    glRectf(-1, -1, 1, 1);
+    glDisable(GL_LIGHTING);
+    const kavtest::RGB lit = Centre();
+    EXPECT_GT(lit.r, lit.b + 50);
+    EXPECT_GT(lit.g, lit.b + 50);
+
+    BKColorLegend* legend = m_frameSet->CreateColorLegend();
+    legend->SetLegendType(BK_LEGEND_TYPE_SCALAR_RESULT);
+    legend->SetResultID(BKIntPair(1, 0));
+    ASSERT_TRUE(legend->UpdateColors());
+    ASSERT_GE(m_frameSet->GetColorLegendHandler()->AddLegend(legend), 0);
+    ASSERT_TRUE(m_frameSet->PrepareDisplayLists(m_dc, false));
+    ASSERT_EQ(lists->m_FringeTextures.GetNumLists(), 1);
+    EXPECT_EQ(lists->m_FringeTextures.GetListValidity(0), legend->GetTextureChangeCount());
+    EXPECT_EQ(lists->m_ImageTextures.GetNumLists(), 0) << "no data manager, no images";
+}
+
+TEST_F(FrameSetDrawGL, LegendsPlacedByHandAndTheShowLegendSwitch)
+{
+    kavtest::PinMenuFont();
+    BKColorLegend* legend = m_frameSet->CreateColorLegend();
+    legend->SetLegendType(BK_LEGEND_TYPE_SCALAR_RESULT);
+    legend->SetResultID(BKIntPair(4, 0));
+    ASSERT_TRUE(legend->UpdateColors());
+    legend->SetAutoPlacement(false);
+    legend->SetDrawPosition(230, 40);
+    legend->SetDrawSize(20, 150);
+    ASSERT_GE(m_frameSet->GetColorLegendHandler()->AddLegend(legend), 0);
+    auto lit = [&]()
+    {
+        const kavtest::RGB c = kavtest::ReadRGBPixels(kSize, kSize)[110 * kSize + 240];
+        return c.r + c.g + c.b > 0;
+    };
+    m_request.showLegends = false;
+    ASSERT_TRUE(m_frameSet->Draw(m_dc, nullptr, m_request, false, true));
+    EXPECT_FALSE(lit());
+    m_request.showLegends = true;
+    ASSERT_TRUE(m_frameSet->Draw(m_dc, nullptr, m_request, false, true));
+    EXPECT_TRUE(lit()) << "drawn at its own place although no part uses its result";
 }
 
 TEST_F(FrameSetDrawGL, BlockedOrMissingFrameDrawsNothing)
