@@ -243,25 +243,27 @@ void BKFrameSet::Clear()
 
 void BKFrameSet::PrepareFrame(const BKFrameReference& reference)
 {
-    if (m_pLegendHandler && m_pLegendHandler->UpdateLegends())
+    if (m_pLegendHandler->UpdateLegends())
         UpdateStamp();
-    if (reference.frameIndex < 0 || reference.frameIndex >= GetNumFrames())
-        return;
-    BKFrame* frame = m_apFrames[reference.frameIndex];
-    if (!frame)
-        return;
+    const int index = reference.frameIndex;
+    BKFrame* frame = index >= 0 && index < GetNumFrames() ? m_apFrames[index] : nullptr;
+    if (frame)
+        UpdateFringeVisibilityIfFiltered(&reference);
+    m_pPrimitiveManager->Prepare(*this);
+    if (frame)
+    {
+        frame->UpdateBoundingBox(false);
+        frame->UpdateFringeVisibility(false);
+    }
+    UpdateBoundingBoxes(false);
     if (m_bRefitFringeRange)
     {
-        m_bRefitFringeRange = false;
         const BKScalarSettings* settings = GetScalarSettings(BKIntPair(-1, -1));
-        if (settings && settings->GetAutoFullRange())
+        if (settings && settings->GetAutoFullRange() &&
+            FindColorLegend(BK_LEGEND_TYPE_SCALAR_RESULT, settings->GetResultID()))
             SetScalarFullRange(settings->GetResultID());
     }
-    frame->UpdateBoundingBox(false);
-    frame->UpdateFringeVisibility(false);
-    UpdateBoundingBoxes(false);
-    if (m_pPrimitiveManager)
-        m_pPrimitiveManager->Prepare(*this);
+    m_bRefitFringeRange = false;
 }
 
 bool BKFrameSet::PrepareContextObject(BKDrawContext& drawContext)
