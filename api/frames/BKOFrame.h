@@ -166,6 +166,9 @@ public:
     bool CullByDistanceAndPixelSize(const BKDrawContext& drawContext,
                                     const BKFrameDrawRequest& request, BKIntArray& levels) const;
     bool SelectPartLODs(const BKDrawContext& drawContext, BKIntArray& levels) const;
+    // "Min" and "Max" labels of the fringe result (at most three of each per part) when its
+    // settings ask for them.
+    void DrawMinMaxLabels(BKDrawContext& drawContext) const;
     bool DrawPartLists(BKDrawContext& drawContext, const BKFrameDrawRequest& request,
                        const BKFramePartLists& lists);
     void DrawPartsDepthOnly(BKDrawContext& drawContext, const BKIntArray& list, bool polygonOffset);

@@ -5,13 +5,20 @@
 #include "BKOFrame.h"
 
 #include "BKOClipPlane.h"
+#include "BKODataResults.h"
+#include "BKODatabase.h"
 #include "BKODrawContext.h"
+#include "BKOFrameGenerator.h"
 #include "BKOFrameSet.h"
 #include "BKOIFSGeometry.h"
+#include "BKOMetaData.h"
 #include "BKOMirrorHandler.h"
 #include "BKOPart.h"
 #include "BKOPartAttributes.h"
+#include "BKOPartResults.h"
 #include "BKOPlane.h"
+#include "BKOScalarSettings.h"
+#include "BKOSelection.h"
 
 #include <GL/gl.h>
 
@@ -205,6 +212,8 @@ bool BKFrame::Draw(BKDrawContext& drawContext, const BKFrameDrawRequest& request
             drawn = DrawPartLists(drawContext, request, lists);
             if (drawn)
             {
+                if (j == 0)
+                    DrawMinMaxLabels(drawContext);
                 drawContext.DrawLabels();
                 drawContext.ClearLabels();
             }
@@ -231,6 +240,166 @@ bool BKFrame::Draw(BKDrawContext& drawContext, const BKFrameDrawRequest& request
     stack.PopAll();
     drawContext.UpdateModelviewMatrix();
     return drawn;
+}
+
+namespace
+{
+// Labels the values of one part equal to the range's ends, three of each at most.
+class MinMaxLabeller
+{
+public:
+    MinMaxLabeller(BKDrawContext& dc, const BKFloatRangeIndex& range, bool itemLabels,
+                   int partPosition)
+        : m_dc(dc), m_range(range), m_bItemLabels(itemLabels), m_iPart(partPosition)
+    {
+    }
+
+    void Label(float value, const BKVector& point, int itemType, int item, int subItem, int id)
+    {
+        if (BKIsUndefinedFloat(value))
+            return;
+        const bool isMax = BKIsEqualRelative(value, m_range.maximum);
+        const bool isMin = !isMax && BKIsEqualRelative(value, m_range.minimum);
+        int& count = isMax ? m_iMaxCount : m_iMinCount;
+        if ((!isMax && !isMin) || count >= 3)
+            return;
+        ++count;
+        const BKString format = m_dc.GetSingleNumberFormat();
+        const BKString number = BKString::Formatted(format.GetText(), static_cast<double>(value));
+        BKString text = BKString::Formatted(u"%s: %s", isMax ? u"Max" : u"Min", number.GetText());
+        if (m_bItemLabels && itemType != BK_PICK_ITEM_NONE)
+        {
+            text += BKString::Formatted(u"\n%s ", BKGetPickItemTypeName(itemType).GetText());
+            if (itemType <= BK_PICK_ITEM_ELEMENT)
+                text += id >= 0 ? BKString::Formatted(u"%d", id)
+                                : BKString::Formatted(u"%d:#%d", m_iPart + 1, item + 1);
+            else
+                text += id >= 0
+                            ? BKString::Formatted(u"%d.%d", id, subItem + 1)
+                            : BKString::Formatted(u"%d:#%d.%d", m_iPart + 1, item + 1, subItem + 1);
+        }
+        const BKRGBColor color = isMax ? BKRGBColor(255, 0, 0) : BKRGBColor(0, 0, 255);
+        m_dc.AddTextLabel(text, point, &color);
+    }
+
+private:
+    BKDrawContext& m_dc;
+    const BKFloatRangeIndex& m_range;
+    bool m_bItemLabels;
+    int m_iPart;
+    int m_iMinCount = 0;
+    int m_iMaxCount = 0;
+};
+} // namespace
+
+void BKFrame::DrawMinMaxLabels(BKDrawContext& drawContext) const
+{
+    const BKScalarSettings* settings =
+        m_pFrameSet ? m_pFrameSet->GetScalarSettings(BKIntPair(-1, -1)) : nullptr;
+    const BKDatabase* database = m_pFrameSet ? m_pFrameSet->GetDatabase() : nullptr;
+    const BKDatabaseMetaData* meta = database ? database->GetMetaData() : nullptr;
+    if (!settings || !settings->GetShowMinMax() || !meta)
+        return;
+    const BKIntPair ids = settings->GetResultID();
+    const int infoIndex = meta->m_apScalarInfo.FindIndexByID(ids.first);
+    if (infoIndex < 0)
+        return;
+    const int mapping = meta->m_apScalarInfo.Get(infoIndex)->m_mapping;
+    const bool itemLabels = m_pFrameSet->GetFrameSetAttributes()->m_bMinMaxItemLabels;
+    const bool drawnItems = settings->GetRangeFromDrawnItems();
+
+    BKFloatRangeIndex range;
+    if (drawnItems)
+    {
+        if (!GetScalarRange(ids, range))
+            return;
+    }
+    else
+    {
+        for (int i = 0; i < GetNumParts(); ++i)
+        {
+            const BKDataPartScalarResult* data =
+                m_apParts[i] ? BKPartScalarResult::GetDataResult(m_apParts[i]->GetScalarResult())
+                             : nullptr;
+            if (data)
+                range.Expand(data->GetRange(mapping));
+        }
+    }
+    if (BKIsUndefinedFloat(range.minimum) || range.minimum > range.maximum)
+        return;
+
+    glMatrixMode(GL_MODELVIEW);
+    for (int i = 0; i < GetNumParts(); ++i)
+    {
+        const BKPart* part = m_apParts[i];
+        const BKDataPartScalarResult* data =
+            part ? BKPartScalarResult::GetDataResult(part->GetScalarResult()) : nullptr;
+        const BKIFS* ifs = part && part->GetPartIFS() ? part->GetPartIFS()->GetIFS() : nullptr;
+        if (!data || !ifs || !part->GetDrawNodes() ||
+            (drawnItems && (!IsShown(part) || !data->GetValueArrayConst(mapping))))
+            continue;
+        BKMatrix4 matrix;
+        const bool withMatrix = part->GetDrawMatrix(matrix);
+        if (withMatrix)
+        {
+            glPushMatrix();
+            glMultMatrixf(matrix.m);
+            drawContext.SetModelMatrix(&matrix);
+        }
+        const BKDataFEMElements* elements = part->GetDataElements();
+        MinMaxLabeller labeller(drawContext, range, itemLabels, i);
+        auto nodeValue = [&](int node) { return data->GetNodeValue(node, nullptr); };
+        const int itemOf = itemLabels ? 1 : 0;
+        if (drawnItems)
+        {
+            for (int p = 0; p < ifs->GetNumPolygons(); ++p)
+            {
+                const int element = ifs->GetElementIndex(p);
+                const BKVector centre = part->GetPolygonCentroid(p, true);
+                if (mapping == 6)
+                {
+                    labeller.Label(data->GetValue(p), centre, itemOf * BK_PICK_ITEM_POLYGON, p, -1,
+                                   -1);
+                }
+                else if (mapping == 2 && elements && element >= 0)
+                {
+                    labeller.Label(data->GetElementValue(element, *elements, nullptr), centre,
+                                   itemOf * BK_PICK_ITEM_ELEMENT, element, -1,
+                                   part->GetElementID(element, false));
+                }
+                else if (mapping == 1)
+                {
+                    const int* nodes = ifs->GetPolygonNodes(p);
+                    for (int k = 0; k < ifs->GetPolygonSize(p); ++k)
+                        labeller.Label(nodeValue(nodes[k]), part->GetNodePosition(nodes[k], true),
+                                       itemOf * BK_PICK_ITEM_NODE, nodes[k], -1,
+                                       part->GetNodeID(nodes[k], false));
+                }
+            }
+        }
+        else if (mapping == 1)
+        {
+            for (int node = 0; node < part->GetNumNodes(); ++node)
+                labeller.Label(nodeValue(node), part->GetNodePosition(node, true),
+                               itemOf * BK_PICK_ITEM_NODE, node, -1, part->GetNodeID(node, false));
+        }
+        else if (mapping == 2 && elements)
+        {
+            for (int p = 0; p < ifs->GetNumPolygons(); ++p)
+            {
+                const int element = ifs->GetElementIndex(p);
+                if (element >= 0)
+                    labeller.Label(data->GetElementValue(element, *elements, nullptr),
+                                   part->GetPolygonCentroid(p, true), itemOf * BK_PICK_ITEM_ELEMENT,
+                                   element, -1, part->GetElementID(element, false));
+            }
+        }
+        if (withMatrix)
+        {
+            glPopMatrix();
+            drawContext.SetModelMatrix(nullptr);
+        }
+    }
 }
 
 bool BKFrame::CullByViewFrustum(const BKDrawContext& drawContext, BKIntArray& levels) const
