@@ -1781,5 +1781,5 @@ void BKFrameSetManager::Dump()
     BKTrace(">>>>------------------------------------\n");
     BKTrace("Dumping m_apFrameSets\n");
     for (int i = 0; i < GetNumFrameSets(); ++i)
-        BKTrace(">>>>BKFrameSet\n  m_iID: %d\n", m_apFrameSets[i]->GetID());
+        m_apFrameSets[i]->Dump();
 }
