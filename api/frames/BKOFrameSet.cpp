@@ -298,12 +298,13 @@ bool SizeDisplayLists(BKDisplayListArray& lists, int count, bool force, bool rep
     return true;
 }
 
-// Compiles the upload into the list (list mode) or runs it on the bound texture.
-template <class Upload> void BuildEntry(const BKDisplayListArray& lists, int i, Upload&& upload)
+// Compiles the upload into the list (list mode) or runs it on the bound texture; false
+// when the entry has no GL name.
+template <class Upload> bool BuildEntry(const BKDisplayListArray& lists, int i, Upload&& upload)
 {
     const unsigned int name = lists.GetListName(i);
     if (name == 0)
-        return;
+        return false;
     if (lists.IsListMode())
     {
         glNewList(name, GL_COMPILE);
@@ -315,6 +316,7 @@ template <class Upload> void BuildEntry(const BKDisplayListArray& lists, int i, 
         glBindTexture(GL_TEXTURE_2D, name);
         upload();
     }
+    return true;
 }
 } // namespace
 
@@ -334,8 +336,8 @@ bool BKFrameSet::PrepareDisplayLists(BKDrawContext& drawContext, bool force)
         if (!record ||
             (!allMaterials && materials.GetListValidity(i) == record->GetMaterialChangeCount()))
             continue;
-        BuildEntry(materials, i, [&]() { record->GetMaterialAttributes().ApplyMaterial(); });
-        materials.SetListValidity(i, record->GetMaterialChangeCount());
+        if (BuildEntry(materials, i, [&]() { record->GetMaterialAttributes().ApplyMaterial(); }))
+            materials.SetListValidity(i, record->GetMaterialChangeCount());
     }
 
     BKDisplayListArray& fringes = lists.m_FringeTextures;
@@ -348,8 +350,8 @@ bool BKFrameSet::PrepareDisplayLists(BKDrawContext& drawContext, bool force)
         if (!legend || legend->LacksColorTables() ||
             (!allLegends && fringes.GetListValidity(i) == legend->GetTextureChangeCount()))
             continue;
-        BuildEntry(fringes, i, [&]() { legend->UploadTexture(); });
-        fringes.SetListValidity(i, legend->GetTextureChangeCount());
+        if (BuildEntry(fringes, i, [&]() { legend->UploadTexture(); }))
+            fringes.SetListValidity(i, legend->GetTextureChangeCount());
         textureTouched = true;
     }
 
@@ -369,8 +371,8 @@ bool BKFrameSet::PrepareDisplayLists(BKDrawContext& drawContext, bool force)
         if (!image || (!allImages && imageLists.GetListValidity(i) == image->GetChangeCount()))
             continue;
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        BuildEntry(imageLists, i, [&]() { BKRGBImage::BuildMipmaps(image); });
-        imageLists.SetListValidity(i, image->GetChangeCount());
+        if (BuildEntry(imageLists, i, [&]() { BKRGBImage::BuildMipmaps(image); }))
+            imageLists.SetListValidity(i, image->GetChangeCount());
         imageLoaded = true;
     }
     if (imageLoaded)
@@ -546,15 +548,26 @@ bool BKFrameSet::GetParts(int partIndex, int geometryID, int partID,
 {
     parts.SetSize(0);
     m_selectionParts.clear();
-    BKOArray<BKPart*> found;
-    GetParts(partIndex, BKPartKey(geometryID, partID, -1, -1), found);
-    for (int i = 0; i < found.GetCount(); ++i)
+    for (int f = 0; f < GetNumFrames(); ++f)
     {
-        if (partID != -1 && found[i]->GetIDs().pair.second != partID)
-            continue;
-        m_selectionParts.push_back(std::make_unique<SelectionPartView>(found[i]));
-        if (!parts.SetAtGrow(parts.GetCount(), m_selectionParts.back().get()))
-            return false;
+        const BKFrame* frame = m_apFrames[f];
+        const int n = frame ? frame->GetNumParts() : 0;
+        const int first = partIndex >= 0 ? partIndex : 0;
+        const int last = partIndex >= 0 ? std::min(partIndex + 1, n) : n;
+        for (int i = first; i < last; ++i)
+        {
+            BKPart* part = frame->GetPart(i);
+            // Picks name a part by its key's geometry and its data part; either id matches.
+            const BKIntPair& key = part ? part->GetIDs().pair : BKIntPair(-1, -1);
+            if (!part ||
+                (geometryID != -1 && key.first != geometryID &&
+                 part->GetDataGeometryID() != geometryID) ||
+                (partID != -1 && key.second != partID && part->GetDataPartID() != partID))
+                continue;
+            m_selectionParts.push_back(std::make_unique<SelectionPartView>(part));
+            if (!parts.SetAtGrow(parts.GetCount(), m_selectionParts.back().get()))
+                return false;
+        }
     }
     return true;
 }
