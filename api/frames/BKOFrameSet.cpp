@@ -404,7 +404,6 @@ bool BKFrameSet::Draw(BKDrawContext& drawContext, BKView* view, const BKFrameDra
                       (part && part->IsHighlighted());
     }
     drawContext.SetHighlightActive(highlighted);
-    drawContext.DrawLabels();
     drawContext.ClearLabels();
     // The hooks start from the default state, in white, and leave the matrix as it was.
     auto hook = [&](bool before)
