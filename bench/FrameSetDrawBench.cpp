@@ -93,8 +93,11 @@ struct FrameSetScene
     BKFrameDrawRequest request;
 };
 
+// One pixel a unit, the scene 100 units before the eye.
 void Run(benchmark::State& state, FrameSetScene& scene, BKDrawContext& dc)
 {
+    dc.SetViewport(0, 0, kSize, kSize, 1);
+    dc.SetProjection(1, 200, false, BKFloatRect(0, 0, kSize, kSize), 1);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glTranslatef(0, 0, -100);
@@ -116,8 +119,6 @@ void BM_FrameSetDraw(benchmark::State& state)
     OffscreenBench gl(state, kSize, 100.0);
     if (!gl.ok)
         return;
-    gl.dc.SetViewport(0, 0, kSize, kSize, 1);
-    gl.dc.SetProjection(1, 200, false, BKFloatRect(0, 0, kSize, kSize), 1);
     FrameSetScene scene(0.0f);
     Run(state, scene, gl.dc);
 }
@@ -128,8 +129,6 @@ void BM_FrameSetDrawFourMirrorCopies(benchmark::State& state)
     OffscreenBench gl(state, kSize, 100.0);
     if (!gl.ok)
         return;
-    gl.dc.SetViewport(0, 0, kSize, kSize, 1);
-    gl.dc.SetProjection(1, 200, false, BKFloatRect(0, 0, kSize, kSize), 1);
     FrameSetScene scene(0.0f);
     BKMirrorHandler& mirror = *scene.frameSet->GetMirrorHandler();
     mirror.SetEnabled(true);
@@ -145,8 +144,6 @@ void BM_FrameSetDrawHalfCulled(benchmark::State& state)
     OffscreenBench gl(state, kSize, 100.0);
     if (!gl.ok)
         return;
-    gl.dc.SetViewport(0, 0, kSize, kSize, 1);
-    gl.dc.SetProjection(1, 200, false, BKFloatRect(0, 0, kSize, kSize), 1);
     // Every second part far beyond the right border.
     FrameSetScene scene(1.0e6f);
     scene.request.frustumCulling = state.range(0) != 0;
