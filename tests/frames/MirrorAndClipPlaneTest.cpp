@@ -81,6 +81,11 @@ TEST(MirrorHandler, ParallelPlanesAndTheMasterPlane)
     EXPECT_FALSE(mirror.GetShowPlane(1) || mirror.GetShowPlane(2));
     mirror.SetShowPlane(0, true);
     EXPECT_TRUE(mirror.GetShowPlane(1) && mirror.GetShowPlane(2));
+    // Every pass draws the whole model again: a count from a file is bounded.
+    mirror.SetNumPasses(1 << 30);
+    EXPECT_EQ(mirror.GetNumPasses(), 1024);
+    mirror.SetNumPasses(-3);
+    EXPECT_EQ(mirror.GetNumPasses(), 0);
     mirror.SetDefaults();
     EXPECT_FALSE(mirror.IsEnabled() || mirror.GetShowPlane(1) || mirror.GetShowPlane(2));
     EXPECT_EQ(mirror.GetPlane(2).c, 1.0f);
