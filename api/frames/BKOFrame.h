@@ -67,6 +67,13 @@ struct BKFrameDrawRequest
     bool hiddenLineObscure = false;
     bool fastTransparent = false;
     bool polygonOffset = false;
+    // Part culling by the view frustum, by the parts' visible distances and by pixel size.
+    bool frustumCulling = false;
+    bool distanceCulling = false;
+    bool pixelSizeCulling = false;
+    // The view shows legends; its animation runs through frames.
+    bool showLegends = true;
+    bool animationRunning = false;
 
     bool GiveUp() const { return abortable && inputCheck && inputCheck->IsInputPending(); }
 };
@@ -187,10 +194,17 @@ public:
     // blending, depth-write and front-face states it switches are restored on both paths.
     virtual bool Draw(BKDrawContext& drawContext, const BKFrameDrawRequest& request);
     void ClassifyParts(const BKPartViewSettings& viewSettings, BKFramePartLists& lists) const;
+    // Culled positions get level -1; the LOD choice sets the others' levels.
+    bool CullByViewFrustum(const BKDrawContext& drawContext, BKIntArray& levels) const;
+    bool CullByDistanceAndPixelSize(const BKDrawContext& drawContext,
+                                    const BKFrameDrawRequest& request, BKIntArray& levels) const;
+    bool SelectPartLODs(const BKDrawContext& drawContext, BKIntArray& levels) const;
+    // "Min" and "Max" labels of the fringe result (at most three of each per part) when its
+    // settings ask for them.
+    void DrawMinMaxLabels(BKDrawContext& drawContext) const;
     bool DrawPartLists(BKDrawContext& drawContext, const BKFrameDrawRequest& request,
                        const BKFramePartLists& lists);
-    void DrawPartsDepthOnly(BKDrawContext& drawContext, const BKIntArray& list,
-                            bool polygonOffset);
+    void DrawPartsDepthOnly(BKDrawContext& drawContext, const BKIntArray& list, bool polygonOffset);
     // Sorted back to front; true when given up.
     bool SortAndDrawSortedPolygons(BKDrawContext& drawContext, const BKFrameDrawRequest& request,
                                    const BKIntArray& transparent);

@@ -1,12 +1,24 @@
-// Drawing of one frame: parts classified by draw style, depth-only passes for hidden and
-// hidden-line parts, then transparent polygons sorted back to front.
+// Drawing of one frame: once per mirror copy, parts culled and given their level of detail,
+// classified by draw style, depth-only passes for hidden and hidden-line parts, then
+// transparent polygons sorted back to front, inside the frame set's clip planes; then the
+// frame's bounding box when asked for.
 #include "BKOFrame.h"
 
+#include "BKOClipPlane.h"
+#include "BKODataResults.h"
+#include "BKODatabase.h"
 #include "BKODrawContext.h"
+#include "BKOFrameGenerator.h"
 #include "BKOFrameSet.h"
 #include "BKOIFSGeometry.h"
+#include "BKOMetaData.h"
+#include "BKOMirrorHandler.h"
 #include "BKOPart.h"
 #include "BKOPartAttributes.h"
+#include "BKOPartResults.h"
+#include "BKOPlane.h"
+#include "BKOScalarSettings.h"
+#include "BKOSelection.h"
 
 #include <GL/gl.h>
 
@@ -64,32 +76,421 @@ struct TransparencyState
 };
 } // namespace
 
+namespace
+{
+// The frame's box grown by a thousandth of its largest side, as twelve unlit edges, with
+// its corner coordinates as labels when asked for.
+void DrawFrameBox(BKDrawContext& dc, const BKFrame& frame, const BKFrameSetAttributes& attributes)
+{
+    BKBoundingBox box;
+    if (!frame.GetBoundingBox(box, 0, false, true, false))
+        return;
+    box.Inflate(box.GetMaxExtent() / 1000.0f);
+    dc.SetLighting(false);
+    const BKRGBColor& c = attributes.m_cBoundingBoxColor;
+    const uint8_t rgb[3] = {c.r, c.g, c.b};
+    dc.SetColor3ub(rgb);
+    BKVector corners[8];
+    box.GetCorners(corners);
+    glBegin(GL_LINES);
+    for (int a = 0; a < 8; ++a)
+    {
+        for (int b = a + 1; b < 8; ++b)
+        {
+            // Edges join corners that differ in one coordinate.
+            const BKVector d = corners[b] - corners[a];
+            const int differing = (d.x != 0.0f) + (d.y != 0.0f) + (d.z != 0.0f);
+            if (differing != 1)
+                continue;
+            glVertex3fv(&corners[a].x);
+            glVertex3fv(&corners[b].x);
+        }
+    }
+    glEnd();
+    if (!attributes.m_bShowBoundingBoxAnnotations)
+        return;
+    const BKString format = dc.GetSingleNumberFormat();
+    for (const BKVector& p : {box.m_vMin, box.m_vMax})
+    {
+        const BKString x = BKString::Formatted(format.GetText(), p.x);
+        const BKString y = BKString::Formatted(format.GetText(), p.y);
+        const BKString z = BKString::Formatted(format.GetText(), p.z);
+        const BKString text =
+            BKString::Formatted(u"(%s, %s, %s)", x.GetText(), y.GetText(), z.GetText());
+        dc.AddTextLabel(text, p, &c);
+    }
+}
+
+// Pops the matrices a copy pushed, whichever way the draw leaves.
+struct MatrixStack
+{
+    ~MatrixStack() { PopAll(); }
+    void PopAll()
+    {
+        glMatrixMode(GL_MODELVIEW);
+        for (; m_iDepth > 0; --m_iDepth)
+            glPopMatrix();
+    }
+    void Push(const BKMatrix4& m)
+    {
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glMultMatrixf(m.m);
+        ++m_iDepth;
+    }
+    void Pop()
+    {
+        glMatrixMode(GL_MODELVIEW);
+        glPopMatrix();
+        --m_iDepth;
+    }
+    int m_iDepth = 0;
+};
+} // namespace
+
 bool BKFrame::Draw(BKDrawContext& drawContext, const BKFrameDrawRequest& request)
 {
     if (!request.viewSettings)
         return false;
-    BKFramePartLists lists;
+    const BKMirrorHandler* mirror = m_pFrameSet ? m_pFrameSet->GetMirrorHandler() : nullptr;
+    BKClipPlaneManager* clipPlanes = m_pFrameSet ? m_pFrameSet->GetClipPlaneManager() : nullptr;
+    const bool mirroring = mirror && mirror->IsEnabled();
+    const int passes = mirroring ? std::max(0, mirror->GetNumPasses()) + 1 : 1;
+    BKMatrix4 reflection;
+    const int reflections = mirroring && mirror->GetReflectionMatrix(reflection) ? 2 : 1;
+    const bool navigatingAs = request.viewSettings->GetMoveAsMode() != 0 && request.navigating;
+    const bool showBox =
+        m_pFrameSet && (m_pFrameSet->GetFrameSetAttributes()->m_bShowBoundingBox ||
+                        (navigatingAs && request.viewSettings->GetMoveAsMode() == 1));
     const int n = GetNumParts();
-    if (n > 0)
+
+    MatrixStack stack;
+    bool drawn = true;
+    for (int r = 0; r < reflections && drawn; ++r)
     {
-        if (!lists.levels.Alloc(n))
-            return BKReportAllocError("BKFrame::Draw()", "BKOFrame", __LINE__);
-        for (int i = 0; i < n; ++i)
-            lists.levels.Add(0);
+        if (r == 1)
+        {
+            stack.Push(reflection);
+            drawContext.UpdateModelviewMatrix();
+            drawContext.SetFrontFaceClockwise(true);
+        }
+        for (int j = 0; j < passes && drawn; ++j)
+        {
+            if (j > 0)
+            {
+                drawContext.SetFrontFaceClockwise((r == 1) != mirror->IsPassReflected(j - 1));
+                BKMatrix4 pass;
+                mirror->GetPassMatrix(j - 1, &pass);
+                stack.Push(pass);
+                drawContext.UpdateModelviewMatrix();
+            }
+            BKFramePartLists lists;
+            if (n > 0)
+            {
+                if (!lists.levels.Alloc(n))
+                    return BKReportAllocError("BKFrame::Draw()", "BKOFrame", __LINE__);
+                for (int i = 0; i < n; ++i)
+                    lists.levels.Add(0);
+                if (request.frustumCulling)
+                    CullByViewFrustum(drawContext, lists.levels);
+                if (request.distanceCulling || request.pixelSizeCulling)
+                    CullByDistanceAndPixelSize(drawContext, request, lists.levels);
+                if (request.viewSettings->GetUsePartLOD())
+                    SelectPartLODs(drawContext, lists.levels);
+            }
+            if (navigatingAs)
+            {
+                for (int i = 0; i < n; ++i)
+                    lists.main.Add(lists.levels[i] == -1 ? -1 : i);
+            }
+            else
+            {
+                ClassifyParts(*request.viewSettings, lists);
+            }
+            if (clipPlanes)
+                clipPlanes->ApplyAll(drawContext, true);
+            drawn = DrawPartLists(drawContext, request, lists);
+            if (drawn)
+            {
+                if (j == 0)
+                    DrawMinMaxLabels(drawContext);
+                drawContext.DrawLabels();
+                drawContext.ClearLabels();
+            }
+            if (clipPlanes)
+                clipPlanes->ApplyAll(drawContext, false);
+            if (drawn && showBox)
+            {
+                DrawFrameBox(drawContext, *this, *m_pFrameSet->GetFrameSetAttributes());
+                drawContext.DrawLabels();
+                drawContext.ClearLabels();
+            }
+            if (j > 0 && drawn)
+                stack.Pop();
+        }
+        if (r == 1 && drawn)
+            stack.Pop();
     }
-    if (request.viewSettings->GetMoveAsMode() != 0 && request.navigating)
+    if (drawn && mirror)
     {
-        for (int i = 0; i < n; ++i)
-            lists.main.Add(lists.levels[i] == -1 ? -1 : i);
+        drawContext.UpdateModelviewMatrix();
+        mirror->DrawPlanes(drawContext, *this);
+    }
+    drawContext.SetFrontFaceClockwise(false);
+    stack.PopAll();
+    drawContext.UpdateModelviewMatrix();
+    return drawn;
+}
+
+namespace
+{
+// Labels the values of one part equal to the range's ends, three of each at most.
+class MinMaxLabeller
+{
+public:
+    MinMaxLabeller(BKDrawContext& dc, const BKFloatRangeIndex& range, bool itemLabels,
+                   int partPosition)
+        : m_dc(dc), m_range(range), m_bItemLabels(itemLabels), m_iPart(partPosition)
+    {
+    }
+
+    void Label(float value, const BKVector& point, int itemType, int item, int subItem, int id)
+    {
+        if (BKIsUndefinedFloat(value))
+            return;
+        const bool isMax = BKIsEqualRelative(value, m_range.maximum);
+        const bool isMin = !isMax && BKIsEqualRelative(value, m_range.minimum);
+        int& count = isMax ? m_iMaxCount : m_iMinCount;
+        if ((!isMax && !isMin) || count >= 3)
+            return;
+        ++count;
+        const BKString format = m_dc.GetSingleNumberFormat();
+        const BKString number = BKString::Formatted(format.GetText(), static_cast<double>(value));
+        BKString text = BKString::Formatted(u"%s: %s", isMax ? u"Max" : u"Min", number.GetText());
+        if (m_bItemLabels && itemType != BK_PICK_ITEM_NONE)
+        {
+            text += BKString::Formatted(u"\n%s ", BKGetPickItemTypeName(itemType).GetText());
+            if (itemType <= BK_PICK_ITEM_ELEMENT)
+                text += id >= 0 ? BKString::Formatted(u"%d", id)
+                                : BKString::Formatted(u"%d:#%d", m_iPart + 1, item + 1);
+            else
+                text += id >= 0
+                            ? BKString::Formatted(u"%d.%d", id, subItem + 1)
+                            : BKString::Formatted(u"%d:#%d.%d", m_iPart + 1, item + 1, subItem + 1);
+        }
+        const BKRGBColor color = isMax ? BKRGBColor(255, 0, 0) : BKRGBColor(0, 0, 255);
+        m_dc.AddTextLabel(text, point, &color);
+    }
+
+private:
+    BKDrawContext& m_dc;
+    const BKFloatRangeIndex& m_range;
+    bool m_bItemLabels;
+    int m_iPart;
+    int m_iMinCount = 0;
+    int m_iMaxCount = 0;
+};
+} // namespace
+
+void BKFrame::DrawMinMaxLabels(BKDrawContext& drawContext) const
+{
+    const BKScalarSettings* settings =
+        m_pFrameSet ? m_pFrameSet->GetScalarSettings(BKIntPair(-1, -1)) : nullptr;
+    const BKDatabase* database = m_pFrameSet ? m_pFrameSet->GetDatabase() : nullptr;
+    const BKDatabaseMetaData* meta = database ? database->GetMetaData() : nullptr;
+    if (!settings || !settings->GetShowMinMax() || !meta)
+        return;
+    const BKIntPair ids = settings->GetResultID();
+    const int infoIndex = meta->m_apScalarInfo.FindIndexByID(ids.first);
+    if (infoIndex < 0)
+        return;
+    const int mapping = meta->m_apScalarInfo.Get(infoIndex)->m_mapping;
+    const bool itemLabels = m_pFrameSet->GetFrameSetAttributes()->m_bMinMaxItemLabels;
+    const bool drawnItems = settings->GetRangeFromDrawnItems();
+
+    BKFloatRangeIndex range;
+    if (drawnItems)
+    {
+        if (!GetScalarRange(ids, range))
+            return;
     }
     else
     {
-        ClassifyParts(*request.viewSettings, lists);
+        for (int i = 0; i < GetNumParts(); ++i)
+        {
+            const BKDataPartScalarResult* data =
+                m_apParts[i] ? BKPartScalarResult::GetDataResult(m_apParts[i]->GetScalarResult())
+                             : nullptr;
+            if (data)
+                range.Expand(data->GetRange(mapping));
+        }
     }
-    const bool drawn = DrawPartLists(drawContext, request, lists);
-    drawContext.SetFrontFaceClockwise(false);
-    drawContext.UpdateModelviewMatrix();
-    return drawn;
+    if (BKIsUndefinedFloat(range.minimum) || range.minimum > range.maximum)
+        return;
+
+    glMatrixMode(GL_MODELVIEW);
+    for (int i = 0; i < GetNumParts(); ++i)
+    {
+        const BKPart* part = m_apParts[i];
+        const BKDataPartScalarResult* data =
+            part ? BKPartScalarResult::GetDataResult(part->GetScalarResult()) : nullptr;
+        const BKIFS* ifs = part && part->GetPartIFS() ? part->GetPartIFS()->GetIFS() : nullptr;
+        if (!data || !ifs || !part->GetDrawNodes() ||
+            (drawnItems && (!IsShown(part) || !data->GetValueArrayConst(mapping))))
+            continue;
+        BKMatrix4 matrix;
+        const bool withMatrix = part->GetDrawMatrix(matrix);
+        if (withMatrix)
+        {
+            glPushMatrix();
+            glMultMatrixf(matrix.m);
+            drawContext.SetModelMatrix(&matrix);
+        }
+        const BKDataFEMElements* elements = part->GetDataElements();
+        MinMaxLabeller labeller(drawContext, range, itemLabels, i);
+        auto nodeValue = [&](int node) { return data->GetNodeValue(node, nullptr); };
+        const int itemOf = itemLabels ? 1 : 0;
+        if (drawnItems)
+        {
+            for (int p = 0; p < ifs->GetNumPolygons(); ++p)
+            {
+                const int element = ifs->GetElementIndex(p);
+                const BKVector centre = part->GetPolygonCentroid(p, true);
+                if (mapping == 6)
+                {
+                    labeller.Label(data->GetValue(p), centre, itemOf * BK_PICK_ITEM_POLYGON, p, -1,
+                                   -1);
+                }
+                else if (mapping == 2 && elements && element >= 0)
+                {
+                    labeller.Label(data->GetElementValue(element, *elements, nullptr), centre,
+                                   itemOf * BK_PICK_ITEM_ELEMENT, element, -1,
+                                   part->GetElementID(element, false));
+                }
+                else if (mapping == 1)
+                {
+                    const int* nodes = ifs->GetPolygonNodes(p);
+                    for (int k = 0; k < ifs->GetPolygonSize(p); ++k)
+                        labeller.Label(nodeValue(nodes[k]), part->GetNodePosition(nodes[k], true),
+                                       itemOf * BK_PICK_ITEM_NODE, nodes[k], -1,
+                                       part->GetNodeID(nodes[k], false));
+                }
+            }
+        }
+        else if (mapping == 1)
+        {
+            for (int node = 0; node < part->GetNumNodes(); ++node)
+                labeller.Label(nodeValue(node), part->GetNodePosition(node, true),
+                               itemOf * BK_PICK_ITEM_NODE, node, -1, part->GetNodeID(node, false));
+        }
+        else if (mapping == 2 && elements)
+        {
+            for (int p = 0; p < ifs->GetNumPolygons(); ++p)
+            {
+                const int element = ifs->GetElementIndex(p);
+                if (element >= 0)
+                    labeller.Label(data->GetElementValue(element, *elements, nullptr),
+                                   part->GetPolygonCentroid(p, true), itemOf * BK_PICK_ITEM_ELEMENT,
+                                   element, -1, part->GetElementID(element, false));
+            }
+        }
+        if (withMatrix)
+        {
+            glPopMatrix();
+            drawContext.SetModelMatrix(nullptr);
+        }
+    }
+}
+
+bool BKFrame::CullByViewFrustum(const BKDrawContext& drawContext, BKIntArray& levels) const
+{
+    if (GetNumParts() == 0)
+        return true;
+    BKPartitionerPlanes planes;
+    if (!drawContext.GetFrustumPlanes(planes, false))
+        return false;
+    for (int i = 0; i < GetNumParts() && i < levels.GetCount(); ++i)
+    {
+        const BKPart* part = m_apParts[i];
+        BKBoundingBox box;
+        if (levels[i] == -1 || !part || !part->GetBoundingBox(box, 0, false, true))
+            continue;
+        if (drawContext.HasSceneMatrix())
+            box.Transform(*drawContext.GetSceneMatrix());
+        if (!planes.IsBoxInside(box))
+            levels[i] = -1;
+    }
+    return true;
+}
+
+bool BKFrame::CullByDistanceAndPixelSize(const BKDrawContext& drawContext,
+                                         const BKFrameDrawRequest& request,
+                                         BKIntArray& levels) const
+{
+    const int minPixels =
+        m_pFrameSet ? m_pFrameSet->GetFrameSetAttributes()->m_iMinNumPixelsPartCull : 0;
+    BKPlane nearPlane;
+    if (request.pixelSizeCulling && !drawContext.GetNearFarPlane(nearPlane, false))
+        return false;
+    BKVector eye(0, 0, 0);
+    drawContext.GetEyePosition(&eye);
+    for (int i = 0; i < GetNumParts() && i < levels.GetCount(); ++i)
+    {
+        const BKPart* part = m_apParts[i];
+        if (!part)
+        {
+            levels[i] = -1;
+            continue;
+        }
+        const BKPartDrawAttributes* d = DrawAttributesOf(part);
+        if (!d || !d->GetVisible())
+            continue;
+        const float dmin = d->GetMinVisibleDistance();
+        const float dmax = d->GetMaxVisibleDistance();
+        const bool minDefined = !BKIsUndefinedFloat(dmin);
+        const bool maxDefined = !BKIsUndefinedFloat(dmax);
+        if (minPixels <= 0 && !minDefined && !maxDefined)
+            continue;
+        bool culled = false;
+        if (request.distanceCulling && (minDefined || maxDefined))
+        {
+            BKBoundingBox box;
+            const float e = part->GetBoundingBox(box, 0, false, true) ? box.GetDistance(eye) : 0.0f;
+            culled = (minDefined && dmin > e && !BKIsEqualRelative(dmin, e)) ||
+                     (maxDefined && dmax < e && !BKIsEqualRelative(dmax, e));
+        }
+        else if (request.pixelSizeCulling && d->GetPixelSizeCulling() && minPixels > 0)
+        {
+            int area = -1;
+            culled = part->GetScreenPixelArea(drawContext, area) && area != -1 && area < minPixels;
+        }
+        if (culled)
+            levels[i] = -1;
+    }
+    return true;
+}
+
+bool BKFrame::SelectPartLODs(const BKDrawContext& drawContext, BKIntArray& levels) const
+{
+    BKVector eye(0, 0, 0);
+    drawContext.GetEyePosition(&eye);
+    for (int i = 0; i < GetNumParts() && i < levels.GetCount(); ++i)
+    {
+        const BKPart* part = m_apParts[i];
+        if (levels[i] == -1 || !part || part->GetNumLODParts() == 0)
+            continue;
+        BKBoundingBox box;
+        const float x = part->GetBoundingBox(box, 0, false, true) ? box.GetDistance(eye) : 0.0f;
+        int level = 0;
+        for (int k = 1; k <= part->GetNumLODParts(); ++k)
+        {
+            const BKPartLOD* lod = part->GetLODPart(k - 1);
+            if (lod && lod->GetPartIFS() && x > lod->GetSwitchDistance())
+                level = k;
+        }
+        levels[i] = level;
+    }
+    return true;
 }
 
 void BKFrame::ClassifyParts(const BKPartViewSettings& viewSettings, BKFramePartLists& lists) const
@@ -126,7 +527,8 @@ bool BKFrame::DrawPartLists(BKDrawContext& drawContext, const BKFrameDrawRequest
                             const BKFramePartLists& lists)
 {
     const BKPartViewSettings& settings = *request.viewSettings;
-    auto drawEach = [&](const BKIntArray& list, bool useLevels) {
+    auto drawEach = [&](const BKIntArray& list, bool useLevels)
+    {
         for (int k = 0; k < list.GetCount(); ++k)
         {
             const int i = list[k];
@@ -244,12 +646,12 @@ bool BKFrame::SortAndDrawSortedPolygons(BKDrawContext& drawContext,
 }
 
 bool BKFrame::ComputeSortedPolyDrawOrder(BKDrawContext& drawContext, const BKIntArray& transparent,
-                                         int numPolygons, BKIntPairArray& items,
-                                         BKIntArray& order)
+                                         int numPolygons, BKIntPairArray& items, BKIntArray& order)
 {
     BKIntPair viewport;
     drawContext.GetViewportSize(viewport);
-    if (transparent.GetCount() == 0 || numPolygons < 1 || (viewport.first == 0 && viewport.second == 0))
+    if (transparent.GetCount() == 0 || numPolygons < 1 ||
+        (viewport.first == 0 && viewport.second == 0))
         return false;
     std::vector<float> keys;
     try
@@ -273,7 +675,8 @@ bool BKFrame::ComputeSortedPolyDrawOrder(BKDrawContext& drawContext, const BKInt
         BKMatrix4 inverse;
         if (part->GetMatrix() && part->GetInverseDrawMatrix(inverse))
             eye.TransformPoint(inverse);
-        for (int p = 0; p < part->GetNumPolygons() && static_cast<int>(keys.size()) < numPolygons; ++p)
+        for (int p = 0; p < part->GetNumPolygons() && static_cast<int>(keys.size()) < numPolygons;
+             ++p)
         {
             const BKVector d = part->GetPolygonCentroid(p, true) - eye;
             keys.push_back(d.x * d.x + d.y * d.y + d.z * d.z);
@@ -286,11 +689,14 @@ bool BKFrame::ComputeSortedPolyDrawOrder(BKDrawContext& drawContext, const BKInt
     std::vector<int> sorted(static_cast<size_t>(count));
     std::iota(sorted.begin(), sorted.end(), 0);
     // Near-equal keys end in ascending part order.
-    std::stable_sort(sorted.begin(), sorted.end(), [&](int a, int b) {
-        if (std::fabs(keys[static_cast<size_t>(a)] - keys[static_cast<size_t>(b)]) < 1e-5f)
-            return items.m_aFirst[a] < items.m_aFirst[b];
-        return keys[static_cast<size_t>(a)] < keys[static_cast<size_t>(b)];
-    });
+    std::stable_sort(
+        sorted.begin(), sorted.end(),
+        [&](int a, int b)
+        {
+            if (std::fabs(keys[static_cast<size_t>(a)] - keys[static_cast<size_t>(b)]) < 1e-5f)
+                return items.m_aFirst[a] < items.m_aFirst[b];
+            return keys[static_cast<size_t>(a)] < keys[static_cast<size_t>(b)];
+        });
     order.SetCount(0);
     for (int index : sorted)
         order.Add(index);
@@ -298,8 +704,7 @@ bool BKFrame::ComputeSortedPolyDrawOrder(BKDrawContext& drawContext, const BKInt
 }
 
 bool BKFrame::DrawSortedPolygons(BKDrawContext& drawContext, const BKFrameDrawRequest& request,
-                                 const BKIntPairArray& items, const BKIntArray& order,
-                                 bool* gaveUp)
+                                 const BKIntPairArray& items, const BKIntArray& order, bool* gaveUp)
 {
     if (order.GetCount() == 0)
         return false;
@@ -307,7 +712,8 @@ bool BKFrame::DrawSortedPolygons(BKDrawContext& drawContext, const BKFrameDrawRe
     if (!run.Alloc(order.GetCount()))
         return BKReportAllocError("BKFrame::DrawSortedPolygons()", "BKOFrame", __LINE__);
     int runPart = -1;
-    auto flush = [&]() {
+    auto flush = [&]()
+    {
         if (runPart >= 0 && run.GetCount() > 0)
             m_apParts[runPart]->DrawTransparentPolygons(drawContext, *request.viewSettings, run);
         run.SetCount(0);

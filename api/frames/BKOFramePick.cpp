@@ -1,6 +1,9 @@
-// Picking of one frame: its parts by the pick mode of the ray. Derived feature items and
-// mirror copies are not part of frames yet, so the frame is its own only copy.
+// Picking of one frame: its parts by the pick mode of the ray, once per mirror copy, with
+// the hits of a copy moved to where the copy is drawn.
 #include "BKOFrame.h"
+
+#include "BKOFrameSet.h"
+#include "BKOMirrorHandler.h"
 
 #include "BKOPart.h"
 #include "BKOPartAttributes.h"
@@ -39,38 +42,87 @@ bool BKFrame::PickParts(const BKPickRay& ray, BKPickResult& result, int filter) 
     return hit;
 }
 
-bool BKFrame::Pick(const BKPickRay& ray, BKPickResult& result) const
+namespace
 {
-    result.Clear();
-    bool hit = false;
+// The hits by pick mode in one copy of the frame.
+bool PickByMode(const BKFrame& frame, const BKPickRay& ray, BKPickResult& result)
+{
     switch (ray.m_iPickMode)
     {
     case 0:
-        hit = PickParts(ray, result, kAllButOutline);
-        hit = PickParts(ray, result, kOutlineOnly) || hit;
-        break;
+    {
+        bool hit = frame.PickParts(ray, result, kAllButOutline);
+        return frame.PickParts(ray, result, kOutlineOnly) || hit;
+    }
     case 1:
-        hit = PickParts(ray, result, kSurfaceOnly) || PickParts(ray, result, kAllButOutline);
-        break;
+        return frame.PickParts(ray, result, kSurfaceOnly) ||
+               frame.PickParts(ray, result, kAllButOutline);
     case 2:
-        hit = PickParts(ray, result, kSurfaceOnly);
-        if (!hit)
+        if (frame.PickParts(ray, result, kSurfaceOnly))
+            return true;
         {
-            hit = PickParts(ray, result, kAllButOutline);
-            hit = PickParts(ray, result, kOutlineOnly) || hit;
+            bool hit = frame.PickParts(ray, result, kAllButOutline);
+            return frame.PickParts(ray, result, kOutlineOnly) || hit;
         }
-        break;
     case 3:
-        hit = PickParts(ray, result, kSurfaceOnly);
-        break;
+        return frame.PickParts(ray, result, kSurfaceOnly);
     case 4:
-        hit = PickParts(ray, result, kAllButOutline);
-        break;
+        return frame.PickParts(ray, result, kAllButOutline);
     case 5:
-        hit = PickParts(ray, result, kAllButOutline) || PickParts(ray, result, kOutlineOnly);
-        break;
+        return frame.PickParts(ray, result, kAllButOutline) ||
+               frame.PickParts(ray, result, kOutlineOnly);
     default:
-        break;
+        return false;
+    }
+}
+
+bool IsDefinedPoint(const BKVector& p)
+{
+    return !BKIsUndefinedFloat(p.x) && !BKIsUndefinedFloat(p.y) && !BKIsUndefinedFloat(p.z);
+}
+} // namespace
+
+bool BKFrame::Pick(const BKPickRay& ray, BKPickResult& result) const
+{
+    result.Clear();
+    const BKMirrorHandler* mirror = m_pFrameSet ? m_pFrameSet->GetMirrorHandler() : nullptr;
+    const bool mirroring = mirror && mirror->IsEnabled();
+    const int passes = mirroring ? mirror->GetNumPasses() + 1 : 1;
+    BKMatrix4 reflection;
+    const int reflections = mirroring && mirror->GetReflectionMatrix(reflection) ? 2 : 1;
+    bool hit = false;
+    for (int r = 0; r < reflections; ++r)
+    {
+        for (int j = 0; j < passes; ++j)
+        {
+            // S maps the copy's points to the world: the pass first, then the reflection.
+            BKMatrix4 copyMatrix;
+            if (j > 0)
+                mirror->GetPassMatrix(j - 1, &copyMatrix);
+            if (r == 1)
+                copyMatrix.SetProduct(reflection, copyMatrix);
+            const bool mirrored = r == 1 || j > 0;
+            BKPickRay copy = ray;
+            BKMatrix4 inverse;
+            if (mirrored && copyMatrix.GetInverse(inverse))
+            {
+                copy.m_vOrigin.TransformPoint(inverse);
+                copy.m_vDirection.TransformVector(inverse);
+                copy.m_vDirection.Normalize();
+            }
+            BKPickResult copyResult;
+            copyResult.SetKeepAll(result.GetKeepAll());
+            if (!PickByMode(*this, copy, copyResult))
+                continue;
+            for (int k = 0; mirrored && k < copyResult.GetNumItems(); ++k)
+            {
+                BKVector& point = copyResult.GetItem(k)->m_v3DCoordinate;
+                if (IsDefinedPoint(point))
+                    point.TransformPoint(copyMatrix);
+            }
+            result.MergeNearest(copyResult);
+            hit = true;
+        }
     }
     if (hit)
         result.SetFrameID(m_iStateID);

@@ -1,18 +1,23 @@
 #include "BKOFrameSet.h"
 
 #include "BKOClassType.h"
+#include "BKOClipPlane.h"
 #include "BKOColorLegend.h"
 #include "BKOColorLegendHandler.h"
+#include "BKODataImageManager.h"
 #include "BKODataManager.h"
 #include "BKODatabase.h"
-#include "BKOFrame.h"
-#include "BKOFrameGenerator.h"
 #include "BKODrawContext.h"
 #include "BKOFEMPart.h"
+#include "BKOFeatureManagers.h"
+#include "BKOFrame.h"
+#include "BKOFrameGenerator.h"
+#include "BKOIFSGeometry.h"
+#include "BKOImage.h"
 #include "BKOInfoHandler.h"
 #include "BKOKavrioAPIInstance.h"
 #include "BKOMetaData.h"
-#include "BKOIFSGeometry.h"
+#include "BKOMirrorHandler.h"
 #include "BKOPart.h"
 #include "BKOProperty.h"
 #include "BKOPropertyGroup.h"
@@ -20,6 +25,7 @@
 #include "BKOSelection.h"
 #include "BKOSets.h"
 #include "BKOTrace.h"
+#include "BKOUtils.h"
 #include "BKOVectorSettings.h"
 
 #include <GL/gl.h>
@@ -79,23 +85,90 @@ private:
     const BKColorLegend* m_pLegend;
 };
 
+// A display part as the selection sees it. Parts keep no per-item highlights yet, so the
+// selection highlights whole parts only.
+class BKFrameSet::SelectionPartView : public BKSelectionPart
+{
+public:
+    explicit SelectionPartView(BKPart* part) : m_pPart(part) {}
+
+    int GetIndex() const override { return m_pPart->GetIndex(); }
+    int GetPartID() const override { return m_pPart->GetIDs().pair.second; }
+    void GetIDs(BKPartKey& key) const override { m_pPart->GetIDs(key); }
+    int GetDataGeometryID() const override { return m_pPart->GetDataGeometryID(); }
+    int GetNumDataElements() const override { return m_pPart->GetNumDataElements(); }
+    int FindElementIndex(int id) const override
+    {
+        for (int i = 0; i < m_pPart->GetNumDataElements(); ++i)
+        {
+            if (m_pPart->GetElementID(i, false) == id)
+                return i;
+        }
+        return -1;
+    }
+    int GetElementID(int i, bool indexFallback) const override
+    {
+        return m_pPart->GetElementID(i, indexFallback);
+    }
+    int GetNumNodes() const override { return m_pPart->GetNumNodes(); }
+    int FindNodeIndex(int id) const override
+    {
+        for (int i = 0; i < m_pPart->GetNumNodes(); ++i)
+        {
+            if (m_pPart->GetNodeID(i, false) == id)
+                return i;
+        }
+        return -1;
+    }
+    int GetNodeID(int i, bool indexFallback) const override
+    {
+        return m_pPart->GetNodeID(i, indexFallback);
+    }
+    void SetHighlighted(bool on) override { m_pPart->SetHighlighted(on); }
+    int AddHighlightItems(int, const BKIntArray&, const BKIntArray&) override { return 0; }
+    bool RemoveHighlightItems(int, const BKIntArray&, const BKIntArray&) override { return false; }
+    int AddHighlight3DCoordinates(const BKVectorArray&) override { return 0; }
+    bool RemoveHighlight3DCoordinates(const BKVectorArray&) override { return false; }
+    void ClearHighlights() override {}
+
+private:
+    BKPart* m_pPart;
+};
+
 BKFrameSet::BKFrameSet()
     : m_pOwner(nullptr), m_iID(-1), m_bUndisplacedBoxStale(true), m_bDisplacedBoxStale(true),
-      m_pFrameGenerator(nullptr), m_pLegendHandler(nullptr), m_pPrimitiveManager(nullptr),
-      m_iDisplayChangeCount(0), m_iStamp(BKNewModificationStamp()), m_bDrawingBlocked(false),
-      m_bRefitFringeRange(false)
+      m_pFrameGenerator(nullptr), m_pSelectionManager(nullptr), m_pMirrorHandler(nullptr),
+      m_pCutPlaneManager(nullptr), m_pCutSurfaceManager(nullptr), m_pIsoSurfaceManager(nullptr),
+      m_pParticleTraceManager(nullptr), m_pLegendHandler(nullptr), m_pClipPlaneManager(nullptr),
+      m_pAnnotationManager(nullptr), m_pPrimitiveManager(nullptr), m_iDisplayChangeCount(0),
+      m_iStamp(BKNewModificationStamp()), m_bDrawingBlocked(false), m_bRefitFringeRange(false)
 {
     SetClassName("BKFrameSet");
     m_userBox.SetUndefined();
+    m_pCutPlaneManager = new (std::nothrow) BKCutPlaneManager;
+    m_pCutSurfaceManager = new (std::nothrow) BKCutSurfaceManager;
+    m_pIsoSurfaceManager = new (std::nothrow) BKIsoSurfaceManager;
+    m_pParticleTraceManager = new (std::nothrow) BKParticleTraceManager;
     m_pFrameGenerator = new (std::nothrow) BKFrameGenerator;
+    m_pSelectionManager = new (std::nothrow) BKSelectionManager;
+    m_pMirrorHandler = new (std::nothrow) BKMirrorHandler;
     m_pLegendHandler = new (std::nothrow) BKColorLegendHandler;
+    m_pClipPlaneManager = new (std::nothrow) BKClipPlaneManager;
+    m_pAnnotationManager = new (std::nothrow) BKAnnotationManager;
     m_pPrimitiveManager = new (std::nothrow) BKPrimitiveManager;
     if (m_pFrameGenerator)
         m_pFrameGenerator->SetFrameSet(this);
+    if (m_pSelectionManager)
+        m_pSelectionManager->SetFrameSet(this);
+    if (m_pAnnotationManager)
+        m_pAnnotationManager->SetFrameSet(this);
 }
 
 BKFrameSet::~BKFrameSet()
 {
+    // The selection unhighlights parts of the frames through this frame set.
+    if (m_pSelectionManager)
+        m_pSelectionManager->SetFrameSet(nullptr);
     RemoveFrames(0);
     SetNumPartAttributes(0);
     for (int i = 0; i < m_apSetAttributes.GetCount(); ++i)
@@ -104,14 +177,24 @@ BKFrameSet::~BKFrameSet()
         delete m_apScalarSettings[i];
     for (int i = 0; i < m_apVectorSettings.GetCount(); ++i)
         delete m_apVectorSettings[i];
+    delete m_pCutPlaneManager;
+    delete m_pCutSurfaceManager;
+    delete m_pIsoSurfaceManager;
+    delete m_pParticleTraceManager;
     delete m_pFrameGenerator;
+    delete m_pSelectionManager;
+    delete m_pMirrorHandler;
     delete m_pLegendHandler;
+    delete m_pClipPlaneManager;
+    delete m_pAnnotationManager;
     delete m_pPrimitiveManager;
 }
 
 bool BKFrameSet::IsComplete() const
 {
-    return m_pFrameGenerator && m_pLegendHandler && m_pPrimitiveManager;
+    return m_pFrameGenerator && m_pLegendHandler && m_pPrimitiveManager && m_pSelectionManager &&
+           m_pMirrorHandler && m_pCutPlaneManager && m_pCutSurfaceManager && m_pIsoSurfaceManager &&
+           m_pParticleTraceManager && m_pClipPlaneManager && m_pAnnotationManager;
 }
 
 BKFrame* BKFrameSet::CreateFrame()
@@ -140,6 +223,19 @@ void BKFrameSet::Clear()
     for (int i = 0; i < m_apVectorSettings.GetCount(); ++i)
         delete m_apVectorSettings[i];
     m_apVectorSettings.SetSize(0);
+    if (m_pSelectionManager)
+        m_pSelectionManager->Clear();
+    if (m_pMirrorHandler)
+        m_pMirrorHandler->SetDefaults();
+    for (BKFeatureManager* manager : GetFeatureManagers())
+    {
+        if (manager)
+            manager->Clear();
+    }
+    if (m_pClipPlaneManager)
+        m_pClipPlaneManager->RemoveAll();
+    if (m_pAnnotationManager)
+        m_pAnnotationManager->RemoveAll();
     m_legendViews.clear();
     if (m_pLegendHandler)
         m_pLegendHandler->Clear();
@@ -147,25 +243,144 @@ void BKFrameSet::Clear()
 
 void BKFrameSet::PrepareFrame(const BKFrameReference& reference)
 {
-    if (m_pLegendHandler && m_pLegendHandler->UpdateLegends())
+    if (m_pLegendHandler->UpdateLegends())
         UpdateStamp();
-    if (reference.frameIndex < 0 || reference.frameIndex >= GetNumFrames())
-        return;
-    BKFrame* frame = m_apFrames[reference.frameIndex];
-    if (!frame)
-        return;
+    const int index = reference.frameIndex;
+    BKFrame* frame = index >= 0 && index < GetNumFrames() ? m_apFrames[index] : nullptr;
+    if (frame)
+        UpdateFringeVisibilityIfFiltered(&reference);
+    m_pPrimitiveManager->Prepare(*this);
+    if (frame)
+    {
+        frame->UpdateBoundingBox(false);
+        frame->UpdateFringeVisibility(false);
+    }
+    UpdateBoundingBoxes(false);
     if (m_bRefitFringeRange)
     {
-        m_bRefitFringeRange = false;
         const BKScalarSettings* settings = GetScalarSettings(BKIntPair(-1, -1));
-        if (settings && settings->GetAutoFullRange())
+        if (settings && settings->GetAutoFullRange() &&
+            FindColorLegend(BK_LEGEND_TYPE_SCALAR_RESULT, settings->GetResultID()))
             SetScalarFullRange(settings->GetResultID());
     }
-    frame->UpdateBoundingBox(false);
-    frame->UpdateFringeVisibility(false);
-    UpdateBoundingBoxes(false);
-    if (m_pPrimitiveManager)
-        m_pPrimitiveManager->Prepare(*this);
+    m_bRefitFringeRange = false;
+}
+
+bool BKFrameSet::PrepareContextObject(BKDrawContext& drawContext)
+{
+    BKFrameSetCtxObj* object = drawContext.GetFrameSetCtxObj(m_iID);
+    if (!object)
+    {
+        object = new (std::nothrow) BKFrameSetCtxObj(m_iID);
+        if (!object)
+            return SetAllocError(BK_LOCATION("BKFrameSet::PrepareContextObject()"));
+        if (!drawContext.AddFrameSetCtxObj(object))
+        {
+            delete object;
+            return SetAllocError(BK_LOCATION("BKFrameSet::PrepareContextObject()"));
+        }
+    }
+    const int n = GetNumFrames() > 0 && m_apFrames[0] ? m_apFrames[0]->GetNumParts() : 0;
+    return object->SetNumPartCtxObjs(drawContext.GetRenderContext(), n);
+}
+
+namespace
+{
+// Remakes the array for the number of sources when that changed or its sources were
+// replaced (its GL objects deleted, new names made); true when every entry must be rebuilt.
+bool SizeDisplayLists(BKDisplayListArray& lists, int count, bool force, bool replaced = false)
+{
+    if (lists.GetNumLists() == count && !replaced)
+        return force;
+    lists.DeleteAll();
+    lists.SetNumLists(count);
+    lists.GenerateNames();
+    return true;
+}
+
+// Compiles the upload into the list (list mode) or runs it on the bound texture; false
+// when the entry has no GL name.
+template <class Upload> bool BuildEntry(const BKDisplayListArray& lists, int i, Upload&& upload)
+{
+    const unsigned int name = lists.GetListName(i);
+    if (name == 0)
+        return false;
+    if (lists.IsListMode())
+    {
+        glNewList(name, GL_COMPILE);
+        upload();
+        glEndList();
+    }
+    else
+    {
+        glBindTexture(GL_TEXTURE_2D, name);
+        upload();
+    }
+    return true;
+}
+} // namespace
+
+bool BKFrameSet::PrepareDisplayLists(BKDrawContext& drawContext, bool force)
+{
+    if (!drawContext.FindFrameSetDisplayLists(m_iID) && !drawContext.AddFrameSetDisplayLists(m_iID))
+        return SetAllocError(BK_LOCATION("BKFrameSet::PrepareDisplayLists()"));
+    if (!drawContext.SetCurrentFrameSetDisplayLists(m_iID))
+        return false;
+    BKFrameSetDisplayLists& lists = *drawContext.GetCurrentFrameSetDisplayLists();
+
+    BKDisplayListArray& materials = lists.m_MaterialLists;
+    const bool allMaterials = SizeDisplayLists(materials, GetNumPartAttributes(), force);
+    for (int i = 0; i < GetNumPartAttributes(); ++i)
+    {
+        const BKFrameSetPartAttributes* record = m_apPartAttributes[i];
+        if (!record ||
+            (!allMaterials && materials.GetListValidity(i) == record->GetMaterialChangeCount()))
+            continue;
+        if (BuildEntry(materials, i, [&]() { record->GetMaterialAttributes().ApplyMaterial(); }))
+            materials.SetListValidity(i, record->GetMaterialChangeCount());
+    }
+
+    BKDisplayListArray& fringes = lists.m_FringeTextures;
+    const int numLegends = m_pLegendHandler->GetNumLegends();
+    const bool allLegends = SizeDisplayLists(fringes, numLegends, force);
+    bool textureTouched = false;
+    for (int i = 0; i < numLegends; ++i)
+    {
+        BKColorLegend* legend = m_pLegendHandler->GetLegend(i);
+        if (!legend || legend->LacksColorTables() ||
+            (!allLegends && fringes.GetListValidity(i) == legend->GetTextureChangeCount()))
+            continue;
+        if (BuildEntry(fringes, i, [&]() { legend->UploadTexture(); }))
+            fringes.SetListValidity(i, legend->GetTextureChangeCount());
+        textureTouched = true;
+    }
+
+    const BKDataManager* dataManager = GetDataManager();
+    const BKDataImageManager* images = dataManager ? dataManager->GetDataImageManager() : nullptr;
+    BKDisplayListArray& imageLists = lists.m_ImageTextures;
+    const int numImages = images ? images->GetNumImages() : 0;
+    const int registryStamp = images ? images->GetModificationCounter() : 0;
+    const bool allImages = SizeDisplayLists(imageLists, numImages, force,
+                                            imageLists.GetSourceCount() != registryStamp);
+    GLint alignment = 4;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+    bool imageLoaded = false;
+    for (int i = 0; i < numImages; ++i)
+    {
+        const BKRGBImage* image = images->GetImage(i);
+        if (!image || (!allImages && imageLists.GetListValidity(i) == image->GetChangeCount()))
+            continue;
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        if (BuildEntry(imageLists, i, [&]() { BKRGBImage::BuildMipmaps(image); }))
+            imageLists.SetListValidity(i, image->GetChangeCount());
+        imageLoaded = true;
+    }
+    if (imageLoaded)
+        glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+    imageLists.SetSourceCount(registryStamp);
+    if (textureTouched || imageLoaded)
+        drawContext.ResetBoundTexture();
+    return true;
 }
 
 bool BKFrameSet::Draw(BKDrawContext& drawContext, BKView* view, const BKFrameDrawRequest& request,
@@ -174,21 +389,25 @@ bool BKFrameSet::Draw(BKDrawContext& drawContext, BKView* view, const BKFrameDra
     if (m_bDrawingBlocked || !request.currentFrame)
         return false;
     const int index = request.currentFrame->frameIndex;
-    BKFrame* frame = index >= 0 && index < GetNumFrames() ? m_apFrames[index] : nullptr;
-    if (!frame)
+    if (index >= GetNumFrames())
+        return false;
+    BKFrame* frame = index >= 0 ? m_apFrames[index] : nullptr;
+    if (index >= 0 && !frame)
         return false;
     // Parts in highlight modes 2 and 3 dim themselves while another part is highlighted.
     bool highlighted = false;
     for (int i = 0; i < GetNumPartAttributes() && !highlighted; ++i)
     {
         const BKFrameSetPartAttributes* record = m_apPartAttributes[i];
-        const BKPart* part = i < frame->GetNumParts() ? frame->GetPart(i) : nullptr;
+        const BKPart* part = frame && i < frame->GetNumParts() ? frame->GetPart(i) : nullptr;
         highlighted = (record && record->GetDrawAttributes().GetHighlight()) ||
                       (part && part->IsHighlighted());
     }
     drawContext.SetHighlightActive(highlighted);
+    drawContext.ClearLabels();
     // The hooks start from the default state, in white, and leave the matrix as it was.
-    auto hook = [&](bool before) {
+    auto hook = [&](bool before)
+    {
         glMatrixMode(GL_MODELVIEW);
         glPushMatrix();
         drawContext.SetDefaultState();
@@ -202,38 +421,86 @@ bool BKFrameSet::Draw(BKDrawContext& drawContext, BKView* view, const BKFrameDra
     };
     if (!hook(true) && strict)
         return false;
-    if (m_pPrimitiveManager)
-        m_pPrimitiveManager->Draw(drawContext, view, *this);
-    if (!frame->Draw(drawContext, request))
-        return false;
+    m_pPrimitiveManager->Draw(drawContext, view, *this);
+
+    // Part buffers live only while one frame is shown: in a single-frame draw, or in a
+    // frame set of one frame.
+    BKFrameSetCtxObj* buffers = drawContext.GetFrameSetCtxObj(m_iID);
+    bool useBuffers = false;
+    if (buffers)
+    {
+        buffers->SetUseVBOs(false);
+        if (request.viewSettings && request.viewSettings->GetFastSingleFrame() && frame &&
+            (GetNumFrames() == 1 || !request.animationRunning))
+        {
+            useBuffers = true;
+            buffers->SetUseVBOs(true);
+            if (buffers->GetStamp() != m_iDisplayChangeCount || buffers->GetFrameIndex() != index)
+                buffers->SetAllPartsFlag(BKPartCtxObj::STATE_REFILL);
+        }
+        else if (buffers->GetStamp() >= 0 || buffers->GetFrameIndex() >= 0)
+        {
+            buffers->ReleasePartVBOs(drawContext.GetRenderContext());
+            buffers->SetAllPartsFlag(BKPartCtxObj::STATE_REFILL);
+            buffers->SetStamp(-1);
+            buffers->SetFrameIndex(-1);
+        }
+    }
+    if (frame)
+    {
+        if (!frame->Draw(drawContext, request) && strict)
+            return false;
+        if (useBuffers)
+        {
+            buffers->SetStamp(m_iDisplayChangeCount);
+            buffers->SetFrameIndex(index);
+        }
+    }
     if (!hook(false) && strict)
         return false;
-    if (skipLegends)
-        return true;
-    BKOArray<BKColorLegend*> legends;
-    GetAutoPlacedLegends(legends);
-    if (legends.GetCount() == 0 || !drawContext.BeginOverlayPixels())
-        return true;
+    if (frame)
+        m_pAnnotationManager->Draw(drawContext, view, *frame);
+    drawContext.DrawLabels();
+    drawContext.ClearLabels();
+    if (!skipLegends && request.showLegends)
+        DrawLegends(drawContext, request);
+    return true;
+}
+
+void BKFrameSet::DrawLegends(BKDrawContext& drawContext, const BKFrameDrawRequest& request)
+{
+    BKOArray<BKColorLegend*> automatic;
+    GetAutoPlacedLegends(automatic);
+    if (!drawContext.BeginOverlayPixels())
+        return;
     BKIntPair viewport;
     drawContext.GetViewportSize(viewport);
-    const BKRGBColor text = request.viewSettings ? request.viewSettings->GetTextColor()
-                                                 : BKRGBColor(255, 255, 255);
-    for (int j = 0; j < legends.GetCount(); ++j)
+    const BKRGBColor text =
+        request.viewSettings ? request.viewSettings->GetTextColor() : BKRGBColor(255, 255, 255);
+    auto settingsOf = [&](const BKColorLegend* legend)
     {
-        BKColorLegend* legend = legends[j];
+        return legend->GetLegendType() == BK_LEGEND_TYPE_SCALAR_RESULT
+                   ? GetScalarSettings(legend->GetResultID())
+                   : nullptr;
+    };
+    for (int j = 0; j < automatic.GetCount(); ++j)
+    {
+        BKColorLegend* legend = automatic[j];
         BKFloatRect rect;
         bool left = true;
-        if (!ComputeLegendLayout(viewport, j, legends.GetCount(), rect, &left))
+        if (!ComputeLegendLayout(viewport, j, automatic.GetCount(), rect, &left))
             continue;
-        const BKScalarSettings* settings =
-            legend->GetLegendType() == BK_LEGEND_TYPE_SCALAR_RESULT
-                ? GetScalarSettings(legend->GetResultID())
-                : nullptr;
         legend->DrawLegend(drawContext, rect.x0, rect.y0, rect.x1 - rect.x0, rect.y1 - rect.y0,
-                           settings, text, left);
+                           settingsOf(legend), text, left);
+    }
+    // Legends placed by hand keep their own rectangle.
+    for (int i = 0; i < m_pLegendHandler->GetNumLegends(); ++i)
+    {
+        BKColorLegend* legend = m_pLegendHandler->GetLegend(i);
+        if (legend && !legend->LacksColorTables() && !legend->GetAutoPlacement())
+            legend->Draw(drawContext, settingsOf(legend), text);
     }
     drawContext.EndOverlay();
-    return true;
 }
 
 bool BKFrameSet::Pick(const BKPickRay& ray, int frameIndex, BKPickResult& result)
@@ -243,6 +510,64 @@ bool BKFrameSet::Pick(const BKPickRay& ray, int frameIndex, BKPickResult& result
     if (!frame || !frame->Pick(ray, result))
         return false;
     result.SetFrameIndex(frameIndex);
+    return true;
+}
+
+bool BKFrameSet::PickAndSelect(const BKPickRay& ray, int frameIndex, BKPickResult* result,
+                               bool select)
+{
+    BKPickResult temporary;
+    BKPickResult& used = result ? *result : temporary;
+    const bool hit = Pick(ray, frameIndex, used);
+    if (select && m_pSelectionManager)
+        m_pSelectionManager->AddPickResult(used);
+    return hit;
+}
+
+bool BKFrameSet::GetItemPosition(int frameIndex, int itemType, const BKPartItem& item,
+                                 const BKVector* offset, BKVector& position) const
+{
+    return m_apFrames[frameIndex]->GetItemPosition(itemType, item, offset, position);
+}
+
+bool BKFrameSet::GetItemPoint(int frameIndex, int itemType, const BKPartItem& item,
+                              const BKVector* offset, float xyz[3]) const
+{
+    return m_apFrames[frameIndex]->GetItemPoint(itemType, item, offset, xyz);
+}
+
+void BKFrameSet::Dump()
+{
+    BKTrace(">>>>BKFrameSet\n");
+    BKTrace("  m_iID: %d\n", m_iID);
+}
+
+bool BKFrameSet::GetParts(int partIndex, int geometryID, int partID,
+                          BKSelectionPartArray& parts) const
+{
+    parts.SetSize(0);
+    m_selectionParts.clear();
+    for (int f = 0; f < GetNumFrames(); ++f)
+    {
+        const BKFrame* frame = m_apFrames[f];
+        const int n = frame ? frame->GetNumParts() : 0;
+        const int first = partIndex >= 0 ? partIndex : 0;
+        const int last = partIndex >= 0 ? std::min(partIndex + 1, n) : n;
+        for (int i = first; i < last; ++i)
+        {
+            BKPart* part = frame->GetPart(i);
+            // Picks name a part by its key's geometry and its data part; either id matches.
+            const BKIntPair& key = part ? part->GetIDs().pair : BKIntPair(-1, -1);
+            if (!part ||
+                (geometryID != -1 && key.first != geometryID &&
+                 part->GetDataGeometryID() != geometryID) ||
+                (partID != -1 && key.second != partID && part->GetDataPartID() != partID))
+                continue;
+            m_selectionParts.push_back(std::make_unique<SelectionPartView>(part));
+            if (!parts.SetAtGrow(parts.GetCount(), m_selectionParts.back().get()))
+                return false;
+        }
+    }
     return true;
 }
 
@@ -296,30 +621,33 @@ bool BKFrameSet::UpdatePartLegend()
 
 bool BKFrameSet::PrepareFrameSet(bool updateNodeTypes)
 {
-    for (int f = 0; f < GetNumFrames(); ++f)
-    {
-        if (m_apFrames[f])
-            m_apFrames[f]->UpdateFringeVisibility(false);
-    }
-    IncrementDisplayChangeCount();
+    const BKStopwatch stopwatch;
+    UpdateFringeVisibility(false);
+    BKString elapsed = stopwatch.GetElapsedText();
+    DebugInfo("PrepareFrameSet -> UpdateFringeVisibility(): Time used: %s", elapsed.GetAscii());
     if (updateNodeTypes)
     {
         SetPartDataUpdated(false);
         for (int f = 0; f < GetNumFrames(); ++f)
         {
-            if (m_apFrames[f])
-                m_apFrames[f]->UpdateNodeAndEdgeTypes();
+            if (!m_apFrames[f])
+                continue;
+            m_apFrames[f]->UpdateNodeAndEdgeTypes();
+            m_apFrames[f]->UpdateBoundingBox(true);
         }
     }
     UpdateBoundingBoxes(true);
+    UpdateVectorScaleFactors(BKIntPair(-1, -1));
+    elapsed = stopwatch.GetElapsedText();
+    DebugInfo("PrepareFrameSet: Time used: %s", elapsed.GetAscii());
     return true;
 }
 
 BKString BKFrameSet::GetPartName(int index) const
 {
     const BKFrame* frame = GetNumFrames() > 0 ? m_apFrames[0] : nullptr;
-    const BKPart* part = frame && index >= 0 && index < frame->GetNumParts() ? frame->GetPart(index)
-                                                                            : nullptr;
+    const BKPart* part =
+        frame && index >= 0 && index < frame->GetNumParts() ? frame->GetPart(index) : nullptr;
     const BKDatabase* database = GetDatabase();
     const BKDatabaseMetaData* meta = database ? database->GetMetaData() : nullptr;
     if (!part || !meta)
@@ -363,7 +691,8 @@ void BKFrameSet::GetAutoPlacedLegends(BKOArray<BKColorLegend*>& out) const
     if (!m_pLegendHandler)
         return;
     const int active = GetActiveLegendType();
-    auto shown = [](const BKColorLegend* legend) {
+    auto shown = [](const BKColorLegend* legend)
+    {
         return legend && !legend->LacksColorTables() && legend->GetDisplayMode() != 2 &&
                legend->GetAutoPlacement();
     };
@@ -377,14 +706,13 @@ void BKFrameSet::GetAutoPlacedLegends(BKOArray<BKColorLegend*>& out) const
     }
     bool contourLinesOn = false;
     for (int i = 0; i < GetNumPartAttributes(); ++i)
-        contourLinesOn = contourLinesOn ||
-                         (m_apPartAttributes[i] && m_apPartAttributes[i]->GetFringeAttributes().GetContourLines());
-    const BKIntPair fringe = m_pFrameGenerator ? m_pFrameGenerator->GetFringeResultID() : none;
-    const BKIntPair contour = m_pFrameGenerator ? m_pFrameGenerator->GetContourResultID() : none;
+        contourLinesOn =
+            contourLinesOn || (m_apPartAttributes[i] &&
+                               m_apPartAttributes[i]->GetFringeAttributes().GetContourLines());
+    const BKIntPair fringe = m_pFrameGenerator->GetFringeResultID();
+    const BKIntPair contour = m_pFrameGenerator->GetContourResultID();
     BKIntPairArray pairs;
-    pairs.AddUnique(fringe);
-    pairs.AddUnique(contour);
-    pairs.RemoveNegative();
+    GetLegendResultIDs(pairs, true);
     pairs.Sort(true);
     for (int k = 0; k < pairs.GetCount(); ++k)
     {
@@ -393,9 +721,13 @@ void BKFrameSet::GetAutoPlacedLegends(BKOArray<BKColorLegend*>& out) const
         if (!shown(legend))
             continue;
         const bool always = legend->GetDisplayMode() == 1;
-        const bool wanted = ids == fringe ? active == BK_LEGEND_TYPE_SCALAR_RESULT ||
-                                                (ids == contour && contourLinesOn) || always
-                                          : contourLinesOn || always;
+        const bool derived = IsResultUsedByFeature(ids);
+        bool wanted = true;
+        if (ids == fringe)
+            wanted = active == BK_LEGEND_TYPE_SCALAR_RESULT || derived ||
+                     (ids == contour && contourLinesOn) || always;
+        else if (ids == contour)
+            wanted = contourLinesOn || derived || always;
         if (wanted)
             append(legend);
     }
@@ -431,7 +763,8 @@ bool BKFrameSet::ComputeLegendLayout(const BKIntPair& viewport, int i, int n, BK
     const float top = 35.0f;
     const float bottom = 80.0f;
     const float available = static_cast<float>(viewport.second) - top - bottom;
-    const float height = (available - static_cast<float>(rows - 1) * 25.0f) / static_cast<float>(rows);
+    const float height =
+        (available - static_cast<float>(rows - 1) * 25.0f) / static_cast<float>(rows);
     const float width = std::clamp(height / 10.0f, 12.0f, 25.0f);
     const int k = rows - row - 1;
     const float y = static_cast<float>(k) * height + bottom + static_cast<float>(k) * 25.0f;
@@ -450,8 +783,9 @@ BKDataManager* BKFrameSet::GetDataManager() const
 BKDatabase* BKFrameSet::GetDatabase() const
 {
     BKDataManager* manager = GetDataManager();
-    return manager && m_pFrameGenerator ? manager->GetDatabases().GetByID(m_pFrameGenerator->GetDatabaseID())
-                                        : nullptr;
+    return manager && m_pFrameGenerator
+               ? manager->GetDatabases().GetByID(m_pFrameGenerator->GetDatabaseID())
+               : nullptr;
 }
 
 bool BKFrameSet::SetNumFrames(int n)
@@ -508,7 +842,8 @@ int BKFrameSet::GetParts(int partIndex, const BKPartKey& key, BKOArray<BKPart*>&
         const BKFrame* frame = m_apFrames[f];
         if (!frame)
             continue;
-        auto take = [&](BKPart* part) {
+        auto take = [&](BKPart* part)
+        {
             if (part && (key.pair.first == -1 || part->GetDataGeometryID() == key.pair.first))
                 out.SetAtGrow(out.GetCount(), part);
         };
@@ -606,7 +941,8 @@ bool BKFrameSet::UpdatePartAttributes()
     {
         auto record = std::make_unique<BKFrameSetPartAttributes>();
         const BKPart* part = frame->GetPart(i);
-        const BKFrameSetPartAttributes* existing = part ? FindPartAttributes(part->GetIDs()) : nullptr;
+        const BKFrameSetPartAttributes* existing =
+            part ? FindPartAttributes(part->GetIDs()) : nullptr;
         if (existing)
         {
             record->CopyFrom(*existing);
@@ -619,8 +955,8 @@ bool BKFrameSet::UpdatePartAttributes()
             // Attributes stored in the file win over the palette.
             const BKDatabase* database = GetDatabase();
             const BKDatabaseMetaData* meta = database ? database->GetMetaData() : nullptr;
-            const BKDataFEMPartInfo* info = meta && part ? meta->GetPartInfo(part->GetIDs().pair)
-                                                         : nullptr;
+            const BKDataFEMPartInfo* info =
+                meta && part ? meta->GetPartInfo(part->GetIDs().pair) : nullptr;
             if (const auto* stored =
                     info ? dynamic_cast<const BKFrameSetPartAttributes*>(info->GetAttributes())
                          : nullptr)
@@ -639,6 +975,92 @@ bool BKFrameSet::UpdatePartAttributes()
     }
     for (int i = 0; i < n; ++i)
         m_apPartAttributes[i] = fresh[static_cast<size_t>(i)].release();
+    return true;
+}
+
+namespace
+{
+// The records first..last as a valid index range; false when it is empty or outside.
+bool ResolveRecordRange(int count, int& first, int& last, bool negativeFirstIsZero)
+{
+    if (count == 0)
+        return false;
+    if (last < 0)
+        last = count - 1;
+    if (first < 0 && negativeFirstIsZero)
+        first = 0;
+    return first >= 0 && first <= last && last < count;
+}
+} // namespace
+
+bool BKFrameSet::GetPartIDs(int first, int last, BKIntArray& partIDs, BKIntArray* geometryIDs) const
+{
+    if (!ResolveRecordRange(GetNumPartAttributes(), first, last, true))
+        return false;
+    const int n = last - first + 1;
+    if (!partIDs.Resize(n, -1, true) || (geometryIDs && !geometryIDs->Resize(n, -1, true)))
+        return false;
+    for (int i = 0; i < n; ++i)
+    {
+        int partID = -1;
+        int geometryID = -1;
+        if (const BKFrameSetPartAttributes* record = m_apPartAttributes[first + i])
+            record->GetPartIDs(&partID, &geometryID);
+        partIDs[i] = partID;
+        if (geometryIDs)
+            (*geometryIDs)[i] = geometryID;
+    }
+    return true;
+}
+
+bool BKFrameSet::ApplyPartAttributeProperty(const BKPropertyValue& value, int first, int last)
+{
+    if (!ResolveRecordRange(GetNumPartAttributes(), first, last, true))
+        return false;
+    bool changed = false;
+    for (int i = first; i <= last; ++i)
+    {
+        if (m_apPartAttributes[i] && m_apPartAttributes[i]->ApplyProperty(value))
+            changed = true;
+    }
+    return changed;
+}
+
+bool BKFrameSet::SetPartAttributeBool(int propertyID, bool value, int first, int last)
+{
+    BKPropertyValue property(propertyID);
+    return property.SetBool(value) && ApplyPartAttributeProperty(property, first, last);
+}
+
+bool BKFrameSet::GetPartAttributeProperty(BKPropertyValue& value, int first, int last) const
+{
+    if (!ResolveRecordRange(GetNumPartAttributes(), first, last, true))
+        return false;
+    bool found = false;
+    for (int i = first; i <= last; ++i)
+    {
+        const BKFrameSetPartAttributes* record = m_apPartAttributes[i];
+        if (!record)
+            continue;
+        BKPropertyValue current(value.GetID());
+        if (!record->GetProperty(value.GetID(), current))
+            return false;
+        if (found && current != value)
+            return false;
+        if (!found && !value.Copy(current))
+            return false;
+        found = true;
+    }
+    return found;
+}
+
+bool BKFrameSet::GetPartAttributeBool(int propertyID, bool* value, int first, int last) const
+{
+    BKPropertyValue property(propertyID);
+    if (!GetPartAttributeProperty(property, first, last))
+        return false;
+    if (value)
+        *value = property.GetBool();
     return true;
 }
 
@@ -668,7 +1090,8 @@ bool BKFrameSet::UpdateSetAttributes()
     for (int i = 0; i < n; ++i)
     {
         auto record = std::make_unique<BKFrameSetSetAttributes>();
-        if (const BKFrameSetSetAttributes* existing = ids[i] >= 0 ? FindSetAttributes(ids[i]) : nullptr)
+        if (const BKFrameSetSetAttributes* existing =
+                ids[i] >= 0 ? FindSetAttributes(ids[i]) : nullptr)
         {
             record->Copy(*existing);
         }
@@ -815,6 +1238,18 @@ bool BKFrameSet::GetElementExpansionRadius(const BKDataFEMElements& elements, in
     return false;
 }
 
+int BKFrameSet::GetImageTextureIndex(const BKRGBImage* image) const
+{
+    const BKDataManager* manager = GetDataManager();
+    const BKDataImageManager* images = manager ? manager->GetDataImageManager() : nullptr;
+    for (int i = 0; images && image && i < images->GetNumImages(); ++i)
+    {
+        if (images->GetImage(i) == image)
+            return i;
+    }
+    return -1;
+}
+
 int BKFrameSet::GetFringeTextureIndex(const BKPartColorLegend& legend) const
 {
     for (const auto& view : m_legendViews)
@@ -825,12 +1260,24 @@ int BKFrameSet::GetFringeTextureIndex(const BKPartColorLegend& legend) const
     return -1;
 }
 
+void BKFrameSet::IncrementFeatureChangeCounts(bool visiblePartsOnly, bool withTraces)
+{
+    for (BKFeatureManager* manager : GetFeatureManagers())
+    {
+        if (manager != m_pParticleTraceManager)
+            manager->IncrementChangeCounts(visiblePartsOnly);
+        else if (withTraces)
+            manager->IncrementChangeCounts(false);
+    }
+}
+
 void BKFrameSet::PartAttributeChanged(int id)
 {
     switch (id)
     {
     case BK_PB_PA_VISIBLE:
         m_bRefitFringeRange = true;
+        IncrementFeatureChangeCounts(true, false);
         IncrementDisplayChangeCount();
         break;
     case BK_PB_PA_DISPLACEMENTS:
@@ -841,12 +1288,31 @@ void BKFrameSet::PartAttributeChanged(int id)
             if (m_apFrames[f])
                 m_apFrames[f]->SetBoundingBoxStale();
         }
+        IncrementFeatureChangeCounts(false, true);
         if (id == BK_PB_PA_DISPLACEMENTS)
         {
-            if (m_pFrameGenerator && m_pFrameGenerator->GetContourResultID().first >= 0)
+            if (m_pFrameGenerator->GetContourResultID().first >= 0)
                 UpdateContourLines();
             IncrementDisplayChangeCount();
         }
+        break;
+    case BK_PB_PA_DRAW_FRINGE_COLORS:
+    {
+        const BKScalarSettings* settings = GetScalarSettings(BKIntPair(-1, -1));
+        for (int f = 0; settings && settings->GetFilter() && f < GetNumFrames(); ++f)
+        {
+            if (m_apFrames[f])
+                m_apFrames[f]->SetFringeVisibilityStale();
+        }
+        IncrementDisplayChangeCount();
+        break;
+    }
+    case BK_PB_PA_SMOOTH:
+    case BK_PI_PA_FRINGES_TYPE:
+    case BK_PB_PA_TX_ENABLE_TM:
+    case BK_PB_PA_TX_ENVIRONMENTMAPPING:
+    case BK_PS_PA_TX_TEXTURE_IMAGE_NAME:
+        IncrementDisplayChangeCount();
         break;
     default:
         break;
@@ -854,26 +1320,124 @@ void BKFrameSet::PartAttributeChanged(int id)
     UpdateStamp();
 }
 
+void BKFrameSet::UpdateFringeVisibility(bool force)
+{
+    for (int f = 0; f < GetNumFrames(); ++f)
+    {
+        if (m_apFrames[f])
+            m_apFrames[f]->UpdateFringeVisibility(force);
+    }
+    IncrementDisplayChangeCount();
+}
+
+void BKFrameSet::UpdateFringeVisibilityIfFiltered(const BKFrameReference* reference)
+{
+    const BKScalarSettings* settings = GetScalarSettings(BKIntPair(-1, -1));
+    if (!settings || !settings->GetFilter())
+        return;
+    for (int f = 0; f < GetNumFrames(); ++f)
+    {
+        if (m_apFrames[f] && (!reference || reference->frameIndex == f))
+            m_apFrames[f]->UpdateFringeVisibility(false);
+    }
+}
+
+bool BKFrameSet::ComputeVectorRange(BKFloatRangeIndex& range, const BKIntPair& ids) const
+{
+    for (int f = 0; f < GetNumFrames(); ++f)
+    {
+        if (!m_apFrames[f])
+            continue;
+        BKFloatRangeIndex frameRange;
+        if (m_apFrames[f]->GetVectorRange(frameRange, ids))
+            range.Expand(frameRange);
+    }
+    return RangeIsValid(range);
+}
+
+bool BKFrameSet::UpdateVectorScaleFactors(const BKIntPair& ids)
+{
+    if (GetNumVectorSettings() == 0)
+        return false;
+    BKBoundingBox box;
+    if (!GetBoundingBox(box, 1, true, false, false))
+    {
+        box.m_vMin.Set(0, 0, 0);
+        box.m_vMax.Set(1, 1, 1);
+    }
+    const bool all = ids == BKIntPair(-1, -1);
+    for (int i = 0; i < GetNumVectorSettings(); ++i)
+    {
+        BKVectorSettings* settings = m_apVectorSettings[i];
+        if (!settings || (!all && settings->GetResultID() != ids))
+            continue;
+        BKFloatRangeIndex range;
+        if (ComputeVectorRange(range, settings->GetResultID()))
+            settings->ComputeAutomaticScaleFactor(box, range.maximum);
+    }
+    return true;
+}
+
+void BKFrameSet::GetLegendResultIDs(BKIntPairArray& ids, bool withGenerator) const
+{
+    ids.SetCount(0);
+    if (withGenerator)
+    {
+        ids.AddUnique(m_pFrameGenerator->GetFringeResultID());
+        ids.AddUnique(m_pFrameGenerator->GetContourResultID());
+    }
+    const std::array<BKFeatureManager*, 4> managers = GetFeatureManagers();
+    // Iso surfaces first, then cut planes, cut surfaces and particle traces.
+    for (int k : {2, 0, 1, 3})
+        managers[static_cast<size_t>(k)]->AddUsedScalarResultIDs(ids);
+    ids.RemoveNegative();
+}
+
+bool BKFrameSet::IsResultUsedByFeature(const BKIntPair& ids) const
+{
+    for (const BKFeatureManager* manager : GetFeatureManagers())
+    {
+        if (manager->FindItemUsingResult(ids) >= 0)
+            return true;
+    }
+    return false;
+}
+
 int BKFrameSet::GetUsedScalarResultIDs(BKIntPairArray& ids) const
 {
-    if (m_pFrameGenerator)
-    {
-        BKIntPairArray pairs;
-        m_pFrameGenerator->CollectScalarResultIDs(pairs);
-        ids.AddUnique(pairs);
-    }
-    return ids.GetCount();
+    return AddUsedResultIDs(ids, false);
 }
 
 int BKFrameSet::GetUsedVectorResultIDs(BKIntPairArray& ids) const
 {
-    if (m_pFrameGenerator)
-    {
-        BKIntPairArray pairs;
+    return AddUsedResultIDs(ids, true);
+}
+
+int BKFrameSet::AddUsedResultIDs(BKIntPairArray& ids, bool vectors) const
+{
+    BKIntPairArray pairs;
+    if (vectors)
         m_pFrameGenerator->CollectVectorResultIDs(pairs);
-        ids.AddUnique(pairs);
+    else
+        m_pFrameGenerator->CollectScalarResultIDs(pairs);
+    ids.AddUnique(pairs);
+    // Cut surfaces read no results of their own.
+    for (const BKFeatureManager* manager : GetFeatureManagers())
+    {
+        if (manager == m_pCutSurfaceManager)
+            continue;
+        if (vectors)
+            manager->AddUsedVectorResultIDs(ids);
+        else
+            manager->AddUsedScalarResultIDs(ids);
     }
     return ids.GetCount();
+}
+
+std::array<BKFeatureManager*, 4> BKFrameSet::GetFeatureManagers() const
+{
+    return {m_pCutPlaneManager, m_pCutSurfaceManager, m_pIsoSurfaceManager,
+            m_pParticleTraceManager};
 }
 
 bool BKFrameSet::ComputeScalarRange(const BKIntPair& ids, BKFloatRangeIndex& range) const
@@ -899,7 +1463,8 @@ bool BKFrameSet::SetScalarRange(float minimum, float maximum, const BKIntPair& i
         BKScalarSettings* settings = m_apScalarSettings[i];
         if (!settings || (!all && settings->GetResultID() != ids))
             continue;
-        BKColorLegend* legend = FindColorLegend(BK_LEGEND_TYPE_SCALAR_RESULT, settings->GetResultID());
+        BKColorLegend* legend =
+            FindColorLegend(BK_LEGEND_TYPE_SCALAR_RESULT, settings->GetResultID());
         if (!legend)
             continue;
         BKFloatRange range(minimum, maximum);
@@ -971,6 +1536,7 @@ void BKFrameSet::OnDisplacementScaleChanged(bool keepUndisplacedBox)
         if (m_apFrames[f])
             m_apFrames[f]->UpdateDisplacements(true);
     }
+    IncrementFeatureChangeCounts(false, true);
     m_bDisplacedBoxStale = true;
     if (!keepUndisplacedBox)
         m_bUndisplacedBoxStale = true;
@@ -1001,9 +1567,8 @@ bool BKFrameSet::GetBoundingBox(BKBoundingBox& box, int displacementMode, bool n
     for (int f = 0; f < GetNumFrames(); ++f)
     {
         BKBoundingBox frameBox;
-        if (m_apFrames[f] &&
-            m_apFrames[f]->GetBoundingBox(frameBox, displacementMode, noDrawMatrix, option,
-                                          withMirrorCopies))
+        if (m_apFrames[f] && m_apFrames[f]->GetBoundingBox(frameBox, displacementMode, noDrawMatrix,
+                                                           option, withMirrorCopies))
         {
             result.Expand(frameBox);
             found = true;
@@ -1204,7 +1769,8 @@ void BKFrameSetManager::OnDisplacementScaleChanged(int displacementResultID)
     for (int i = 0; i < GetNumFrameSets(); ++i)
     {
         BKFrameSet* frameSet = m_apFrameSets[i];
-        if (frameSet && frameSet->GetFrameGenerator()->GetDisplacementResultID() == displacementResultID)
+        if (frameSet &&
+            frameSet->GetFrameGenerator()->GetDisplacementResultID() == displacementResultID)
             frameSet->OnDisplacementScaleChanged(true);
     }
 }
@@ -1227,5 +1793,5 @@ void BKFrameSetManager::Dump()
     BKTrace(">>>>------------------------------------\n");
     BKTrace("Dumping m_apFrameSets\n");
     for (int i = 0; i < GetNumFrameSets(); ++i)
-        BKTrace(">>>>BKFrameSet\n  m_iID: %d\n", m_apFrameSets[i]->GetID());
+        m_apFrameSets[i]->Dump();
 }

@@ -12,15 +12,25 @@
 #include "BKOObject.h"
 #include "BKOPartAttributes.h"
 #include "BKOPartServices.h"
+#include "BKOSelection.h"
 #include "BKOTemplateArray.h"
 #include "BKOValues.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+class BKAnnotationManager;
+class BKClipPlaneManager;
 class BKColorLegend;
 class BKColorLegendHandler;
+class BKCutPlaneManager;
+class BKCutSurfaceManager;
+class BKFeatureManager;
+class BKIsoSurfaceManager;
+class BKMirrorHandler;
+class BKParticleTraceManager;
 class BKDataManager;
 class BKDatabase;
 class BKDrawContext;
@@ -33,6 +43,8 @@ class BKFrameGenerator;
 class BKFrameSetManager;
 class BKKavrioAPIInstance;
 class BKPart;
+class BKPropertyValue;
+class BKRGBImage;
 class BKScalarSettings;
 class BKVectorSettings;
 class BKView;
@@ -41,7 +53,8 @@ class BKFrameSet : public BKRefCountClass,
                    public BKErrorBase,
                    public BKPartFrameSet,
                    public BKPartAttributesOwner,
-                   public BKFrameSetUsage
+                   public BKFrameSetUsage,
+                   public BKSelectionFrameSet
 {
 public:
     BKFrameSet();
@@ -64,10 +77,7 @@ public:
         return true;
     }
     virtual void OnVectorSettingsCreated(BKVectorSettings* settings) { (void)settings; }
-    virtual void OnPartAttributesCreated(BKFrameSetPartAttributes* attributes)
-    {
-        (void)attributes;
-    }
+    virtual void OnPartAttributesCreated(BKFrameSetPartAttributes* attributes) { (void)attributes; }
     virtual bool OnDisplayModelGenerated() { return true; }
     virtual bool OnFrameGenerated(int frameIndex, BKFrame* frame)
     {
@@ -93,8 +103,16 @@ public:
         (void)strict;
         return true;
     }
-    // Brings the named frame up to date for drawing: boxes, fringe visibility, primitives.
+    // Brings the named frame up to date for drawing: legends, fringe visibility, primitives,
+    // boxes, and the fringe range after a change of part visibility.
     virtual void PrepareFrame(const BKFrameReference& reference);
+    // The per-context part buffers of this frame set in the draw context, sized to the parts
+    // of frame 0; false when they cannot be made.
+    bool PrepareContextObject(BKDrawContext& drawContext);
+    // Selects this frame set's display lists in the draw context (making them first) and
+    // recompiles the material lists, legend textures and image textures that changed (all
+    // of them with force).
+    bool PrepareDisplayLists(BKDrawContext& drawContext, bool force);
     // Primitives, the hooks and the current frame of the request; false when drawing is
     // blocked, the frame is missing, a strict hook failed or the draw was given up.
     virtual bool Draw(BKDrawContext& drawContext, BKView* view, const BKFrameDrawRequest& request,
@@ -116,6 +134,16 @@ public:
 
     // The frame at the index (in range) picks; every hit gets the frame index.
     virtual bool Pick(const BKPickRay& ray, int frameIndex, BKPickResult& result);
+    // Pick into the given result (or a temporary one) and, with select, add the hits to the
+    // selection.
+    virtual bool PickAndSelect(const BKPickRay& ray, int frameIndex, BKPickResult* result,
+                               bool select);
+    // The frame at the index (in range) asks the part that holds the item.
+    virtual bool GetItemPosition(int frameIndex, int itemType, const BKPartItem& item,
+                                 const BKVector* offset, BKVector& position) const;
+    virtual bool GetItemPoint(int frameIndex, int itemType, const BKPartItem& item,
+                              const BKVector* offset, float xyz[3]) const;
+    void Dump() override;
     virtual void SetDrawingBlocked(bool blocked) { m_bDrawingBlocked = blocked; }
     virtual bool ApplyFrameSetAttributesGroup(const BKPropertyGroup& group);
     virtual bool GetFrameSetAttributesGroup(BKPropertyGroupAPI& group) const;
@@ -130,11 +158,19 @@ public:
     void SetID(int id) { m_iID = id; }
     BKFrameGenerator* GetFrameGenerator() const { return m_pFrameGenerator; }
     BKColorLegendHandler* GetColorLegendHandler() const { return m_pLegendHandler; }
+    BKSelectionManager* GetSelectionManager() const { return m_pSelectionManager; }
+    BKMirrorHandler* GetMirrorHandler() const { return m_pMirrorHandler; }
+    BKCutPlaneManager* GetCutPlaneManager() const { return m_pCutPlaneManager; }
+    BKCutSurfaceManager* GetCutSurfaceManager() const { return m_pCutSurfaceManager; }
+    BKIsoSurfaceManager* GetIsoSurfaceManager() const { return m_pIsoSurfaceManager; }
+    BKParticleTraceManager* GetParticleTraceManager() const { return m_pParticleTraceManager; }
+    BKClipPlaneManager* GetClipPlaneManager() const { return m_pClipPlaneManager; }
+    BKAnnotationManager* GetAnnotationManager() const { return m_pAnnotationManager; }
     BKPrimitiveManager* GetPrimitiveManager() const { return m_pPrimitiveManager; }
     BKFrameSetAttributes* GetFrameSetAttributes() { return &m_attributes; }
     const BKFrameSetAttributes* GetFrameSetAttributes() const { return &m_attributes; }
     unsigned int GetStamp() const { return m_iStamp; }
-    void UpdateStamp() { m_iStamp = BKNewModificationStamp(); }
+    void UpdateStamp() override { m_iStamp = BKNewModificationStamp(); }
     int GetDisplayChangeCount() const { return m_iDisplayChangeCount; }
     void IncrementDisplayChangeCount() { ++m_iDisplayChangeCount; }
     bool IsDrawingBlocked() const { return m_bDrawingBlocked; }
@@ -146,7 +182,7 @@ public:
     bool SetNumFrames(int n);
     void SetFrame(int index, BKFrame* frame);
     void RemoveFrames(int first);
-    int FindFrameIndexByStateID(int stateID) const;
+    int FindFrameIndexByStateID(int stateID) const override;
     int GetParts(int partIndex, const BKPartKey& key, BKOArray<BKPart*>& out) const;
 
     // Part attributes.
@@ -156,6 +192,16 @@ public:
     int FindPartAttributesIndex(const BKPartKey& key) const;
     BKFrameSetPartAttributes* FindPartAttributes(const BKPartKey& key) const;
     bool UpdatePartAttributes();
+    // Part and geometry ids of the records first..last (last -1: the last record, a negative
+    // first: 0); false without records or for a range outside the list.
+    bool GetPartIDs(int first, int last, BKIntArray& partIDs, BKIntArray* geometryIDs) const;
+    // The value through each record's setter, records first..last (last below 0: the last);
+    // true when any record changed.
+    bool ApplyPartAttributeProperty(const BKPropertyValue& value, int first, int last);
+    bool SetPartAttributeBool(int propertyID, bool value, int first, int last);
+    // The value all records first..last agree on; false when they differ or none exists.
+    bool GetPartAttributeProperty(BKPropertyValue& value, int first, int last) const;
+    bool GetPartAttributeBool(int propertyID, bool* value, int first, int last) const;
 
     // Set attributes.
     int GetNumSetAttributes() const { return m_apSetAttributes.GetCount(); }
@@ -185,12 +231,22 @@ public:
     void SetScalarFullRange(const BKIntPair& ids);
     void UpdateFringes(const BKIntPair& ids, bool force);
     void SetPartDataUpdated(bool updated);
+    // Every frame recomputes its fringe visibility; the part buffers are rebuilt.
+    void UpdateFringeVisibility(bool force);
+    // The referenced frame (or every frame) when the fringe result filters.
+    void UpdateFringeVisibilityIfFiltered(const BKFrameReference* reference);
+    bool ComputeVectorRange(BKFloatRangeIndex& range, const BKIntPair& ids) const;
+    // The automatic scale factors of the vector results (all for the undefined pair).
+    bool UpdateVectorScaleFactors(const BKIntPair& ids);
+    // The generator's fringe and contour results (when asked) and the results coloured on
+    // derived items, without negative ids.
+    void GetLegendResultIDs(BKIntPairArray& ids, bool withGenerator) const;
     void UpdateContourLines();
     void OnDisplacementScaleChanged(bool keepUndisplacedBox);
 
     // Bounding boxes.
-    bool GetBoundingBox(BKBoundingBox& box, int displacementMode, bool noDrawMatrix,
-                        bool option, bool withMirrorCopies) const;
+    bool GetBoundingBox(BKBoundingBox& box, int displacementMode, bool noDrawMatrix, bool option,
+                        bool withMirrorCopies) const;
     void UpdateBoundingBoxes(bool force);
     void SetUserBoundingBox(const BKBoundingBox& box);
     const BKBoundingBox& GetUserBoundingBox() const { return m_userBox; }
@@ -215,6 +271,11 @@ public:
     BKRGBColor GetUndeformedColor() const override { return m_attributes.m_cUndeformedColor; }
     bool GetShowComplementMesh() const override { return m_attributes.m_bComplementMesh; }
     int GetFringeTextureIndex(const BKPartColorLegend& legend) const override;
+    int GetImageTextureIndex(const BKRGBImage* image) const override;
+
+    // BKSelectionFrameSet.
+    bool GetParts(int partIndex, int geometryID, int partID,
+                  BKSelectionPartArray& parts) const override;
 
     // BKPartAttributesOwner.
     void PartAttributeChanged(int id) override;
@@ -226,8 +287,18 @@ public:
 
 private:
     class LegendView;
+    class SelectionPartView;
+    // The automatically placed legends in their column layout, then those placed by hand.
+    void DrawLegends(BKDrawContext& drawContext, const BKFrameDrawRequest& request);
     // The part-side view of a legend of the handler, made on first use.
     LegendView* FindLegendView(const BKColorLegend* legend) const;
+    // Raises the change counters of the derived surfaces (only those on visible parts when
+    // asked) and, with traces, of the particle traces.
+    void IncrementFeatureChangeCounts(bool visiblePartsOnly, bool withTraces);
+    bool IsResultUsedByFeature(const BKIntPair& ids) const;
+    // Cut planes, cut surfaces, iso surfaces, particle traces.
+    std::array<BKFeatureManager*, 4> GetFeatureManagers() const;
+    int AddUsedResultIDs(BKIntPairArray& ids, bool vectors) const;
 
     BKFrameSetManager* m_pOwner;
     int32_t m_iID;
@@ -243,13 +314,23 @@ private:
     BKOArray<BKScalarSettings*> m_apScalarSettings;
     BKOArray<BKVectorSettings*> m_apVectorSettings;
     BKFrameGenerator* m_pFrameGenerator;
+    BKSelectionManager* m_pSelectionManager;
+    BKMirrorHandler* m_pMirrorHandler;
+    BKCutPlaneManager* m_pCutPlaneManager;
+    BKCutSurfaceManager* m_pCutSurfaceManager;
+    BKIsoSurfaceManager* m_pIsoSurfaceManager;
+    BKParticleTraceManager* m_pParticleTraceManager;
     BKColorLegendHandler* m_pLegendHandler;
+    BKClipPlaneManager* m_pClipPlaneManager;
+    BKAnnotationManager* m_pAnnotationManager;
     BKPrimitiveManager* m_pPrimitiveManager;
     int32_t m_iDisplayChangeCount;
     unsigned int m_iStamp;
     bool m_bDrawingBlocked;
     bool m_bRefitFringeRange;
     mutable std::vector<std::unique_ptr<LegendView>> m_legendViews;
+    // The selection's view of the parts handed out by the last GetParts.
+    mutable std::vector<std::unique_ptr<SelectionPartView>> m_selectionParts;
 };
 
 class BKFrameSetManager : public BKObject, public BKErrorBase

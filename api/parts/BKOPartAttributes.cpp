@@ -460,6 +460,7 @@ void BKFrameSetPartAttributes::CopyFrom(const BKFrameSetPartAttributes& other)
     m_iModelID = other.m_iModelID;
     m_drawAttributes.CopyFrom(other.m_drawAttributes);
     m_materialAttributes.CopyFrom(other.m_materialAttributes);
+    ++m_iMaterialChangeCount;
     m_textureAttributes.CopyFrom(other.m_textureAttributes);
     m_fringeAttributes.CopyFrom(other.m_fringeAttributes);
     m_vectorAttributes.CopyFrom(other.m_vectorAttributes);
@@ -503,6 +504,8 @@ bool BKFrameSetPartAttributes::GetMatrix(BKMatrix4& matrix) const
 
 void BKFrameSetPartAttributes::NotifyChanged(int id) const
 {
+    if (id >= BK_PC_PA_AMBIENT_FRONT && id <= BK_PB_PA_DIFFERENT_FRONT_AND_BACK)
+        ++m_iMaterialChangeCount;
     if (m_pFrameSet)
         m_pFrameSet->PartAttributeChanged(id);
 }

@@ -612,6 +612,9 @@ public:
     bool GetMatrix(BKMatrix4& matrix) const;
     // Tells the owner, when there is one.
     void NotifyChanged(int id) const;
+    // Raised by every change of a material value, so that compiled material lists know
+    // when they are stale.
+    int GetMaterialChangeCount() const { return m_iMaterialChangeCount; }
 
     // Hands the value to the setter of its id; true when the attribute changed. An id this
     // record does not handle, a value of another type than the property's, or a texture
@@ -639,6 +642,7 @@ private:
     int32_t m_iModelID;
     BKMatrix4* m_pMatrix;
     BKPartAttributesOwner* m_pFrameSet;
+    mutable int32_t m_iMaterialChangeCount = 0;
 };
 
 // Entry index modulo 16 of the default palette (8 colours twice); entry 0 for a negative

@@ -6,10 +6,12 @@
 #include "BKOClassType.h"
 #include "BKOColorLegend.h"
 #include "BKOColorLegendHandler.h"
+#include "BKODrawContext.h"
 #include "BKOFrame.h"
 #include "BKOFrameGenerator.h"
 #include "BKOFrameSet.h"
 #include "BKOIFSGeometry.h"
+#include "BKOLabel.h"
 #include "BKOPart.h"
 #include "BKOPropertyGroup.h"
 #include "BKOScalarSettings.h"
@@ -58,8 +60,8 @@ TEST_F(FrameGeneratorTest, ReadFramesSitAtTheirPositions)
 
 TEST_F(FrameGeneratorTest, PartOfOneStateAppearsOnlyThere)
 {
-    Use(OpenDatabase({"MEMDB", "state 1 Step_1 1 7", "state 2 Step_2 1,2 7,8",
-                      "state 3 Step_3 1 7"}),
+    Use(OpenDatabase(
+            {"MEMDB", "state 1 Step_1 1 7", "state 2 Step_2 1,2 7,8", "state 3 Step_3 1 7"}),
         {1, 2, 3});
     ASSERT_TRUE(Generator().GenerateDisplayModel(nullptr, -1, false, false));
     ASSERT_EQ(frameSet->GetNumFrames(), 3);
@@ -139,6 +141,46 @@ TEST_F(FrameGeneratorTest, FullRangeCoversAllStates)
     const BKPartColorLegend* view = frameSet->GetColorLegend(0, BKIntPair(0, -1));
     ASSERT_NE(view, nullptr);
     EXPECT_FLOAT_EQ(view->GetRange().maximum, highest);
+}
+
+TEST_F(FrameGeneratorTest, MinMaxLabelsMarkTheEndsOfTheFringeRange)
+{
+    Use(OpenDatabase(), {1, 2});
+    Generator().SetFringeResultID(BKIntPair(0, -1));
+    ASSERT_TRUE(Generator().GenerateDisplayModel(nullptr, -1, false, false));
+    BKScalarSettings* settings = frameSet->GetScalarSettings(BKIntPair(-1, -1));
+    ASSERT_NE(settings, nullptr);
+    const BKFrame& frame = *frameSet->GetFrame(1);
+    BKFloatRangeIndex range;
+    ASSERT_TRUE(frame.GetScalarRange(BKIntPair(0, -1), range));
+
+    BKDrawContext dc;
+    const BKLabelDrawer& labels = *dc.GetLabelDrawer();
+    frame.DrawMinMaxLabels(dc);
+    EXPECT_EQ(labels.GetNumLabels(), 0) << "not asked for";
+    settings->SetShowMinMax(true);
+    for (bool itemLabels : {false, true})
+    {
+        SCOPED_TRACE(itemLabels);
+        frameSet->GetFrameSetAttributes()->m_bMinMaxItemLabels = itemLabels;
+        dc.ClearLabels();
+        frame.DrawMinMaxLabels(dc);
+        int maxima = 0;
+        int minima = 0;
+        for (int i = 0; i < labels.GetNumLabels(); ++i)
+        {
+            const BKString& text = labels.GetLabel(i)->m_text;
+            const bool isMax = text.Left(5) == BKString(u"Max: ");
+            maxima += isMax;
+            minima += text.Left(5) == BKString(u"Min: ");
+            EXPECT_EQ(text.Find(u'\n') >= 0, itemLabels);
+            EXPECT_EQ(labels.GetLabel(i)->m_style.m_textColor[0], isMax ? 1.0f : 0.0f);
+        }
+        EXPECT_GE(maxima, 1);
+        EXPECT_GE(minima, 1);
+        EXPECT_LE(maxima, 3 * frame.GetNumParts());
+        EXPECT_LE(minima, 3 * frame.GetNumParts());
+    }
 }
 
 TEST_F(FrameGeneratorTest, PerPartResultsFollowTheSettings)
@@ -235,8 +277,7 @@ TEST_F(FrameGeneratorTest, VisibilityResultHidesElementsPerState)
         ASSERT_GT(part->GetNumPolygons(), 0);
         for (int j = 0; j < part->GetNumPolygons(); ++j)
         {
-            const bool hidden =
-                (part->GetPolygonFlags()[j] & BK_POLYGON_FLAG_INVISIBLE) != 0;
+            const bool hidden = (part->GetPolygonFlags()[j] & BK_POLYGON_FLAG_INVISIBLE) != 0;
             EXPECT_EQ(hidden, part->GetPartIFS()->GetElementIndex(j) == hiddenElement[f]) << j;
         }
         EXPECT_EQ((part->GetPolygonFlagsUsed() & BK_POLYGON_FLAG_INVISIBLE) != 0, f > 0);

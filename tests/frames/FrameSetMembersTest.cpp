@@ -2,10 +2,10 @@
 // the frame set's lists without a database.
 #include "BKOClassType.h"
 #include "BKOFrame.h"
+#include "BKOFrameGenerator.h"
 #include "BKOFrameSet.h"
 #include "BKOPart.h"
 #include "BKOPropertyGroup.h"
-#include "BKOFrameGenerator.h"
 #include "BKOScalarSettings.h"
 
 #include <gtest/gtest.h>
@@ -41,20 +41,32 @@ namespace
 {
 TEST(FrameSetTest, FrameSetWithAMissingMemberIsNotListed)
 {
-    // The second member the constructor allocates is the legend handler.
-    g_nothrowFailAfter = 1;
-    auto* frameSet = new BKFrameSet;
+    // The constructor allocates its eleven members one after the other; the legend
+    // handler is the eighth.
+    for (int k = 0; k < 11; ++k)
+    {
+        SCOPED_TRACE(k);
+        g_nothrowFailAfter = k;
+        auto* frameSet = new BKFrameSet;
+        g_nothrowFailAfter = -1;
+        BKRefCountClass::AddRef(frameSet);
+        EXPECT_FALSE(frameSet->IsComplete());
+        if (k == 7)
+            EXPECT_EQ(frameSet->GetColorLegendHandler(), nullptr);
+        BKFrameSetManager manager(nullptr, nullptr);
+        EXPECT_FALSE(manager.AddFrameSet(frameSet));
+        EXPECT_EQ(manager.GetErrorCode(false), 1002);
+        EXPECT_EQ(manager.GetNumFrameSets(), 0);
+        EXPECT_EQ(frameSet->GetOwner(), nullptr);
+        frameSet->Clear();
+        BKRefCountClass::Release(frameSet);
+    }
+    g_nothrowFailAfter = 11;
+    auto* complete = new BKFrameSet;
     g_nothrowFailAfter = -1;
-    BKRefCountClass::AddRef(frameSet);
-    EXPECT_FALSE(frameSet->IsComplete());
-    EXPECT_EQ(frameSet->GetColorLegendHandler(), nullptr);
-    BKFrameSetManager manager(nullptr, nullptr);
-    EXPECT_FALSE(manager.AddFrameSet(frameSet));
-    EXPECT_EQ(manager.GetErrorCode(false), 1002);
-    EXPECT_EQ(manager.GetNumFrameSets(), 0);
-    EXPECT_EQ(frameSet->GetOwner(), nullptr);
-    frameSet->Clear();
-    BKRefCountClass::Release(frameSet);
+    BKRefCountClass::AddRef(complete);
+    EXPECT_TRUE(complete->IsComplete());
+    BKRefCountClass::Release(complete);
 }
 
 TEST(FrameSetSetAttributesTest, DefaultColoursCycleThroughThePalette)
@@ -64,7 +76,7 @@ TEST(FrameSetSetAttributesTest, DefaultColoursCycleThroughThePalette)
         int n;
         BKRGBColor color;
     };
-    const Case cases[] = {{-3, {255, 0, 0}}, {0, {255, 0, 0}},      {1, {0, 255, 0}},
+    const Case cases[] = {{-3, {255, 0, 0}},  {0, {255, 0, 0}},      {1, {0, 255, 0}},
                           {2, {255, 255, 0}}, {12, {200, 200, 200}}, {13, {255, 0, 0}}};
     for (const Case& c : cases)
     {
@@ -158,9 +170,11 @@ TEST(FrameSetTest, LegendLayoutColumnsRowsAndSizes)
     };
     // Two columns, one row: 300 pixels high, 25 wide; left only: 3 rows of 83.3 pixels;
     // at least 4 rows: the fifth legend tops the right column.
-    const Case cases[] = {{false, 1, 2, 0, true, 80.0f},   {false, 1, 2, 1, false, 80.0f},
+    const Case cases[] = {{false, 1, 2, 0, true, 80.0f},
+                          {false, 1, 2, 1, false, 80.0f},
                           {true, 1, 3, 0, true, 80.0f + 2 * (250.0f / 3 + 25)},
-                          {true, 1, 3, 2, true, 80.0f},    {false, 4, 5, 3, true, 80.0f},
+                          {true, 1, 3, 2, true, 80.0f},
+                          {false, 4, 5, 3, true, 80.0f},
                           {false, 4, 5, 4, false, 80.0f + 3 * (225.0f / 4 + 25)}};
     for (const Case& c : cases)
     {

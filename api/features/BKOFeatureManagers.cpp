@@ -1,0 +1,97 @@
+#include "BKOFeatureManagers.h"
+
+#include <new>
+
+BKFeatureDefinition::BKFeatureDefinition()
+    : m_scalarResultID(-1, -1), m_contourResultID(-1, -1), m_vectorResultID(-1, -1), m_iID(-1),
+      m_iChangeCount(0), m_bVisiblePartsOnly(false), m_bContinuous(false)
+{
+    SetClassName("BKFeatureDef");
+}
+
+BKFeatureManager::BKFeatureManager()
+{
+    SetClassName("BKFeatureManager");
+}
+
+int BKFeatureManager::Add(int id)
+{
+    if (GetItemIndex(id) >= 0)
+        return -1;
+    auto* item = new (std::nothrow) BKFeatureDefinition;
+    if (!item)
+        return -1;
+    item->SetID(id);
+    if (!m_apItems.Add(item))
+    {
+        delete item;
+        return -1;
+    }
+    return GetNumItems() - 1;
+}
+
+void BKFeatureManager::IncrementChangeCounts(bool visiblePartsOnly)
+{
+    for (int i = 0; i < GetNumItems(); ++i)
+    {
+        BKFeatureDefinition* item = GetItem(i);
+        if (item && (!visiblePartsOnly || item->GetVisiblePartsOnly()))
+            item->IncrementChangeCount();
+    }
+}
+
+void BKFeatureManager::AddUsedScalarResultIDs(BKIntPairArray& ids) const
+{
+    for (int i = 0; i < GetNumItems(); ++i)
+    {
+        const BKFeatureDefinition* item = GetItem(i);
+        if (!item)
+            continue;
+        for (const BKIntPair& pair : {item->m_scalarResultID, item->m_contourResultID})
+        {
+            if (pair.first >= 0)
+                ids.AddUnique(pair);
+        }
+    }
+}
+
+void BKFeatureManager::AddUsedVectorResultIDs(BKIntPairArray& ids) const
+{
+    for (int i = 0; i < GetNumItems(); ++i)
+    {
+        const BKFeatureDefinition* item = GetItem(i);
+        if (item && item->m_vectorResultID.first >= 0)
+            ids.AddUnique(item->m_vectorResultID);
+    }
+}
+
+int BKFeatureManager::FindItemUsingResult(const BKIntPair& ids) const
+{
+    for (int i = 0; i < GetNumItems(); ++i)
+    {
+        const BKFeatureDefinition* item = GetItem(i);
+        if (item && (item->m_scalarResultID == ids || item->m_contourResultID == ids ||
+                     item->m_vectorResultID == ids))
+            return i;
+    }
+    return -1;
+}
+
+BKAnnotationManager::BKAnnotationManager() : m_pFrameSet(nullptr)
+{
+    SetClassName("BKAnnotationMgr");
+}
+
+int BKAnnotationManager::CountAnnotations(int kind, int id) const
+{
+    (void)kind;
+    (void)id;
+    return 0;
+}
+
+void BKAnnotationManager::Draw(BKDrawContext& drawContext, BKView* view, const BKFrame& frame) const
+{
+    (void)drawContext;
+    (void)view;
+    (void)frame;
+}

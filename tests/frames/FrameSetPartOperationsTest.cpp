@@ -1,0 +1,214 @@
+// The frame set's operations over ranges of part-attribute records, picking into the
+// selection, and what Clear resets of the members it owns.
+#include "FrameFixture.h"
+
+#include "BKOClipPlane.h"
+#include "BKOColorLegend.h"
+#include "BKOColorLegendHandler.h"
+#include "BKOFeatureManagers.h"
+#include "BKOFrameGenerator.h"
+#include "BKOMirrorHandler.h"
+#include "BKOProperty.h"
+#include "BKOSelection.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+BKFrameSet* MakeFourSquares()
+{
+    BKFrameSet* frameSet = frametest::MakeSquareFrameSet({{1, 0, 0, false, {255, 0, 0}},
+                                                          {1, 1, 0, false, {0, 255, 0}},
+                                                          {1, 2, 0, false, {0, 0, 255}},
+                                                          {1, 3, 0, false, {255, 255, 0}}});
+    for (int i = 0; i < 4; ++i)
+        frameSet->GetPartAttributes(i)->SetPartIDs(10 + i, 7);
+    return frameSet;
+}
+
+TEST(FrameSetPartOperations, PartIDsOfARange)
+{
+    BKFrameSet* frameSet = MakeFourSquares();
+    struct Case
+    {
+        int first;
+        int last;
+        bool ok;
+        std::vector<int> partIDs;
+    };
+    const Case cases[] = {
+        {0, -1, true, {10, 11, 12, 13}},
+        {-5, 1, true, {10, 11}},
+        {3, 1, false, {}},
+        {2, 2, true, {12}},
+        {1, 4, false, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.first << ".." << c.last);
+        BKIntArray parts;
+        BKIntArray geometries;
+        ASSERT_EQ(frameSet->GetPartIDs(c.first, c.last, parts, &geometries), c.ok);
+        if (!c.ok)
+            continue;
+        ASSERT_EQ(parts.GetCount(), static_cast<int>(c.partIDs.size()));
+        for (int i = 0; i < parts.GetCount(); ++i)
+        {
+            EXPECT_EQ(parts[i], c.partIDs[static_cast<size_t>(i)]);
+            EXPECT_EQ(geometries[i], 7);
+        }
+    }
+    BKIntArray parts;
+    EXPECT_TRUE(frameSet->GetPartIDs(1, -1, parts, nullptr));
+    frameSet->SetNumPartAttributes(0);
+    EXPECT_FALSE(frameSet->GetPartIDs(0, -1, parts, nullptr));
+    BKRefCountClass::Release(frameSet);
+}
+
+TEST(FrameSetPartOperations, PropertyOverARangeAndTheCommonValue)
+{
+    BKFrameSet* frameSet = MakeFourSquares();
+    bool visible = false;
+    EXPECT_TRUE(frameSet->GetPartAttributeBool(BK_PB_PA_VISIBLE, &visible, 0, -1));
+    EXPECT_TRUE(visible);
+    EXPECT_TRUE(frameSet->SetPartAttributeBool(BK_PB_PA_VISIBLE, false, 1, 2));
+    EXPECT_FALSE(frameSet->SetPartAttributeBool(BK_PB_PA_VISIBLE, false, 1, 2))
+        << "nothing changed the second time";
+    EXPECT_FALSE(frameSet->GetPartAttributeBool(BK_PB_PA_VISIBLE, &visible, 0, -1))
+        << "the records differ";
+    ASSERT_TRUE(frameSet->GetPartAttributeBool(BK_PB_PA_VISIBLE, &visible, 1, 2));
+    EXPECT_FALSE(visible);
+    EXPECT_TRUE(frameSet->GetPartAttributes(3)->GetDrawAttributes().GetVisible());
+
+    BKPropertyValue style(BK_PI_PA_DRAW_STYLE);
+    ASSERT_TRUE(style.SetInt(3));
+    EXPECT_TRUE(frameSet->ApplyPartAttributeProperty(style, 2, -1));
+    BKPropertyValue read(BK_PI_PA_DRAW_STYLE);
+    ASSERT_TRUE(frameSet->GetPartAttributeProperty(read, 2, 3));
+    EXPECT_EQ(read.GetInt(), 3);
+    EXPECT_EQ(frameSet->GetPartAttributes(1)->GetDrawAttributes().GetDrawStyle(), 0);
+    BKRefCountClass::Release(frameSet);
+}
+
+TEST(FrameSetPartOperations, PickAndSelectAndClear)
+{
+    BKFrameSet* frameSet = MakeFourSquares();
+    BKSelectionManager& selection = *frameSet->GetSelectionManager();
+    ASSERT_TRUE(selection.SetItemType(BK_PICK_ITEM_PART));
+    BKPickRay ray;
+    ray.m_vOrigin = BKVector(0.2f, 0.3f, 100.0f);
+    ray.m_vDirection = BKVector(0, 0, -1);
+    EXPECT_TRUE(frameSet->PickAndSelect(ray, 0, nullptr, false));
+    EXPECT_EQ(selection.GetNumItems(), 0);
+    BKPickResult result;
+    ASSERT_TRUE(frameSet->PickAndSelect(ray, 0, &result, true));
+    EXPECT_EQ(result.GetFirstItem()->m_part.first, 3) << "the nearest square";
+    ASSERT_EQ(selection.GetNumItems(), 1);
+    EXPECT_EQ(selection.GetItem(0)->m_part.first, 3);
+    ASSERT_TRUE(selection.HighlightItem(0, true));
+    EXPECT_TRUE(frameSet->GetFrame(0)->GetPart(3)->IsHighlighted());
+    EXPECT_FALSE(frameSet->GetFrame(0)->GetPart(2)->IsHighlighted());
+
+    frameSet->GetMirrorHandler()->SetEnabled(true);
+    frameSet->GetClipPlaneManager()->AddClipPlane(-1);
+    frameSet->GetCutPlaneManager()->Add(4);
+    frameSet->GetParticleTraceManager()->Add(1);
+    frameSet->Clear();
+    EXPECT_EQ(selection.GetNumItems(), 0);
+    EXPECT_FALSE(frameSet->GetMirrorHandler()->IsEnabled());
+    EXPECT_EQ(frameSet->GetClipPlaneManager()->GetNumClipPlanes(), 0);
+    EXPECT_EQ(frameSet->GetCutPlaneManager()->GetNumItems(), 0);
+    EXPECT_EQ(frameSet->GetParticleTraceManager()->GetNumItems(), 0);
+    EXPECT_EQ(frameSet->GetNumFrames(), 0);
+    BKRefCountClass::Release(frameSet);
+}
+TEST(FrameSetPartOperations, AttributeChangesInvalidateWhatTheyAffect)
+{
+    BKFrameSet* frameSet = MakeFourSquares();
+    BKCutPlaneManager& cutPlanes = *frameSet->GetCutPlaneManager();
+    cutPlanes.Add(1);
+    cutPlanes.Add(2);
+    cutPlanes.GetItem(1)->SetVisiblePartsOnly(true);
+    BKParticleTraceManager& traces = *frameSet->GetParticleTraceManager();
+    traces.Add(1);
+    struct Case
+    {
+        int id;
+        int allPlanes;   // raised change counter of cut plane 1
+        int visibleOnly; // of cut plane 2, which is computed on visible parts only
+        int trace;
+        int displayChange;
+    };
+    const Case cases[] = {
+        {BK_PB_PA_VISIBLE, 0, 1, 0, 1},
+        {BK_PB_PA_DISPLACEMENTS, 1, 1, 1, 1},
+        {BK_PB_PA_TRANSFORMATIONS, 1, 1, 1, 0},
+        {BK_PB_PA_SMOOTH, 0, 0, 0, 1},
+        {BK_PB_PA_MESH, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.id);
+        const int planeCount = cutPlanes.GetItem(0)->GetChangeCount();
+        const int visibleCount = cutPlanes.GetItem(1)->GetChangeCount();
+        const int traceCount = traces.GetItem(0)->GetChangeCount();
+        const int displayCount = frameSet->GetDisplayChangeCount();
+        const unsigned int stamp = frameSet->GetStamp();
+        bool value = false;
+        ASSERT_TRUE(frameSet->GetPartAttributeBool(c.id, &value, 0, 0));
+        ASSERT_TRUE(frameSet->SetPartAttributeBool(c.id, !value, 0, 0));
+        EXPECT_EQ(cutPlanes.GetItem(0)->GetChangeCount() - planeCount, c.allPlanes);
+        EXPECT_EQ(cutPlanes.GetItem(1)->GetChangeCount() - visibleCount, c.visibleOnly);
+        EXPECT_EQ(traces.GetItem(0)->GetChangeCount() - traceCount, c.trace);
+        EXPECT_EQ(frameSet->GetDisplayChangeCount() - displayCount, c.displayChange);
+        EXPECT_NE(frameSet->GetStamp(), stamp);
+    }
+    BKRefCountClass::Release(frameSet);
+}
+
+TEST(FrameSetPartOperations, ResultsOfDerivedItemsJoinTheListsAndLegends)
+{
+    BKFrameSet* frameSet = MakeFourSquares();
+    BKFrameGenerator& generator = *frameSet->GetFrameGenerator();
+    generator.SetFringeResultID(BKIntPair(3, 0));
+    BKIsoSurfaceManager& iso = *frameSet->GetIsoSurfaceManager();
+    iso.Add(1);
+    iso.GetItem(0)->m_scalarResultID = BKIntPair(5, 1);
+    iso.GetItem(0)->m_vectorResultID = BKIntPair(6, 0);
+    frameSet->GetCutSurfaceManager()->Add(1);
+    frameSet->GetCutSurfaceManager()->GetItem(0)->m_contourResultID = BKIntPair(7, 0);
+
+    BKIntPairArray ids;
+    frameSet->GetLegendResultIDs(ids, false);
+    ASSERT_EQ(ids.GetCount(), 2);
+    EXPECT_EQ(ids.GetAt(0), BKIntPair(5, 1));
+    EXPECT_EQ(ids.GetAt(1), BKIntPair(7, 0));
+    frameSet->GetLegendResultIDs(ids, true);
+    EXPECT_EQ(ids.GetCount(), 3) << "the fringe result; the undefined contour result is dropped";
+    EXPECT_EQ(ids.GetAt(0), BKIntPair(3, 0));
+    BKIntPairArray vectors;
+    frameSet->GetUsedVectorResultIDs(vectors);
+    EXPECT_GE(vectors.Find(BKIntPair(6, 0)), 0);
+    BKIntPairArray scalars;
+    frameSet->GetUsedScalarResultIDs(scalars);
+    EXPECT_GE(scalars.Find(BKIntPair(5, 1)), 0);
+
+    // Parts coloured by their part colour: the result legend of the fringe result is not
+    // shown, the one of the iso surface's result is.
+    for (int i = 0; i < 4; ++i)
+        frameSet->GetPartAttributes(i)->GetFringeAttributes().SetDrawFringeColors(false);
+    for (const BKIntPair& pair : {BKIntPair(3, 0), BKIntPair(5, 1)})
+    {
+        BKColorLegend* legend = frameSet->CreateColorLegend();
+        legend->SetLegendType(BK_LEGEND_TYPE_SCALAR_RESULT);
+        legend->SetResultID(pair);
+        ASSERT_TRUE(legend->UpdateColors());
+        ASSERT_GE(frameSet->GetColorLegendHandler()->AddLegend(legend), 0);
+    }
+    BKOArray<BKColorLegend*> shown;
+    frameSet->GetAutoPlacedLegends(shown);
+    ASSERT_EQ(shown.GetCount(), 1);
+    EXPECT_EQ(shown[0]->GetResultID(), BKIntPair(5, 1));
+    BKRefCountClass::Release(frameSet);
+}
+} // namespace
