@@ -40,6 +40,10 @@ public:
 
     virtual bool Draw(BKDrawContext& dc, BKView* view);
 
+    // The animation's marker line; the animation tick redraws a view whose plot shows it.
+    bool GetShowMarkerLines() const { return m_bShowMarkerLines; }
+    void SetShowMarkerLines(bool show) { m_bShowMarkerLines = show; }
+
 private:
     int32_t m_iID;
     bool m_bVisible;
@@ -49,4 +53,5 @@ private:
     int32_t m_aiPixel[4];
     uint8_t m_ucBackgroundAlpha;
     BKRGBColor m_BackgroundColor;
+    bool m_bShowMarkerLines = false;
 };
