@@ -550,53 +550,88 @@ BKInfoBoxModel BKView::GetModel(int index) const
 
 namespace
 {
-// The fringe, contour, vector and displacement results the generator shows, in that order.
-void CollectResults(const BKFrameSet* frameSet, BKOArray<BKInfoBoxResult>& out)
+// The fringe, contour, vector and displacement results the generator shows, in that order,
+// with their ranges in the state printed in the number format.
+void CollectResults(const BKFrameSet* frameSet, const BKDataState* state, const BKString& format,
+                    BKOArray<BKInfoBoxResult>& out)
 {
     const BKFrameGenerator* generator = frameSet ? frameSet->GetFrameGenerator() : nullptr;
     if (!generator)
         return;
     const BKDatabase* database = frameSet->GetDatabase();
     const BKDatabaseMetaData* meta = database ? database->GetMetaData() : nullptr;
-    auto add = [&](int kind, int id, const BKDataResultInfoINPArray* infos)
+    enum Source
     {
-        if (id < 0)
+        SCALAR,
+        VECTOR,
+        DISPLACEMENT
+    };
+    auto add = [&](int kind, const BKIntPair& ids, Source source)
+    {
+        if (ids.first < 0)
             return;
         BKInfoBoxResult result;
         result.kind = kind;
-        result.id = id;
-        const BKDataResultInfo* info = infos ? infos->GetByID(id) : nullptr;
+        result.id = ids.first;
+        const BKDataResultInfoINPArray* infos =
+            !meta
+                ? nullptr
+                : (source == SCALAR
+                       ? &meta->m_apScalarInfo
+                       : (source == VECTOR ? &meta->m_apVectorInfo : &meta->m_apDisplacementInfo));
+        const BKDataResultInfo* info = infos ? infos->GetByID(ids.first) : nullptr;
         if (info)
         {
             result.named = true;
             result.name = info->GetName();
+            BKFloatRangeIndex range;
+            const bool known =
+                state &&
+                (source == SCALAR
+                     ? state->GetScalarRange(-1, ids, range, info->m_mapping)
+                     : (source == VECTOR ? state->GetVectorRange(-1, ids, range)
+                                         : state->GetDisplacementRange(-1, ids.first, range)));
+            if (known)
+            {
+                result.hasRange = true;
+                result.minimum =
+                    BKString::Formatted(format.GetText(), static_cast<double>(range.minimum));
+                result.maximum =
+                    BKString::Formatted(format.GetText(), static_cast<double>(range.maximum));
+            }
         }
         out.SetAtGrow(out.GetCount(), result);
     };
-    add(BKInfoBoxResult::FRINGE, generator->GetFringeResultID().first,
-        meta ? &meta->m_apScalarInfo : nullptr);
-    add(BKInfoBoxResult::CONTOUR, generator->GetContourResultID().first,
-        meta ? &meta->m_apScalarInfo : nullptr);
+    add(BKInfoBoxResult::FRINGE, generator->GetFringeResultID(), SCALAR);
+    add(BKInfoBoxResult::CONTOUR, generator->GetContourResultID(), SCALAR);
     BKIntPairArray vectors;
     if (generator->GetVectorResultIDs(vectors))
         for (int i = 0; i < vectors.GetCount(); ++i)
-            add(BKInfoBoxResult::VECTOR, vectors.GetAt(i).first,
-                meta ? &meta->m_apVectorInfo : nullptr);
-    add(BKInfoBoxResult::DISPLACEMENT, generator->GetDisplacementResultID(),
-        meta ? &meta->m_apDisplacementInfo : nullptr);
+            add(BKInfoBoxResult::VECTOR, vectors.GetAt(i), VECTOR);
+    add(BKInfoBoxResult::DISPLACEMENT, BKIntPair(generator->GetDisplacementResultID(), -1),
+        DISPLACEMENT);
 }
 } // namespace
+
+void BKView::CollectInfoBoxResults(BKOArray<BKInfoBoxResult>& out) const
+{
+    const BKFrame* frame = GetCurrentFrame();
+    // The draw has given the draw context the view manager's format; only one that prints a
+    // single number is used.
+    CollectResults(GetCurrentFrameSet(), frame ? frame->GetDataState() : nullptr,
+                   m_pDrawContext ? m_pDrawContext->GetSingleNumberFormat() : BKString(u"%g"), out);
+}
 
 int BKView::GetNumResults() const
 {
     BKOArray<BKInfoBoxResult> results;
-    CollectResults(GetCurrentFrameSet(), results);
+    CollectInfoBoxResults(results);
     return results.GetCount();
 }
 
 BKInfoBoxResult BKView::GetResult(int index) const
 {
     BKOArray<BKInfoBoxResult> results;
-    CollectResults(GetCurrentFrameSet(), results);
+    CollectInfoBoxResults(results);
     return index >= 0 && index < results.GetCount() ? results[index] : BKInfoBoxResult();
 }

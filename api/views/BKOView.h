@@ -270,6 +270,8 @@ private:
         const BKView& m_view;
     };
 
+    // What the info box lists of the results shown.
+    void CollectInfoBoxResults(BKOArray<BKInfoBoxResult>& out) const;
     // The request of a frame-set draw, but for the frame.
     BKFrameDrawRequest MakeDrawRequest();
     // Restores the matrix and the normalisation state the model scaling changed.

@@ -97,6 +97,9 @@ bool BKView::Draw(bool noSwap, bool strict)
         return false;
     BKDrawContext& dc = *m_pDrawContext;
     BKFrameSet* frameSet = GetCurrentFrameSet();
+    // The info box prints its ranges in the number format too.
+    if (m_pViewManager)
+        dc.SetNumberFormat(m_pViewManager->GetNumberFormat());
     BKInfoBox* infoBox = m_ViewSettings.GetInfoBox();
     if (infoBox->GetShow())
         infoBox->UpdateTexts(*this);
@@ -117,8 +120,6 @@ bool BKView::Draw(bool noSwap, bool strict)
     const bool doubleBuffered = rc->IsDoubleBuffered();
     if (!dc.MakeCurrent())
         return false;
-    if (m_pViewManager)
-        dc.SetNumberFormat(m_pViewManager->GetNumberFormat());
     dc.SetDefaultState();
     BKBoundingBox box;
     if (ComputeBoundingBox(box, true, true, false))

@@ -246,3 +246,31 @@ TEST_F(ViewDrawGL, OpaqueFullViewPlotCoversTheScene)
     EXPECT_NE(At(DrawAndRead(), 100, 75), (RGB{250, 250, 200}));
 }
 } // namespace
+
+namespace
+{
+// What the info box reads of the view: the case's database, its models and the fringe result.
+TEST_F(ViewDrawGL, InfoBoxNamesTheCaseShown)
+{
+    OpenView(200, 150);
+    EXPECT_FALSE(m_view->HasDatabase());
+    EXPECT_EQ(m_view->GetNumModels(), 0);
+    BKFrameSet* plate = ShowPlate(200, 150);
+    ASSERT_NE(plate, nullptr);
+    m_view->SetTitle(BKString(u"Left view"));
+    EXPECT_EQ(m_view->GetViewTitle(), BKString(u"Left view"));
+    ASSERT_TRUE(m_view->HasDatabase());
+    EXPECT_EQ(m_view->GetDatabaseName(), plate->GetDatabase()->GetName());
+    EXPECT_EQ(m_view->GetNumModels(), 1);
+    ASSERT_EQ(m_view->GetNumResults(), 1);
+    const BKInfoBoxResult fringe = m_view->GetResult(0);
+    EXPECT_EQ(fringe.kind, BKInfoBoxResult::FRINGE);
+    EXPECT_EQ(fringe.id, 1);
+    EXPECT_TRUE(fringe.named);
+    EXPECT_EQ(fringe.name, BKString(u"X"));
+    // The case goes: so do its names.
+    m_view->RemoveFrameSets(0);
+    EXPECT_FALSE(m_view->HasDatabase());
+    EXPECT_EQ(m_view->GetNumResults(), 0);
+}
+} // namespace
