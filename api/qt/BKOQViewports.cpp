@@ -34,14 +34,15 @@ void BKQVPWidgetContainer::SetActive(bool active, bool force)
     if (!m_bHighlight)
         return;
     // The palette reaches the view widget too; with its updates off only the border repaints.
+    // The flag is set directly: switching updates back on through Qt would repaint the view.
     const bool widgetUpdates = m_pViewWidget && m_pViewWidget->updatesEnabled();
     if (widgetUpdates)
-        m_pViewWidget->setUpdatesEnabled(false);
+        m_pViewWidget->setAttribute(Qt::WA_UpdatesDisabled, true);
     m_Palette.setBrush(QPalette::All, QPalette::WindowText,
                        QBrush(active ? m_ActiveColor : m_InactiveColor, Qt::SolidPattern));
     setPalette(m_Palette);
     if (widgetUpdates)
-        m_pViewWidget->setUpdatesEnabled(true);
+        m_pViewWidget->setAttribute(Qt::WA_UpdatesDisabled, false);
 }
 
 void BKQVPWidgetContainer::UpdateActiveState(bool force)

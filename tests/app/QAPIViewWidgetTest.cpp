@@ -152,7 +152,9 @@ TEST_F(QAPIViewWidgetTest, PlaceholderWithoutView)
                     right = std::max(right, x);
                 }
         if (white)
+        {
             EXPECT_LE(std::abs((left + right) - 199), 4) << "text centred";
+        }
         return white;
     };
     EXPECT_GT(whitePixels(), 20) << "\"No view\" in white";

@@ -127,7 +127,9 @@ TEST(QViewports, EveryLayoutBuildsItsArrangement)
                     EXPECT_EQ(viewports.GetContainer(i)->lineWidth(), 2);
                 }
                 if (widget)
+                {
                     EXPECT_TRUE(widget->GetRenderContext()) << "made with its render context";
+                }
             }
             const QString names[] = {QStringLiteral("m_pSplitterMain"),
                                      QStringLiteral("m_pSplitterSub1"),
@@ -136,7 +138,9 @@ TEST(QViewports, EveryLayoutBuildsItsArrangement)
                                       viewports.GetSecondSubSplitter()};
             for (int s = 0; s < 3; ++s)
                 if (splitters[s])
+                {
                     EXPECT_EQ(splitters[s]->objectName(), names[s]);
+                }
             EXPECT_TRUE(viewports.isVisible()) << "shown once built";
         }
 }

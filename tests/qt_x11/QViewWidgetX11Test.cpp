@@ -29,12 +29,12 @@ bool HasXDisplay()
     return x11 && x11->display();
 }
 
-// Runs events until the condition holds (at most two seconds).
-bool WaitFor(const std::function<bool()>& condition)
+// Runs events until the condition holds (at most ms milliseconds).
+bool WaitFor(const std::function<bool()>& condition, int ms = 2000)
 {
     QElapsedTimer timer;
     timer.start();
-    while (!condition() && timer.elapsed() < 2000)
+    while (!condition() && timer.elapsed() < ms)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     return condition();
 }
@@ -142,5 +142,28 @@ TEST_F(QViewWidgetX11Test, ViewportsGiveEveryWidgetItsWindow)
     const QPoint last = viewports->GetViewWidget(3)->mapTo(viewports.get(), QPoint());
     EXPECT_LT(first.x() + 150, last.x());
     EXPECT_LT(first.y() + 100, last.y());
+    viewports.reset();
+}
+
+// Recolouring the borders of the active view leaves the views' pictures alone.
+TEST_F(QViewWidgetX11Test, BorderChangesDoNotRedrawTheView)
+{
+    BKViewManager manager(nullptr);
+    for (int id = 0; id < 2; ++id)
+        ASSERT_GE(manager.AddView(new BKView(id)), 0);
+    auto viewports = std::make_unique<BKQViewports>(nullptr, QStringLiteral("viewports"));
+    viewports->resize(300, 200);
+    viewports->SetLayoutType(3, &manager, false);
+    ASSERT_TRUE(WaitFor([&] { return manager.GetView(1)->GetDrawCount() > 0; }));
+    QApplication::processEvents();
+    const int draws = manager.GetView(1)->GetDrawCount();
+    for (int i = 0; i < 4; ++i)
+    {
+        viewports->GetContainer(1)->SetActive(i % 2 == 0, false);
+        QApplication::processEvents();
+    }
+    EXPECT_FALSE(WaitFor([&] { return manager.GetView(1)->GetDrawCount() != draws; }, 300))
+        << "only the borders repaint";
+    EXPECT_FALSE(viewports->GetContainer(1)->IsActive());
     viewports.reset();
 }
