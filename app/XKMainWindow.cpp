@@ -315,7 +315,9 @@ void XKMainWindow::slotDoOpenFile()
     XKPreferences::lastOpenDir = BKQFromQString(slash >= 0 ? name.left(slash + 1) : QString());
     if (!opened)
     {
-        slotShowTip(tr("Could not load file %1").arg(name.toHtmlEscaped()));
+        // Rich text with the name escaped: a name with markup shows as it is spelt.
+        slotShowTip(QStringLiteral("<qt>%1</qt>")
+                        .arg(tr("Could not load file %1").arg(name.toHtmlEscaped())));
         if (m_pRecentFiles)
             m_pRecentFiles->removeFile(fileName);
         return;

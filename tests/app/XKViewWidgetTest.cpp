@@ -1,0 +1,239 @@
+// Cases of an open file in the application's view widgets, on Qt's offscreen platform: the
+// delayed open showing the first case, a second viewport sharing the case's frame set,
+// superimposition and its refusals, case drops from the case tree and the close.
+#include "BKODisplayManager.h"
+#include "BKOFrameSet.h"
+#include "BKOKavrioAPIInstance.h"
+#include "BKOQString.h"
+#include "BKOViewManager.h"
+#include "XKAPIViewWidget.h"
+#include "XKApplication.h"
+#include "XKLogoView.h"
+#include "XKMainWindow.h"
+#include "XKView.h"
+#include "XKViewports.h"
+
+#include <QDropEvent>
+#include <QMimeData>
+#include <QStackedWidget>
+#include <QTest>
+#include <QToolTip>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace
+{
+class XKViewWidgetTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        app = XKApplication::instance();
+        ASSERT_TRUE(app->initialize());
+        window = std::make_unique<XKMainWindow>(false, nullptr, Qt::Window);
+        window->init();
+        app->setMainWindow(window.get());
+        window->resize(800, 600);
+        window->show();
+        window->openFile(BKString(KAV_EXAMPLES_DIR "/hexblock_binary.jrf"));
+        // Nothing is opened before the delay.
+        EXPECT_TRUE(app->cases().isEmpty());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return viewports()->view(0) != nullptr; }, 5000));
+        ASSERT_EQ(app->cases().size(), 1);
+        caseID = app->cases().firstKey();
+        databaseID = app->cases().first().m_iDatabaseID;
+    }
+    void TearDown() override
+    {
+        app->setMainWindow(nullptr);
+        window.reset();
+        app->ExitKavrioAPI();
+    }
+
+    XKViewports* viewports() const { return window->viewports(); }
+    static BKViewManager* manager() { return XKViewports::viewManager(); }
+    BKFrameSetManager* frameSets() const
+    {
+        return static_cast<BKDisplayManager*>(app->GetKavrioAPIInstance()->GetDisplayManager())
+            ->GetFrameSetManager();
+    }
+
+    XKApplication* app = nullptr;
+    std::unique_ptr<XKMainWindow> window;
+    int caseID = -1;
+    int databaseID = -1;
+};
+
+TEST_F(XKViewWidgetTest, TheDelayedOpenShowsTheFirstCaseInOneActiveView)
+{
+    EXPECT_EQ(window->centralStack()->currentWidget(), viewports());
+    EXPECT_EQ(viewports()->GetNumViewports(), 1);
+    XKView* view = viewports()->view(0);
+    ASSERT_NE(view->GetCurrentFrameSet(), nullptr);
+    EXPECT_EQ(view->GetCurrentFrameSet()->GetID(), caseID);
+    EXPECT_GT(view->GetCurrentFrameSet()->GetNumFrames(), 0);
+    EXPECT_EQ(window->activeView(), view);
+    EXPECT_EQ(window->activeViewWidget(), viewports()->viewWidget(0));
+    EXPECT_TRUE(view->hasInitialCamera());
+}
+
+TEST_F(XKViewWidgetTest, SecondViewportSharesTheCaseAndSuperimpositionIsChecked)
+{
+    viewports()->setViewportLayout(2, false);
+    ASSERT_EQ(viewports()->GetNumViewports(), 2);
+    // The view survives the new layout and stays with the first widget.
+    XKView* first = viewports()->view(0);
+    ASSERT_NE(first, nullptr);
+    XKAPIViewWidget* second = viewports()->viewWidget(1);
+    ASSERT_EQ(second->view(), nullptr);
+
+    second->assignCase(caseID, databaseID, true);
+    EXPECT_EQ(QToolTip::text(), "No case assigned to the view, yet. Cannot superimpose.");
+    // The view made for the refused call stays, empty.
+    ASSERT_NE(second->view(), nullptr);
+    EXPECT_EQ(second->view()->GetCurrentFrameSet(), nullptr);
+
+    second->assignCase(caseID, databaseID, false);
+    EXPECT_EQ(second->view()->GetCurrentFrameSet(), first->GetCurrentFrameSet());
+    EXPECT_EQ(manager()->GetActiveView(), second->view());
+    EXPECT_EQ(frameSets()->GetNumFrameSets(), 1);
+
+    // A second frame set of the same database as another case.
+    const int other = caseID + 10;
+    XKAPIViewWidget* widget = viewports()->viewWidget(0);
+    struct Step
+    {
+        int caseID;
+        bool superimpose;
+        const char* tip;
+        int superimposed;
+    };
+    const Step steps[] = {
+        {caseID, true, "Case already assigned to the view.", 0},
+        {other, true, nullptr, 1},
+        {other, true, "Case already superimposed on the view.", 1},
+        {caseID, false, "Case already assigned to the view.", 1},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.tip ? step.tip : "superimposed");
+        QToolTip::hideText();
+        widget->assignCase(step.caseID, databaseID, step.superimpose);
+        if (step.tip)
+            EXPECT_EQ(QToolTip::text(), step.tip);
+        EXPECT_EQ(first->GetNumSuperimposedFrameSets(), step.superimposed);
+        EXPECT_EQ(first->GetCurrentFrameSet()->GetID(), caseID);
+    }
+    ASSERT_NE(frameSets()->FindFrameSet(other), nullptr);
+    EXPECT_GT(frameSets()->FindFrameSet(other)->GetNumFrames(), 0);
+    widget->removeSuperimposedCase(other);
+    EXPECT_EQ(first->GetNumSuperimposedFrameSets(), 0);
+
+    // Another case replaces the shown one and drops what was superimposed.
+    widget->assignCase(other, databaseID, false);
+    widget->assignCase(caseID, databaseID, true);
+    EXPECT_EQ(first->GetNumSuperimposedFrameSets(), 1);
+    widget->assignCase(caseID, databaseID, false);
+    EXPECT_EQ(first->GetNumSuperimposedFrameSets(), 0);
+    EXPECT_EQ(first->GetCurrentFrameSet()->GetID(), caseID);
+}
+
+TEST_F(XKViewWidgetTest, CaseDropsTakeOnlyCasesOfTheOpenFile)
+{
+    viewports()->setViewportLayout(2, false);
+    XKAPIViewWidget* target = viewports()->viewWidget(1);
+    ASSERT_EQ(target->view(), nullptr);
+    struct Case
+    {
+        QByteArray payload;
+        bool assigned;
+    };
+    const QByteArray id = QByteArray::number(caseID);
+    const Case cases[] = {
+        {"", false},
+        {"garbage", false},
+        {"Block\n" + id, false},
+        {"Block\nx" + id + "\n1", false},
+        {"Block\n" + id + "\n1\nmore", false},
+        {"Block\n" + QByteArray::number(caseID + 1) + "\n" + QByteArray::number(databaseID), false},
+        // The database id of the sender does not count: the case list's is taken.
+        {"Block\n" + id + "\n" + QByteArray::number(databaseID + 7), true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.payload.toStdString());
+        QMimeData data;
+        data.setData(XKAPIViewWidget::s_strCaseMimeType, c.payload);
+        // Qt delivers a drop only to the widget that took the drag.
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton,
+                              Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &enter);
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &drop);
+        EXPECT_EQ(target->view() != nullptr, c.assigned);
+    }
+    ASSERT_NE(target->view(), nullptr);
+    EXPECT_EQ(target->view()->GetCurrentFrameSet()->GetID(), caseID);
+}
+
+TEST_F(XKViewWidgetTest, DragsOfResultFilesAndCases)
+{
+    XKAPIViewWidget* widget = viewports()->viewWidget(0);
+    widget->DeleteView();
+    struct Case
+    {
+        const char* file;
+        bool accepted;
+    };
+    const Case cases[] = {{"/tmp/a.jrf", true}, {"/tmp/B.JRFX", true}, {"/tmp/c.txt", false},
+                          {"/tmp/jrf", false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(c.file)});
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        enter.setAccepted(false);
+        QCoreApplication::sendEvent(widget, &enter);
+        EXPECT_EQ(enter.isAccepted(), c.accepted);
+    }
+    // A case over an empty widget turns its fill bluish until the drag leaves.
+    QMimeData data;
+    data.setData(XKAPIViewWidget::s_strCaseMimeType, "Block\n1\n1");
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &enter);
+    EXPECT_TRUE(widget->isDragHighlighted());
+    QDragLeaveEvent leave;
+    QCoreApplication::sendEvent(widget, &leave);
+    EXPECT_FALSE(widget->isDragHighlighted());
+}
+
+TEST_F(XKViewWidgetTest, CloseEmptiesViewsCasesAndFrameSets)
+{
+    window->slotFileClose();
+    EXPECT_TRUE(app->cases().isEmpty());
+    EXPECT_EQ(manager()->GetNumViews(), 0);
+    EXPECT_EQ(manager()->GetActiveView(), nullptr);
+    EXPECT_EQ(frameSets()->GetNumFrameSets(), 0);
+    EXPECT_EQ(viewports()->view(0), nullptr);
+    EXPECT_EQ(window->centralStack()->currentWidget(), window->logoView());
+    EXPECT_EQ(window->activeView(), nullptr);
+    EXPECT_EQ(window->activeViewWidget(), viewports()->viewWidget(0));
+}
+
+TEST_F(XKViewWidgetTest, AFailedOpenTipShowsTheNameAsItIsSpelt)
+{
+    // The open's failure box goes to the console instead of waiting for a click.
+    XKApplication::setConsoleMessages(true);
+    QToolTip::hideText();
+    window->openFile(BKString(u"/nonexistent/<b>x</b> & y.jrf"));
+    const bool tipShown = QTest::qWaitFor([] { return !QToolTip::text().isEmpty(); }, 5000);
+    XKApplication::setConsoleMessages(false);
+    ASSERT_TRUE(tipShown);
+    EXPECT_TRUE(app->cases().isEmpty());
+    EXPECT_EQ(QToolTip::text(),
+              "<qt>Could not load file /nonexistent/&lt;b&gt;x&lt;/b&gt; &amp; y.jrf</qt>");
+}
+} // namespace
