@@ -6,18 +6,22 @@
 #include "BKODataInterface.h"
 #include "BKODataManager.h"
 #include "BKODatabase.h"
+#include "BKODrawContext.h"
 #include "BKODisplayManager.h"
 #include "BKOFrameGenerator.h"
 #include "BKOKavrioAPIInstance.h"
 #include "BKOMetaData.h"
+#include "BKOOGLExtensions.h"
 #include "BKONavigationHandler.h"
 #include "BKOPlot.h"
 #include "BKOPropertyGroup.h"
 #include "BKOQString.h"
+#include "BKORenderSettings.h"
 #include "BKORenderContextWin.h"
 #include "BKOViewManager.h"
 #include "XKApplication.h"
 #include "XKMainWindow.h"
+#include "XKPreferences.h"
 #include "XKStatusBar.h"
 #include "XKView.h"
 #include "XKViewCase.h"
@@ -136,6 +140,19 @@ bool XKAPIViewWidget::CreateView(int viewId)
     return SetView(view);
 }
 
+void XKAPIViewWidget::setupNewView(XKView& view)
+{
+    view.SetUseFlipbookAnimation(XKPreferences::useFlipbookAnim);
+    if (BKDrawContext* dc = view.GetDrawContext())
+        dc->GetFlipbookAnimation().SetEnabled(GetRenderContext(), XKPreferences::useFlipbookAnim);
+    view.GetRenderSettings()->SetFastSingleFrame(
+        XKPreferences::fastSingleFrame == 255
+            ? BKOGLExtensions::HasVertexBufferObject(GetRenderContext()->GetExtensions())
+            : XKPreferences::fastSingleFrame != 0);
+    if (XKPreferences::maxAnimFPS > 0)
+        view.GetAnimationControl()->SetFrameChangeDelay(1000 / XKPreferences::maxAnimFPS, true);
+}
+
 void XKAPIViewWidget::applyViewPropertyGroups(XKView& view, const BKPropertyGroup& root)
 {
     for (int i = 0; i < root.GetNumChildGroups(); ++i)
@@ -154,16 +171,19 @@ void XKAPIViewWidget::assignCase(int caseID, int databaseID, bool superimpose)
 {
     if (!GetRenderContext())
         return;
-    if (!view() && !CreateView(-1))
+    if (!view())
     {
-        XKApplication::showErrorMessage(
-            tr("Unable to create a view context. Most likely due to hardware or graphics driver "
-               "problems\n\nPlease contact the application vendor and ask for support."));
-        return;
+        if (!CreateView(-1) || !view())
+        {
+            XKApplication::showErrorMessage(
+                tr("Unable to create a view context. Most likely due to hardware or graphics "
+                   "driver problems\n\nPlease contact the application vendor and ask for "
+                   "support."));
+            return;
+        }
+        setupNewView(*view());
     }
     XKView* xkView = view();
-    if (!xkView)
-        return;
     BKFrameSet* current = xkView->GetCurrentFrameSet();
     if (!superimpose)
     {

@@ -49,6 +49,8 @@ protected:
 private:
     // Without a view, or while the widget is too small to draw it: the plain fill.
     bool paintsFill() const;
+    // A view made by an assignment takes the animation and drawing preferences.
+    void setupNewView(XKView& view);
     // The settings of the case's file that belong to the view.
     void applyViewPropertyGroups(XKView& view, const class BKPropertyGroup& root);
 

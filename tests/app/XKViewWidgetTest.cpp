@@ -5,11 +5,13 @@
 #include "BKOFrameSet.h"
 #include "BKOKavrioAPIInstance.h"
 #include "BKOQString.h"
+#include "BKORenderSettings.h"
 #include "BKOViewManager.h"
 #include "XKAPIViewWidget.h"
 #include "XKApplication.h"
 #include "XKLogoView.h"
 #include "XKMainWindow.h"
+#include "XKPreferences.h"
 #include "XKView.h"
 #include "XKViewports.h"
 
@@ -208,6 +210,33 @@ TEST_F(XKViewWidgetTest, DragsOfResultFilesAndCases)
     QDragLeaveEvent leave;
     QCoreApplication::sendEvent(widget, &leave);
     EXPECT_FALSE(widget->isDragHighlighted());
+}
+
+TEST_F(XKViewWidgetTest, ANewViewTakesTheDrawingPreferences)
+{
+    const bool flipbook = XKPreferences::useFlipbookAnim;
+    const uint8_t fast = XKPreferences::fastSingleFrame;
+    struct Case
+    {
+        bool flipbook;
+        uint8_t fast;
+        bool fastExpected;
+    };
+    const Case cases[] = {{true, 0, false}, {false, 1, true}};
+    XKAPIViewWidget* widget = viewports()->viewWidget(0);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.fast);
+        XKPreferences::useFlipbookAnim = c.flipbook;
+        XKPreferences::fastSingleFrame = c.fast;
+        widget->DeleteView();
+        widget->assignCase(caseID, databaseID, false);
+        ASSERT_NE(widget->view(), nullptr);
+        EXPECT_EQ(widget->view()->GetUseFlipbookAnimation(), c.flipbook);
+        EXPECT_EQ(widget->view()->GetRenderSettings()->GetFastSingleFrame(), c.fastExpected);
+    }
+    XKPreferences::useFlipbookAnim = flipbook;
+    XKPreferences::fastSingleFrame = fast;
 }
 
 TEST_F(XKViewWidgetTest, CloseEmptiesViewsCasesAndFrameSets)
