@@ -7,8 +7,10 @@
 #include "BKOQString.h"
 #include "BKORenderSettings.h"
 #include "BKOViewManager.h"
+#include "BKOImage.h"
 #include "XKAPIViewWidget.h"
 #include "XKApplication.h"
+#include "XKImageExporter.h"
 #include "XKLogoView.h"
 #include "XKMainWindow.h"
 #include "XKPreferences.h"
@@ -264,5 +266,93 @@ TEST_F(XKViewWidgetTest, AFailedOpenTipShowsTheNameAsItIsSpelt)
     EXPECT_TRUE(app->cases().isEmpty());
     EXPECT_EQ(QToolTip::text(),
               "<qt>Could not load file /nonexistent/&lt;b&gt;x&lt;/b&gt; &amp; y.jrf</qt>");
+}
+} // namespace
+
+namespace
+{
+TEST(XKImageExporterLayout, RegionsShareTheSizeByWindowSizes)
+{
+    struct Case
+    {
+        const char* name;
+        BKIntPair windows[4];
+        BKIntPair size;
+        BKIntPair regions[4];
+    };
+    const BKIntPair none(0, 0);
+    const Case cases[] = {
+        {"one view", {{640, 480}, none, none, none}, {800, 600}, {{800, 600}, none, none, none}},
+        {"side by side", {{300, 400}, {500, 400}, none, none}, {800, 400},
+         {{300, 400}, {500, 400}, none, none}},
+        {"four", {{401, 300}, {401, 300}, {401, 300}, {401, 300}}, {1000, 700},
+         {{500, 350}, {500, 350}, {500, 350}, {500, 350}}},
+        // The remainder of the truncation goes to the right and lower regions.
+        {"thirds", {{100, 100}, {200, 100}, none, none}, {100, 10},
+         {{33, 10}, {67, 10}, none, none}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<BKView> views[4];
+        BKView* pointers[4] = {};
+        for (int i = 0; i < 4; ++i)
+            if (!c.windows[i].IsZero())
+            {
+                views[i] = std::make_unique<BKView>(i);
+                views[i]->SetViewport(0, 0, c.windows[i].first, c.windows[i].second);
+                pointers[i] = views[i].get();
+            }
+        BKIntPair regions[4];
+        ASSERT_TRUE(XKImageExporter::layoutViews(c.size, pointers, regions));
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(regions[i], c.regions[i]) << i;
+    }
+    BKView* empty[4] = {};
+    BKIntPair regions[4];
+    EXPECT_FALSE(XKImageExporter::layoutViews(BKIntPair(10, 10), empty, regions));
+}
+
+TEST_F(XKViewWidgetTest, ExportedImagesJoinTheViewsWithAGap)
+{
+    XKImageExporter exporter(viewports());
+    BKRGBImage image;
+    BKString error;
+    const BKIntPair zero(0, 0), tall(0, 600), undefined;
+    EXPECT_EQ(exporter.exportImage(nullptr, &tall, 3, nullptr, nullptr, &error), -1);
+    EXPECT_EQ(BKQToQString(error), "Invalid image: None provided!");
+    EXPECT_EQ(exporter.exportImage(&image, nullptr, 3, nullptr, nullptr, &error), -1);
+    EXPECT_EQ(BKQToQString(error), "Invalid image size: None provided!");
+    EXPECT_EQ(exporter.exportImage(&image, &undefined, 3, nullptr, nullptr, &error), -1);
+    EXPECT_EQ(BKQToQString(error), "Invalid image size: Undefined!");
+    EXPECT_EQ(exporter.exportImage(&image, &zero, 3, nullptr, nullptr, &error), -1);
+    EXPECT_EQ(BKQToQString(error), "Invalid image size: Is zero!");
+
+    const BKIntPair size(800, 600);
+    ASSERT_EQ(exporter.exportImage(&image, &size, 3, nullptr, nullptr, nullptr), 1);
+    EXPECT_EQ(image.GetWidth(), 800);
+    EXPECT_EQ(image.GetHeight(), 600);
+
+    // Two views side by side, the second one showing the same case.
+    viewports()->setViewportLayout(3, false);
+    ASSERT_EQ(viewports()->GetNumViewports(), 2);
+    viewports()->viewWidget(1)->assignCase(caseID, databaseID, false);
+    XKView* first = viewports()->view(0);
+    const BKRGBColor before = first->GetBackground()->GetCenterColor();
+    const BKRGBColor red(255, 0, 0);
+    const BKIntPair wide(800, 400);
+    ASSERT_EQ(exporter.exportImage(&image, &wide, 3, nullptr, &red, &error), 2)
+        << BKQToQString(error).toStdString();
+    EXPECT_EQ(image.GetWidth(), 803);
+    EXPECT_EQ(image.GetHeight(), 400);
+    BKIntPair regions[4];
+    BKView* views[4] = {first, viewports()->view(1), nullptr, nullptr};
+    ASSERT_TRUE(XKImageExporter::layoutViews(wide, views, regions));
+    for (int x = regions[0].first; x < regions[0].first + 3; ++x)
+        EXPECT_EQ(image.GetPixel(x, 200), BKRGBColor(0, 0, 0)) << x;
+    EXPECT_EQ(image.GetPixel(2, 2), red);
+    EXPECT_EQ(image.GetPixel(800, 2), red);
+    // The views on the screen keep their own colours.
+    EXPECT_EQ(first->GetBackground()->GetCenterColor(), before);
 }
 } // namespace
