@@ -169,6 +169,23 @@ TEST_F(QRubberBandTest, FollowsItsOwnButtonAndCanBeReused)
     EXPECT_FALSE(band.eventFilter(m_pWidget.get(), &press)) << "an idle band filters nothing";
 }
 
+TEST_F(QRubberBandTest, AWidgetGoneDuringTheBandCancelsIt)
+{
+    BKQRubberBand band;
+    QTimer closer;
+    closer.setInterval(0);
+    QObject::connect(&closer, &QTimer::timeout,
+                     [&]
+                     {
+                         if (band.IsActive())
+                             m_pWidget.reset();
+                     });
+    closer.start();
+    EXPECT_FALSE(band.Run(m_pWidget.get(), 10, 10, true));
+    EXPECT_TRUE(band.IsCancelled());
+    EXPECT_FALSE(m_pWidget);
+}
+
 namespace
 {
 // The band over a view on the widget's off-screen context, which has only the buffer the
