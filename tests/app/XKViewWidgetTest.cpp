@@ -19,6 +19,7 @@
 
 #include <QDropEvent>
 #include <QMimeData>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolTip>
@@ -99,9 +100,12 @@ TEST_F(XKViewWidgetTest, SecondViewportSharesTheCaseAndSuperimpositionIsChecked)
     ASSERT_NE(second->view(), nullptr);
     EXPECT_EQ(second->view()->GetCurrentFrameSet(), nullptr);
 
+    QSignalSpy activeCase(viewports(), &XKViewports::signalActiveCaseChanged);
     second->assignCase(caseID, databaseID, false);
     EXPECT_EQ(second->view()->GetCurrentFrameSet(), first->GetCurrentFrameSet());
     EXPECT_EQ(manager()->GetActiveView(), second->view());
+    ASSERT_FALSE(activeCase.isEmpty());
+    EXPECT_EQ(activeCase.last().at(0).toInt(), caseID);
     EXPECT_EQ(frameSets()->GetNumFrameSets(), 1);
 
     // A second frame set of the same database as another case.
