@@ -1,5 +1,6 @@
 #include "XKApplication.h"
 
+
 #include "BKAUInterfaceJRFKavrio6.h"
 #include "BKODataInterfaceJRFx.h"
 #include "BKODataManager.h"
@@ -7,6 +8,7 @@
 #include "BKOQ3DConnexion3DMouseHandler.h"
 #include "BKOQString.h"
 #include "BKOTrace.h"
+#include "KavConsole.h"
 #include "XKErrorMessageBox.h"
 #include "XKPreferences.h"
 #include "XKSnaphotInfo.h"
@@ -488,9 +490,22 @@ bool XKApplication::loadTranslation(QTranslator& translator, const BKString& cod
     return true;
 }
 
+bool XKApplication::s_bConsoleMessages = false;
+
 void XKApplication::showMessage(int icon, BKErrorBase* error, const QString& text, int minimumWidth)
 {
     QApplication::restoreOverrideCursor();
+    if (s_bConsoleMessages)
+    {
+        // No one could close a box: the text and the error chain go to the console.
+        QString line = text;
+        BKError record;
+        if (error && error->GetError(record, true))
+            line += QLatin1Char('\n') + BKQToQString(record.GetText(true, -1));
+        const QByteArray utf8 = line.toUtf8() + '\n';
+        KavConsoleWrite(KavConsoleStream::Err, utf8.constData(), static_cast<size_t>(utf8.size()));
+        return;
+    }
     XKErrorMessageBox box(static_cast<QMessageBox::Icon>(icon), mainWindowInstance(), error, text);
     // The message box sizes itself when shown; a spacer row keeps it at least this wide.
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout()); grid && minimumWidth > 0)

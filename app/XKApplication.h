@@ -101,6 +101,9 @@ public:
     static void showLibraryErrorMessage(BKErrorBase& error, const QString& text);
     static void showWarningMessage(const QString& text);
     static void showLibraryWarningMessage(BKErrorBase& error, const QString& text);
+    // On: the boxes above write their text to the console instead (a run without a window,
+    // where no one could close them).
+    static void setConsoleMessages(bool on) { s_bConsoleMessages = on; }
     // 0 unchecked, 1 checked, anything else (rows that differ) partially checked.
     static Qt::CheckState toCheckState(unsigned char state);
 
@@ -206,6 +209,7 @@ protected:
 
 private:
     static void showMessage(int icon, BKErrorBase* error, const QString& text, int minimumWidth);
+    static bool s_bConsoleMessages;
 
     BKQ3DConnexion3DMouseHandler* m_p3DMouseHandler = nullptr;
     QMainWindow* m_pMainWindow = nullptr;

@@ -1,17 +1,23 @@
 #include "XKMainWindow.h"
 
 #include "BKOKavrioAPIInstance.h"
+#include "BKOViewManager.h"
 #include "BKOQString.h"
 #include "XKApplication.h"
+#include "XKAPIViewWidget.h"
 #include "XKLogoView.h"
 #include "XKPreferences.h"
+#include "XKRecentFilesList.h"
 #include "XKStatusBar.h"
 #include "XKUIApplicationHint.h"
 #include "XKUIHintManager.h"
 #include "XKUIMediaHint.h"
+#include "XKView.h"
+#include "XKViewports.h"
 
 #include <QDir>
 #include <QDockWidget>
+#include <QFileDialog>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMap>
@@ -21,6 +27,7 @@
 #include <QToolBar>
 #include <QToolTip>
 
+#include <algorithm>
 #include <cstdint>
 
 const char* const XKMainWindow::s_strDefaultHintResource = ":/XK_DEFAULT_HINT";
@@ -53,6 +60,7 @@ XKMainWindow::~XKMainWindow()
 {
     if (m_bSoftwareOpenGL)
         XKPreferences::useSoftwareOpenGL = m_bSavedSoftwareOpenGL;
+    slotFileClose();
     writeSettings();
 }
 
@@ -82,6 +90,7 @@ void XKMainWindow::init()
     }
     setTabPosition(Qt::AllDockWidgetAreas, QTabWidget::North);
     XKPreferences::setDefaults();
+    m_pRecentFiles = new XKRecentFilesList(this, 8, 50);
     createToolBars();
 
     m_pStatusBar = new XKStatusBar(this);
@@ -114,6 +123,8 @@ void XKMainWindow::init()
     setCentralWidget(m_pCentralStack);
     m_pLogoView = new XKLogoView(QString(), this);
     m_pCentralStack->addWidget(m_pLogoView);
+    m_pViewports = new XKViewports(this);
+    m_pCentralStack->addWidget(m_pViewports);
     m_pCentralStack->setCurrentWidget(m_pLogoView);
 
     int id = 0;
@@ -171,6 +182,8 @@ void XKMainWindow::createDockWindows()
 void XKMainWindow::readSettings()
 {
     RestoreGeometry(XKPreferences::keyWindowConfig(), true);
+    if (m_pRecentFiles)
+        m_pRecentFiles->load(XKPreferences::keyRecentFiles());
     XKPreferences::load();
     XKUIHintManager* hints = XKUIHintManager::instance();
     if (XKPreferences::prefNavProfile == -1)
@@ -183,6 +196,8 @@ void XKMainWindow::readSettings()
 void XKMainWindow::writeSettings()
 {
     SaveGeometry(XKPreferences::keyWindowConfig());
+    if (m_pRecentFiles)
+        m_pRecentFiles->save(XKPreferences::keyRecentFiles());
     XKPreferences::save();
 }
 
@@ -239,6 +254,108 @@ void XKMainWindow::showLogoView()
 {
     if (m_pCentralStack && m_pCentralStack->currentWidget() != m_pLogoView)
         m_pCentralStack->setCurrentWidget(m_pLogoView);
+}
+
+void XKMainWindow::showViewports()
+{
+    if (m_pCentralStack && m_pViewports && m_pCentralStack->currentWidget() != m_pViewports)
+        m_pCentralStack->setCurrentWidget(m_pViewports);
+}
+
+XKView* XKMainWindow::activeView() const
+{
+    BKViewManager* manager = XKViewports::viewManager();
+    const BKView* active = manager ? manager->GetActiveView() : nullptr;
+    if (!active || !m_pViewports)
+        return nullptr;
+    const int index = m_pViewports->FindViewIndex(active->GetID());
+    return index >= 0 ? m_pViewports->view(index) : nullptr;
+}
+
+XKAPIViewWidget* XKMainWindow::activeViewWidget() const
+{
+    if (!m_pViewports)
+        return nullptr;
+    if (XKAPIViewWidget* widget = m_pViewports->viewWidgetOfView(activeView()))
+        return widget;
+    return qobject_cast<XKAPIViewWidget*>(m_pViewports->GetViewWidgetWithoutView());
+}
+
+void XKMainWindow::openFile(const BKString& fileName)
+{
+    m_strFileToOpen = fileName;
+    QTimer::singleShot(s_iOpenFileDelayMs, this, &XKMainWindow::slotDoOpenFile);
+}
+
+void XKMainWindow::slotFileOpenFile()
+{
+    const QString name = QDir::toNativeSeparators(QFileDialog::getOpenFileName(
+        XKApplication::mainWindowInstance(), tr("Open"),
+        BKQToQString(XKPreferences::lastOpenDir), tr("JRFx/JRF files (*.jrf *.jrfx)")));
+    if (name.isEmpty())
+        return;
+    slotFileClose();
+    openFile(BKQFromQString(name));
+}
+
+void XKMainWindow::slotDoOpenFile()
+{
+    XKApplication* app = XKApplication::instance();
+    if (m_strFileToOpen.IsEmpty() || !app)
+        return;
+    slotFileClose();
+    QString name = BKQToQString(m_strFileToOpen);
+    if (QDir::separator() != QLatin1Char('/'))
+        name.replace(QLatin1Char('/'), QDir::separator());
+    const BKString fileName = BKQFromQString(name);
+    JRFxAccess::ViewportConfiguration viewportConfig;
+    unsigned char openFlags[2] = {255, 255};
+    const bool opened = app->openFile(fileName, viewportConfig, openFlags);
+    const int slash = std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QDir::separator()));
+    XKPreferences::lastOpenDir = BKQFromQString(slash >= 0 ? name.left(slash + 1) : QString());
+    if (!opened)
+    {
+        // Rich text with the name escaped: a name with markup shows as it is spelt.
+        slotShowTip(QStringLiteral("<qt>%1</qt>")
+                        .arg(tr("Could not load file %1").arg(name.toHtmlEscaped())));
+        if (m_pRecentFiles)
+            m_pRecentFiles->removeFile(fileName);
+        return;
+    }
+    if (m_pRecentFiles)
+        m_pRecentFiles->addFile(fileName);
+    if (m_pViewports)
+        m_pViewports->setupFromViewportConfig(viewportConfig);
+    if (m_pViewports && openFlags[0] != 255)
+        m_pViewports->setSyncNavigation(openFlags[0] != 0, true);
+    if (app->cases().size() >= 2)
+        showDock(m_pDockCases);
+    slotRearrangeToolbars();
+    showViewports();
+}
+
+void XKMainWindow::slotFileClose()
+{
+    showLogoView();
+    for (QDockWidget* dock :
+         {m_pDockCases, m_pDockSettings, m_pDockSelection, m_pDockResults, m_pDockViewpoints})
+        if (dock)
+            dock->hide();
+    if (m_pViewports)
+        m_pViewports->clearViews();
+    XKApplication* app = XKApplication::instance();
+    BKViewManager* manager = XKViewports::viewManager();
+    if (manager)
+    {
+        manager->ClearViewContents();
+        manager->DeleteAllViews();
+    }
+    if (app)
+        app->closeFile();
+    if (manager)
+        manager->SetActiveView(-1, true);
+    if (XKUIMediaHint* media = XKUIHintManager::instance()->currentMediaHint())
+        setWindowTitle(media->applicationName());
 }
 
 void XKMainWindow::showDock(QDockWidget* dock)

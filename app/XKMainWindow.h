@@ -10,8 +10,12 @@
 class QDockWidget;
 class QStackedWidget;
 class QToolBar;
+class XKAPIViewWidget;
 class XKLogoView;
+class XKRecentFilesList;
 class XKStatusBar;
+class XKView;
+class XKViewports;
 
 class XKMainWindow : public BKQMainWindow
 {
@@ -27,6 +31,17 @@ public:
     void init();
 
     void showLogoView();
+    void showViewports();
+    // Opens the file 250 ms later, so that the caller's event (a drop, a menu) ends first.
+    void openFile(const BKString& fileName);
+    // The active view when one of the viewports shows it.
+    XKView* activeView() const;
+    // The widget of the active view, else the first widget without a view.
+    XKAPIViewWidget* activeViewWidget() const;
+    XKViewports* viewports() const { return m_pViewports; }
+    XKRecentFilesList* recentFiles() const { return m_pRecentFiles; }
+    // The delay between openFile and the open.
+    static const int s_iOpenFileDelayMs = 250;
     // Only one of the five docks: shown when hidden, then raised.
     void showDock(QDockWidget* dock);
     void applyHints();
@@ -52,6 +67,9 @@ public:
 
 public slots:
     void slotShowTip(const QString& text);
+    void slotFileOpenFile();
+    void slotDoOpenFile();
+    void slotFileClose();
     void slotEnableCentralWidgetUpdates();
     // Breaks the toolbars into as many rows as the window width needs.
     void slotRearrangeToolbars();
@@ -68,6 +86,8 @@ private:
     QDockWidget* m_pDockResults = nullptr;
     QDockWidget* m_pDockViewpoints = nullptr;
     XKLogoView* m_pLogoView = nullptr;
+    XKViewports* m_pViewports = nullptr;
+    XKRecentFilesList* m_pRecentFiles = nullptr;
     QStackedWidget* m_pCentralStack = nullptr;
     BKString m_strFileToOpen;
     bool m_bSoftwareOpenGL;

@@ -5,15 +5,19 @@
 #include "BKOQ3DConnexion3DMouseHandler.h"
 #include "BKOQString.h"
 #include "KavConsole.h"
+#include "XKAPIViewWidget.h"
 #include "XKApplication.h"
 #include "XKMainWindow.h"
 #include "XKSnaphotInfo.h"
 #include "XKUIHintManager.h"
+#include "XKViewports.h"
 
 #include <QTranslator>
 
+#include <chrono>
 #include <cstdlib>
 #include <new>
+#include <thread>
 
 namespace
 {
@@ -63,13 +67,27 @@ int main(int argc, char** argv)
                                         u"build."));
                 if (snapshot)
                 {
+                    // The window stays hidden: failures go to the console, not into boxes.
+                    XKApplication::setConsoleMessages(true);
                     if (!snapshotUsable)
                         PrintError(snapshotInfo);
                     else if (!fileName.IsBlank())
                     {
-                        snapshotInfo.SetError(BK_LOCATION("main()"), 2002,
-                                              u"Snapshots are not available in this build.");
-                        PrintError(snapshotInfo);
+                        window->openFile(fileName);
+                        // Past the delayed open, which the one round of events then runs.
+                        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+                        QCoreApplication::processEvents();
+                        window->viewports()->setViewportLayout(1, true);
+                        XKAPIViewWidget* widget = window->viewports()->viewWidget(0);
+                        if (widget && snapshotInfo.Export(*widget))
+                            exitCode = 0;
+                        else
+                        {
+                            if (!widget)
+                                snapshotInfo.SetError(BK_LOCATION("main()"), 1001,
+                                                      u"No view to render the snapshot.");
+                            PrintError(snapshotInfo);
+                        }
                     }
                 }
                 else if (!associateAndQuit && !help)
@@ -78,8 +96,7 @@ int main(int argc, char** argv)
                     if (app.mouse3DHandler())
                         app.mouse3DHandler()->Connect(true);
                     if (!fileName.IsBlank())
-                        PrintError(BKString(u"Opening files is not available in this build: ") +
-                                   fileName);
+                        window->openFile(fileName);
                     exitCode = QApplication::exec();
                     if (app.mouse3DHandler())
                         app.mouse3DHandler()->Connect(false);

@@ -27,7 +27,6 @@ TEST(KavPrim, RunsThatEndWithoutTheEventLoop)
         {{"-help"}, "-- Command line options:", ""},
         {{"model.jrf", "-HELP"}, "-snapshot <file.jpg> : Save JPG snapshot", ""},
         {{"model.jrf", "-snapshot", "w0", "out.jpg"}, "", "Snapshot image width 0 is outside"},
-        {{"model.jrf", "-snapshot", "out.jpg"}, "", "Snapshots are not available in this build."},
         {{"model.jrf", "-associateJRFandquit"}, "", "Registering the file types is not available"},
     };
     for (const Case& c : cases)

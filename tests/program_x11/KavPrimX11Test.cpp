@@ -9,12 +9,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 // Xlib last: its macros collide with Qt's names.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace
 {
@@ -109,11 +114,16 @@ protected:
         XFlush(m_display);
     }
 
-    // Runs the program until its window has been shown for a moment, then closes it.
-    kavtest::ProgramResult RunAndClose(std::optional<ShownWindow>& shown)
+    // Runs the program until its window has been shown for a moment (shownMs), lets the
+    // test look at the window, then closes it.
+    kavtest::ProgramResult RunAndClose(std::optional<ShownWindow>& shown,
+                                       const std::vector<std::string>& arguments = {},
+                                       int shownMs = 500,
+                                       const std::function<void(Window)>& beforeClose = {})
     {
         kavtest::ProgramRun run;
         run.program = KAV_KAVPRIM_PATH;
+        run.arguments = arguments;
         run.environment = {{"QT_QPA_PLATFORM", "xcb"}, {"QT_ENABLE_HIGHDPI_SCALING", "0"}};
         std::optional<std::chrono::steady_clock::time_point> seen;
         run.whileRunning = [&](int pid)
@@ -125,9 +135,11 @@ protected:
             if (!seen)
                 seen = now;
             // Past the delayed toolbar arrangement.
-            if (now - *seen < std::chrono::milliseconds(500))
+            if (now - *seen < std::chrono::milliseconds(shownMs))
                 return true;
             shown = Describe(*window);
+            if (beforeClose)
+                beforeClose(*window);
             SendClose(*window);
             return false;
         };
@@ -185,5 +197,43 @@ TEST_F(KavPrimX11, StoredPlaceLeftOfTheScreenIsRestored)
     EXPECT_EQ(settings.value("9.0/WindowConfig/MainWindowX").toInt(), -40);
     EXPECT_EQ(settings.value("9.0/WindowConfig/MainWindowWidth").toInt(), 700);
     EXPECT_EQ(settings.value("9.0/maxAnimFPS").toInt(), 15);
+}
+// The window's pixels whose colour is saturated: fringe colours of a shown model.
+int ColourfulPixels(Display* display, Window window, int width, int height)
+{
+    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(width),
+                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    if (!image)
+        return -1;
+    int n = 0;
+    for (int y = 0; y < height; y += 2)
+        for (int x = 0; x < width; x += 2)
+        {
+            const unsigned long p = XGetPixel(image, x, y);
+            const int r = static_cast<int>((p >> 16) & 0xff), g = static_cast<int>((p >> 8) & 0xff),
+                      b = static_cast<int>(p & 0xff);
+            const int high = std::max({r, g, b}), low = std::min({r, g, b});
+            n += high > 120 && high - low > 100 ? 1 : 0;
+        }
+    XDestroyImage(image);
+    return n;
+}
+
+TEST_F(KavPrimX11, AFileOnTheCommandLineIsShownInTheWindow)
+{
+    std::optional<ShownWindow> shown;
+    int colourful = -1;
+    const kavtest::ProgramResult result =
+        RunAndClose(shown, {std::string(KAV_EXAMPLES_DIR) + "/hexblock_binary.jrf"}, 2500,
+                    [&](Window window)
+                    {
+                        const ShownWindow described = Describe(window);
+                        colourful = ColourfulPixels(m_display, window, described.width,
+                                                    described.height);
+                    });
+    ASSERT_TRUE(shown.has_value()) << result.err;
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    // The block's fringes cover a good part of the window; the logo page has none of them.
+    EXPECT_GT(colourful, shown->width * shown->height / 4 / 20) << result.err;
 }
 } // namespace

@@ -1,0 +1,33 @@
+// Renders the views the viewports show, one to four, into one image: the requested size is
+// shared out by the views' window sizes, each view is rendered off screen into its region
+// and the regions are joined in the arrangement of the layout with a gap between them.
+#pragma once
+
+#include "BKOString.h"
+#include "BKOValues.h"
+
+class BKRGBImage;
+class BKView;
+class XKViewports;
+
+class XKImageExporter
+{
+public:
+    explicit XKImageExporter(XKViewports* viewports);
+    virtual ~XKImageExporter();
+
+    // The number of views rendered; 0 when no view of the layout has a render context (the
+    // image is left alone), -1 on failure with the reason in errorText when given.
+    int exportImage(BKRGBImage* image, const BKIntPair* size, int gap, const BKRGBColor* textColor,
+                    const BKRGBColor* backgroundColor, BKString* errorText);
+    // Region sizes of the four slots (top left, top right, bottom left, bottom right) from
+    // the views' window sizes; false when the slots span no area.
+    static bool layoutViews(const BKIntPair& size, BKView* const views[4], BKIntPair regions[4]);
+    // The view alone at the size, in the colours when given; the view is left as it was.
+    static bool renderView(BKRGBImage& image, BKView* view, const BKIntPair& size,
+                           const BKRGBColor* textColor, const BKRGBColor* backgroundColor,
+                           BKString* errorText);
+
+private:
+    XKViewports* m_pViewports;
+};
