@@ -284,6 +284,7 @@ XKAPIViewWidget* XKMainWindow::activeViewWidget() const
 void XKMainWindow::openFile(const BKString& fileName)
 {
     m_strFileToOpen = fileName;
+    m_bOpenPending = true;
     QTimer::singleShot(s_iOpenFileDelayMs, this, &XKMainWindow::slotDoOpenFile);
 }
 
@@ -300,6 +301,7 @@ void XKMainWindow::slotFileOpenFile()
 
 void XKMainWindow::slotDoOpenFile()
 {
+    m_bOpenPending = false;
     XKApplication* app = XKApplication::instance();
     if (m_strFileToOpen.IsEmpty() || !app)
         return;

@@ -48,6 +48,8 @@ public:
     // Square icons of size on all five toolbars, then the toolbar rows.
     void setToolbarIconSize(int size);
     BKString currentFileName() const { return m_strFileToOpen; }
+    // True from openFile until its delayed open has started.
+    bool isOpenPending() const { return m_bOpenPending; }
 
     virtual void createToolBars();
     virtual void createDockWindows();
@@ -90,6 +92,7 @@ private:
     XKRecentFilesList* m_pRecentFiles = nullptr;
     QStackedWidget* m_pCentralStack = nullptr;
     BKString m_strFileToOpen;
+    bool m_bOpenPending = false;
     bool m_bSoftwareOpenGL;
     bool m_bSavedSoftwareOpenGL = false;
 };

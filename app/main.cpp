@@ -12,6 +12,8 @@
 #include "XKUIHintManager.h"
 #include "XKViewports.h"
 
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTranslator>
 
 #include <chrono>
@@ -74,9 +76,15 @@ int main(int argc, char** argv)
                     else if (!fileName.IsBlank())
                     {
                         window->openFile(fileName);
-                        // Past the delayed open, which the one round of events then runs.
-                        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+                        // Wait until the delayed open is due and let the events run it; no
+                        // fixed second's sleep, the open's own delay is all a snapshot waits.
+                        QElapsedTimer waited;
+                        waited.start();
+                        std::this_thread::sleep_for(
+                            std::chrono::milliseconds(XKMainWindow::s_iOpenFileDelayMs));
                         QCoreApplication::processEvents();
+                        while (window->isOpenPending() && waited.elapsed() < 1000)
+                            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
                         window->viewports()->setViewportLayout(1, true);
                         XKAPIViewWidget* widget = window->viewports()->viewWidget(0);
                         if (widget && snapshotInfo.Export(*widget))
