@@ -111,7 +111,7 @@ uint64_t* SortByBucket(uint64_t* records, uint64_t* scratch, size_t n, int bucke
     return records;
 }
 
-// One face of a bucket with more than two faces: its nodes sorted, and its neighbour so far.
+// One face of a bucket with more than two faces: its nodes, and its neighbour so far.
 struct ChainFace
 {
     int32_t m_iElement;
@@ -119,25 +119,24 @@ struct ChainFace
     int32_t m_iNeighbour; // kUnmatched until matched
     int32_t m_iNumNodes;
     bool m_bRepeatsNode;
-    uint32_t m_uiHash; // of the sorted nodes, to skip most pairs that differ
+    uint32_t m_uiHash; // of the node set in any order, to skip most pairs that differ
     int32_t m_aiNodes[8];
 };
 constexpr int32_t kUnmatched = INT32_MIN;
 
-// Whether every node of a occurs among the nodes of b; both lists sorted.
-bool SortedNodesContained(const ChainFace& a, const ChainFace& b)
+// Whether every node of a occurs among the nodes of b.
+bool NodesContained(const ChainFace& a, const ChainFace& b)
 {
-    int m = 0;
     for (int k = 0; k < a.m_iNumNodes; ++k)
     {
-        while (m < b.m_iNumNodes && b.m_aiNodes[m] < a.m_aiNodes[k])
-            ++m;
-        if (m == b.m_iNumNodes || b.m_aiNodes[m] != a.m_aiNodes[k])
+        if (std::find(b.m_aiNodes, b.m_aiNodes + b.m_iNumNodes, a.m_aiNodes[k]) ==
+            b.m_aiNodes + b.m_iNumNodes)
             return false;
     }
     return true;
 }
 
+// Equal node lists; both sorted.
 bool SameNodes(const ChainFace& a, const ChainFace& b)
 {
     return a.m_iNumNodes == b.m_iNumNodes &&
@@ -197,7 +196,7 @@ public:
             for (size_t b = a + 1; b < count; ++b)
             {
                 ChainFace& q = m_faces[b];
-                if (q.m_iNumNodes == p.m_iNumNodes && SortedNodesContained(p, q))
+                if (q.m_iNumNodes == p.m_iNumNodes && NodesContained(p, q))
                     MatchIfFree(p, q);
             }
         }
@@ -219,8 +218,9 @@ private:
             for (size_t b = a + 1; b < count; ++b)
             {
                 ChainFace& q = faces[b];
-                if (p.m_bRepeatsNode ? q.m_iNumNodes == p.m_iNumNodes && SortedNodesContained(p, q)
-                                     : q.m_uiHash == p.m_uiHash && SameNodes(p, q))
+                if (q.m_iNumNodes == p.m_iNumNodes &&
+                    (p.m_bRepeatsNode || (q.m_uiHash == p.m_uiHash && !q.m_bRepeatsNode)) &&
+                    NodesContained(p, q))
                     MatchIfFree(p, q);
             }
         }
@@ -272,19 +272,14 @@ private:
         for (int n = 0; n < face.m_iNumNodes; ++n)
             c.m_aiNodes[n] = nodes[face.m_aiNodes[n]];
         c.m_bRepeatsNode = false;
-        c.m_uiHash = static_cast<uint32_t>(c.m_iNumNodes);
+        c.m_uiHash = 0;
         for (int n = 0; n < c.m_iNumNodes; ++n)
         {
             const int32_t v = c.m_aiNodes[n];
-            int m = n;
-            for (; m > 0 && c.m_aiNodes[m - 1] > v; --m)
-                c.m_aiNodes[m] = c.m_aiNodes[m - 1];
-            c.m_aiNodes[m] = v;
-        }
-        for (int n = 0; n < c.m_iNumNodes; ++n)
-        {
-            c.m_bRepeatsNode |= n > 0 && c.m_aiNodes[n] == c.m_aiNodes[n - 1];
-            c.m_uiHash = c.m_uiHash * 0x9e3779b1u + static_cast<uint32_t>(c.m_aiNodes[n]);
+            for (int m = 0; m < n; ++m)
+                c.m_bRepeatsNode |= c.m_aiNodes[m] == v;
+            const uint32_t x = static_cast<uint32_t>(v) * 0x9e3779b1u;
+            c.m_uiHash += x ^ (x >> 15);
         }
     }
 
@@ -297,8 +292,12 @@ private:
         m_order.clear();
         for (size_t k = 0; k < count; ++k)
         {
-            if (!m_faces[k].m_bRepeatsNode)
+            ChainFace& c = m_faces[k];
+            if (!c.m_bRepeatsNode)
+            {
+                std::sort(c.m_aiNodes, c.m_aiNodes + c.m_iNumNodes);
                 m_order.push_back(static_cast<int32_t>(k));
+            }
         }
         std::sort(m_order.begin(), m_order.end(), [this](int32_t a, int32_t b) {
             const ChainFace& x = m_faces[a];
