@@ -105,7 +105,7 @@ void* BKMallocLarge(size_t size)
 {
 #ifdef __linux__
     constexpr size_t kHugePage = size_t(2) << 20;
-    if (size >= 2 * kHugePage && size <= SIZE_MAX - kHugePage)
+    if (size >= 8 * kHugePage && size <= SIZE_MAX - kHugePage)
     {
         const size_t rounded = (size + kHugePage - 1) / kHugePage * kHugePage;
         if (void* p = std::aligned_alloc(kHugePage, rounded))
