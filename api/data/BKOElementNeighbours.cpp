@@ -65,13 +65,16 @@ int FaceLocal(uint64_t record)
     return static_cast<int>(record & (kMaxLocalFaces - 1));
 }
 
-// Face records in a big block that asks for huge pages; null when it cannot be had.
+// Face records in a big block that asks for huge pages; null when it cannot be had. From
+// 4 MB on the request is raised to the size that gets huge pages: the block is filled once
+// and dropped, so faulting it in page by page would cost more than the rest of its use, and
+// the part beyond the records is never touched.
 class FaceBuffer
 {
 public:
     explicit FaceBuffer(size_t count)
         : m_p(count > 0 && count <= SIZE_MAX / sizeof(uint64_t)
-                  ? static_cast<uint64_t*>(BKMallocLarge(count * sizeof(uint64_t)))
+                  ? static_cast<uint64_t*>(BKMallocLarge(Request(count * sizeof(uint64_t))))
                   : nullptr)
     {
     }
@@ -82,6 +85,12 @@ public:
     explicit operator bool() const { return m_p != nullptr; }
 
 private:
+    static size_t Request(size_t bytes)
+    {
+        constexpr size_t kHugeFrom = size_t(16) << 20;
+        return bytes >= (size_t(4) << 20) && bytes < kHugeFrom ? kHugeFrom : bytes;
+    }
+
     uint64_t* m_p;
 };
 
