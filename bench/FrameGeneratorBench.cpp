@@ -1,8 +1,9 @@
-// The display model of one state of a block of hexahedra: the frame generator reads the
-// state through a reader that makes the block, builds the part with its outer surface and
-// normals, then the attributes. The second benchmark adds the block's displacements and
-// animates them as mode-shape frames. Arguments: the element count. Peak memory is the
-// process's maximum resident size after the runs.
+// The display model of a block of hexahedra: one state through a reader that makes the block
+// in memory, the block's displacements animated as mode-shape frames, and every state of a
+// binary JRF file through the JRF reader. The frame generator reads the states, builds the
+// part with its outer surface and normals, the fringe result, then the attributes.
+// Arguments: the element count. Peak memory is the resident size's high-water mark during
+// the case.
 #include "BKODataInterface.h"
 #include "BKODataManager.h"
 #include "BKODataResults.h"
@@ -18,9 +19,12 @@
 #include "BKOMetaData.h"
 #include "BKONodes.h"
 #include "BKOPart.h"
+#include "BKAUInterfaceJRFKavrio6.h"
+#include "BKOError.h"
+#include "JRFBenchFile.h"
+#include "PeakMemory.h"
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <cmath>
 #include <cstdio>
@@ -158,6 +162,7 @@ void RunHexBlock(benchmark::State& state, int modeShapeFrames)
         std::fclose(f);
     BKFrameSetManager frameSets(nullptr, instance.get());
     int polygons = 0;
+    benchmem::ResetPeak();
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -192,11 +197,9 @@ void RunHexBlock(benchmark::State& state, int modeShapeFrames)
         state.ResumeTiming();
     }
     std::remove(path.c_str());
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
     state.counters["elements"] = static_cast<double>(n) * n * n;
     state.counters["polygons"] = polygons;
-    state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    state.counters["peak_MB"] = benchmem::PeakMB();
     state.counters["elements_per_s"] =
         benchmark::Counter(static_cast<double>(n) * n * n, benchmark::Counter::kIsIterationInvariantRate);
 }
@@ -212,4 +215,66 @@ void BM_ModeShapeFramesOfHexBlock(benchmark::State& state)
 
 BENCHMARK(BM_DisplayModelOfHexBlock)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ModeShapeFramesOfHexBlock)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Every state of a JRF file of a block of hexahedra with a nodal scalar per state, from
+// opening the file to the display model with the scalar as fringe.
+void BM_DisplayModelOfJRFFile(benchmark::State& state)
+{
+    constexpr int kStates = 3;
+    const int n = static_cast<int>(std::lround(std::cbrt(static_cast<double>(state.range(0)))));
+    const jrfbench::GeneratedFile file(jrfbench::GenerateGrid(n + 1, n, kStates));
+    if (file.path.empty())
+    {
+        state.SkipWithError("cannot generate the JRF file");
+        return;
+    }
+    BKSetErrorReporting(false);
+    BKInstallJRFInterface();
+    auto instance = std::make_unique<BKKavrioAPIInstance>(1);
+    if (!instance->Init())
+    {
+        state.SkipWithError("no library instance");
+        return;
+    }
+    BKDataManager* data = instance->GetDataManager();
+    BKFrameSetManager frameSets(nullptr, instance.get());
+    int frames = 0;
+    int polygons = 0;
+    benchmem::ResetPeak();
+    for (auto _ : state)
+    {
+        BKDatabase* database = data->AddCreateDatabaseFromFile(BKString(file.path.c_str()), -1, 0);
+        if (!database || !database->Open(nullptr))
+        {
+            state.SkipWithError("no database");
+            break;
+        }
+        BKIntArray states;
+        database->GetMetaData()->GetStateIDs(states);
+        auto* frameSet = new BKFrameSet;
+        BKRefCountClass::AddRef(frameSet);
+        frameSet->SetID(1);
+        frameSets.AddFrameSet(frameSet);
+        BKFrameGenerator* generator = frameSet->GetFrameGenerator();
+        generator->SetDatabaseID(database->GetID());
+        generator->SetStateIDs(states);
+        generator->SetFringeResultID(BKIntPair(1, -1));
+        if (states.GetCount() != kStates ||
+            !generator->GenerateDisplayModel(nullptr, -1, true, false))
+            state.SkipWithError("generation failed");
+        state.PauseTiming();
+        frames = frameSet->GetNumFrames();
+        if (frames > 0 && frameSet->GetFrame(0)->GetNumParts() > 0)
+            polygons = frameSet->GetFrame(0)->GetPart(0)->GetNumPolygons();
+        frameSets.RemoveFrom(0);
+        BKRefCountClass::Release(frameSet);
+        data->DeleteAllDatabases();
+        state.ResumeTiming();
+    }
+    state.counters["elements"] = static_cast<double>(n) * n * n;
+    state.counters["frames"] = frames;
+    state.counters["polygons"] = polygons;
+    state.counters["peak_MB"] = benchmem::PeakMB();
+}
+BENCHMARK(BM_DisplayModelOfJRFFile)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 } // namespace

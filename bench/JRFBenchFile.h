@@ -1,6 +1,7 @@
 // The big binary JRF file of the JRF benchmarks (10^6 nodes, 10^6 hexahedra, 10 scalar
 // steps, uncompressed), generated once into a temporary folder by a byte writer of its own,
-// and the plain fread pass over the same bytes the benchmarks compare with.
+// other grids of hexahedra made the same way, and the plain fread pass over the same bytes
+// the benchmarks compare with.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -12,12 +13,11 @@
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace jrfbench
 {
-constexpr int kNodes = 1000000;
-constexpr int kHexahedra = 1000000;
 constexpr int kSteps = 10;
 
 class ByteWriter
@@ -59,9 +59,10 @@ inline void WriteBlock(FILE* out, int typeIndex, int id, const ByteWriter& field
     fwrite(&marker, 4, 1, out);
 }
 
-// A structured grid of 100 x 100 x 100 nodes; the hexahedra wrap around so that there are
-// exactly as many as nodes.
-inline std::string Generate()
+// A structured grid of m x m x m nodes with n x n x n hexahedra and `steps` states of a nodal
+// scalar, into a new temporary folder. With n = m the hexahedra wrap around, so that there
+// are exactly as many as nodes; with n = m - 1 they fill a plain block.
+inline std::string GenerateGrid(int m, int n, int steps)
 {
     const char* base = getenv("TMPDIR");
     std::string dir = std::string(base && *base ? base : "/tmp") + "/kavjrfbench-XXXXXX";
@@ -77,15 +78,16 @@ inline std::string Generate()
         header.Int(v);
     fwrite(header.Bytes().data(), 1, header.Size(), out);
 
-    const int n = 100;
+    const int nodes = m * m * m;
+    const int hexahedra = n * n * n;
     ByteWriter fields, data;
     fields.Int(0);
-    fields.Int(kNodes);
-    for (int i = 0; i < kNodes; ++i)
+    fields.Int(nodes);
+    for (int i = 0; i < nodes; ++i)
     {
-        data.Float(static_cast<float>(i % n));
-        data.Float(static_cast<float>(i / n % n));
-        data.Float(static_cast<float>(i / (n * n)));
+        data.Float(static_cast<float>(i % m));
+        data.Float(static_cast<float>(i / m % m));
+        data.Float(static_cast<float>(i / (m * m)));
     }
     WriteBlock(out, 0, 1, fields, data);
 
@@ -97,15 +99,15 @@ inline std::string Generate()
         fields.Float(-1.0f);
     for (int32_t v : {0, 1, 1, -1, 0}) // no IDs, one group, extended, part ID, indices
         fields.Int(v);
-    for (int32_t v : {20, 9, kHexahedra, -1, -1})
+    for (int32_t v : {20, 9, hexahedra, -1, -1})
         data.Int(v);
     const int corner[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
                               {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
-    for (int e = 0; e < kHexahedra; ++e)
+    for (int e = 0; e < hexahedra; ++e)
     {
         const int x = e % n, y = e / n % n, z = e / (n * n);
         for (const int* c : corner)
-            data.Int(1 + (x + c[0]) % n + (y + c[1]) % n * n + (z + c[2]) % n * n * n);
+            data.Int(1 + (x + c[0]) % m + (y + c[1]) % m * m + (z + c[2]) % m * m * m);
     }
     WriteBlock(out, 6, 1, fields, data);
 
@@ -121,13 +123,13 @@ inline std::string Generate()
         data.Int(v);
     WriteBlock(out, 7, 1, fields, data);
 
-    for (int s = 1; s <= kSteps; ++s)
+    for (int s = 1; s <= steps; ++s)
     {
         fields = ByteWriter();
         data = ByteWriter();
-        for (int32_t v : {1, 1, 0, 0, kNodes}) // dimension, node block, per node, no IDs
+        for (int32_t v : {1, 1, 0, 0, nodes}) // dimension, node block, per node, no IDs
             fields.Int(v);
-        for (int i = 0; i < kNodes; ++i)
+        for (int i = 0; i < nodes; ++i)
             data.Float(static_cast<float>(s) + 0.001f * static_cast<float>(i % 1000));
         WriteBlock(out, 8, s, fields, data);
     }
@@ -135,9 +137,9 @@ inline std::string Generate()
     fields = ByteWriter();
     data = ByteWriter();
     fields.Text80("Temperature");
-    for (int32_t v : {kSteps, -1, -1, 1})
+    for (int32_t v : {steps, -1, -1, 1})
         fields.Int(v);
-    for (int s = 1; s <= kSteps; ++s)
+    for (int s = 1; s <= steps; ++s)
     {
         data.Int(s);
         data.Text80("");
@@ -151,10 +153,18 @@ inline std::string Generate()
     return fclose(out) == 0 ? path : std::string();
 }
 
-// Generated on first use, removed with its folder when the program ends.
+inline std::string Generate()
+{
+    return GenerateGrid(100, 100, kSteps);
+}
+
+// A generated file, removed with its folder when this ends.
 struct GeneratedFile
 {
-    std::string path = Generate();
+    std::string path;
+    explicit GeneratedFile(std::string generated) : path(std::move(generated)) {}
+    GeneratedFile(const GeneratedFile&) = delete;
+    GeneratedFile& operator=(const GeneratedFile&) = delete;
     ~GeneratedFile()
     {
         if (path.empty())
@@ -166,7 +176,7 @@ struct GeneratedFile
 
 inline const std::string& BigFile()
 {
-    static const GeneratedFile file;
+    static const GeneratedFile file(Generate());
     return file.path;
 }
 

@@ -13,37 +13,17 @@
 #include "BKOMetaData.h"
 #include "BKONodes.h"
 #include "JRFBenchFile.h"
+#include "PeakMemory.h"
 
 #include <benchmark/benchmark.h>
 
-#include <fstream>
 #include <set>
 #include <string>
 
 namespace
 {
-// kB of a line ("VmRSS", "VmHWM") of /proc/self/status; -1 when absent.
-long StatusKB(const char* key)
-{
-    std::ifstream in("/proc/self/status");
-    std::string word;
-    while (in >> word)
-    {
-        if (word == std::string(key) + ":")
-        {
-            long kb = -1;
-            in >> kb;
-            return kb;
-        }
-    }
-    return -1;
-}
-
-// Lets the peak resident size start again from the current one.
-void ResetPeak()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
+using benchmem::ResetPeak;
+using benchmem::StatusKB;
 
 template <class ARRAY> double Bytes(const ARRAY* array, double elementSize)
 {

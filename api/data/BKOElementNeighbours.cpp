@@ -1,14 +1,19 @@
 #include "BKOElementNeighbours.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstdlib>
+#include <cstddef>
+#include <memory>
 #include <new>
+#include <utility>
+#include <vector>
 
 #include "BKOArray.h"
 #include "BKOElementType.h"
 #include "BKOFEMElements.h"
 #include "BKOIFSGeometry.h"
 #include "BKOObject.h"
-#include "BKOSort.h"
 #include "BKOTrace.h"
 
 namespace
@@ -39,43 +44,297 @@ bool FaceNodesContained(const int32_t* nodesA, const BKElementFace& a, const int
     return true;
 }
 
-// Pairs up the still unmatched faces of one chain that carry the same node set. Entries
-// below -1 encode their own element as -(element + 2).
-void MatchFacesInChain(const BKElementSetView& set, const int32_t* faceStart, int32_t* neighbours,
-                       const BKHashEntry* head)
+// A solid face packed into 64 bits for sorting: bucket (30 bits, the bucket count is at most
+// INT_MAX / 2), element (31 bits) and face within the element (3 bits).
+constexpr int kLocalFaceBits = 3;
+constexpr int kMaxLocalFaces = 1 << kLocalFaceBits;
+constexpr int kBucketShift = 31 + kLocalFaceBits;
+constexpr int kDigitBits = 11;
+
+uint64_t PackFace(int64_t bucket, int element, int local)
 {
-    if (!head->m_pNext)
+    return static_cast<uint64_t>(bucket) << kBucketShift |
+           static_cast<uint64_t>(element) << kLocalFaceBits | static_cast<uint64_t>(local);
+}
+int FaceElement(uint64_t record)
+{
+    return static_cast<int>(record >> kLocalFaceBits & 0x7fffffffu);
+}
+int FaceLocal(uint64_t record)
+{
+    return static_cast<int>(record & (kMaxLocalFaces - 1));
+}
+
+// Face records in a big block that asks for huge pages; null when it cannot be had. From
+// 4 MB on the request is raised to the size that gets huge pages: the block is filled once
+// and dropped, so faulting it in page by page would cost more than the rest of its use, and
+// the part beyond the records is never touched.
+class FaceBuffer
+{
+public:
+    explicit FaceBuffer(size_t count)
+        : m_p(count > 0 && count <= SIZE_MAX / sizeof(uint64_t)
+                  ? static_cast<uint64_t*>(BKMallocLarge(Request(count * sizeof(uint64_t))))
+                  : nullptr)
     {
-        neighbours[head->m_iValue] = -1;
-        return;
     }
-    for (const BKHashEntry* p = head; p; p = p->m_pNext)
+    ~FaceBuffer() { std::free(m_p); }
+    FaceBuffer(const FaceBuffer&) = delete;
+    FaceBuffer& operator=(const FaceBuffer&) = delete;
+    uint64_t* get() const { return m_p; }
+    explicit operator bool() const { return m_p != nullptr; }
+
+private:
+    static size_t Request(size_t bytes)
     {
-        const int face1 = p->m_iValue;
-        if (neighbours[face1] >= -1)
-            continue;
-        const int element1 = -neighbours[face1] - 2;
-        const BKElementTypeInfo& info1 = TypeInfo(set.GetType(element1));
-        const BKElementFace& local1 = info1.m_pFaces[face1 - faceStart[element1]];
-        const int32_t* nodes1 = set.GetNodes(element1);
-        for (const BKHashEntry* q = p->m_pNext; q; q = q->m_pNext)
+        constexpr size_t kHugeFrom = size_t(16) << 20;
+        return bytes >= (size_t(4) << 20) && bytes < kHugeFrom ? kHugeFrom : bytes;
+    }
+
+    uint64_t* m_p;
+};
+
+// Stable LSD radix sort of the records by their bucket bits; returns the buffer that holds
+// the sorted records (records or scratch).
+uint64_t* SortByBucket(uint64_t* records, uint64_t* scratch, size_t n, int bucketBits)
+{
+    for (int low = 0; low < bucketBits; low += kDigitBits)
+    {
+        const int shift = kBucketShift + low;
+        const int bits = bucketBits - low < kDigitBits ? bucketBits - low : kDigitBits;
+        const uint64_t mask = (uint64_t(1) << bits) - 1;
+        size_t offsets[size_t(1) << kDigitBits] = {};
+        for (size_t k = 0; k < n; ++k)
+            ++offsets[records[k] >> shift & mask];
+        size_t sum = 0;
+        for (size_t d = 0; d <= mask; ++d)
         {
-            const int face2 = q->m_iValue;
-            if (neighbours[face2] >= -1)
+            const size_t c = offsets[d];
+            offsets[d] = sum;
+            sum += c;
+        }
+        for (size_t k = 0; k < n; ++k)
+            scratch[offsets[records[k] >> shift & mask]++] = records[k];
+        std::swap(records, scratch);
+    }
+    return records;
+}
+
+// One face of a bucket with more than two faces: its nodes, and its neighbour so far.
+struct ChainFace
+{
+    int32_t m_iElement;
+    int32_t m_iFace;
+    int32_t m_iNeighbour; // kUnmatched until matched
+    int32_t m_iNumNodes;
+    bool m_bRepeatsNode;
+    uint32_t m_uiHash; // of the node set in any order, to skip most pairs that differ
+    int32_t m_aiNodes[8];
+};
+constexpr int32_t kUnmatched = INT32_MIN;
+
+// Whether every node of a occurs among the nodes of b.
+bool NodesContained(const ChainFace& a, const ChainFace& b)
+{
+    for (int k = 0; k < a.m_iNumNodes; ++k)
+    {
+        if (std::find(b.m_aiNodes, b.m_aiNodes + b.m_iNumNodes, a.m_aiNodes[k]) ==
+            b.m_aiNodes + b.m_iNumNodes)
+            return false;
+    }
+    return true;
+}
+
+// Equal node lists; both sorted.
+bool SameNodes(const ChainFace& a, const ChainFace& b)
+{
+    return a.m_iNumNodes == b.m_iNumNodes &&
+           std::equal(a.m_aiNodes, a.m_aiNodes + a.m_iNumNodes, b.m_aiNodes);
+}
+
+// Pairs up the faces of one bucket, listed in falling face index. Each still unmatched face,
+// in list order, is matched with every later unmatched face of another element whose nodes
+// include all of its own (same node count): both take the other's element, and the first
+// face goes on matching, so when more than two faces share a node set the first ends up
+// naming the element of the last. A face with distinct nodes can only match faces with the
+// same node set, so those are looked up in classes of equal sets instead of the whole
+// bucket; a face that repeats a node is compared with the rest of the bucket.
+class BucketMatcher
+{
+public:
+    // False when the scratch lists cannot grow.
+    bool Match(const BKElementSetView& set, const int32_t* faceStart, int32_t* neighbours,
+               const uint64_t* records, size_t count)
+    {
+        if (count == 2)
+        {
+            MatchPair(set, faceStart, neighbours, records[0], records[1]);
+            return true;
+        }
+        if (count <= kShortBucket)
+        {
+            ChainFace faces[kShortBucket];
+            for (size_t k = 0; k < count; ++k)
+                Gather(set, faceStart, records[k], faces[k]);
+            MatchShort(faces, count);
+            Store(faces, count, neighbours);
+            return true;
+        }
+        try
+        {
+            m_faces.resize(count);
+            for (size_t k = 0; k < count; ++k)
+                Gather(set, faceStart, records[k], m_faces[k]);
+            LinkClasses();
+        }
+        catch (const std::bad_alloc&)
+        {
+            return false;
+        }
+        for (size_t a = 0; a < count; ++a)
+        {
+            ChainFace& p = m_faces[a];
+            if (p.m_iNeighbour != kUnmatched)
                 continue;
-            const int element2 = -neighbours[face2] - 2;
-            if (element2 == element1)
+            if (!p.m_bRepeatsNode)
+            {
+                for (int32_t b = m_next[a]; b >= 0; b = m_next[b])
+                    MatchIfFree(p, m_faces[b]);
                 continue;
-            const BKElementFace& local2 =
-                TypeInfo(set.GetType(element2)).m_pFaces[face2 - faceStart[element2]];
-            if (local2.m_iNumNodes != local1.m_iNumNodes)
+            }
+            for (size_t b = a + 1; b < count; ++b)
+            {
+                ChainFace& q = m_faces[b];
+                if (q.m_iNumNodes == p.m_iNumNodes && NodesContained(p, q))
+                    MatchIfFree(p, q);
+            }
+        }
+        Store(m_faces.data(), count, neighbours);
+        return true;
+    }
+
+private:
+    // Buckets up to this size compare all pairs, from a copy on the stack.
+    static constexpr size_t kShortBucket = 32;
+
+    static void MatchShort(ChainFace* faces, size_t count)
+    {
+        for (size_t a = 0; a < count; ++a)
+        {
+            ChainFace& p = faces[a];
+            if (p.m_iNeighbour != kUnmatched)
                 continue;
-            if (!FaceNodesContained(nodes1, local1, set.GetNodes(element2), local2))
-                continue;
-            neighbours[face1] = element2;
-            neighbours[face2] = element1;
+            for (size_t b = a + 1; b < count; ++b)
+            {
+                ChainFace& q = faces[b];
+                if (q.m_iNumNodes == p.m_iNumNodes &&
+                    (p.m_bRepeatsNode || (q.m_uiHash == p.m_uiHash && !q.m_bRepeatsNode)) &&
+                    NodesContained(p, q))
+                    MatchIfFree(p, q);
+            }
         }
     }
+
+    static void Store(const ChainFace* faces, size_t count, int32_t* neighbours)
+    {
+        for (size_t k = 0; k < count; ++k)
+        {
+            if (faces[k].m_iNeighbour != kUnmatched)
+                neighbours[faces[k].m_iFace] = faces[k].m_iNeighbour;
+        }
+    }
+
+    static void MatchPair(const BKElementSetView& set, const int32_t* faceStart,
+                          int32_t* neighbours, uint64_t first, uint64_t second)
+    {
+        const int e1 = FaceElement(first);
+        const int e2 = FaceElement(second);
+        if (e1 == e2)
+            return;
+        const BKElementFace& f1 = TypeInfo(set.GetType(e1)).m_pFaces[FaceLocal(first)];
+        const BKElementFace& f2 = TypeInfo(set.GetType(e2)).m_pFaces[FaceLocal(second)];
+        if (f1.m_iNumNodes != f2.m_iNumNodes ||
+            !FaceNodesContained(set.GetNodes(e1), f1, set.GetNodes(e2), f2))
+            return;
+        neighbours[faceStart[e1] + FaceLocal(first)] = e2;
+        neighbours[faceStart[e2] + FaceLocal(second)] = e1;
+    }
+
+    static void MatchIfFree(ChainFace& p, ChainFace& q)
+    {
+        if (q.m_iNeighbour != kUnmatched || q.m_iElement == p.m_iElement)
+            return;
+        p.m_iNeighbour = q.m_iElement;
+        q.m_iNeighbour = p.m_iElement;
+    }
+
+    static void Gather(const BKElementSetView& set, const int32_t* faceStart, uint64_t record,
+                       ChainFace& c)
+    {
+        c.m_iElement = FaceElement(record);
+        const int local = FaceLocal(record);
+        c.m_iFace = faceStart[c.m_iElement] + local;
+        c.m_iNeighbour = kUnmatched;
+        const BKElementFace& face = TypeInfo(set.GetType(c.m_iElement)).m_pFaces[local];
+        const int32_t* nodes = set.GetNodes(c.m_iElement);
+        c.m_iNumNodes = face.m_iNumNodes;
+        for (int n = 0; n < face.m_iNumNodes; ++n)
+            c.m_aiNodes[n] = nodes[face.m_aiNodes[n]];
+        c.m_bRepeatsNode = false;
+        c.m_uiHash = 0;
+        for (int n = 0; n < c.m_iNumNodes; ++n)
+        {
+            const int32_t v = c.m_aiNodes[n];
+            for (int m = 0; m < n; ++m)
+                c.m_bRepeatsNode |= c.m_aiNodes[m] == v;
+            const uint32_t x = static_cast<uint32_t>(v) * 0x9e3779b1u;
+            c.m_uiHash += x ^ (x >> 15);
+        }
+    }
+
+    // m_next[k]: the next face after k in list order with the same node set (faces with
+    // distinct nodes only), -1 for none.
+    void LinkClasses()
+    {
+        const size_t count = m_faces.size();
+        m_next.assign(count, -1);
+        m_order.clear();
+        for (size_t k = 0; k < count; ++k)
+        {
+            ChainFace& c = m_faces[k];
+            if (!c.m_bRepeatsNode)
+            {
+                std::sort(c.m_aiNodes, c.m_aiNodes + c.m_iNumNodes);
+                m_order.push_back(static_cast<int32_t>(k));
+            }
+        }
+        std::sort(m_order.begin(), m_order.end(), [this](int32_t a, int32_t b) {
+            const ChainFace& x = m_faces[a];
+            const ChainFace& y = m_faces[b];
+            if (x.m_iNumNodes != y.m_iNumNodes)
+                return x.m_iNumNodes < y.m_iNumNodes;
+            const auto d = std::mismatch(x.m_aiNodes, x.m_aiNodes + x.m_iNumNodes, y.m_aiNodes);
+            if (d.first != x.m_aiNodes + x.m_iNumNodes)
+                return *d.first < *d.second;
+            return a < b;
+        });
+        for (size_t k = 1; k < m_order.size(); ++k)
+        {
+            if (SameNodes(m_faces[m_order[k - 1]], m_faces[m_order[k]]))
+                m_next[m_order[k - 1]] = m_order[k];
+        }
+    }
+
+    std::vector<ChainFace> m_faces;
+    std::vector<int32_t> m_next;
+    std::vector<int32_t> m_order;
+};
+
+// Whether the element's node list lies inside the connectivity.
+bool NodesInside(const BKElementSetView& set, int i, int numNodes)
+{
+    const int64_t start = set.m_piStarts[i];
+    return start >= 0 && start + numNodes <= set.m_iConnectivityCount;
 }
 
 } // namespace
@@ -105,8 +364,16 @@ BKFaceNeighbourResult BKComputeElementFaceNeighbours(const BKElementSetView& set
     BKTraceTimer timer("FEMElements::CompNeighbourInfo");
     const int numElements = set.m_iNumElements > 0 ? set.m_iNumElements : 0;
     int64_t total = 0;
+    int64_t solidFaces = 0;
     for (int i = 0; i < numElements; ++i)
-        total += TypeInfo(set.GetType(i)).m_iNumFaces;
+    {
+        const BKElementTypeInfo& info = TypeInfo(set.GetType(i));
+        total += info.m_iNumFaces;
+        // Elements whose nodes lie outside the connectivity take no part in the matching.
+        if (info.m_bSolid && info.m_iNumFaces <= kMaxLocalFaces &&
+            NodesInside(set, i, info.m_iNumNodes))
+            solidFaces += info.m_iNumFaces;
+    }
     if (total > INT_MAX)
     {
         BKReportAllocError(function, __FILE__, __LINE__);
@@ -132,55 +399,89 @@ BKFaceNeighbourResult BKComputeElementFaceNeighbours(const BKElementSetView& set
     for (int i = 0; i < numElements; ++i)
     {
         const int n = TypeInfo(set.GetType(i)).m_iNumFaces;
-        if (n == 0)
-        {
-            starts[i] = -1;
-            continue;
-        }
-        starts[i] = running;
-        for (int f = 0; f < n; ++f)
-            entries[running + f] = -(i + 2);
+        starts[i] = n == 0 ? -1 : running;
         running += n;
     }
+    std::fill(entries, entries + faces, -1);
     timer.TraceLapSeconds("Done creating array");
-    if (faces < 1)
+    if (solidFaces < 1)
         return BKFaceNeighbourResult::Done;
 
+    // Every solid face goes to bucket (node index sum) mod (half the face count). Generated
+    // in falling face index and sorted stably by bucket, each bucket lists its faces newest
+    // first.
     const int bucketCount = faces / 2 > 1 ? faces / 2 : 1;
-    BKHash hash;
-    if (!hash.Init(faces, bucketCount))
+    int bucketBits = 0;
+    while (bucketBits < 31 && (int64_t(1) << bucketBits) < bucketCount)
+        ++bucketBits;
+    const size_t count = static_cast<size_t>(solidFaces);
+    const FaceBuffer records(count);
+    const FaceBuffer scratch(bucketBits > 0 ? count : 0);
+    if (!records || (bucketBits > 0 && !scratch))
     {
         BKReportAllocError(function, __FILE__, __LINE__);
         return BKFaceNeighbourResult::HashAllocFailed;
     }
-    for (int i = 0; i < numElements; ++i)
+    // The remainder of sums that fit in 32 bits by a multiplication (exact for every 32-bit
+    // dividend and divisor); a division per face would cost more than the rest of the pass.
+    const uint64_t inverse = UINT64_MAX / static_cast<uint32_t>(bucketCount) + 1;
+    auto bucketOf = [bucketCount, inverse](int64_t sum) -> int64_t {
+        if (sum >= 0 && sum <= UINT32_MAX)
+            return static_cast<int64_t>((static_cast<unsigned __int128>(
+                                             inverse * static_cast<uint64_t>(sum)) *
+                                         static_cast<uint32_t>(bucketCount)) >>
+                                        64);
+        const int64_t bucket = sum % bucketCount;
+        return bucket < 0 ? bucket + bucketCount : bucket;
+    };
+    size_t r = 0;
+    for (int i = numElements - 1; i >= 0; --i)
     {
         const BKElementTypeInfo& info = TypeInfo(set.GetType(i));
-        if (!info.m_bSolid)
+        if (!info.m_bSolid || info.m_iNumFaces > kMaxLocalFaces ||
+            !NodesInside(set, i, info.m_iNumNodes))
             continue;
-        for (int f = 0; f < info.m_iNumFaces; ++f)
+        const int32_t* nodes = set.GetNodes(i);
+        for (int f = info.m_iNumFaces - 1; f >= 0; --f)
         {
-            if (!hash.Add(BKComputeElementFaceHashKey(set, i, f, bucketCount), starts[i] + f))
-            {
-                BKReportAllocError(function, __FILE__, __LINE__);
-                return BKFaceNeighbourResult::HashAllocFailed;
-            }
+            const BKElementFace& face = info.m_pFaces[f];
+            int64_t sum = 0;
+            for (int k = 0; k < face.m_iNumNodes; ++k)
+                sum += nodes[face.m_aiNodes[k]];
+            records.get()[r++] = PackFace(bucketOf(sum), i, f);
         }
     }
+    const uint64_t* sorted = SortByBucket(records.get(), scratch.get(), count, bucketBits);
     timer.TraceLapSeconds("Hashing");
 
-    for (int b = 0; b < bucketCount; ++b)
+    BucketMatcher matcher;
+    // The faces of a bucket lie anywhere in the connectivity: their face starts and then
+    // their nodes are fetched ahead of their turn.
+    constexpr size_t kAhead = 32;
+    size_t startsAhead = 0;
+    size_t nodesAhead = 0;
+    for (size_t g = 0; g < count;)
     {
-        if (const BKHashEntry* head = hash.GetBucket(b))
-            MatchFacesInChain(set, starts, entries, head);
+        for (; startsAhead < g + kAhead && startsAhead < count; ++startsAhead)
+        {
+            const int e = FaceElement(sorted[startsAhead]);
+            __builtin_prefetch(starts + e);
+            __builtin_prefetch(set.m_piStarts + e);
+        }
+        for (; nodesAhead < g + kAhead / 2 && nodesAhead < count; ++nodesAhead)
+            __builtin_prefetch(set.GetNodes(FaceElement(sorted[nodesAhead])));
+        const uint64_t bucket = sorted[g] >> kBucketShift;
+        size_t end = g + 1;
+        while (end < count && sorted[end] >> kBucketShift == bucket)
+            ++end;
+        if (end - g > 1 && !matcher.Match(set, starts, entries, sorted + g, end - g))
+        {
+            BKReportAllocError(function, __FILE__, __LINE__);
+            return BKFaceNeighbourResult::HashAllocFailed;
+        }
+        g = end;
     }
     timer.TraceLapSeconds("Finding neighbours");
-
-    for (int k = 0; k < faces; ++k)
-    {
-        if (entries[k] < 0)
-            entries[k] = -1;
-    }
     timer.TraceSeconds("Total.");
     return BKFaceNeighbourResult::Done;
 }

@@ -1,6 +1,7 @@
 // Face neighbours of FEM elements over plain connectivity arrays: which element lies across
-// each face, found by hashing the faces' node sets. BKDataFEMElements keeps the two result
-// arrays and builds its outer-face and adjacency queries on them.
+// each face, found by bucketing the faces by the sum of their node indices and comparing the
+// node sets within a bucket. BKDataFEMElements keeps the two result arrays and builds its
+// outer-face and adjacency queries on them.
 #pragma once
 
 #include <cstdint>

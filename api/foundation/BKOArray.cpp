@@ -20,7 +20,7 @@ namespace
 template <class T> T* NewBlock(int n)
 {
     static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
-    return static_cast<T*>(std::malloc(static_cast<size_t>(n) * sizeof(T)));
+    return static_cast<T*>(BKMallocLarge(static_cast<size_t>(n) * sizeof(T)));
 }
 
 template <class T> void DeleteBlock(T* p)

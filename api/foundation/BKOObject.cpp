@@ -7,6 +7,10 @@
 #include <cstdarg>
 #include <cstdlib>
 
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
 namespace
 {
 constexpr int32_t kAliveMarker = 12345678;
@@ -95,6 +99,24 @@ int BKRefCountClass::GetRefCount(const BKRefCountClass* object)
 void* BKMalloc(size_t size)
 {
     return size == 0 ? nullptr : std::malloc(size);
+}
+
+void* BKMallocLarge(size_t size)
+{
+#ifdef __linux__
+    constexpr size_t kHugePage = size_t(2) << 20;
+    if (size >= 8 * kHugePage && size <= SIZE_MAX - kHugePage)
+    {
+        const size_t rounded = (size + kHugePage - 1) / kHugePage * kHugePage;
+        if (void* p = std::aligned_alloc(kHugePage, rounded))
+        {
+            // Only a hint: without huge pages the block works the same.
+            madvise(p, rounded, MADV_HUGEPAGE);
+            return p;
+        }
+    }
+#endif
+    return std::malloc(size);
 }
 
 void BKSetAllocErrorFlag(bool flag)

@@ -50,6 +50,10 @@ private:
 
 // Null for size 0, else malloc (release with free).
 void* BKMalloc(size_t size);
+// malloc for big buffers (release with free, grow with realloc): from 16 MB on the block is
+// aligned to 2 MB and asks for transparent huge pages, since faulting in fresh memory page
+// by page costs more than filling it.
+void* BKMallocLarge(size_t size);
 
 // The library-wide allocation-failure flag, false at start.
 void BKSetAllocErrorFlag(bool flag);

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <ostream>
+#include <random>
 #include <set>
 #include <vector>
 
@@ -653,4 +654,171 @@ TEST(CreateIFS, NothingToAddLeavesFaceSetAlone)
     ElementsPtr empty(MakeElements({}));
     EXPECT_TRUE(empty->CreateIFS(ifs.ifs, nullptr, 0, 0, nullptr, true, false));
     EXPECT_EQ(ifs->GetNumPolygons(), 1);
+}
+
+namespace
+{
+
+// The neighbour rule in its plainest form: faces chained per bucket (node sum modulo half the
+// face count), newest first; each unmatched face matches every later unmatched face of
+// another element, of the same size, whose nodes include all of its own.
+std::vector<int> ChainedNeighbours(const std::vector<Element>& elements)
+{
+    std::vector<int> entries;
+    std::vector<int> starts;
+    for (size_t i = 0; i < elements.size(); ++i)
+    {
+        const int n = BKElementTypeTable[elements[i].type].m_iNumFaces;
+        starts.push_back(n ? static_cast<int>(entries.size()) : -1);
+        entries.insert(entries.end(), n, -(static_cast<int>(i) + 2));
+    }
+    const int64_t buckets = std::max<int64_t>(1, static_cast<int64_t>(entries.size()) / 2);
+    std::vector<std::vector<std::pair<int, int>>> chains(static_cast<size_t>(buckets));
+    for (size_t i = 0; i < elements.size(); ++i)
+    {
+        const BKElementTypeInfo& info = BKElementTypeTable[elements[i].type];
+        for (int f = 0; info.m_bSolid && f < info.m_iNumFaces; ++f)
+        {
+            int64_t sum = 0;
+            for (int k = 0; k < info.m_pFaces[f].m_iNumNodes; ++k)
+                sum += elements[i].nodes[info.m_pFaces[f].m_aiNodes[k]];
+            auto& chain = chains[static_cast<size_t>((sum % buckets + buckets) % buckets)];
+            chain.insert(chain.begin(), {static_cast<int>(i), f});
+        }
+    }
+    auto faceNodes = [&](const std::pair<int, int>& face) {
+        const BKElementFace& local =
+            BKElementTypeTable[elements[face.first].type].m_pFaces[face.second];
+        std::vector<int> nodes;
+        for (int k = 0; k < local.m_iNumNodes; ++k)
+            nodes.push_back(elements[face.first].nodes[local.m_aiNodes[k]]);
+        return nodes;
+    };
+    for (const auto& chain : chains)
+    {
+        for (size_t p = 0; p < chain.size(); ++p)
+        {
+            const int f1 = starts[chain[p].first] + chain[p].second;
+            if (entries[f1] >= -1)
+                continue;
+            const std::vector<int> nodes1 = faceNodes(chain[p]);
+            for (size_t q = p + 1; q < chain.size(); ++q)
+            {
+                const int f2 = starts[chain[q].first] + chain[q].second;
+                const std::vector<int> nodes2 = faceNodes(chain[q]);
+                if (entries[f2] >= -1 || chain[q].first == chain[p].first ||
+                    nodes2.size() != nodes1.size() ||
+                    !std::all_of(nodes1.begin(), nodes1.end(), [&](int v) {
+                        return std::find(nodes2.begin(), nodes2.end(), v) != nodes2.end();
+                    }))
+                    continue;
+                entries[f1] = chain[q].first;
+                entries[f2] = chain[p].first;
+            }
+        }
+    }
+    for (int& e : entries)
+        e = std::max(e, -1);
+    return entries;
+}
+
+struct MeshCase
+{
+    const char* name;
+    Block::Kind kind;
+    int edge;
+    // Per mille of elements copied (sharing all their faces), copied with one node moved onto
+    // another (repeating a node in some faces), and added as shells or beams.
+    int copies, collapsed, others;
+    unsigned seed;
+};
+
+// A block's elements in shuffled order with copies, collapsed copies and 2D and line
+// elements mixed in.
+std::vector<Element> MixedMesh(const MeshCase& c)
+{
+    std::mt19937 random(c.seed);
+    const Block block(c.edge, c.kind);
+    std::vector<Element> elements = block.elements();
+    const size_t original = elements.size();
+    std::uniform_int_distribution<int> perMille(0, 999);
+    for (size_t i = 0; i < original; ++i)
+    {
+        Element e = elements[i];
+        if (perMille(random) < c.copies)
+            elements.push_back(e);
+        if (perMille(random) < c.collapsed)
+        {
+            const size_t from = random() % e.nodes.size();
+            e.nodes[random() % e.nodes.size()] = e.nodes[from];
+            elements.push_back(e);
+        }
+        if (perMille(random) < c.others)
+            elements.push_back(random() % 2 ? Element{BK_ELEMENT_SHELL, {e.nodes.begin(), e.nodes.begin() + 4}}
+                                            : Element{BK_ELEMENT_BEAM, {e.nodes[0], e.nodes[1]}});
+    }
+    std::shuffle(elements.begin(), elements.end(), random);
+    return elements;
+}
+
+} // namespace
+
+// Shared, repeated and degenerate faces in any element order match as the chained rule
+// says, including buckets far longer than a pair.
+TEST(ElementNeighbours, MatchTheChainedRule)
+{
+    const std::vector<MeshCase> cases = {
+        {"hexahedra", Block::Hexahedra, 6, 0, 0, 0, 1},
+        {"tetrahedra with copies", Block::Tetrahedra, 4, 300, 0, 0, 2},
+        {"mixed with collapsed copies", Block::Mixed, 5, 100, 300, 100, 3},
+        {"pentahedra, many copies of few faces", Block::Pentahedra, 2, 900, 500, 200, 4},
+        {"copies of one hexahedron in long buckets", Block::Hexahedra, 1, 0, 0, 0, 5},
+    };
+    for (const MeshCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::vector<Element> elements = MixedMesh(c);
+        if (c.edge == 1)
+        {
+            // 60 copies, every third with a node moved onto its neighbour: buckets of 40 and
+            // more faces with the same or nested node sets.
+            const Element hex = elements.front();
+            elements.clear();
+            for (int k = 0; k < 60; ++k)
+            {
+                elements.push_back(hex);
+                if (k % 3 == 0)
+                    elements.back().nodes[k % 8] = hex.nodes[(k + 1) % 8];
+            }
+        }
+        ElementsPtr set(MakeElements(elements));
+        ASSERT_TRUE(set->ComputeNeighbourInformation());
+        EXPECT_EQ(Neighbours(*set), ChainedNeighbours(elements));
+    }
+}
+
+// Node sums that collide modulo the bucket count: nodes {a, a, b, c} and {a, b, c, d} share a
+// bucket when a and d differ by a multiple of it, and the repeated-node face takes the other.
+TEST(ElementNeighbours, RepeatedNodeFaceMatchesAWiderFaceInItsBucket)
+{
+    // Two collapsed hexahedra and one plain one: 18 faces, 9 buckets; node 9 = 0 + 9.
+    const std::vector<Element> elements = {
+        {BK_ELEMENT_HEXAHEDRON, {20, 21, 22, 23, 24, 25, 26, 27}},
+        {BK_ELEMENT_HEXAHEDRON, {0, 2, 3, 9, 30, 31, 32, 33}},
+        {BK_ELEMENT_HEXAHEDRON, {0, 0, 2, 3, 40, 41, 42, 43}},
+    };
+    const std::vector<int> expected = ChainedNeighbours(elements);
+    ASSERT_EQ(expected[12], 1); // the rule itself: element 2's bottom takes element 1's
+    ElementsPtr set(MakeElements(elements));
+    ASSERT_TRUE(set->ComputeNeighbourInformation());
+    EXPECT_EQ(Neighbours(*set), expected);
+}
+
+// An element whose start points past the connectivity takes no part instead of being read.
+TEST(ElementNeighbours, ElementOutsideTheConnectivityIsLeftUnmatched)
+{
+    ElementsPtr set(MakeElements({{BK_ELEMENT_HEXAHEDRON, kHexA}, {BK_ELEMENT_HEXAHEDRON, kHexB}}));
+    set->SetElementStart(1, 1000000);
+    ASSERT_TRUE(set->ComputeNeighbourInformation());
+    EXPECT_EQ(Neighbours(*set), std::vector<int>(12, -1));
 }
