@@ -219,6 +219,7 @@ RunResult Run(const std::vector<std::string>& argv, const std::string& output,
         args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
 
+    fflush(stdout);
     const auto start = std::chrono::steady_clock::now();
     const pid_t pid = fork();
     if (pid < 0)
@@ -341,6 +342,7 @@ public:
             error = std::string("pipe: ") + strerror(errno);
             return false;
         }
+        fflush(stdout);
         m_pid = fork();
         if (m_pid == 0)
         {
@@ -450,7 +452,8 @@ int main(int argc, char** argv)
 
     OwnXServer xserver;
     const char* display = getenv("DISPLAY");
-    if (!display || !*display)
+    const bool own = !display || !*display;
+    if (own)
     {
         std::string error;
         if (!xserver.Start(error))
@@ -459,7 +462,8 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    printf("X display %s, %d runs each, medians\n", getenv("DISPLAY"), runs);
+    printf("X display %s%s, %d runs each, medians\n", getenv("DISPLAY"),
+           own ? " (Xvfb of the bench)" : "", runs);
 
     const std::string f3d = FindOnPath("f3d");
     if (f3d.empty())
