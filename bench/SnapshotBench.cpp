@@ -41,7 +41,7 @@ struct GridModel
     int n = 0;
     int Nodes() const { return (n + 1) * (n + 1) * (n + 1); }
     int Hexahedra() const { return n * n * n; }
-    float X(int node, int axis) const
+    float Coordinate(int node, int axis) const
     {
         int v = node;
         for (int a = 0; a < axis; ++a)
@@ -50,7 +50,7 @@ struct GridModel
     }
     float Scalar(int node) const
     {
-        const float x = X(node, 0), y = X(node, 1), z = X(node, 2);
+        const float x = Coordinate(node, 0), y = Coordinate(node, 1), z = Coordinate(node, 2);
         return std::sqrt(x * x + y * y + z * z) / static_cast<float>(n);
     }
     // The 0-based corner nodes of hexahedron e, in the order both file formats use.
@@ -77,7 +77,7 @@ bool WriteJRF(const GridModel& model, const std::string& path)
     fields.Int(model.Nodes());
     for (int i = 0; i < model.Nodes(); ++i)
         for (int axis = 0; axis < 3; ++axis)
-            data.Float(model.X(i, axis));
+            data.Float(model.Coordinate(i, axis));
     WriteBlock(out, 0, 1, fields, data);
 
     jrfbench::WriteHexahedra(out, model.Hexahedra(), [&model](int e, int32_t node[8]) {
@@ -148,7 +148,7 @@ bool WriteVTK(const GridModel& model, const std::string& path)
            std::to_string(nodes) + " float\n");
     for (int i = 0; i < nodes; ++i)
         for (int axis = 0; axis < 3; ++axis)
-            w.Float(model.X(i, axis));
+            w.Float(model.Coordinate(i, axis));
     w.Text("\nCELLS " + std::to_string(cells) + " " + std::to_string(cells * 9) + "\n");
     int32_t corner[8];
     for (int e = 0; e < cells; ++e)
