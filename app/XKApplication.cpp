@@ -1,8 +1,14 @@
 #include "XKApplication.h"
 
+
+#include "BKAUInterfaceJRFKavrio6.h"
+#include "BKODataInterfaceJRFx.h"
+#include "BKODataManager.h"
+#include "BKOKavrioAPIInstance.h"
 #include "BKOQ3DConnexion3DMouseHandler.h"
 #include "BKOQString.h"
 #include "BKOTrace.h"
+#include "KavConsole.h"
 #include "XKErrorMessageBox.h"
 #include "XKPreferences.h"
 #include "XKSnaphotInfo.h"
@@ -20,6 +26,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -28,6 +35,36 @@ namespace
 const char* const s_strParseLocation = "XKApplication::parseCommandLine()";
 
 BKString s_strLanguage;
+
+XKApplication::ViewManagerInstaller s_pViewManagerInstaller = nullptr;
+
+// The directory keeps only the application's readers: JRF as type 1, JRFx as type 2.
+bool RegisterReaders(BKKavrioAPIInstance* instance)
+{
+    BKDataManager* data = instance->GetDataManager();
+    BKDataInterfaceDirectory* directory = data ? data->GetInterfaceDirectory() : nullptr;
+    if (!directory)
+        return false;
+    auto* jrf = new (std::nothrow) BKAUInterfaceJRFKavrio6(instance);
+    if (!jrf || !jrf->GetParser())
+    {
+        delete jrf;
+        return false;
+    }
+    directory->RemoveAllFactories();
+    if (!directory->AddFactory(jrf))
+    {
+        delete jrf;
+        return false;
+    }
+    auto* jrfx = new (std::nothrow) BKDataJRFxInterface(instance);
+    if (!jrfx || !directory->AddFactory(jrfx))
+    {
+        delete jrfx;
+        return false;
+    }
+    return true;
+}
 
 // The built-in translations; "en" is the program's own language.
 const char* const s_astrBuiltInLanguages[] = {"chs", "de", "fr", "ja", "en"};
@@ -326,9 +363,21 @@ XKApplication::~XKApplication()
     m_p3DMouseHandler = nullptr;
 }
 
+void XKApplication::setViewManagerInstaller(ViewManagerInstaller installer)
+{
+    s_pViewManagerInstaller = installer;
+}
+
 bool XKApplication::initialize()
 {
+    // Data managers created from now on know the JRF reader as their built-in type 1.
+    BKInstallJRFInterface();
     if (!InitKavrioAPI())
+        return false;
+    BKKavrioAPIInstance* instance = GetKavrioAPIInstance();
+    if (s_pViewManagerInstaller && !s_pViewManagerInstaller(instance))
+        return false;
+    if (!RegisterReaders(instance))
         return false;
     if (!m_p3DMouseHandler)
         m_p3DMouseHandler = new BKQ3DConnexion3DMouseHandler(this, productNameString());
@@ -441,9 +490,22 @@ bool XKApplication::loadTranslation(QTranslator& translator, const BKString& cod
     return true;
 }
 
+bool XKApplication::s_bConsoleMessages = false;
+
 void XKApplication::showMessage(int icon, BKErrorBase* error, const QString& text, int minimumWidth)
 {
     QApplication::restoreOverrideCursor();
+    if (s_bConsoleMessages)
+    {
+        // No one could close a box: the text and the error chain go to the console.
+        QString line = text;
+        BKError record;
+        if (error && error->GetError(record, true))
+            line += QLatin1Char('\n') + BKQToQString(record.GetText(true, -1));
+        const QByteArray utf8 = line.toUtf8() + '\n';
+        KavConsoleWrite(KavConsoleStream::Err, utf8.constData(), static_cast<size_t>(utf8.size()));
+        return;
+    }
     XKErrorMessageBox box(static_cast<QMessageBox::Icon>(icon), mainWindowInstance(), error, text);
     // The message box sizes itself when shown; a spacer row keeps it at least this wide.
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout()); grid && minimumWidth > 0)

@@ -18,6 +18,7 @@
 class BKDatabase;
 class BKErrorBase;
 class BKFrameSet;
+class BKKavrioAPIInstance;
 class BKProgress;
 class BKQ3DConnexion3DMouseHandler;
 class BKQ3DMouseView;
@@ -63,8 +64,9 @@ public:
     XKApplication(int& argc, char** argv);
     ~XKApplication() override;
 
-    // The library instance, the 3D-mouse bridge and the periodic data clean-up. False when
-    // the library cannot be initialised (no message; main ends with exit code 1).
+    // The library instance with the application's view manager and the JRF (type 1) and
+    // JRFx (type 2) readers, the 3D-mouse bridge and the periodic data clean-up. False when
+    // any of the first three fails (no message; main ends with exit code 1).
     virtual bool initialize();
     // The library takes the window as the animation clock's target.
     virtual void setMainWindow(QMainWindow* window);
@@ -76,6 +78,12 @@ public:
     void setMouse3DTarget(XK3DMouseTarget* target) { m_pMouse3DTarget = target; }
     // Not owned; null: nothing is freed.
     void setDataCleaner(XKDataCleaner* cleaner) { m_pDataCleaner = cleaner; }
+
+    // Replaces the display manager's view manager with the application's own while
+    // initialize runs; false fails the initialisation. The application view manager installs
+    // it; while none is installed the library keeps its default view manager.
+    typedef bool (*ViewManagerInstaller)(BKKavrioAPIInstance* instance);
+    static void setViewManagerInstaller(ViewManagerInstaller installer);
 
     // Installs the translation for code: a built-in one, else the first "*.qm" file in
     // directory, else the system locale's when it is built in. "en" installs none.
@@ -93,6 +101,9 @@ public:
     static void showLibraryErrorMessage(BKErrorBase& error, const QString& text);
     static void showWarningMessage(const QString& text);
     static void showLibraryWarningMessage(BKErrorBase& error, const QString& text);
+    // On: the boxes above write their text to the console instead (a run without a window,
+    // where no one could close them).
+    static void setConsoleMessages(bool on) { s_bConsoleMessages = on; }
     // 0 unchecked, 1 checked, anything else (rows that differ) partially checked.
     static Qt::CheckState toCheckState(unsigned char state);
 
@@ -198,6 +209,7 @@ protected:
 
 private:
     static void showMessage(int icon, BKErrorBase* error, const QString& text, int minimumWidth);
+    static bool s_bConsoleMessages;
 
     BKQ3DConnexion3DMouseHandler* m_p3DMouseHandler = nullptr;
     QMainWindow* m_pMainWindow = nullptr;

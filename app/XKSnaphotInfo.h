@@ -7,6 +7,8 @@
 #include "BKOValues.h"
 #include "BKOViewpoint.h"
 
+class XKAPIViewWidget;
+
 class XKSnapshotInfo : public BKErrorBase
 {
 public:
@@ -15,6 +17,10 @@ public:
 
     XKSnapshotInfo();
     ~XKSnapshotInfo() override;
+
+    // Shows the chosen case in the widget with the state, camera, zoom and colours asked
+    // for and writes the view as a JPEG image of the asked size. False with the reason held.
+    bool Export(XKAPIViewWidget& widget);
 
     BKString m_strFileName;
     // Width and height follow each other: together they are the image-size pair.

@@ -1,5 +1,6 @@
 #include "BKOQApplication.h"
 
+#include "BKODisplayManager.h"
 #include "BKODisplayServices.h"
 #include "BKOKavrioAPIInstance.h"
 #include "BKOQString.h"
@@ -59,6 +60,9 @@ bool BKQApplication::InitKavrioAPI()
 {
     if (m_pKavrioAPIInstance)
         return m_bInitialised;
+    // A creator installed before (a test's own) is kept.
+    if (!BKGetDisplayManagerCreator())
+        BKInstallDisplayManager();
     BKKavrioAPIInstance* instance = new (std::nothrow) BKKavrioAPIInstance(0);
     if (!instance)
         return false;

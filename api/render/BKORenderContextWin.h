@@ -102,6 +102,10 @@ public:
 
     virtual bool IsAutoDelete() const { return m_bAutoDelete; }
     virtual void SetAutoDelete(bool autoDelete) { m_bAutoDelete = autoDelete; }
+    // A flag of the context's owner, true from creation; a view widget clears it for the
+    // context it made.
+    virtual void SetEnabled(bool enabled) { m_bEnabled = enabled; }
+    bool IsEnabled() const { return m_bEnabled; }
     virtual bool IsCreated() const = 0;
     virtual void Destroy() = 0;
     virtual bool MakeCurrent() = 0;
@@ -133,6 +137,7 @@ protected:
     void InitAfterCreate();
 
     bool m_bAutoDelete;
+    bool m_bEnabled;
     bool m_bDoubleBuffered;
     bool m_bDrawToBitmap;
     bool m_bStereo;

@@ -240,10 +240,16 @@ bool BKNavigationHandler::PanOrWalk(int dx, int dy, int w, int h, const BKVector
         D = std::max(D, 0.25f * GetSceneExtent()) * m_fWalkSensitivity;
     // World units per viewport height at depth 1.
     const float J = 2.0f * std::tan(kHalfFieldOfView) / m_fZoomFactor;
+    // World units per viewport height at the rotation point. A parallel projection shows the
+    // frustum's height at every depth, so a pan there moves by it to follow the mouse.
+    const BKFloatRect frustum = m_pView->GetFrustum();
+    const float H = !walk && !m_pView->IsPerspective() && frustum.y1 > frustum.y0
+                        ? (frustum.y1 - frustum.y0) / m_fZoomFactor
+                        : D * J;
     const float fx = static_cast<float>(dx) / static_cast<float>(w);
     const float fy = static_cast<float>(dy) / static_cast<float>(h);
     const float aspect = static_cast<float>(w) / static_cast<float>(h);
-    BKVector move = walk ? Z * (fy * D * J) : X * (fx * D * aspect * J) + Y * (fy * D * J);
+    BKVector move = walk ? Z * (fy * H) : X * (fx * H * aspect) + Y * (fy * H);
     m_NavigationMatrix.Translate(move.x, move.y, move.z);
     m_Spin = BKQuaternion();
     return true;

@@ -1,10 +1,17 @@
 // The application object: when the data clean-up may run, the translation choice, the
 // library set-up and the small static helpers.
+#include "BKAUInterfaceJRFKavrio6.h"
+#include "BKODataInterface.h"
+#include "BKODataInterfaceJRFx.h"
+#include "BKODataManager.h"
+#include "BKODatabase.h"
 #include "BKOError.h"
+#include "BKOKavrioAPIInstance.h"
 #include "BKOQ3DConnexion3DMouseHandler.h"
 #include "BKOQString.h"
 #include "XKApplication.h"
 #include "XKPreferences.h"
+#include "TestSupport.h"
 #include "XKStatusBar.h"
 
 #include <QApplication>
@@ -182,6 +189,50 @@ TEST(XKApplicationObject, InitializeSetsUpTheLibraryAndAnAbsent3DMouse)
     }
     app->ExitKavrioAPI();
     EXPECT_EQ(app->GetKavrioAPIInstance(), nullptr);
+}
+
+TEST(XKApplicationObject, InitializeRegistersTheApplicationReaders)
+{
+    XKApplication* app = XKApplication::instance();
+    static BKKavrioAPIInstance* s_pInstalledFor = nullptr;
+    static bool s_bInstallResult = true;
+    XKApplication::setViewManagerInstaller(
+        [](BKKavrioAPIInstance* instance)
+        {
+            s_pInstalledFor = instance;
+            return s_bInstallResult;
+        });
+    ASSERT_TRUE(app->initialize());
+    BKKavrioAPIInstance* instance = app->GetKavrioAPIInstance();
+    EXPECT_EQ(s_pInstalledFor, instance);
+    BKDataManager* data = instance->GetDataManager();
+    BKDataInterfaceDirectory* directory = data->GetInterfaceDirectory();
+    ASSERT_EQ(directory->GetNumFactories(), 2);
+    ASSERT_NE(directory->FindFactory(1), nullptr);
+    ASSERT_NE(directory->FindFactory(2), nullptr);
+    EXPECT_NE(dynamic_cast<BKAUInterfaceJRFKavrio6*>(directory->FindFactory(1)), nullptr);
+    EXPECT_NE(dynamic_cast<BKDataJRFxInterface*>(directory->FindFactory(2)), nullptr);
+
+    const std::string jrf = kavtest::DataPath("jrf/misc/colors.jrf");
+    EXPECT_EQ(data->DetectInterfaceTypeForFile(BKString(jrf.c_str())), 1);
+    EXPECT_EQ(data->DetectInterfaceTypeForFile(BKString(u"/no/such/model.JRFX")), 2);
+    EXPECT_EQ(data->DetectInterfaceTypeForFile(BKString(u"/no/such/model.txt")), 0);
+    // A JRFx file is refused with a clear error, not taken for something else.
+    BKDatabase* database = data->AddCreateDatabaseFromFile(BKString(u"model.jrfx"), -1, 0);
+    ASSERT_NE(database, nullptr);
+    EXPECT_FALSE(database->Open(nullptr));
+    BKError error;
+    ASSERT_TRUE(database->GetError(error));
+    EXPECT_EQ(error.GetCode(), 2002);
+    EXPECT_NE(kavtest::U8(error.GetText(false, -1)).find("JRFx files cannot be read"),
+              std::string::npos);
+    app->ExitKavrioAPI();
+
+    // A view manager that cannot be installed fails the initialisation.
+    s_bInstallResult = false;
+    EXPECT_FALSE(app->initialize());
+    XKApplication::setViewManagerInstaller(nullptr);
+    app->ExitKavrioAPI();
 }
 
 TEST(XKApplicationObject, MessageBoxesTakeTheBusyCursorAwayAndClearTheLibraryError)

@@ -1,0 +1,59 @@
+// The application's view widget: it shows one XKView, assigns and superimposes cases of the
+// open file on it, takes cases dragged from the case panel and result files dropped from
+// outside, and paints a plain fill with a hint while it has no view.
+#pragma once
+
+#include "BKOQAPIViewWidget.h"
+
+#include <QColor>
+
+class QMimeData;
+class XKView;
+
+class XKAPIViewWidget : public BKQAPIViewWidget
+{
+    Q_OBJECT
+
+public:
+    XKAPIViewWidget(bool createRenderContext, QWidget* parent);
+    ~XKAPIViewWidget() override;
+
+    // The widget's view when it is the application's.
+    XKView* view() const;
+    bool CreateView(int viewId) override;
+
+    // Shows the case in the view (a new view when there is none), or adds it on top of the
+    // case the view shows.
+    void assignCase(int caseID, int databaseID, bool superimpose);
+    void removeSuperimposedCase(int caseID);
+    void setSyncNavigation(bool on) { m_bSyncNavigation = on; }
+    bool isSyncNavigation() const { return m_bSyncNavigation; }
+    bool isDragHighlighted() const { return m_bDragHighlight; }
+
+    // The MIME type of a case dragged from the case tree: name, case id and database id as
+    // text lines.
+    static const char* const s_strCaseMimeType;
+    // The case id of a case drag; false for data that is not three lines with a decimal
+    // case id and database id.
+    static bool parseCaseDrop(const QByteArray& data, int& caseID);
+    // Whether a dropped URL names a result file this program opens.
+    static bool isResultFileName(const QString& fileName);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    QPaintEngine* paintEngine() const override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    // Without a view, or while the widget is too small to draw it: the plain fill.
+    bool paintsFill() const;
+    // The settings of the case's file that belong to the view.
+    void applyViewPropertyGroups(XKView& view, const class BKPropertyGroup& root);
+
+    bool m_bSyncNavigation = false;
+    QColor m_colNormal{128, 128, 128};
+    QColor m_colDragHighlight{128, 128, 160};
+    bool m_bDragHighlight = false;
+};

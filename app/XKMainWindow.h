@@ -1,0 +1,95 @@
+// The program's only top-level window: the central stack with the logo page, the five
+// docks, the toolbars and the status bar. It applies the current UI hints (settings names,
+// title, icons, central logo, navigation profile, optional panels) and keeps its geometry
+// and the preferences in the settings store.
+#pragma once
+
+#include "BKOQMainWindow.h"
+#include "BKOString.h"
+
+class QDockWidget;
+class QStackedWidget;
+class QToolBar;
+class XKAPIViewWidget;
+class XKLogoView;
+class XKRecentFilesList;
+class XKStatusBar;
+class XKView;
+class XKViewports;
+
+class XKMainWindow : public BKQMainWindow
+{
+    Q_OBJECT
+
+public:
+    // Builds no widget; init does.
+    XKMainWindow(bool softwareOpenGL, QWidget* parent, Qt::WindowFlags flags);
+    // Writes the settings; the software-OpenGL option never changes the stored preference.
+    ~XKMainWindow() override;
+
+    // Second stage of construction: every widget, the settings and the default hints.
+    void init();
+
+    void showLogoView();
+    void showViewports();
+    // Opens the file 250 ms later, so that the caller's event (a drop, a menu) ends first.
+    void openFile(const BKString& fileName);
+    // The active view when one of the viewports shows it.
+    XKView* activeView() const;
+    // The widget of the active view, else the first widget without a view.
+    XKAPIViewWidget* activeViewWidget() const;
+    XKViewports* viewports() const { return m_pViewports; }
+    XKRecentFilesList* recentFiles() const { return m_pRecentFiles; }
+    // The delay between openFile and the open.
+    static const int s_iOpenFileDelayMs = 250;
+    // Only one of the five docks: shown when hidden, then raised.
+    void showDock(QDockWidget* dock);
+    void applyHints();
+    // Square icons of size on all five toolbars, then the toolbar rows.
+    void setToolbarIconSize(int size);
+    BKString currentFileName() const { return m_strFileToOpen; }
+
+    virtual void createToolBars();
+    virtual void createDockWindows();
+    virtual void writeSettings();
+    virtual void readSettings();
+
+    // The id of the default hints stored in the resource (one 32-bit little-endian int).
+    static bool readDefaultHintId(const QString& resource, int& id);
+    static const char* const s_strDefaultHintResource;
+    static const char* const s_strMissingDefaultHint;
+
+    XKLogoView* logoView() const { return m_pLogoView; }
+    QStackedWidget* centralStack() const { return m_pCentralStack; }
+    XKStatusBar* statusBarWidget() const { return m_pStatusBar; }
+    QToolBar* toolBar(int i) const { return m_apToolBars[i]; }
+    static const int s_iNumToolBars = 5;
+
+public slots:
+    void slotShowTip(const QString& text);
+    void slotFileOpenFile();
+    void slotDoOpenFile();
+    void slotFileClose();
+    void slotEnableCentralWidgetUpdates();
+    // Breaks the toolbars into as many rows as the window width needs.
+    void slotRearrangeToolbars();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QToolBar* m_apToolBars[s_iNumToolBars] = {};
+    XKStatusBar* m_pStatusBar = nullptr;
+    QDockWidget* m_pDockCases = nullptr;
+    QDockWidget* m_pDockSettings = nullptr;
+    QDockWidget* m_pDockSelection = nullptr;
+    QDockWidget* m_pDockResults = nullptr;
+    QDockWidget* m_pDockViewpoints = nullptr;
+    XKLogoView* m_pLogoView = nullptr;
+    XKViewports* m_pViewports = nullptr;
+    XKRecentFilesList* m_pRecentFiles = nullptr;
+    QStackedWidget* m_pCentralStack = nullptr;
+    BKString m_strFileToOpen;
+    bool m_bSoftwareOpenGL;
+    bool m_bSavedSoftwareOpenGL = false;
+};

@@ -1,0 +1,162 @@
+#include "XKViewports.h"
+
+#include "BKODisplayManager.h"
+#include "BKOFrameSet.h"
+#include "BKOKavrioAPIInstance.h"
+#include "BKOQApplication.h"
+#include "BKOViewManager.h"
+#include "XKAPIViewWidget.h"
+#include "XKApplication.h"
+#include "XKPreferences.h"
+#include "XKView.h"
+
+XKViewports::XKViewports(QWidget* parent) : BKQViewports(parent, QStringLiteral("viewports"))
+{
+    SetLayoutType(1, viewManager(), false);
+}
+
+XKViewports::~XKViewports()
+{
+    clearViews();
+}
+
+BKViewManager* XKViewports::viewManager()
+{
+    BKQApplication* app = BKQApplication::GetInstance();
+    BKKavrioAPIInstance* instance = app ? app->GetKavrioAPIInstance() : nullptr;
+    auto* display =
+        instance ? dynamic_cast<BKDisplayManager*>(instance->GetDisplayManager()) : nullptr;
+    return display ? display->GetViewManager() : nullptr;
+}
+
+XKAPIViewWidget* XKViewports::viewWidget(int index) const
+{
+    return qobject_cast<XKAPIViewWidget*>(GetViewWidget(index));
+}
+
+XKAPIViewWidget* XKViewports::viewWidgetOfView(const BKView* view) const
+{
+    if (!view)
+        return nullptr;
+    for (int i = 0; i < GetNumViewports(); ++i)
+        if (XKAPIViewWidget* widget = viewWidget(i);
+            widget && widget->GetView() && widget->GetView()->GetID() == view->GetID())
+            return widget;
+    return nullptr;
+}
+
+XKView* XKViewports::view(int index) const
+{
+    XKAPIViewWidget* widget = viewWidget(index);
+    return widget ? widget->view() : nullptr;
+}
+
+void XKViewports::clearViews()
+{
+    for (int i = 0; i < GetNumViewports(); ++i)
+        if (XKAPIViewWidget* widget = viewWidget(i))
+        {
+            widget->DeleteView();
+            widget->update();
+        }
+}
+
+void XKViewports::setViewportLayout(int layout, bool force)
+{
+    if (layout == 0 || (layout == GetLayoutType() && !force))
+        return;
+    BKViewManager* manager = viewManager();
+    BKIntArray ids;
+    if (manager)
+        ids = manager->GetViewIdsByActivation();
+    SetLayoutType(layout, manager, false);
+    if (manager)
+        AssignViews(manager, &ids, nullptr);
+    for (int i = 0; i < GetNumViewports(); ++i)
+        if (XKAPIViewWidget* widget = viewWidget(i))
+            widget->setSyncNavigation(m_bSyncNavigation);
+    if (manager)
+        manager->RedrawAllViews(false);
+}
+
+void XKViewports::setupFromViewportConfig(const JRFxAccess::ViewportConfiguration& config)
+{
+    XKApplication* app = XKApplication::instance();
+    if (!app)
+        return;
+    const QMap<int, XKCaseInfo>& cases = app->cases();
+    switch (config.m_iVPCID)
+    {
+    case 0:
+        if (cases.isEmpty())
+            return;
+        setViewportLayout(1, true);
+        if (XKAPIViewWidget* widget = viewWidget(0))
+            widget->assignCase(cases.firstKey(), cases.first().m_iDatabaseID, false);
+        return;
+    case 1: case 2: case 3: case 4: case 6: case 8:
+        setViewportLayout(config.m_iVPCID, true);
+        break;
+    case 5: setViewportLayout(4, true); break;
+    case 7: setViewportLayout(6, true); break;
+    case 9: setViewportLayout(8, true); break;
+    default: break;
+    }
+    for (int slot = 0; slot < 4 && slot < GetNumViewports(); ++slot)
+    {
+        XKAPIViewWidget* widget = viewWidget(slot);
+        const int assigned = config.m_aiAssignedCaseID[slot];
+        if (!widget || assigned == -1 || !cases.contains(assigned))
+            continue;
+        widget->assignCase(assigned, cases.value(assigned).m_iDatabaseID, false);
+        const BKIntArray& superimposed = config.m_aSuperimposedCaseIDs[slot];
+        for (int i = 0; i < superimposed.GetCount(); ++i)
+            if (superimposed[i] != -1 && cases.contains(superimposed[i]))
+                widget->assignCase(superimposed[i], cases.value(superimposed[i]).m_iDatabaseID,
+                                   true);
+    }
+}
+
+void XKViewports::setSyncNavigation(bool on, bool syncNow)
+{
+    m_bSyncNavigation = on;
+    for (int i = 0; i < GetNumViewports(); ++i)
+        if (XKAPIViewWidget* widget = viewWidget(i))
+            widget->setSyncNavigation(on);
+    BKViewManager* manager = viewManager();
+    if (on && syncNow && manager && manager->GetActiveView())
+        manager->SyncNavigationFromView(manager->GetActiveView());
+}
+
+BKQAPIViewWidget* XKViewports::CreateViewWidget(QWidget* parent, int index)
+{
+    XKAPIViewWidget* widget;
+    if (XKPreferences::useSoftwareOpenGL)
+    {
+        widget = new XKAPIViewWidget(false, parent);
+        widget->CreateRenderContext(true);
+    }
+    else
+        widget = new XKAPIViewWidget(true, parent);
+    widget->setObjectName(QStringLiteral("viewportWidget_%1").arg(index));
+    connect(widget, &BKQAPIViewWidget::signalActiveViewChanged, this,
+            &XKViewports::slotActiveViewChanged);
+    if (!widget->GetRenderContext() && !m_bContextErrorShown)
+    {
+        m_bContextErrorShown = true;
+        XKApplication::showErrorMessage(
+            tr("A view widget was unable to create an OpenGL render context, most likely due to "
+               "hardware or graphics driver problems.\n\nPlease contact the application vendor "
+               "and ask for support."));
+    }
+    return widget;
+}
+
+void XKViewports::slotActiveViewChanged()
+{
+    RefreshActiveViewState();
+    BKViewManager* manager = viewManager();
+    const BKView* active = manager ? manager->GetActiveView() : nullptr;
+    const BKFrameSet* frameSet = active ? active->GetCurrentFrameSet() : nullptr;
+    emit signalActiveCaseChanged(frameSet ? frameSet->GetID() : -1);
+}

@@ -1,0 +1,48 @@
+// The main window's viewports: one to four application view widgets in one of the nine
+// layouts. They hand the view manager's views to new widgets in activation order, apply a
+// file's viewport configuration and report the case of the view that became active.
+#pragma once
+
+#include "BKOJRFxAccess.h"
+#include "BKOQViewports.h"
+
+class BKView;
+class XKAPIViewWidget;
+class XKView;
+
+class XKViewports : public BKQViewports
+{
+    Q_OBJECT
+
+public:
+    explicit XKViewports(QWidget* parent);
+    // Deletes every widget's view.
+    ~XKViewports() override;
+
+    XKAPIViewWidget* viewWidget(int index) const;
+    XKAPIViewWidget* viewWidgetOfView(const BKView* view) const;
+    XKView* view(int index) const;
+    // The file closed: every widget loses its view.
+    void clearViews();
+    // Layout 0, and the current layout unless forced, change nothing.
+    void setViewportLayout(int layout, bool force);
+    // After a file was opened: its layout and cases, or the first case in one view.
+    void setupFromViewportConfig(const JRFxAccess::ViewportConfiguration& config);
+    bool isSyncNavigation() const { return m_bSyncNavigation; }
+    void setSyncNavigation(bool on, bool syncNow);
+
+    BKQAPIViewWidget* CreateViewWidget(QWidget* parent, int index) override;
+    // The running library instance's view manager; null before initialisation.
+    static BKViewManager* viewManager();
+
+signals:
+    // The case id of the active view's current frame set, -1 without one.
+    void signalActiveCaseChanged(int caseID);
+
+public slots:
+    void slotActiveViewChanged();
+
+private:
+    bool m_bSyncNavigation = false;
+    bool m_bContextErrorShown = false;
+};

@@ -1,0 +1,113 @@
+// KavPrim: builds the application, reads the command line, installs the translation,
+// initialises the library and the main window, then runs interactively, renders the
+// command-line snapshot or ends after the help text or the file association.
+#include "BKOError.h"
+#include "BKOQ3DConnexion3DMouseHandler.h"
+#include "BKOQString.h"
+#include "KavConsole.h"
+#include "XKAPIViewWidget.h"
+#include "XKApplication.h"
+#include "XKMainWindow.h"
+#include "XKSnaphotInfo.h"
+#include "XKUIHintManager.h"
+#include "XKViewports.h"
+
+#include <QTranslator>
+
+#include <chrono>
+#include <cstdlib>
+#include <new>
+#include <thread>
+
+namespace
+{
+// Errors and notices go to standard error, followed by a line end.
+void PrintError(const BKString& text)
+{
+    const QByteArray utf8 = BKQToQString(text).toUtf8() + '\n';
+    KavConsoleWrite(KavConsoleStream::Err, utf8.constData(), static_cast<size_t>(utf8.size()));
+}
+
+void PrintError(XKSnapshotInfo& info)
+{
+    BKError error;
+    info.GetError(error, true);
+    PrintError(error.GetText(true, -1) + BKString(u"\n"));
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    int exitCode = 1;
+    {
+        XKApplication app(argc, argv);
+        bool software = false, associate = false, associateAndQuit = false, help = false,
+             snapshot = false;
+        BKString fileName, language;
+        XKSnapshotInfo snapshotInfo;
+        const bool snapshotUsable = XKApplication::parseCommandLine(
+            QCoreApplication::arguments(), software, fileName, associate, associateAndQuit, help,
+            snapshot, snapshotInfo, language);
+        QTranslator translator;
+        app.loadTranslation(translator, language);
+        // The driver reads this before the first context is made.
+        if (software)
+            setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+        BKSetErrorReporting(false);
+
+        if (app.initialize())
+        {
+            XKMainWindow* window = new (std::nothrow) XKMainWindow(software, nullptr, Qt::Window);
+            if (window)
+            {
+                app.setMainWindow(window);
+                window->init();
+                if (associate || associateAndQuit)
+                    PrintError(BKString(u"Registering the file types is not available in this "
+                                        u"build."));
+                if (snapshot)
+                {
+                    // The window stays hidden: failures go to the console, not into boxes.
+                    XKApplication::setConsoleMessages(true);
+                    if (!snapshotUsable)
+                        PrintError(snapshotInfo);
+                    else if (!fileName.IsBlank())
+                    {
+                        window->openFile(fileName);
+                        // Past the delayed open, which the one round of events then runs.
+                        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+                        QCoreApplication::processEvents();
+                        window->viewports()->setViewportLayout(1, true);
+                        XKAPIViewWidget* widget = window->viewports()->viewWidget(0);
+                        if (widget && snapshotInfo.Export(*widget))
+                            exitCode = 0;
+                        else
+                        {
+                            if (!widget)
+                                snapshotInfo.SetError(BK_LOCATION("main()"), 1001,
+                                                      u"No view to render the snapshot.");
+                            PrintError(snapshotInfo);
+                        }
+                    }
+                }
+                else if (!associateAndQuit && !help)
+                {
+                    window->show();
+                    if (app.mouse3DHandler())
+                        app.mouse3DHandler()->Connect(true);
+                    if (!fileName.IsBlank())
+                        window->openFile(fileName);
+                    exitCode = QApplication::exec();
+                    if (app.mouse3DHandler())
+                        app.mouse3DHandler()->Connect(false);
+                }
+                app.setMainWindow(nullptr);
+                delete window;
+            }
+        }
+        // Also after a failed initialisation, which may leave the library instance behind.
+        app.ExitKavrioAPI();
+        XKUIHintManager::destroyInstance();
+    }
+    return exitCode;
+}

@@ -1,0 +1,189 @@
+// Interactive runs of the program under the X server: the branded window appears with its
+// stored or default geometry, and closing it the way a window manager does ends the run
+// cleanly with the geometry and preferences written to the settings store.
+#include "ProgramRun.h"
+#include "TestSupport.h"
+
+#include <QSettings>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <optional>
+
+// Xlib last: its macros collide with Qt's names.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+namespace
+{
+struct ShownWindow
+{
+    std::string title;
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+class KavPrimX11 : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_display = XOpenDisplay(nullptr);
+        if (!m_display)
+            GTEST_SKIP() << "no X server";
+    }
+    void TearDown() override
+    {
+        if (m_display)
+            XCloseDisplay(m_display);
+    }
+
+    static std::string SettingsFile()
+    {
+        return kavtest::SandboxDir() + "/config/Norlind AS/Kavrio Vessa.conf";
+    }
+
+    // The mapped top-level window of the process, when it has one.
+    std::optional<Window> FindWindow(int pid)
+    {
+        const Atom pidAtom = XInternAtom(m_display, "_NET_WM_PID", False);
+        Window root = DefaultRootWindow(m_display), parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        std::optional<Window> found;
+        if (!XQueryTree(m_display, root, &root, &parent, &children, &count))
+            return found;
+        for (unsigned int i = 0; i < count && !found; ++i)
+        {
+            XWindowAttributes attributes;
+            if (!XGetWindowAttributes(m_display, children[i], &attributes) ||
+                attributes.map_state != IsViewable)
+                continue;
+            Atom type = 0;
+            int format = 0;
+            unsigned long items = 0, after = 0;
+            unsigned char* data = nullptr;
+            if (XGetWindowProperty(m_display, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type,
+                                   &format, &items, &after, &data) == Success &&
+                data && items == 1 && format == 32 &&
+                static_cast<int>(*reinterpret_cast<unsigned long*>(data)) == pid)
+                found = children[i];
+            if (data)
+                XFree(data);
+        }
+        if (children)
+            XFree(children);
+        return found;
+    }
+
+    ShownWindow Describe(Window window)
+    {
+        ShownWindow shown;
+        char* name = nullptr;
+        if (XFetchName(m_display, window, &name) && name)
+        {
+            shown.title = name;
+            XFree(name);
+        }
+        XWindowAttributes attributes;
+        XGetWindowAttributes(m_display, window, &attributes);
+        Window child = 0;
+        XTranslateCoordinates(m_display, window, DefaultRootWindow(m_display), 0, 0, &shown.x,
+                              &shown.y, &child);
+        shown.width = attributes.width;
+        shown.height = attributes.height;
+        return shown;
+    }
+
+    void SendClose(Window window)
+    {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = XInternAtom(m_display, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] =
+            static_cast<long>(XInternAtom(m_display, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(m_display, window, False, NoEventMask, &event);
+        XFlush(m_display);
+    }
+
+    // Runs the program until its window has been shown for a moment, then closes it.
+    kavtest::ProgramResult RunAndClose(std::optional<ShownWindow>& shown)
+    {
+        kavtest::ProgramRun run;
+        run.program = KAV_KAVPRIM_PATH;
+        run.environment = {{"QT_QPA_PLATFORM", "xcb"}, {"QT_ENABLE_HIGHDPI_SCALING", "0"}};
+        std::optional<std::chrono::steady_clock::time_point> seen;
+        run.whileRunning = [&](int pid)
+        {
+            const std::optional<Window> window = FindWindow(pid);
+            if (!window)
+                return true;
+            const auto now = std::chrono::steady_clock::now();
+            if (!seen)
+                seen = now;
+            // Past the delayed toolbar arrangement.
+            if (now - *seen < std::chrono::milliseconds(500))
+                return true;
+            shown = Describe(*window);
+            SendClose(*window);
+            return false;
+        };
+        return run.Run();
+    }
+
+    Display* m_display = nullptr;
+};
+
+TEST_F(KavPrimX11, FirstStartTakesAShareOfTheScreenAndStoresIt)
+{
+    const Screen* screen = DefaultScreenOfDisplay(m_display);
+    std::optional<ShownWindow> shown;
+    const kavtest::ProgramResult result = RunAndClose(shown);
+    ASSERT_TRUE(shown.has_value()) << result.err;
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(shown->title, "Kavrio Vessa");
+    const int width = static_cast<int>(static_cast<float>(screen->width) / 1.45f);
+    const int height = static_cast<int>(static_cast<float>(screen->height) / 1.618f);
+    EXPECT_EQ(shown->width, width);
+    EXPECT_EQ(shown->height, height);
+
+    QSettings settings(QString::fromStdString(SettingsFile()), QSettings::IniFormat);
+    EXPECT_EQ(settings.value("9.0/WindowConfig/MainWindowWidth").toInt(), width);
+    EXPECT_EQ(settings.value("9.0/WindowConfig/MainWindowHeight").toInt(), height);
+    EXPECT_EQ(settings.value("9.0/WindowConfig/MainWindowX").toInt(), shown->x);
+    EXPECT_EQ(settings.value("9.0/WindowConfig/MainWindowY").toInt(), shown->y);
+    EXPECT_FALSE(settings.value("9.0/WindowConfig/MainWindowMaximized").toBool());
+    EXPECT_EQ(settings.value("9.0/prefNavProfile").toInt(), -1);
+    EXPECT_EQ(settings.value("9.0/toolbarIconSize").toInt(), screen->width <= 1024 ? 16 : 24);
+    EXPECT_EQ(settings.value("9.0/keepData").toInt(), 1);
+}
+
+TEST_F(KavPrimX11, StoredPlaceLeftOfTheScreenIsRestored)
+{
+    {
+        QSettings settings(QString::fromStdString(SettingsFile()), QSettings::IniFormat);
+        settings.setValue("9.0/WindowConfig/MainWindowX", -40);
+        settings.setValue("9.0/WindowConfig/MainWindowY", 30);
+        settings.setValue("9.0/WindowConfig/MainWindowWidth", 700);
+        settings.setValue("9.0/WindowConfig/MainWindowHeight", 500);
+        settings.setValue("9.0/maxAnimFPS", 15);
+    }
+    std::optional<ShownWindow> shown;
+    const kavtest::ProgramResult result = RunAndClose(shown);
+    ASSERT_TRUE(shown.has_value()) << result.err;
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(shown->x, -40);
+    EXPECT_EQ(shown->y, 30);
+    EXPECT_EQ(shown->width, 700);
+    EXPECT_EQ(shown->height, 500);
+
+    QSettings settings(QString::fromStdString(SettingsFile()), QSettings::IniFormat);
+    EXPECT_EQ(settings.value("9.0/WindowConfig/MainWindowX").toInt(), -40);
+    EXPECT_EQ(settings.value("9.0/WindowConfig/MainWindowWidth").toInt(), 700);
+    EXPECT_EQ(settings.value("9.0/maxAnimFPS").toInt(), 15);
+}
+} // namespace

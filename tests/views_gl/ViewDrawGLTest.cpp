@@ -1,0 +1,276 @@
+// The view's drawing end to end: a generated plate through the frame generator and the view,
+// read back from its p-buffer. Fringes are unlit and the background flat, so the probed
+// pixels are exact.
+#include "ViewGLFixture.h"
+
+#include "BKOColorLegend.h"
+#include "BKODrawContext.h"
+#include "BKOPlot.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+
+namespace
+{
+using kavtest::RGB;
+using viewtest::ToRGB;
+
+constexpr BKRGBColor kBackground(20, 40, 60);
+
+int ColorDistance(const RGB& a, const BKRGBColor& b)
+{
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
+
+class ViewDrawGL : public viewtest::ViewGL
+{
+protected:
+    // The plate of 10 x 5 in the home camera over the flat background.
+    BKFrameSet* ShowPlate(int width, int height)
+    {
+        OpenView(width, height);
+        BKFrameSet* plate = MakePlate(10, 5);
+        EXPECT_NE(plate, nullptr);
+        if (!plate)
+            return nullptr;
+        m_view->GetBackground()->SetColor(kBackground);
+        EXPECT_EQ(m_view->AddFrameSet(plate), 0);
+        m_view->ResetView(false);
+        return plate;
+    }
+    bool IsBackground(const RGB& p) const { return p == ToRGB(kBackground); }
+};
+
+TEST_F(ViewDrawGL, PlateFringesRunAcrossTheSchemeBetweenBackgroundCorners)
+{
+    BKFrameSet* plate = ShowPlate(200, 150);
+    ASSERT_NE(plate, nullptr);
+    m_view->GetViewSettings()->GetAxisCross()->SetShowFixed(false);
+    HideLegends(*plate);
+    const std::vector<RGB> image = DrawAndRead();
+    for (const auto& [x, y] : {std::pair{0, 0}, {199, 0}, {0, 149}, {199, 149}})
+        EXPECT_EQ(At(image, x, y), ToRGB(kBackground)) << x << "," << y;
+
+    const BKColorLegend* legend = plate->FindColorLegend(0, BKIntPair(-1, -1));
+    ASSERT_NE(legend, nullptr);
+    constexpr int kSamples = 256;
+    std::vector<BKRGBColor> scheme(kSamples);
+    for (int k = 0; k < kSamples; ++k)
+        ASSERT_TRUE(legend->GetSchemeColor(k / (kSamples - 1.0f), scheme[k], nullptr));
+    auto place = [&](const RGB& p)
+    {
+        int nearest = 0;
+        for (int k = 1; k < kSamples; ++k)
+            if (ColorDistance(p, scheme[k]) < ColorDistance(p, scheme[nearest]))
+                nearest = k;
+        return nearest;
+    };
+    // Along the middle row the plate's pixels walk the scheme from its first colour to its
+    // last: the plate's edges are nodes of values 0 and 10, the ends of the range.
+    int left = 0;
+    while (left < 199 && IsBackground(At(image, left, 75)))
+        ++left;
+    int right = 199;
+    while (right > 0 && IsBackground(At(image, right, 75)))
+        --right;
+    ASSERT_LT(left + 50, right) << "the plate spans half the view";
+    EXPECT_LE(place(At(image, left, 75)), 4);
+    EXPECT_GE(place(At(image, right, 75)), kSamples - 5);
+    int previous = 0;
+    for (int x = left; x <= right; ++x)
+    {
+        const int t = place(At(image, x, 75));
+        EXPECT_GE(t, previous) << x;
+        previous = t;
+    }
+}
+
+TEST_F(ViewDrawGL, EmptyViewIsGrey)
+{
+    OpenView(200, 150);
+    m_view->GetBackground()->SetColor(kBackground);
+    const std::vector<RGB> image = DrawAndRead();
+    const RGB grey{128, 128, 128};
+    EXPECT_TRUE(std::all_of(image.begin(), image.end(), [&](const RGB& p) { return p == grey; }));
+}
+} // namespace
+
+namespace
+{
+using viewtest::Box;
+using viewtest::Difference;
+
+TEST_F(ViewDrawGL, DefaultOverlaysInTheirCorners)
+{
+    struct Case
+    {
+        int width, height;
+        bool infoBoxFits;
+    };
+    // The info box keeps its 160 pixels and is left out of a view narrower than twice that.
+    for (const Case& c : {Case{200, 150, false}, Case{400, 300, true}})
+    {
+        SCOPED_TRACE(c.width);
+        ASSERT_NE(ShowPlate(c.width, c.height), nullptr);
+        BKViewSettings& settings = *m_view->GetViewSettings();
+        // The state line moves with the axis cross; it has its own test.
+        settings.SetShowStateInfo(false);
+        const std::vector<RGB> defaults = DrawAndRead();
+
+        settings.GetAxisCross()->SetShowFixed(false);
+        const std::vector<RGB> noCross = DrawAndRead();
+        const Box cross = Difference(defaults, noCross, c.width);
+        ASSERT_FALSE(cross.Empty());
+        // Anchored at the bottom left: centred 45 pixels in from both edges, 90 wide.
+        EXPECT_LT(cross.x1, 90);
+        EXPECT_LT(cross.y1, 90);
+        EXPECT_LT(cross.x0, 45);
+        EXPECT_LT(cross.y0, 45);
+
+        settings.GetInfoBox()->SetShow(false);
+        const Box info = Difference(noCross, DrawAndRead(), c.width);
+        if (!c.infoBoxFits)
+        {
+            EXPECT_TRUE(info.Empty());
+            continue;
+        }
+        // In the bottom right corner, 3 pixels from the right edge and 2 above the bottom.
+        EXPECT_EQ(info.x1, c.width - 4);
+        EXPECT_EQ(info.y0, 2);
+        EXPECT_GT(info.x0, c.width / 2);
+        EXPECT_LT(info.y1, c.height / 2);
+    }
+}
+
+TEST_F(ViewDrawGL, StateLineStartsRightOfTheAxisCross)
+{
+    ASSERT_NE(ShowPlate(200, 150), nullptr);
+    BKViewSettings& settings = *m_view->GetViewSettings();
+    settings.SetStateInfoType(BKViewSettings::STATE_INFO_ALL);
+    for (bool cross : {true, false})
+    {
+        SCOPED_TRACE(cross);
+        settings.GetAxisCross()->SetShowFixed(cross);
+        settings.SetShowStateInfo(true);
+        const std::vector<RGB> withLine = DrawAndRead();
+        settings.SetShowStateInfo(false);
+        const Box line = Difference(withLine, DrawAndRead(), 200);
+        ASSERT_FALSE(line.Empty()) << "the state's name and time are drawn";
+        // 15 pixels in, or 15 beyond the cross's 90 pixel anchor; 10 above the bottom.
+        EXPECT_GE(line.x0, cross ? 105 : 15);
+        EXPECT_LE(line.x0, cross ? 110 : 20);
+        // The baseline is 10 pixels up; descenders reach below it.
+        EXPECT_GE(line.y0, 5);
+        EXPECT_LE(line.y0, 12);
+    }
+}
+} // namespace
+
+namespace
+{
+TEST_F(ViewDrawGL, TitleAndDescriptionFromTheTopLeft)
+{
+    ASSERT_NE(ShowPlate(400, 300), nullptr);
+    BKViewSettings& settings = *m_view->GetViewSettings();
+    m_view->SetTitle(BKString(u"Plate"));
+    m_view->SetDescription(BKString(u"Fringe of x"));
+    settings.SetShowTitle(false);
+    settings.SetShowDescription(false);
+    const std::vector<RGB> none = DrawAndRead();
+    settings.SetShowTitle(true);
+    const std::vector<RGB> titleOnly = DrawAndRead();
+    const Box title = Difference(none, titleOnly, 400);
+    settings.SetShowDescription(true);
+    const Box below = Difference(titleOnly, DrawAndRead(), 400);
+    settings.SetShowTitle(false);
+    const Box alone = Difference(none, DrawAndRead(), 400);
+    ASSERT_FALSE(title.Empty());
+    ASSERT_FALSE(below.Empty());
+    // 15 pixels in, hanging from 10 below the top; the description on the next line, or in
+    // the title's place without one.
+    for (const Box& text : {title, alone})
+    {
+        EXPECT_GE(text.x0, 15);
+        EXPECT_LE(text.x0, 18);
+        EXPECT_LE(text.y1, 300 - 10);
+        EXPECT_GE(text.y1, 300 - 14);
+    }
+    EXPECT_LT(below.y1, title.y0 + 3);
+    EXPECT_GE(below.x0, 15);
+}
+
+TEST_F(ViewDrawGL, ActiveBorderAlongTheEdges)
+{
+    ASSERT_NE(ShowPlate(200, 150), nullptr);
+    m_view->SetShowActiveBorder(true);
+    const std::vector<RGB> image = DrawAndRead();
+    const RGB green{0, 255, 0};
+    for (const auto& [x, y] : {std::pair{0, 75}, {199, 75}, {100, 0}, {100, 149}, {1, 40}})
+        EXPECT_EQ(At(image, x, y), green) << x << "," << y;
+    EXPECT_EQ(At(image, 3, 75), ToRGB(kBackground)) << "two pixels wide";
+}
+
+TEST_F(ViewDrawGL, BlockedFrameSetKeepsThePicture)
+{
+    BKFrameSet* plate = ShowPlate(200, 150);
+    ASSERT_NE(plate, nullptr);
+    const std::vector<RGB> before = DrawAndRead();
+    const int count = m_view->GetDrawCount();
+    plate->SetDrawingBlocked(true);
+    m_view->GetBackground()->SetColor(BKRGBColor(200, 0, 0));
+    EXPECT_TRUE(m_view->Draw(true, true));
+    EXPECT_EQ(m_view->GetDrawCount(), count) << "not counted";
+    EXPECT_TRUE(Difference(before, kavtest::ReadRGBPixels(200, 150), 200).Empty());
+    plate->SetDrawingBlocked(false);
+    EXPECT_EQ(At(DrawAndRead(), 0, 0), (RGB{200, 0, 0}));
+    EXPECT_EQ(m_view->GetDrawCount(), count + 1);
+}
+
+// An opaque plot over the whole view hides the scene and the overlays; the border stays.
+TEST_F(ViewDrawGL, OpaqueFullViewPlotCoversTheScene)
+{
+    ASSERT_NE(ShowPlate(200, 150), nullptr);
+    auto* plot = new BKPlot;
+    BKRefCountClass::AddRef(plot);
+    plot->SetBackgroundColor(BKRGBColor(250, 250, 200));
+    ASSERT_EQ(m_view->AddPlot(plot), 0);
+    BKRefCountClass::Release(plot);
+    m_view->SetShowActiveBorder(true);
+    const std::vector<RGB> image = DrawAndRead();
+    EXPECT_EQ(At(image, 100, 75), (RGB{250, 250, 200})) << "the plate is hidden";
+    EXPECT_EQ(At(image, 20, 20), (RGB{250, 250, 200})) << "and the axis cross";
+    EXPECT_EQ(At(image, 0, 75), (RGB{0, 255, 0}));
+    // Half transparent, it covers nothing.
+    plot->SetBackgroundAlpha(128);
+    EXPECT_NE(At(DrawAndRead(), 100, 75), (RGB{250, 250, 200}));
+}
+} // namespace
+
+namespace
+{
+// What the info box reads of the view: the case's database, its models and the fringe result.
+TEST_F(ViewDrawGL, InfoBoxNamesTheCaseShown)
+{
+    OpenView(200, 150);
+    EXPECT_FALSE(m_view->HasDatabase());
+    EXPECT_EQ(m_view->GetNumModels(), 0);
+    BKFrameSet* plate = ShowPlate(200, 150);
+    ASSERT_NE(plate, nullptr);
+    m_view->SetTitle(BKString(u"Left view"));
+    EXPECT_EQ(m_view->GetViewTitle(), BKString(u"Left view"));
+    ASSERT_TRUE(m_view->HasDatabase());
+    EXPECT_EQ(m_view->GetDatabaseName(), plate->GetDatabase()->GetName());
+    EXPECT_EQ(m_view->GetNumModels(), 1);
+    ASSERT_EQ(m_view->GetNumResults(), 1);
+    const BKInfoBoxResult fringe = m_view->GetResult(0);
+    EXPECT_EQ(fringe.kind, BKInfoBoxResult::FRINGE);
+    EXPECT_EQ(fringe.id, 1);
+    EXPECT_TRUE(fringe.named);
+    EXPECT_EQ(fringe.name, BKString(u"X"));
+    // The case goes: so do its names.
+    m_view->RemoveFrameSets(0);
+    EXPECT_FALSE(m_view->HasDatabase());
+    EXPECT_EQ(m_view->GetNumResults(), 0);
+}
+} // namespace

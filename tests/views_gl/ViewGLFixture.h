@@ -1,0 +1,209 @@
+// A view drawn into its own p-buffer: a library instance reading JRF files, a generated plate
+// (nx x ny unit quadrilaterals in the z = 0 plane from the origin) whose nodal scalar equals
+// x, shown by the frame generator as a frame set with unlit fringes, and the view's image
+// read back.
+#pragma once
+
+#include "BKAUInterfaceJRFKavrio6.h"
+#include "BKOColorLegend.h"
+#include "BKOColorLegendHandler.h"
+#include "BKODataManager.h"
+#include "BKODatabase.h"
+#include "BKOError.h"
+#include "BKOFrameGenerator.h"
+#include "BKOFrameSet.h"
+#include "BKOKavrioAPIInstance.h"
+#include "BKORenderContextWin.h"
+#include "BKOView.h"
+#include "GLPixels.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace viewtest
+{
+using kavtest::RGB;
+
+inline RGB ToRGB(const BKRGBColor& c)
+{
+    return RGB{c.r, c.g, c.b};
+}
+
+// Pixel bounds, y from the bottom; empty when x1 < 0.
+struct Box
+{
+    int x0 = INT_MAX, y0 = INT_MAX, x1 = -1, y1 = -1;
+    bool Empty() const { return x1 < 0; }
+    void Add(int x, int y)
+    {
+        x0 = std::min(x0, x);
+        y0 = std::min(y0, y);
+        x1 = std::max(x1, x);
+        y1 = std::max(y1, y);
+    }
+};
+
+// Where two images of the width differ.
+inline Box Difference(const std::vector<RGB>& a, const std::vector<RGB>& b, int width)
+{
+    Box box;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (!(a[i] == b[i]))
+            box.Add(static_cast<int>(i) % width, static_cast<int>(i) / width);
+    return box;
+}
+
+// Where an image differs from the colour.
+inline Box Extent(const std::vector<RGB>& image, const RGB& background, int width)
+{
+    Box box;
+    for (size_t i = 0; i < image.size(); ++i)
+        if (!(image[i] == background))
+            box.Add(static_cast<int>(i) % width, static_cast<int>(i) / width);
+    return box;
+}
+
+// The text JRF file of the plate; scalar result 1 "X" in one state.
+inline std::string WritePlate(int nx, int ny, const std::string& name)
+{
+    const std::string path = kavtest::SandboxDir() + "/" + name;
+    std::ofstream out(path);
+    out << "*JRF-1.00\n\n*NODES 1\n";
+    for (int j = 0; j <= ny; ++j)
+        for (int i = 0; i <= nx; ++i)
+            out << i << " " << j << " 0\n";
+    out << "*ELEMENTS 10\n%NODES #1\n%NAME \"Plate\"\n%PART_ID 1\n%MAP_NODE_INDICES\n%QUADS\n";
+    for (int j = 0; j < ny; ++j)
+        for (int i = 0; i < nx; ++i)
+        {
+            const int a = 1 + i + (nx + 1) * j;
+            out << a << " " << a + 1 << " " << a + 2 + nx << " " << a + 1 + nx << "\n";
+        }
+    out << "*KAVRIOGEOMETRY 1\n%NAME \"Plate\"\n%ELEMENTS\n10\n";
+    out << "*RESULTS 100\n%PER_NODE #1\n";
+    for (int j = 0; j <= ny; ++j)
+        for (int i = 0; i <= nx; ++i)
+            out << i << "\n";
+    out << "*KAVRIOSCALAR 1\n%NAME \"X\"\n%STEP 1\n100\n";
+    return out.good() ? path : std::string();
+}
+
+class ViewGL : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!BKRenderContextWin::IsPBufferAvailable())
+            GTEST_SKIP() << "no surfaceless EGL display with p-buffer configs";
+        m_bReporting = BKIsErrorReporting();
+        BKSetErrorReporting(false);
+        BKInstallJRFInterface();
+        m_instance = std::make_unique<BKKavrioAPIInstance>(1);
+        ASSERT_TRUE(m_instance->Init());
+        m_frameSets = std::make_unique<BKFrameSetManager>(nullptr, m_instance.get());
+    }
+    void TearDown() override
+    {
+        if (IsSkipped())
+            return;
+        CloseView();
+        m_frameSets.reset();
+        m_instance.reset();
+        BKSetErrorReporting(m_bReporting);
+    }
+
+    void CloseView()
+    {
+        if (m_view)
+            m_view->DetachRenderContext();
+        m_view.reset();
+        BKReleaseCurrentRenderContext();
+        m_context.reset();
+    }
+    // A view of the size on its own p-buffer.
+    void OpenView(int width, int height)
+    {
+        CloseView();
+        m_width = width;
+        m_height = height;
+        m_context = std::make_unique<BKRenderContextWin>();
+        ASSERT_TRUE(m_context->CreatePBuffer(BKIntPair(width, height)));
+        m_context->SetAutoDelete(false);
+        m_view = std::make_unique<BKView>(1);
+        m_view->SetRenderContext(m_context.get());
+        m_view->SetViewport(0, 0, width, height);
+    }
+
+    // The plate's frame set (held by the frame-set manager), fringes unlit.
+    BKFrameSet* MakePlate(int nx, int ny)
+    {
+        const int id = ++m_iLastFrameSetID;
+        const std::string path = WritePlate(nx, ny, "plate" + std::to_string(id) + ".jrf");
+        EXPECT_FALSE(path.empty());
+        BKDatabase* db =
+            m_instance->GetDataManager()->AddCreateDatabaseFromFile(BKString(path.c_str()), -1, 0);
+        EXPECT_NE(db, nullptr);
+        if (!db || !db->Open(nullptr))
+            return nullptr;
+        auto* frameSet = new BKFrameSet;
+        BKRefCountClass::AddRef(frameSet);
+        frameSet->SetID(id);
+        EXPECT_TRUE(m_frameSets->AddFrameSet(frameSet));
+        BKRefCountClass::Release(frameSet);
+        BKFrameGenerator& generator = *frameSet->GetFrameGenerator();
+        generator.SetDatabaseID(db->GetID());
+        BKIntArray states;
+        states.Add(1);
+        generator.SetStateIDs(states);
+        generator.SetFringeResultID(BKIntPair(1, -1));
+        EXPECT_TRUE(generator.GenerateDisplayModel(nullptr, -1, false, false));
+        for (int i = 0; i < frameSet->GetNumPartAttributes(); ++i)
+        {
+            frameSet->GetPartAttributes(i)->GetDrawAttributes().SetLighting(false);
+            frameSet->GetPartAttributes(i)->GetFringeAttributes().SetDrawFringeColors(true);
+        }
+        // Colours by vertex, which needs no legend texture in the draw context.
+        if (BKColorLegend* legend = frameSet->FindColorLegend(0, BKIntPair(-1, -1)))
+            legend->SetTexturedFringes(false);
+        return frameSet;
+    }
+
+    // Keeps the frame set's legends out of the picture.
+    static void HideLegends(BKFrameSet& frameSet)
+    {
+        const BKColorLegendHandler* handler = frameSet.GetColorLegendHandler();
+        for (int i = 0; handler && i < handler->GetNumLegends(); ++i)
+            if (handler->GetLegend(i))
+                handler->GetLegend(i)->SetDisplayMode(2);
+    }
+
+    // Draws without swapping and reads the image back (rows bottom-up).
+    std::vector<RGB> DrawAndRead()
+    {
+        EXPECT_TRUE(m_view->Draw(true, true));
+        return kavtest::ReadRGBPixels(m_width, m_height);
+    }
+    RGB At(const std::vector<RGB>& image, int x, int yFromBottom) const
+    {
+        return image[static_cast<size_t>(yFromBottom) * m_width + x];
+    }
+
+    std::unique_ptr<BKKavrioAPIInstance> m_instance;
+    std::unique_ptr<BKFrameSetManager> m_frameSets;
+    std::unique_ptr<BKRenderContextWin> m_context;
+    std::unique_ptr<BKView> m_view;
+    int m_width = 0;
+    int m_height = 0;
+    int m_iLastFrameSetID = 0;
+
+private:
+    bool m_bReporting = true;
+};
+} // namespace viewtest
