@@ -20,6 +20,11 @@ namespace jrfbench
 {
 constexpr int kSteps = 10;
 
+// The corners of a unit hexahedron, bottom face then top face, counter-clockwise seen from
+// above.
+constexpr int kCornerOffset[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
+                                     {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+
 class ByteWriter
 {
 public:
@@ -59,6 +64,54 @@ inline void WriteBlock(FILE* out, int typeIndex, int id, const ByteWriter& field
     fwrite(&marker, 4, 1, out);
 }
 
+// The file header: magic numbers and the format version.
+inline void WriteHeader(FILE* out)
+{
+    ByteWriter header;
+    for (int32_t v : {231272, -160871, 251271, 1})
+        header.Int(v);
+    fwrite(header.Bytes().data(), 1, header.Size(), out);
+}
+
+// Element block 1 on node block 1: one part "solid" of count hexahedra; corners(e, c) fills
+// the eight 1-based corner nodes of hexahedron e.
+template <class Corners>
+void WriteHexahedra(FILE* out, int count, Corners corners)
+{
+    ByteWriter fields, data;
+    fields.Int(1); // node block
+    fields.Text80("solid");
+    for (int c = 0; c < 3; ++c)
+        fields.Float(-1.0f);
+    for (int32_t v : {0, 1, 1, -1, 0}) // no IDs, one group, extended, part ID, indices
+        fields.Int(v);
+    for (int32_t v : {20, 9, count, -1, -1})
+        data.Int(v);
+    int32_t corner[8];
+    for (int e = 0; e < count; ++e)
+    {
+        corners(e, corner);
+        for (int32_t node : corner)
+            data.Int(node);
+    }
+    WriteBlock(out, 6, 1, fields, data);
+}
+
+// Geometry 1 made of element block 1.
+inline void WriteGeometry(FILE* out)
+{
+    ByteWriter fields, data;
+    fields.Text80("geometry");
+    for (int32_t v : {1, 1, 1})
+        fields.Int(v);
+    data.Int(1);
+    data.Text80("");
+    data.Float(0.0f);
+    for (int32_t v : {1, 0, 0, -1, 1, 1, 1})
+        data.Int(v);
+    WriteBlock(out, 7, 1, fields, data);
+}
+
 // A structured grid of m x m x m nodes with n x n x n hexahedra and `steps` states of a nodal
 // scalar, into a new temporary folder. With n = m the hexahedra wrap around, so that there
 // are exactly as many as nodes; with n = m - 1 they fill a plain block.
@@ -73,10 +126,7 @@ inline std::string GenerateGrid(int m, int n, int steps)
     if (!out)
         return {};
 
-    ByteWriter header;
-    for (int32_t v : {231272, -160871, 251271, 1})
-        header.Int(v);
-    fwrite(header.Bytes().data(), 1, header.Size(), out);
+    WriteHeader(out);
 
     const int nodes = m * m * m;
     const int hexahedra = n * n * n;
@@ -91,37 +141,15 @@ inline std::string GenerateGrid(int m, int n, int steps)
     }
     WriteBlock(out, 0, 1, fields, data);
 
-    fields = ByteWriter();
-    data = ByteWriter();
-    fields.Int(1); // node block
-    fields.Text80("solid");
-    for (int c = 0; c < 3; ++c)
-        fields.Float(-1.0f);
-    for (int32_t v : {0, 1, 1, -1, 0}) // no IDs, one group, extended, part ID, indices
-        fields.Int(v);
-    for (int32_t v : {20, 9, hexahedra, -1, -1})
-        data.Int(v);
-    const int corner[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
-                              {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
-    for (int e = 0; e < hexahedra; ++e)
-    {
+    WriteHexahedra(out, hexahedra, [m, n](int e, int32_t node[8]) {
         const int x = e % n, y = e / n % n, z = e / (n * n);
-        for (const int* c : corner)
-            data.Int(1 + (x + c[0]) % m + (y + c[1]) % m * m + (z + c[2]) % m * m * m);
-    }
-    WriteBlock(out, 6, 1, fields, data);
-
-    fields = ByteWriter();
-    data = ByteWriter();
-    fields.Text80("geometry");
-    for (int32_t v : {1, 1, 1})
-        fields.Int(v);
-    data.Int(1);
-    data.Text80("");
-    data.Float(0.0f);
-    for (int32_t v : {1, 0, 0, -1, 1, 1, 1})
-        data.Int(v);
-    WriteBlock(out, 7, 1, fields, data);
+        for (int c = 0; c < 8; ++c)
+        {
+            const int* o = kCornerOffset[c];
+            node[c] = 1 + (x + o[0]) % m + (y + o[1]) % m * m + (z + o[2]) % m * m * m;
+        }
+    });
+    WriteGeometry(out);
 
     for (int s = 1; s <= steps; ++s)
     {
