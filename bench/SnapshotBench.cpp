@@ -467,7 +467,7 @@ int main(int argc, char** argv)
 
     const std::string f3d = FindOnPath("f3d");
     if (f3d.empty())
-        printf("F3D: f3d is not on PATH (Debian package f3d); its runs are skipped\n");
+        printf("F3D: f3d is not on PATH (Debian package f3d, tools/setup --bench); its runs are skipped\n");
     const bool haveOurs = access(kavPrim.c_str(), X_OK) == 0;
     if (!haveOurs)
         printf("KavPrim: no program at %s (build it, or give --kavprim PATH); its runs are "
