@@ -299,8 +299,17 @@ void XKMainWindow::slotFileOpenFile()
     openFile(BKQFromQString(name));
 }
 
+void XKMainWindow::runPendingOpen()
+{
+    if (m_bOpenPending)
+        slotDoOpenFile();
+}
+
 void XKMainWindow::slotDoOpenFile()
 {
+    // Several openFile calls before the delay ends open the last file once.
+    if (!m_bOpenPending)
+        return;
     m_bOpenPending = false;
     XKApplication* app = XKApplication::instance();
     if (m_strFileToOpen.IsEmpty() || !app)

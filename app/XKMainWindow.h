@@ -50,6 +50,9 @@ public:
     BKString currentFileName() const { return m_strFileToOpen; }
     // True from openFile until its delayed open has started.
     bool isOpenPending() const { return m_bOpenPending; }
+    // Runs the delayed open now instead of waiting for it (the snapshot, which shows nothing
+    // the delay could let appear first); the timer then finds nothing to do.
+    void runPendingOpen();
 
     virtual void createToolBars();
     virtual void createDockWindows();

@@ -12,14 +12,10 @@
 #include "XKUIHintManager.h"
 #include "XKViewports.h"
 
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QTranslator>
 
-#include <chrono>
 #include <cstdlib>
 #include <new>
-#include <thread>
 
 namespace
 {
@@ -76,15 +72,10 @@ int main(int argc, char** argv)
                     else if (!fileName.IsBlank())
                     {
                         window->openFile(fileName);
-                        // Wait until the delayed open is due and let the events run it; no
-                        // fixed second's sleep, the open's own delay is all a snapshot waits.
-                        QElapsedTimer waited;
-                        waited.start();
-                        std::this_thread::sleep_for(
-                            std::chrono::milliseconds(XKMainWindow::s_iOpenFileDelayMs));
+                        // The delayed open runs at once: nothing is shown that the delay could
+                        // let appear first, and a snapshot should not wait for it.
+                        window->runPendingOpen();
                         QCoreApplication::processEvents();
-                        while (window->isOpenPending() && waited.elapsed() < 1000)
-                            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
                         window->viewports()->setViewportLayout(1, true);
                         XKAPIViewWidget* widget = window->viewports()->viewWidget(0);
                         if (widget && snapshotInfo.Export(*widget))
