@@ -157,7 +157,11 @@ BKFrameSet::BKFrameSet()
     m_pAnnotationManager = new (std::nothrow) BKAnnotationManager;
     m_pPrimitiveManager = new (std::nothrow) BKPrimitiveManager;
     if (m_pFrameGenerator)
+    {
         m_pFrameGenerator->SetFrameSet(this);
+        // A rebuilt surface invalidates the items the selection names.
+        m_pFrameGenerator->SetSelectionManager(m_pSelectionManager);
+    }
     if (m_pSelectionManager)
         m_pSelectionManager->SetFrameSet(this);
     if (m_pAnnotationManager)
