@@ -127,7 +127,7 @@ bool BKView::Draw(bool noSwap, bool strict)
     const bool stale = dc.IsAnyCacheInvalid() || (m_pLighting && m_pLighting->IsDirty());
     SetupProjection(dc, false);
     dc.SetStateCacheInvalid(false);
-    if (frameSet && !SelectDisplayLists(dc, *frameSet))
+    if (frameSet && !PrepareFrameSetContext(dc, *frameSet))
         return false;
     bool replayed = false;
     if (!BeginFlipbookFrame(replayed, stale))
@@ -180,12 +180,9 @@ BKFrameDrawRequest BKView::MakeDrawRequest()
     return request;
 }
 
-bool BKView::SelectDisplayLists(BKDrawContext& dc, const BKFrameSet& frameSet)
+bool BKView::PrepareFrameSetContext(BKDrawContext& dc, BKFrameSet& frameSet)
 {
-    const int id = frameSet.GetID();
-    if (!dc.FindFrameSetDisplayLists(id) && !dc.AddFrameSetDisplayLists(id))
-        return false;
-    return dc.SetCurrentFrameSetDisplayLists(id);
+    return frameSet.PrepareDisplayLists(dc, false) && frameSet.PrepareContextObject(dc);
 }
 
 bool BKView::BeginFlipbookFrame(bool& replayed, bool invalidateAll)
@@ -349,7 +346,7 @@ bool BKView::DrawSuperimposedFrameSets(BKDrawContext& dc, const BKFrameReference
         BKFrameSet* frameSet = m_apSuperimposedFrameSets[i];
         if (!frameSet || frameSet->IsDrawingBlocked() || frameSet->GetNumFrames() == 0)
             continue;
-        if (!SelectDisplayLists(dc, *frameSet))
+        if (!PrepareFrameSetContext(dc, *frameSet))
             continue;
         // Each case clamps the frame asked for to its own frame count.
         BKFrameReference own = frame;

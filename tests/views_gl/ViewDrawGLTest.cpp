@@ -40,49 +40,59 @@ protected:
         return plate;
     }
     bool IsBackground(const RGB& p) const { return p == ToRGB(kBackground); }
+    // Along the middle row the plate's pixels walk the legend's scheme from its first colour
+    // to its last: the plate's edges are nodes of values 0 and 10, the ends of the range.
+    void ExpectSchemeAcrossMiddleRow(const BKColorLegend& legend, const std::vector<RGB>& image)
+    {
+        constexpr int kSamples = 256;
+        std::vector<BKRGBColor> scheme(kSamples);
+        for (int k = 0; k < kSamples; ++k)
+            ASSERT_TRUE(legend.GetSchemeColor(k / (kSamples - 1.0f), scheme[k], nullptr));
+        auto place = [&](const RGB& p)
+        {
+            int nearest = 0;
+            for (int k = 1; k < kSamples; ++k)
+                if (ColorDistance(p, scheme[k]) < ColorDistance(p, scheme[nearest]))
+                    nearest = k;
+            return nearest;
+        };
+        const int y = m_height / 2;
+        int left = 0;
+        while (left < m_width - 1 && IsBackground(At(image, left, y)))
+            ++left;
+        int right = m_width - 1;
+        while (right > 0 && IsBackground(At(image, right, y)))
+            --right;
+        ASSERT_LT(left + m_width / 4, right) << "the plate spans half the view";
+        EXPECT_LE(place(At(image, left, y)), 4);
+        EXPECT_GE(place(At(image, right, y)), kSamples - 5);
+        int previous = 0;
+        for (int x = left; x <= right; ++x)
+        {
+            const int t = place(At(image, x, y));
+            EXPECT_GE(t, previous) << x;
+            previous = t;
+        }
+    }
 };
 
+// Fringes coloured by vertex and through the legend's texture show the same scheme.
 TEST_F(ViewDrawGL, PlateFringesRunAcrossTheSchemeBetweenBackgroundCorners)
 {
-    BKFrameSet* plate = ShowPlate(200, 150);
-    ASSERT_NE(plate, nullptr);
-    m_view->GetViewSettings()->GetAxisCross()->SetShowFixed(false);
-    HideLegends(*plate);
-    const std::vector<RGB> image = DrawAndRead();
-    for (const auto& [x, y] : {std::pair{0, 0}, {199, 0}, {0, 149}, {199, 149}})
-        EXPECT_EQ(At(image, x, y), ToRGB(kBackground)) << x << "," << y;
-
-    const BKColorLegend* legend = plate->FindColorLegend(0, BKIntPair(-1, -1));
-    ASSERT_NE(legend, nullptr);
-    constexpr int kSamples = 256;
-    std::vector<BKRGBColor> scheme(kSamples);
-    for (int k = 0; k < kSamples; ++k)
-        ASSERT_TRUE(legend->GetSchemeColor(k / (kSamples - 1.0f), scheme[k], nullptr));
-    auto place = [&](const RGB& p)
+    for (const bool textured : {false, true})
     {
-        int nearest = 0;
-        for (int k = 1; k < kSamples; ++k)
-            if (ColorDistance(p, scheme[k]) < ColorDistance(p, scheme[nearest]))
-                nearest = k;
-        return nearest;
-    };
-    // Along the middle row the plate's pixels walk the scheme from its first colour to its
-    // last: the plate's edges are nodes of values 0 and 10, the ends of the range.
-    int left = 0;
-    while (left < 199 && IsBackground(At(image, left, 75)))
-        ++left;
-    int right = 199;
-    while (right > 0 && IsBackground(At(image, right, 75)))
-        --right;
-    ASSERT_LT(left + 50, right) << "the plate spans half the view";
-    EXPECT_LE(place(At(image, left, 75)), 4);
-    EXPECT_GE(place(At(image, right, 75)), kSamples - 5);
-    int previous = 0;
-    for (int x = left; x <= right; ++x)
-    {
-        const int t = place(At(image, x, 75));
-        EXPECT_GE(t, previous) << x;
-        previous = t;
+        SCOPED_TRACE(textured ? "textured" : "by vertex");
+        BKFrameSet* plate = ShowPlate(200, 150);
+        ASSERT_NE(plate, nullptr);
+        m_view->GetViewSettings()->GetAxisCross()->SetShowFixed(false);
+        HideLegends(*plate);
+        BKColorLegend* legend = plate->FindColorLegend(0, BKIntPair(-1, -1));
+        ASSERT_NE(legend, nullptr);
+        legend->SetTexturedFringes(textured);
+        const std::vector<RGB> image = DrawAndRead();
+        for (const auto& [x, y] : {std::pair{0, 0}, {199, 0}, {0, 149}, {199, 149}})
+            EXPECT_EQ(At(image, x, y), ToRGB(kBackground)) << x << "," << y;
+        ExpectSchemeAcrossMiddleRow(*legend, image);
     }
 }
 
