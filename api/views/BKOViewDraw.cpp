@@ -177,6 +177,11 @@ BKFrameDrawRequest BKView::MakeDrawRequest()
     request.hiddenLineObscure = m_ViewSettings.GetDrawSettings()->GetHiddenLineObscure();
     request.fastTransparent = m_ViewSettings.GetRenderSettings()->GetFastTransparency();
     request.polygonOffset = m_ViewSettings.GetRenderSettings()->GetPolygonOffset();
+    request.frustumCulling = m_ViewSettings.GetViewFrustumCulling();
+    request.distanceCulling = m_ViewSettings.GetDistanceCulling();
+    request.pixelSizeCulling = m_ViewSettings.GetPartPixelSizeCulling();
+    request.showLegends = m_ViewSettings.GetShowLegend();
+    request.animationRunning = m_AnimationControl.IsAnimationRunning();
     return request;
 }
 

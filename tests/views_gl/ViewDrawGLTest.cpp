@@ -210,6 +210,20 @@ TEST_F(ViewDrawGL, TitleAndDescriptionFromTheTopLeft)
     EXPECT_GE(below.x0, 15);
 }
 
+// With the view's legend switch off no legend is drawn.
+TEST_F(ViewDrawGL, LegendFollowsTheViewsSwitch)
+{
+    ASSERT_NE(ShowPlate(300, 400), nullptr);
+    BKViewSettings& settings = *m_view->GetViewSettings();
+    settings.SetShowLegend(false);
+    const std::vector<RGB> without = DrawAndRead();
+    settings.SetShowLegend(true);
+    const Box legend = Difference(without, DrawAndRead(), 300);
+    ASSERT_FALSE(legend.Empty());
+    EXPECT_LE(legend.x0, 15);
+    EXPECT_LT(legend.x1, 150) << "the left column";
+}
+
 TEST_F(ViewDrawGL, ActiveBorderAlongTheEdges)
 {
     ASSERT_NE(ShowPlate(200, 150), nullptr);
