@@ -274,6 +274,8 @@ private:
     void CollectInfoBoxResults(BKOArray<BKInfoBoxResult>& out) const;
     // The request of a frame-set draw, but for the frame.
     BKFrameDrawRequest MakeDrawRequest();
+    // What the title and the fixed axis cross keep free of the legends' columns.
+    BKLegendMargins GetLegendMargins(BKDrawContext& dc) const;
     // Restores the matrix and the normalisation state the model scaling changed.
     void EndModelScaling(BKDrawContext& dc, bool normalizeWasOn);
     void DrawStateInfo(BKDrawContext& dc);

@@ -182,7 +182,21 @@ BKFrameDrawRequest BKView::MakeDrawRequest()
     request.pixelSizeCulling = m_ViewSettings.GetPartPixelSizeCulling();
     request.showLegends = m_ViewSettings.GetShowLegend();
     request.animationRunning = m_AnimationControl.IsAnimationRunning();
+    request.legendMargins = GetLegendMargins(*m_pDrawContext);
     return request;
+}
+
+BKLegendMargins BKView::GetLegendMargins(BKDrawContext& dc) const
+{
+    BKLegendMargins margins;
+    const BKAxisCross* axisCross = m_ViewSettings.GetAxisCross();
+    if (axisCross->GetShowFixed())
+        margins.bottom = static_cast<float>(axisCross->GetFixedSize().second) + 20.0f;
+    // The title line takes its height off the legends' column.
+    if (m_ViewSettings.GetShowTitle() && !GetTitle().IsBlank())
+        if (BKBitmapFont* bold = dc.GetFont(5))
+            margins.top += static_cast<float>(bold->GetTextHeight(BKString(u"ViewTitle")));
+    return margins;
 }
 
 bool BKView::PrepareFrameSetContext(BKDrawContext& dc, BKFrameSet& frameSet)
@@ -408,12 +422,14 @@ void BKView::DrawLegendList(BKDrawContext& dc, const BKOArray<BKColorLegend*>& l
     };
     BKIntPair viewport;
     dc.GetViewportSize(viewport);
+    const BKLegendMargins margins = GetLegendMargins(dc);
     for (int i = 0; i < legends.GetCount(); ++i)
     {
         BKColorLegend* legend = legends[i];
         BKFloatRect rect;
         bool left = true;
-        if (!legend || !frameSet.ComputeLegendLayout(viewport, firstIndex + i, total, rect, &left))
+        if (!legend ||
+            !frameSet.ComputeLegendLayout(viewport, firstIndex + i, total, rect, &left, margins))
             continue;
         legend->DrawLegend(dc, rect.x0, rect.y0, rect.x1 - rect.x0, rect.y1 - rect.y0,
                            settingsOf(*legend), text, left);

@@ -122,7 +122,10 @@ TEST_F(ViewDrawGL, DefaultOverlaysInTheirCorners)
     for (const Case& c : {Case{200, 150, false}, Case{400, 300, true}})
     {
         SCOPED_TRACE(c.width);
-        ASSERT_NE(ShowPlate(c.width, c.height), nullptr);
+        BKFrameSet* plate = ShowPlate(c.width, c.height);
+        ASSERT_NE(plate, nullptr);
+        // The legend moves with the axis cross; it has its own test.
+        HideLegends(*plate);
         BKViewSettings& settings = *m_view->GetViewSettings();
         // The state line moves with the axis cross; it has its own test.
         settings.SetShowStateInfo(false);
@@ -181,7 +184,10 @@ namespace
 {
 TEST_F(ViewDrawGL, TitleAndDescriptionFromTheTopLeft)
 {
-    ASSERT_NE(ShowPlate(400, 300), nullptr);
+    BKFrameSet* plate = ShowPlate(400, 300);
+    ASSERT_NE(plate, nullptr);
+    // The legend moves down below the title; it has its own test.
+    HideLegends(*plate);
     BKViewSettings& settings = *m_view->GetViewSettings();
     m_view->SetTitle(BKString(u"Plate"));
     m_view->SetDescription(BKString(u"Fringe of x"));
@@ -210,18 +216,47 @@ TEST_F(ViewDrawGL, TitleAndDescriptionFromTheTopLeft)
     EXPECT_GE(below.x0, 15);
 }
 
-// With the view's legend switch off no legend is drawn.
-TEST_F(ViewDrawGL, LegendFollowsTheViewsSwitch)
+// The fringe legend stands in the left column between the view's margins: above the fixed
+// axis cross (its 90 pixels and 20 more) or 80 pixels without it, below 35 pixels and the
+// title line when a title is shown. With the view's legend switch off none is drawn.
+TEST_F(ViewDrawGL, LegendKeepsClearOfAxisCrossAndTitle)
 {
     ASSERT_NE(ShowPlate(300, 400), nullptr);
     BKViewSettings& settings = *m_view->GetViewSettings();
-    settings.SetShowLegend(false);
-    const std::vector<RGB> without = DrawAndRead();
-    settings.SetShowLegend(true);
-    const Box legend = Difference(without, DrawAndRead(), 300);
-    ASSERT_FALSE(legend.Empty());
-    EXPECT_LE(legend.x0, 15);
-    EXPECT_LT(legend.x1, 150) << "the left column";
+    settings.SetShowStateInfo(false);
+    settings.GetInfoBox()->SetShow(false);
+    m_view->SetTitle(BKString(u"Plate"));
+    struct Case
+    {
+        bool cross, title;
+    };
+    std::vector<Box> boxes;
+    for (const Case& c : {Case{true, false}, Case{false, false}, Case{false, true}})
+    {
+        SCOPED_TRACE(testing::Message() << "cross " << c.cross << " title " << c.title);
+        settings.GetAxisCross()->SetShowFixed(c.cross);
+        settings.SetShowTitle(c.title);
+        settings.SetShowLegend(false);
+        const std::vector<RGB> without = DrawAndRead();
+        settings.SetShowLegend(true);
+        const std::vector<RGB> with = DrawAndRead();
+        // The legend's bar and labels; the title and the cross are in both images.
+        boxes.push_back(Difference(without, with, 300));
+        ASSERT_FALSE(boxes.back().Empty());
+        EXPECT_LE(boxes.back().x0, 15);
+        EXPECT_LT(boxes.back().x1, 150) << "the left column";
+    }
+    const Box& cross = boxes[0];
+    const Box& plain = boxes[1];
+    const Box& title = boxes[2];
+    // The bar starts at the margin; its lowest label reaches a little below it.
+    EXPECT_LE(cross.y0, 110);
+    EXPECT_GE(cross.y0, 100);
+    EXPECT_EQ(plain.y0, cross.y0 - 30);
+    EXPECT_EQ(plain.y1, cross.y1) << "the top margin stays";
+    EXPECT_GE(plain.y1, 400 - 35);
+    EXPECT_EQ(title.y0, plain.y0);
+    EXPECT_LE(title.y1, plain.y1 - 10) << "the title line is kept free";
 }
 
 TEST_F(ViewDrawGL, ActiveBorderAlongTheEdges)
