@@ -259,6 +259,22 @@ TEST_F(ViewDrawGL, LegendKeepsClearOfAxisCrossAndTitle)
     EXPECT_LE(title.y1, plain.y1 - 10) << "the title line is kept free";
 }
 
+// A part seen from farther than its visible distance is left out only while the view's
+// distance culling is on.
+TEST_F(ViewDrawGL, DistanceCullingFollowsTheViewSetting)
+{
+    BKFrameSet* plate = ShowPlate(200, 150);
+    ASSERT_NE(plate, nullptr);
+    HideLegends(*plate);
+    ASSERT_TRUE(plate->GetPartAttributes(0)->GetDrawAttributes().SetMaxVisibleDistance(0.001f));
+    for (const bool culling : {false, true})
+    {
+        SCOPED_TRACE(culling);
+        m_view->GetViewSettings()->SetDistanceCulling(culling);
+        EXPECT_EQ(IsBackground(At(DrawAndRead(), 100, 75)), culling);
+    }
+}
+
 TEST_F(ViewDrawGL, ActiveBorderAlongTheEdges)
 {
     ASSERT_NE(ShowPlate(200, 150), nullptr);
