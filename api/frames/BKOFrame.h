@@ -55,6 +55,14 @@ public:
     virtual bool IsInputPending() = 0;
 };
 
+// The pixels at the top and the bottom of the view that automatically placed legends keep
+// free for the view's own overlays (title, fixed axis cross).
+struct BKLegendMargins
+{
+    float top = 35.0f;
+    float bottom = 80.0f;
+};
+
 // What one draw of a frame needs of its view.
 struct BKFrameDrawRequest
 {
@@ -74,6 +82,7 @@ struct BKFrameDrawRequest
     // The view shows legends; its animation runs through frames.
     bool showLegends = true;
     bool animationRunning = false;
+    BKLegendMargins legendMargins;
 
     bool GiveUp() const { return abortable && inputCheck && inputCheck->IsInputPending(); }
 };

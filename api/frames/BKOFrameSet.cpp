@@ -157,7 +157,11 @@ BKFrameSet::BKFrameSet()
     m_pAnnotationManager = new (std::nothrow) BKAnnotationManager;
     m_pPrimitiveManager = new (std::nothrow) BKPrimitiveManager;
     if (m_pFrameGenerator)
+    {
         m_pFrameGenerator->SetFrameSet(this);
+        // A rebuilt surface invalidates the items the selection names.
+        m_pFrameGenerator->SetSelectionManager(m_pSelectionManager);
+    }
     if (m_pSelectionManager)
         m_pSelectionManager->SetFrameSet(this);
     if (m_pAnnotationManager)
@@ -488,7 +492,8 @@ void BKFrameSet::DrawLegends(BKDrawContext& drawContext, const BKFrameDrawReques
         BKColorLegend* legend = automatic[j];
         BKFloatRect rect;
         bool left = true;
-        if (!ComputeLegendLayout(viewport, j, automatic.GetCount(), rect, &left))
+        if (!ComputeLegendLayout(viewport, j, automatic.GetCount(), rect, &left,
+                                 request.legendMargins))
             continue;
         legend->DrawLegend(drawContext, rect.x0, rect.y0, rect.x1 - rect.x0, rect.y1 - rect.y0,
                            settingsOf(legend), text, left);
@@ -734,7 +739,7 @@ void BKFrameSet::GetAutoPlacedLegends(BKOArray<BKColorLegend*>& out) const
 }
 
 bool BKFrameSet::ComputeLegendLayout(const BKIntPair& viewport, int i, int n, BKFloatRect& rect,
-                                     bool* leftSide) const
+                                     bool* leftSide, const BKLegendMargins& margins) const
 {
     const bool leftOnly = m_attributes.m_bLegendsLeftSideOnly;
     const int minRows = m_attributes.m_iMinNumLegendRows;
@@ -758,10 +763,8 @@ bool BKFrameSet::ComputeLegendLayout(const BKIntPair& viewport, int i, int n, BK
         left = i % 2 == 0;
         row = i / 2;
     }
-    // The view's axis cross, navigation cube and title, which move these margins, belong
-    // to the views.
-    const float top = 35.0f;
-    const float bottom = 80.0f;
+    const float top = margins.top;
+    const float bottom = margins.bottom;
     const float available = static_cast<float>(viewport.second) - top - bottom;
     const float height =
         (available - static_cast<float>(rows - 1) * 25.0f) / static_cast<float>(rows);

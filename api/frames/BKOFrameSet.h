@@ -8,6 +8,7 @@
 #include "BKODisplayServices.h"
 #include "BKOError.h"
 #include "BKOFlipbook.h"
+#include "BKOFrame.h"
 #include "BKOFrameSetAttributes.h"
 #include "BKOObject.h"
 #include "BKOPartAttributes.h"
@@ -127,10 +128,11 @@ public:
     int GetActiveLegendType() const;
     // The automatically placed legends to draw, in drawing order.
     void GetAutoPlacedLegends(BKOArray<BKColorLegend*>& out) const;
-    // Pixel rectangle (x0, y0, x1, y1) of legend i of n in a viewport of the size; false
-    // when it would be lower than 20 pixels.
+    // Pixel rectangle (x0, y0, x1, y1) of legend i of n in a viewport of the size, between
+    // the margins; false when it would be lower than 20 pixels.
     bool ComputeLegendLayout(const BKIntPair& viewport, int i, int n, BKFloatRect& rect,
-                             bool* leftSide) const;
+                             bool* leftSide,
+                             const BKLegendMargins& margins = BKLegendMargins()) const;
 
     // The frame at the index (in range) picks; every hit gets the frame index.
     virtual bool Pick(const BKPickRay& ray, int frameIndex, BKPickResult& result);

@@ -274,12 +274,14 @@ private:
     void CollectInfoBoxResults(BKOArray<BKInfoBoxResult>& out) const;
     // The request of a frame-set draw, but for the frame.
     BKFrameDrawRequest MakeDrawRequest();
+    // What the title and the fixed axis cross keep free of the legends' columns.
+    BKLegendMargins GetLegendMargins(BKDrawContext& dc) const;
     // Restores the matrix and the normalisation state the model scaling changed.
     void EndModelScaling(BKDrawContext& dc, bool normalizeWasOn);
     void DrawStateInfo(BKDrawContext& dc);
-    // Makes the frame set's display lists the draw context's current ones, creating them on
-    // first use.
-    static bool SelectDisplayLists(BKDrawContext& dc, const BKFrameSet& frameSet);
+    // Brings the frame set's display lists, legend textures and per-context part buffers up
+    // to date in the draw context and makes its lists the current ones.
+    static bool PrepareFrameSetContext(BKDrawContext& dc, BKFrameSet& frameSet);
 
     int32_t m_iID;
     BKString m_sTitle;

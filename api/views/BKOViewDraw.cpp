@@ -127,7 +127,7 @@ bool BKView::Draw(bool noSwap, bool strict)
     const bool stale = dc.IsAnyCacheInvalid() || (m_pLighting && m_pLighting->IsDirty());
     SetupProjection(dc, false);
     dc.SetStateCacheInvalid(false);
-    if (frameSet && !SelectDisplayLists(dc, *frameSet))
+    if (frameSet && !PrepareFrameSetContext(dc, *frameSet))
         return false;
     bool replayed = false;
     if (!BeginFlipbookFrame(replayed, stale))
@@ -177,15 +177,31 @@ BKFrameDrawRequest BKView::MakeDrawRequest()
     request.hiddenLineObscure = m_ViewSettings.GetDrawSettings()->GetHiddenLineObscure();
     request.fastTransparent = m_ViewSettings.GetRenderSettings()->GetFastTransparency();
     request.polygonOffset = m_ViewSettings.GetRenderSettings()->GetPolygonOffset();
+    request.frustumCulling = m_ViewSettings.GetViewFrustumCulling();
+    request.distanceCulling = m_ViewSettings.GetDistanceCulling();
+    request.pixelSizeCulling = m_ViewSettings.GetPartPixelSizeCulling();
+    request.showLegends = m_ViewSettings.GetShowLegend();
+    request.animationRunning = m_AnimationControl.IsAnimationRunning();
+    request.legendMargins = GetLegendMargins(*m_pDrawContext);
     return request;
 }
 
-bool BKView::SelectDisplayLists(BKDrawContext& dc, const BKFrameSet& frameSet)
+BKLegendMargins BKView::GetLegendMargins(BKDrawContext& dc) const
 {
-    const int id = frameSet.GetID();
-    if (!dc.FindFrameSetDisplayLists(id) && !dc.AddFrameSetDisplayLists(id))
-        return false;
-    return dc.SetCurrentFrameSetDisplayLists(id);
+    BKLegendMargins margins;
+    const BKAxisCross* axisCross = m_ViewSettings.GetAxisCross();
+    if (axisCross->GetShowFixed())
+        margins.bottom = static_cast<float>(axisCross->GetFixedSize().second) + 20.0f;
+    // The title line takes its height off the legends' column.
+    if (m_ViewSettings.GetShowTitle() && !GetTitle().IsBlank())
+        if (BKBitmapFont* bold = dc.GetFont(5))
+            margins.top += static_cast<float>(bold->GetTextHeight(BKString(u"ViewTitle")));
+    return margins;
+}
+
+bool BKView::PrepareFrameSetContext(BKDrawContext& dc, BKFrameSet& frameSet)
+{
+    return frameSet.PrepareDisplayLists(dc, false) && frameSet.PrepareContextObject(dc);
 }
 
 bool BKView::BeginFlipbookFrame(bool& replayed, bool invalidateAll)
@@ -349,7 +365,7 @@ bool BKView::DrawSuperimposedFrameSets(BKDrawContext& dc, const BKFrameReference
         BKFrameSet* frameSet = m_apSuperimposedFrameSets[i];
         if (!frameSet || frameSet->IsDrawingBlocked() || frameSet->GetNumFrames() == 0)
             continue;
-        if (!SelectDisplayLists(dc, *frameSet))
+        if (!PrepareFrameSetContext(dc, *frameSet))
             continue;
         // Each case clamps the frame asked for to its own frame count.
         BKFrameReference own = frame;
@@ -406,12 +422,14 @@ void BKView::DrawLegendList(BKDrawContext& dc, const BKOArray<BKColorLegend*>& l
     };
     BKIntPair viewport;
     dc.GetViewportSize(viewport);
+    const BKLegendMargins margins = GetLegendMargins(dc);
     for (int i = 0; i < legends.GetCount(); ++i)
     {
         BKColorLegend* legend = legends[i];
         BKFloatRect rect;
         bool left = true;
-        if (!legend || !frameSet.ComputeLegendLayout(viewport, firstIndex + i, total, rect, &left))
+        if (!legend ||
+            !frameSet.ComputeLegendLayout(viewport, firstIndex + i, total, rect, &left, margins))
             continue;
         legend->DrawLegend(dc, rect.x0, rect.y0, rect.x1 - rect.x0, rect.y1 - rect.y0,
                            settingsOf(*legend), text, left);

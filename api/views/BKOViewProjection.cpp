@@ -387,7 +387,6 @@ bool BKView::ComputePickRay(int x, int y, BKPickRay& ray) const
 
 bool BKView::Pick(const BKPickRay& ray, BKPickResult* result, bool select, int pickMode)
 {
-    (void)select;
     BKPickResult local;
     BKPickResult& out = result ? *result : local;
     out.Clear();
@@ -407,7 +406,7 @@ bool BKView::Pick(const BKPickRay& ray, BKPickResult* result, bool select, int p
         copy.m_vDirection.Normalize();
     }
     copy.m_iPickMode = pickMode;
-    return frameSet->Pick(copy, frame, out);
+    return frameSet->PickAndSelect(copy, frame, &out, select);
 }
 
 bool BKView::PickAtPoint(int x, int y, BKPickResult* result, bool select, int pickMode)

@@ -135,4 +135,20 @@ TEST_F(FrameGeneratorTest, ViewsHearOfEveryRunAndRebuiltSurfacesDropTheSelection
     EXPECT_EQ(Display().views.changedFrameSets.size(), static_cast<size_t>(runs));
     Generator().SetSelectionManager(nullptr);
 }
+
+// Without any hand-over the frame set's own selection is the one a rebuild drops.
+TEST_F(FrameGeneratorTest, RebuiltSurfacesDropTheFrameSetsOwnSelection)
+{
+    Use(OpenDatabase(), {1});
+    BKSelectionManager& selection = *frameSet->GetSelectionManager();
+    ASSERT_TRUE(selection.SetItemType(9));
+    selection.SetHighlight(false);
+    BKSelectItem item;
+    item.m_iGeometryID = 7;
+    item.m_part = BKIntPair(0, 1);
+    item.m_frame = BKIntPair(0, 1);
+    ASSERT_TRUE(selection.Add(item));
+    ASSERT_TRUE(Generator().GenerateDisplayModel(nullptr, -1, false, false));
+    EXPECT_EQ(selection.GetNumItems(), 0);
+}
 } // namespace

@@ -40,49 +40,59 @@ protected:
         return plate;
     }
     bool IsBackground(const RGB& p) const { return p == ToRGB(kBackground); }
+    // Along the middle row the plate's pixels walk the legend's scheme from its first colour
+    // to its last: the plate's edges are nodes of values 0 and 10, the ends of the range.
+    void ExpectSchemeAcrossMiddleRow(const BKColorLegend& legend, const std::vector<RGB>& image)
+    {
+        constexpr int kSamples = 256;
+        std::vector<BKRGBColor> scheme(kSamples);
+        for (int k = 0; k < kSamples; ++k)
+            ASSERT_TRUE(legend.GetSchemeColor(k / (kSamples - 1.0f), scheme[k], nullptr));
+        auto place = [&](const RGB& p)
+        {
+            int nearest = 0;
+            for (int k = 1; k < kSamples; ++k)
+                if (ColorDistance(p, scheme[k]) < ColorDistance(p, scheme[nearest]))
+                    nearest = k;
+            return nearest;
+        };
+        const int y = m_height / 2;
+        int left = 0;
+        while (left < m_width - 1 && IsBackground(At(image, left, y)))
+            ++left;
+        int right = m_width - 1;
+        while (right > 0 && IsBackground(At(image, right, y)))
+            --right;
+        ASSERT_LT(left + m_width / 4, right) << "the plate spans half the view";
+        EXPECT_LE(place(At(image, left, y)), 4);
+        EXPECT_GE(place(At(image, right, y)), kSamples - 5);
+        int previous = 0;
+        for (int x = left; x <= right; ++x)
+        {
+            const int t = place(At(image, x, y));
+            EXPECT_GE(t, previous) << x;
+            previous = t;
+        }
+    }
 };
 
+// Fringes coloured by vertex and through the legend's texture show the same scheme.
 TEST_F(ViewDrawGL, PlateFringesRunAcrossTheSchemeBetweenBackgroundCorners)
 {
-    BKFrameSet* plate = ShowPlate(200, 150);
-    ASSERT_NE(plate, nullptr);
-    m_view->GetViewSettings()->GetAxisCross()->SetShowFixed(false);
-    HideLegends(*plate);
-    const std::vector<RGB> image = DrawAndRead();
-    for (const auto& [x, y] : {std::pair{0, 0}, {199, 0}, {0, 149}, {199, 149}})
-        EXPECT_EQ(At(image, x, y), ToRGB(kBackground)) << x << "," << y;
-
-    const BKColorLegend* legend = plate->FindColorLegend(0, BKIntPair(-1, -1));
-    ASSERT_NE(legend, nullptr);
-    constexpr int kSamples = 256;
-    std::vector<BKRGBColor> scheme(kSamples);
-    for (int k = 0; k < kSamples; ++k)
-        ASSERT_TRUE(legend->GetSchemeColor(k / (kSamples - 1.0f), scheme[k], nullptr));
-    auto place = [&](const RGB& p)
+    for (const bool textured : {false, true})
     {
-        int nearest = 0;
-        for (int k = 1; k < kSamples; ++k)
-            if (ColorDistance(p, scheme[k]) < ColorDistance(p, scheme[nearest]))
-                nearest = k;
-        return nearest;
-    };
-    // Along the middle row the plate's pixels walk the scheme from its first colour to its
-    // last: the plate's edges are nodes of values 0 and 10, the ends of the range.
-    int left = 0;
-    while (left < 199 && IsBackground(At(image, left, 75)))
-        ++left;
-    int right = 199;
-    while (right > 0 && IsBackground(At(image, right, 75)))
-        --right;
-    ASSERT_LT(left + 50, right) << "the plate spans half the view";
-    EXPECT_LE(place(At(image, left, 75)), 4);
-    EXPECT_GE(place(At(image, right, 75)), kSamples - 5);
-    int previous = 0;
-    for (int x = left; x <= right; ++x)
-    {
-        const int t = place(At(image, x, 75));
-        EXPECT_GE(t, previous) << x;
-        previous = t;
+        SCOPED_TRACE(textured ? "textured" : "by vertex");
+        BKFrameSet* plate = ShowPlate(200, 150);
+        ASSERT_NE(plate, nullptr);
+        m_view->GetViewSettings()->GetAxisCross()->SetShowFixed(false);
+        HideLegends(*plate);
+        BKColorLegend* legend = plate->FindColorLegend(0, BKIntPair(-1, -1));
+        ASSERT_NE(legend, nullptr);
+        legend->SetTexturedFringes(textured);
+        const std::vector<RGB> image = DrawAndRead();
+        for (const auto& [x, y] : {std::pair{0, 0}, {199, 0}, {0, 149}, {199, 149}})
+            EXPECT_EQ(At(image, x, y), ToRGB(kBackground)) << x << "," << y;
+        ExpectSchemeAcrossMiddleRow(*legend, image);
     }
 }
 
@@ -112,7 +122,10 @@ TEST_F(ViewDrawGL, DefaultOverlaysInTheirCorners)
     for (const Case& c : {Case{200, 150, false}, Case{400, 300, true}})
     {
         SCOPED_TRACE(c.width);
-        ASSERT_NE(ShowPlate(c.width, c.height), nullptr);
+        BKFrameSet* plate = ShowPlate(c.width, c.height);
+        ASSERT_NE(plate, nullptr);
+        // The legend moves with the axis cross; it has its own test.
+        HideLegends(*plate);
         BKViewSettings& settings = *m_view->GetViewSettings();
         // The state line moves with the axis cross; it has its own test.
         settings.SetShowStateInfo(false);
@@ -171,7 +184,10 @@ namespace
 {
 TEST_F(ViewDrawGL, TitleAndDescriptionFromTheTopLeft)
 {
-    ASSERT_NE(ShowPlate(400, 300), nullptr);
+    BKFrameSet* plate = ShowPlate(400, 300);
+    ASSERT_NE(plate, nullptr);
+    // The legend moves down below the title; it has its own test.
+    HideLegends(*plate);
     BKViewSettings& settings = *m_view->GetViewSettings();
     m_view->SetTitle(BKString(u"Plate"));
     m_view->SetDescription(BKString(u"Fringe of x"));
@@ -198,6 +214,65 @@ TEST_F(ViewDrawGL, TitleAndDescriptionFromTheTopLeft)
     }
     EXPECT_LT(below.y1, title.y0 + 3);
     EXPECT_GE(below.x0, 15);
+}
+
+// The fringe legend stands in the left column between the view's margins: above the fixed
+// axis cross (its 90 pixels and 20 more) or 80 pixels without it, below 35 pixels and the
+// title line when a title is shown. With the view's legend switch off none is drawn.
+TEST_F(ViewDrawGL, LegendKeepsClearOfAxisCrossAndTitle)
+{
+    ASSERT_NE(ShowPlate(300, 400), nullptr);
+    BKViewSettings& settings = *m_view->GetViewSettings();
+    settings.SetShowStateInfo(false);
+    settings.GetInfoBox()->SetShow(false);
+    m_view->SetTitle(BKString(u"Plate"));
+    struct Case
+    {
+        bool cross, title;
+    };
+    std::vector<Box> boxes;
+    for (const Case& c : {Case{true, false}, Case{false, false}, Case{false, true}})
+    {
+        SCOPED_TRACE(testing::Message() << "cross " << c.cross << " title " << c.title);
+        settings.GetAxisCross()->SetShowFixed(c.cross);
+        settings.SetShowTitle(c.title);
+        settings.SetShowLegend(false);
+        const std::vector<RGB> without = DrawAndRead();
+        settings.SetShowLegend(true);
+        const std::vector<RGB> with = DrawAndRead();
+        // The legend's bar and labels; the title and the cross are in both images.
+        boxes.push_back(Difference(without, with, 300));
+        ASSERT_FALSE(boxes.back().Empty());
+        EXPECT_LE(boxes.back().x0, 15);
+        EXPECT_LT(boxes.back().x1, 150) << "the left column";
+    }
+    const Box& cross = boxes[0];
+    const Box& plain = boxes[1];
+    const Box& title = boxes[2];
+    // The bar starts at the margin; its lowest label reaches a little below it.
+    EXPECT_LE(cross.y0, 110);
+    EXPECT_GE(cross.y0, 100);
+    EXPECT_EQ(plain.y0, cross.y0 - 30);
+    EXPECT_EQ(plain.y1, cross.y1) << "the top margin stays";
+    EXPECT_GE(plain.y1, 400 - 35);
+    EXPECT_EQ(title.y0, plain.y0);
+    EXPECT_LE(title.y1, plain.y1 - 10) << "the title line is kept free";
+}
+
+// A part seen from farther than its visible distance is left out only while the view's
+// distance culling is on.
+TEST_F(ViewDrawGL, DistanceCullingFollowsTheViewSetting)
+{
+    BKFrameSet* plate = ShowPlate(200, 150);
+    ASSERT_NE(plate, nullptr);
+    HideLegends(*plate);
+    ASSERT_TRUE(plate->GetPartAttributes(0)->GetDrawAttributes().SetMaxVisibleDistance(0.001f));
+    for (const bool culling : {false, true})
+    {
+        SCOPED_TRACE(culling);
+        m_view->GetViewSettings()->SetDistanceCulling(culling);
+        EXPECT_EQ(IsBackground(At(DrawAndRead(), 100, 75)), culling);
+    }
 }
 
 TEST_F(ViewDrawGL, ActiveBorderAlongTheEdges)

@@ -169,7 +169,7 @@ protected:
             frameSet->GetPartAttributes(i)->GetDrawAttributes().SetLighting(false);
             frameSet->GetPartAttributes(i)->GetFringeAttributes().SetDrawFringeColors(true);
         }
-        // Colours by vertex, which needs no legend texture in the draw context.
+        // Colours by vertex; a test that wants the legend texture switches it on.
         if (BKColorLegend* legend = frameSet->FindColorLegend(0, BKIntPair(-1, -1)))
             legend->SetTexturedFringes(false);
         return frameSet;

@@ -86,3 +86,22 @@ TEST_F(ViewPickGL, StretchedModelPicksWhereItIsShown)
     }
 }
 } // namespace
+
+// Only a pick that asks to select changes the frame set's selection; a pick beside the model
+// then empties it.
+TEST_F(ViewPickGL, SelectingPickFillsTheFrameSetSelection)
+{
+    m_view->ResetView(false);
+    ASSERT_TRUE(m_view->Draw(true, true));
+    BKSelectionManager* selection = m_view->GetCurrentFrameSet()->GetSelectionManager();
+    ASSERT_NE(selection, nullptr);
+    int x = 0, y = 0;
+    ASSERT_TRUE(WindowPoint(BKVector(7.5f, 0.5f, 0), x, y));
+    EXPECT_TRUE(m_view->PickAtPoint(x, y, nullptr, false, 2));
+    EXPECT_EQ(selection->GetNumItems(), 0);
+    EXPECT_TRUE(m_view->PickAtPoint(x, y, nullptr, true, 2));
+    ASSERT_EQ(selection->GetNumItems(), 1);
+    EXPECT_EQ(selection->GetItem(0)->m_element.first, 7);
+    EXPECT_FALSE(m_view->PickAtPoint(0, 0, nullptr, true, 2)) << "the corner shows background";
+    EXPECT_EQ(selection->GetNumItems(), 0);
+}
