@@ -318,9 +318,6 @@ void XKAPIViewWidget::assignCase(int caseID, int databaseID, bool superimpose)
     if (defaultFringe)
         for (int i = 0; i < frameSet->GetNumPartAttributes(); ++i)
             frameSet->GetPartAttributes(i)->GetFringeAttributes().SetDrawFringeColors(true);
-    // Fringes coloured by vertex: the draw contexts hold no legend textures.
-    if (BKColorLegend* legend = frameSet->FindColorLegend(0, BKIntPair(-1, -1)))
-        legend->SetTexturedFringes(false);
     // The frames exist now; the view's current frame was checked while there were none.
     xkView->ValidateCurrentFrame();
     BKNavigationHandler* navigation = xkView->GetNavigationHandler();

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -87,8 +89,23 @@ TEST(KavPrimSnapshot, WritesTheModelWithFringesLegendAndInfoBox)
     ASSERT_EQ(image.size(), QSize(1024, 768));
     // The block fills the middle with fringe colours.
     EXPECT_GT(ColourfulPixels(image, QRect(412, 284, 200, 200)), 30000);
-    // The legend's colour bar runs down the left edge from red at the top to blue.
-    const QColor top(image.pixel(26, 80)), bottom(image.pixel(26, 670));
+    // The legend's colour bar runs down the left edge from red at the top to blue; its ends
+    // move with the margins the view keeps free, so they are found along the column as the
+    // first and last saturated pixels (its frame and the texts are white or grey).
+    int first = -1, last = -1;
+    for (int y = 0; y < image.height(); ++y)
+    {
+        const QColor c(image.pixel(26, y));
+        if (std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) >
+            150)
+        {
+            if (first < 0)
+                first = y;
+            last = y;
+        }
+    }
+    ASSERT_GT(last - first, 300) << "no legend bar along the left edge";
+    const QColor top(image.pixel(26, first + 4)), bottom(image.pixel(26, last - 4));
     EXPECT_GT(top.red(), 200);
     EXPECT_LT(top.blue(), 80);
     EXPECT_GT(bottom.blue(), 200);
