@@ -119,7 +119,7 @@ protected:
     kavtest::ProgramResult RunAndClose(std::optional<ShownWindow>& shown,
                                        const std::vector<std::string>& arguments = {},
                                        int shownMs = 500,
-                                       const std::function<void(Window)>& beforeClose = {})
+                                       const std::function<bool(Window)>& beforeClose = {})
     {
         kavtest::ProgramRun run;
         run.program = KAV_KAVPRIM_PATH;
@@ -138,8 +138,11 @@ protected:
             if (now - *seen < std::chrono::milliseconds(shownMs))
                 return true;
             shown = Describe(*window);
-            if (beforeClose)
-                beforeClose(*window);
+            // A check that is not met yet is asked again (a loaded machine draws late), for at
+            // most ten seconds.
+            if (beforeClose && !beforeClose(*window) &&
+                now - *seen < std::chrono::milliseconds(shownMs + 10000))
+                return true;
             SendClose(*window);
             return false;
         };
@@ -230,6 +233,7 @@ TEST_F(KavPrimX11, AFileOnTheCommandLineIsShownInTheWindow)
                         const ShownWindow described = Describe(window);
                         colourful = ColourfulPixels(m_display, window, described.width,
                                                     described.height);
+                        return colourful > described.width * described.height / 4 / 20;
                     });
     ASSERT_TRUE(shown.has_value()) << result.err;
     EXPECT_EQ(result.exitCode, 0) << result.err;
