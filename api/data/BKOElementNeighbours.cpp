@@ -337,6 +337,65 @@ bool NodesInside(const BKElementSetView& set, int i, int numNodes)
     return start >= 0 && start + numNodes <= set.m_iConnectivityCount;
 }
 
+// Face records per chunk of buckets at most, where the buckets allow.
+constexpr size_t kChunkRecords = size_t(1) << 20;
+
+// The records of the solid faces whose pending bucket lies in the chunk, in falling face
+// index; their entries are reset to unmatched. Returns the record count.
+size_t CollectChunk(const BKElementSetView& set, const int32_t* starts, int32_t* entries,
+                    size_t chunk, int chunkBits, uint64_t* records)
+{
+    size_t r = 0;
+    for (int i = set.m_iNumElements - 1; i >= 0; --i)
+    {
+        const int numFaces = TypeInfo(set.GetType(i)).m_iNumFaces;
+        if (numFaces == 0)
+            continue;
+        int32_t* entry = entries + starts[i];
+        for (int f = numFaces - 1; f >= 0; --f)
+        {
+            if (entry[f] > -2)
+                continue;
+            const int64_t bucket = -int64_t(entry[f]) - 2;
+            if (static_cast<size_t>(bucket) >> chunkBits != chunk)
+                continue;
+            entry[f] = -1;
+            records[r++] = PackFace(bucket, i, f);
+        }
+    }
+    return r;
+}
+
+// Matches the buckets of sorted records; false when the matcher's scratch cannot grow.
+bool MatchBuckets(const BKElementSetView& set, const int32_t* starts, int32_t* entries,
+                  const uint64_t* sorted, size_t count, BucketMatcher& matcher)
+{
+    // The faces of a bucket lie anywhere in the connectivity: their face starts and then
+    // their nodes are fetched ahead of their turn.
+    constexpr size_t kAhead = 32;
+    size_t startsAhead = 0;
+    size_t nodesAhead = 0;
+    for (size_t g = 0; g < count;)
+    {
+        for (; startsAhead < g + kAhead && startsAhead < count; ++startsAhead)
+        {
+            const int e = FaceElement(sorted[startsAhead]);
+            __builtin_prefetch(starts + e);
+            __builtin_prefetch(set.m_piStarts + e);
+        }
+        for (; nodesAhead < g + kAhead / 2 && nodesAhead < count; ++nodesAhead)
+            __builtin_prefetch(set.GetNodes(FaceElement(sorted[nodesAhead])));
+        const uint64_t bucket = sorted[g] >> kBucketShift;
+        size_t end = g + 1;
+        while (end < count && sorted[end] >> kBucketShift == bucket)
+            ++end;
+        if (end - g > 1 && !matcher.Match(set, starts, entries, sorted + g, end - g))
+            return false;
+        g = end;
+    }
+    return true;
+}
+
 } // namespace
 
 int BKComputeElementFaceHashKey(const BKElementSetView& set, int i, int f, int bucketCount)
@@ -415,9 +474,19 @@ BKFaceNeighbourResult BKComputeElementFaceNeighbours(const BKElementSetView& set
     while (bucketBits < 31 && (int64_t(1) << bucketBits) < bucketCount)
         ++bucketBits;
     const size_t count = static_cast<size_t>(solidFaces);
-    const FaceBuffer records(count);
-    const FaceBuffer scratch(bucketBits > 0 ? count : 0);
-    if (!records || (bucketBits > 0 && !scratch))
+    // The buckets are matched in chunks of aligned bucket ranges, so only one chunk's face
+    // records are held at a time: each bucket is matched on its own, so the chunks may come
+    // in any order.
+    int chunkBits = bucketBits;
+    while (chunkBits > 0 && (count >> (bucketBits - chunkBits)) > kChunkRecords)
+        --chunkBits;
+    const size_t numChunks = size_t(1) << (bucketBits - chunkBits);
+    std::vector<size_t> chunkSizes;
+    try
+    {
+        chunkSizes.assign(numChunks, 0);
+    }
+    catch (const std::bad_alloc&)
     {
         BKReportAllocError(function, __FILE__, __LINE__);
         return BKFaceNeighbourResult::HashAllocFailed;
@@ -434,52 +503,52 @@ BKFaceNeighbourResult BKComputeElementFaceNeighbours(const BKElementSetView& set
         const int64_t bucket = sum % bucketCount;
         return bucket < 0 ? bucket + bucketCount : bucket;
     };
-    size_t r = 0;
-    for (int i = numElements - 1; i >= 0; --i)
+    // Until its chunk comes, a solid face's entry holds its bucket b as -(b + 2), below every
+    // neighbour value (-1 or an element).
+    for (int i = 0; i < numElements; ++i)
     {
         const BKElementTypeInfo& info = TypeInfo(set.GetType(i));
         if (!info.m_bSolid || info.m_iNumFaces > kMaxLocalFaces ||
             !NodesInside(set, i, info.m_iNumNodes))
             continue;
         const int32_t* nodes = set.GetNodes(i);
-        for (int f = info.m_iNumFaces - 1; f >= 0; --f)
+        for (int f = 0; f < info.m_iNumFaces; ++f)
         {
             const BKElementFace& face = info.m_pFaces[f];
             int64_t sum = 0;
             for (int k = 0; k < face.m_iNumNodes; ++k)
                 sum += nodes[face.m_aiNodes[k]];
-            records.get()[r++] = PackFace(bucketOf(sum), i, f);
+            const int64_t bucket = bucketOf(sum);
+            entries[starts[i] + f] = static_cast<int32_t>(-(bucket + 2));
+            ++chunkSizes[static_cast<size_t>(bucket) >> chunkBits];
         }
     }
-    const uint64_t* sorted = SortByBucket(records.get(), scratch.get(), count, bucketBits);
+    const size_t largest = *std::max_element(chunkSizes.begin(), chunkSizes.end());
+    const FaceBuffer records(largest);
+    const FaceBuffer scratch(chunkBits > 0 ? largest : 0);
+    if (!records || (chunkBits > 0 && !scratch))
+    {
+        // Every entry must read as unmatched, not as a pending bucket.
+        std::fill(entries, entries + faces, -1);
+        BKReportAllocError(function, __FILE__, __LINE__);
+        return BKFaceNeighbourResult::HashAllocFailed;
+    }
     timer.TraceLapSeconds("Hashing");
 
     BucketMatcher matcher;
-    // The faces of a bucket lie anywhere in the connectivity: their face starts and then
-    // their nodes are fetched ahead of their turn.
-    constexpr size_t kAhead = 32;
-    size_t startsAhead = 0;
-    size_t nodesAhead = 0;
-    for (size_t g = 0; g < count;)
+    for (size_t c = 0; c < numChunks; ++c)
     {
-        for (; startsAhead < g + kAhead && startsAhead < count; ++startsAhead)
+        if (chunkSizes[c] == 0)
+            continue;
+        const size_t n = CollectChunk(set, starts, entries, c, chunkBits, records.get());
+        const uint64_t* sorted = SortByBucket(records.get(), scratch.get(), n, chunkBits);
+        if (!MatchBuckets(set, starts, entries, sorted, n, matcher))
         {
-            const int e = FaceElement(sorted[startsAhead]);
-            __builtin_prefetch(starts + e);
-            __builtin_prefetch(set.m_piStarts + e);
-        }
-        for (; nodesAhead < g + kAhead / 2 && nodesAhead < count; ++nodesAhead)
-            __builtin_prefetch(set.GetNodes(FaceElement(sorted[nodesAhead])));
-        const uint64_t bucket = sorted[g] >> kBucketShift;
-        size_t end = g + 1;
-        while (end < count && sorted[end] >> kBucketShift == bucket)
-            ++end;
-        if (end - g > 1 && !matcher.Match(set, starts, entries, sorted + g, end - g))
-        {
+            // Later chunks' entries still hold their buckets.
+            std::fill(entries, entries + faces, -1);
             BKReportAllocError(function, __FILE__, __LINE__);
             return BKFaceNeighbourResult::HashAllocFailed;
         }
-        g = end;
     }
     timer.TraceLapSeconds("Finding neighbours");
     timer.TraceSeconds("Total.");

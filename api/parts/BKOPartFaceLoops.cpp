@@ -161,6 +161,9 @@ bool BKFaceLoopInput::Valid(int p) const
     return true;
 }
 
+// Faces drawn between two flushes of the GL pipeline.
+constexpr int kFacesPerFlush = 8192;
+
 BKFaceLoopResult BKDrawFaces(const BKFaceLoopInput& input, const BKFringeColoring* coloring,
                              const BKIntArray* list, bool polygonEach)
 {
@@ -189,7 +192,13 @@ BKFaceLoopResult BKDrawFaces(const BKFaceLoopInput& input, const BKFringeColorin
                        else
                            run.Begin(n);
                        prep.Face(p, start, n, coloring);
-                       ++result.faces;
+                       // A software renderer holds every primitive of a frame until a
+                       // flush: flushing now and then bounds that memory on big faces sets.
+                       if (++result.faces % kFacesPerFlush == 0)
+                       {
+                           run.End();
+                           glFlush();
+                       }
                    });
     run.End();
     return result;

@@ -773,6 +773,8 @@ TEST(ElementNeighbours, MatchTheChainedRule)
         {"mixed with collapsed copies", Block::Mixed, 5, 100, 300, 100, 3},
         {"pentahedra, many copies of few faces", Block::Pentahedra, 2, 900, 500, 200, 4},
         {"copies of one hexahedron in long buckets", Block::Hexahedra, 1, 0, 0, 0, 5},
+        // Over a million solid faces: the buckets are matched in several chunks.
+        {"hexahedra with copies over several bucket chunks", Block::Hexahedra, 64, 20, 20, 10, 6},
     };
     for (const MeshCase& c : cases)
     {
