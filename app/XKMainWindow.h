@@ -48,8 +48,6 @@ public:
     // Square icons of size on all five toolbars, then the toolbar rows.
     void setToolbarIconSize(int size);
     BKString currentFileName() const { return m_strFileToOpen; }
-    // True from openFile until its delayed open has started.
-    bool isOpenPending() const { return m_bOpenPending; }
     // Runs the delayed open now instead of waiting for it (the snapshot, which shows nothing
     // the delay could let appear first); the timer then finds nothing to do.
     void runPendingOpen();
