@@ -23,6 +23,7 @@
 #include "XKMainWindow.h"
 #include "XKPreferences.h"
 #include "XKStatusBar.h"
+#include "XKUIHintManager.h"
 #include "XKView.h"
 #include "XKViewCase.h"
 
@@ -331,6 +332,17 @@ void XKAPIViewWidget::assignCase(int caseID, int databaseID, bool superimpose)
     setCursor(Qt::ArrowCursor);
     ActivateView();
     emit signalActiveViewChanged();
+}
+
+void XKAPIViewWidget::setMouseAction(const XKUIMouseAction& action)
+{
+    m_mouseAction = action;
+}
+
+void XKAPIViewWidget::resetMouseAction()
+{
+    if (XKUIInputHint* hint = XKUIHintManager::instance()->currentInputHint())
+        setMouseAction(hint->mouseActionForModifiers());
 }
 
 void XKAPIViewWidget::removeSuperimposedCase(int caseID)

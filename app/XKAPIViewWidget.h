@@ -5,6 +5,8 @@
 
 #include "BKOQAPIViewWidget.h"
 
+#include "XKUIInputHint.h"
+
 #include <QColor>
 
 class QMimeData;
@@ -29,6 +31,11 @@ public:
     void setSyncNavigation(bool on) { m_bSyncNavigation = on; }
     bool isSyncNavigation() const { return m_bSyncNavigation; }
     bool isDragHighlighted() const { return m_bDragHighlight; }
+    // Makes the action current and shows its cursor; without a view the arrow cursor.
+    void setMouseAction(const XKUIMouseAction& action);
+    // The navigation profile's action for the keyboard modifiers held now.
+    void resetMouseAction();
+    XKUIMouseAction mouseAction() const { return m_mouseAction; }
 
     // The MIME type of a case dragged from the case tree: name, case id and database id as
     // text lines.
@@ -58,4 +65,5 @@ private:
     QColor m_colNormal{128, 128, 128};
     QColor m_colDragHighlight{128, 128, 160};
     bool m_bDragHighlight = false;
+    XKUIMouseAction m_mouseAction{XKMA_UNSET, XKMA_UNSET, XKMA_UNSET};
 };

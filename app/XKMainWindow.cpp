@@ -423,3 +423,12 @@ void XKMainWindow::resizeEvent(QResizeEvent* event)
     BKQMainWindow::resizeEvent(event);
     slotRearrangeToolbars();
 }
+
+XKUIMouseAction XKMainWindow::currentSelectMouseAction() const
+{
+    return XKUIMouseAction(XKMA_SELECT_PART);
+}
+
+void XKMainWindow::setSelectMouseAction(int)
+{
+}

@@ -6,6 +6,7 @@
 
 #include "BKOQMainWindow.h"
 #include "BKOString.h"
+#include "XKUIInputHint.h"
 
 class QDockWidget;
 class QStackedWidget;
@@ -51,6 +52,10 @@ public:
     // Runs the delayed open now instead of waiting for it (the snapshot, which shows nothing
     // the delay could let appear first); the timer then finds nothing to do.
     void runPendingOpen();
+    // The select mode in force: part (8), element (10) or node (9).
+    XKUIMouseAction currentSelectMouseAction() const;
+    // Makes select part (8), element (10) or node (9) the select mode; other codes do nothing.
+    void setSelectMouseAction(int code);
 
     virtual void createToolBars();
     virtual void createDockWindows();

@@ -128,6 +128,13 @@ void XKViewports::setSyncNavigation(bool on, bool syncNow)
         manager->SyncNavigationFromView(manager->GetActiveView());
 }
 
+void XKViewports::resetMouseActions()
+{
+    for (int i = 0; i < GetNumViewports(); ++i)
+        if (XKAPIViewWidget* widget = viewWidget(i))
+            widget->resetMouseAction();
+}
+
 BKQAPIViewWidget* XKViewports::CreateViewWidget(QWidget* parent, int index)
 {
     XKAPIViewWidget* widget;

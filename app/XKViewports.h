@@ -30,6 +30,8 @@ public:
     void setupFromViewportConfig(const JRFxAccess::ViewportConfiguration& config);
     bool isSyncNavigation() const { return m_bSyncNavigation; }
     void setSyncNavigation(bool on, bool syncNow);
+    // Every widget takes the navigation profile's default mouse action.
+    void resetMouseActions();
 
     BKQAPIViewWidget* CreateViewWidget(QWidget* parent, int index) override;
     // The running library instance's view manager; null before initialisation.
