@@ -6,7 +6,7 @@
 #include "KavClock.h"
 
 BKAnimationControl::BKAnimationControl()
-    : m_pView(nullptr), m_bRunning(false), m_iCurrent(0), m_iFirstFrameDelay(40),
+    : m_pView(nullptr), m_bRunning(false), m_iDirection(0), m_iCurrent(0), m_iFirstFrameDelay(40),
       m_iLastFrameDelay(40), m_iFrameChangeDelay(40), m_uLastChangeTime(0), m_pClock(KavMonotonicMs)
 {
     SetClassName("BKAnimationCont");
@@ -15,6 +15,7 @@ BKAnimationControl::BKAnimationControl()
 void BKAnimationControl::Reset()
 {
     m_bRunning = false;
+    m_iDirection = 0;
     m_aFrames.SetSize(0);
     m_iCurrent = 0;
     m_iFirstFrameDelay = m_iLastFrameDelay = m_iFrameChangeDelay = 40;
@@ -52,6 +53,15 @@ int BKAnimationControl::AddAnimationFrame(const BKAnimationFrame& frame)
 {
     const int index = m_aFrames.GetCount();
     return m_aFrames.SetAtGrow(index, frame) ? index : -1;
+}
+
+bool BKAnimationControl::SetNumAnimationFrames(int n)
+{
+    if (n < 0 || !m_aFrames.SetSize(n))
+        return false;
+    if (m_iCurrent >= n)
+        m_iCurrent = 0;
+    return true;
 }
 
 bool BKAnimationControl::SetupAnimation()
@@ -126,7 +136,10 @@ bool BKAnimationControl::Advance()
     const int count = m_aFrames.GetCount();
     if (count <= 1)
         return false;
-    m_iCurrent = m_iCurrent + 1 < count ? m_iCurrent + 1 : 0;
+    if (m_iDirection == 1)
+        m_iCurrent = m_iCurrent > 0 ? m_iCurrent - 1 : count - 1;
+    else
+        m_iCurrent = m_iCurrent + 1 < count ? m_iCurrent + 1 : 0;
     return ApplyCurrentFrame();
 }
 

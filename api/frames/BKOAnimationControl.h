@@ -36,12 +36,17 @@ public:
     // False when unchanged; tells the view manager so that it starts or stops the clock.
     bool SetAnimationRunning(bool running);
     bool IsAnimationRunning() const { return m_bRunning; }
+    // 0 forward, 1 backward; the steps and the clock's ticks go that way.
+    void SetAnimationDirection(int direction) { m_iDirection = direction == 1 ? 1 : 0; }
+    int GetAnimationDirection() const { return m_iDirection; }
     void SetFrameChangeDelay(int ms, bool alsoFirstAndLast);
 
     int GetNumAnimationFrames() const { return m_aFrames.GetCount(); }
     const BKAnimationFrame& GetAnimationFrame(int i) const { return m_aFrames[i]; }
     const BKAnimationFrame* GetCurrentAnimationFrame() const;
     int AddAnimationFrame(const BKAnimationFrame& frame);
+    // Keeps the first n steps (new ones name no frame); 0 empties the list.
+    bool SetNumAnimationFrames(int n);
     int GetNumAnimationSteps() const { return m_aFrames.GetCount(); }
     int GetCurrentAnimationStep() const { return m_iCurrent; }
 
@@ -51,7 +56,7 @@ public:
     bool RemoveInvalidFrames();
     bool SetCurrentAnimationFrame(int index);
     bool SetCurrentAnimationStep(int step) { return SetCurrentAnimationFrame(step); }
-    // Moves one step on, wrapping at the ends; false when the step stayed.
+    // Moves one step in the direction, wrapping at the ends; false when the step stayed.
     bool Advance();
     // The clock's tick: moves on once the current step's delay has passed; true when the
     // step changed. The current index is reported.
@@ -72,6 +77,7 @@ private:
 
     BKView* m_pView;
     bool m_bRunning;
+    int32_t m_iDirection;
     BKOArray<BKAnimationFrame> m_aFrames;
     int32_t m_iCurrent;
     int32_t m_iFirstFrameDelay;

@@ -155,6 +155,45 @@ TEST(ViewTest, AnimationStepsFollowTheFrameSets)
     EXPECT_FALSE(animation.IsAnimationRunning());
 }
 
+// Stepping follows the direction and wraps at both ends; a reset goes forward again.
+TEST(ViewTest, AnimationStepsGoInTheirDirection)
+{
+    Held a(MakeFrameSet(1, 3));
+    BKView view(1);
+    view.AddFrameSet(a.frameSet);
+    BKAnimationControl& animation = *view.GetAnimationControl();
+    ASSERT_TRUE(animation.SetupAnimation());
+    struct Case
+    {
+        int direction;
+        std::vector<int> steps;
+    };
+    const Case cases[] = {{0, {1, 2, 0, 1}}, {1, {0, 2, 1, 0}}, {7, {1, 2, 0, 1}}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.direction);
+        animation.SetAnimationDirection(c.direction);
+        std::vector<int> steps;
+        for (size_t i = 0; i < c.steps.size(); ++i)
+        {
+            EXPECT_TRUE(animation.Advance());
+            steps.push_back(animation.GetCurrentAnimationStep());
+        }
+        EXPECT_EQ(steps, c.steps);
+        EXPECT_TRUE(SameFrame(view.GetCurrentFrameRef(), 0, steps.back()));
+    }
+    animation.SetAnimationDirection(1);
+    animation.Reset();
+    EXPECT_EQ(animation.GetAnimationDirection(), 0);
+
+    ASSERT_TRUE(animation.SetupAnimation());
+    ASSERT_TRUE(animation.SetCurrentAnimationFrame(2));
+    ASSERT_TRUE(animation.SetNumAnimationFrames(0));
+    EXPECT_EQ(animation.GetNumAnimationSteps(), 0);
+    EXPECT_EQ(animation.GetCurrentAnimationFrame(), nullptr);
+    EXPECT_FALSE(animation.SetNumAnimationFrames(-1));
+}
+
 // Each superimposed case shows the asked frame, or its own last one when it has fewer: a
 // short case before a long one does not hold the long one back.
 TEST(ViewTest, SuperimposedFrameSetsClampTheFrameEachOnItsOwn)
