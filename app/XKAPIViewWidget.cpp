@@ -14,6 +14,7 @@
 #include "BKOOGLExtensions.h"
 #include "BKONavigationHandler.h"
 #include "BKOPlot.h"
+#include "BKOPlotManager.h"
 #include "BKOPropertyGroup.h"
 #include "BKOQString.h"
 #include "BKORenderSettings.h"
@@ -26,7 +27,9 @@
 #include "XKUIHintManager.h"
 #include "XKView.h"
 #include "XKViewCase.h"
+#include "XKViewManager.h"
 
+#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -268,6 +271,9 @@ void XKAPIViewWidget::assignCase(int caseID, int databaseID, bool superimpose)
     }
     else
         xkView->AddSuperimposedFrameSet(frameSet);
+    auto* display = dynamic_cast<BKDisplayManager*>(instance->GetDisplayManager());
+    if (display && display->GetPlotManager())
+        display->GetPlotManager()->RemoveFrom(0);
     xkView->RemovePlots(0);
 
     BKAnimationControl* animation = xkView->GetAnimationControl();
@@ -276,10 +282,13 @@ void XKAPIViewWidget::assignCase(int caseID, int databaseID, bool superimpose)
         animation->Reset();
         applyViewPropertyGroups(*xkView, *properties.get());
     }
+    const bool wasRunning = animation->IsAnimationRunning();
 
     BKFrameGenerator* generator = frameSet->GetFrameGenerator();
+    bool setUpAnimation = readerType == 2 && animation->GetNumAnimationFrames() == 0;
     if (readerType == 1 && database->GetMetaData())
     {
+        setUpAnimation = true;
         const int numStates = database->GetMetaData()->GetNumStates();
         const int numChosen = generator->GetStateIDs().GetCount();
         if (numChosen == 1 || numChosen != numStates)
@@ -328,6 +337,20 @@ void XKAPIViewWidget::assignCase(int caseID, int databaseID, bool superimpose)
         xkView->UpdateClippingAndFrustum(false, false);
     if (navigation)
         xkView->setInitialCamera(navigation->GetViewpoint(), navigation->GetZoomFactor());
+    XKViewManager* manager = XKViewManager::instance();
+    if ((wasRunning || setUpAnimation) && manager)
+    {
+        // The other views step in time with this one again, over its new frames.
+        animation->SetAnimationRunning(false);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        // A close of the file among those events took the view away.
+        if (view() != xkView)
+            return;
+        manager->setupAnimation(manager->animatedViewIds());
+        manager->setAnimationMode(animation->GetAnimationDirection());
+        if (wasRunning)
+            manager->playAnimation();
+    }
     xkView->RequestRedraw(false);
     setCursor(Qt::ArrowCursor);
     ActivateView();

@@ -432,3 +432,5 @@ XKUIMouseAction XKMainWindow::currentSelectMouseAction() const
 void XKMainWindow::setSelectMouseAction(int)
 {
 }
+
+void XKMainWindow::refreshMenus(bool, bool, bool, bool, bool) {}

@@ -56,6 +56,9 @@ public:
     XKUIMouseAction currentSelectMouseAction() const;
     // Makes select part (8), element (10) or node (9) the select mode; other codes do nothing.
     void setSelectMouseAction(int code);
+    // Brings the enabled and check states of the named menus up to date; the window has no
+    // such menus yet, so there is nothing to refresh.
+    void refreshMenus(bool file, bool view, bool animation, bool cases, bool panels);
 
     virtual void createToolBars();
     virtual void createDockWindows();

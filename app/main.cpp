@@ -10,6 +10,7 @@
 #include "XKMainWindow.h"
 #include "XKSnaphotInfo.h"
 #include "XKUIHintManager.h"
+#include "XKViewManager.h"
 #include "XKViewports.h"
 
 #include <QTranslator>
@@ -52,6 +53,7 @@ int main(int argc, char** argv)
         if (software)
             setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
         BKSetErrorReporting(false);
+        XKApplication::setViewManagerInstaller(&XKViewManager::install);
 
         if (app.initialize())
         {

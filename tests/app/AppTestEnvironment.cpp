@@ -1,6 +1,7 @@
 // One application object for the application tests. Widgets that need no real window run on Qt's
 // offscreen platform unless the environment names another one.
 #include "XKApplication.h"
+#include "XKViewManager.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,8 @@ public:
         static char name[] = "app_tests";
         static char* argv[] = {name, nullptr};
         m_pApp = std::make_unique<XKApplication>(argc, argv);
+        // Every initialisation installs the application's view manager, as the program's.
+        XKApplication::setViewManagerInstaller(&XKViewManager::install);
         QCoreApplication::setOrganizationName(QStringLiteral("Norlind AS"));
         QCoreApplication::setApplicationName(QStringLiteral("Kavrio Vessa"));
     }

@@ -13,6 +13,7 @@
 #include "XKPreferences.h"
 #include "TestSupport.h"
 #include "XKStatusBar.h"
+#include "XKViewManager.h"
 
 #include <QApplication>
 #include <QDir>
@@ -231,7 +232,7 @@ TEST(XKApplicationObject, InitializeRegistersTheApplicationReaders)
     // A view manager that cannot be installed fails the initialisation.
     s_bInstallResult = false;
     EXPECT_FALSE(app->initialize());
-    XKApplication::setViewManagerInstaller(nullptr);
+    XKApplication::setViewManagerInstaller(&XKViewManager::install);
     app->ExitKavrioAPI();
 }
 
