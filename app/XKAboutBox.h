@@ -1,0 +1,13 @@
+// The About box: logo, name, version, copyright, vendor and contact rows and the legal notice
+// of the current branding. Rows the branding leaves empty are not shown.
+#pragma once
+
+#include <QDialog>
+
+class XKAboutBox : public QDialog
+{
+    Q_OBJECT
+
+public:
+    XKAboutBox(QWidget* parent, Qt::WindowFlags flags);
+};
