@@ -95,6 +95,8 @@ XKMainWindow::~XKMainWindow()
     slotFileClose();
     writeSettings();
     delete m_pHelpBrowser;
+    if (XKApplication* app = XKApplication::instance())
+        app->setHintsTarget(nullptr);
 }
 
 bool XKMainWindow::readDefaultHintId(const QString& resource, int& id)
@@ -164,6 +166,8 @@ void XKMainWindow::init()
     m_pCentralStack->addWidget(m_pViewports);
     m_pCentralStack->setCurrentWidget(m_pLogoView);
 
+    if (XKApplication* app = XKApplication::instance())
+        app->setHintsTarget(this);
     int id = 0;
     if (readDefaultHintId(QString::fromLatin1(s_strDefaultHintResource), id))
     {

@@ -6,6 +6,7 @@
 
 #include "BKOQMainWindow.h"
 #include "BKOString.h"
+#include "XKApplication.h"
 #include "XKUIInputHint.h"
 
 class QAction;
@@ -24,7 +25,7 @@ class XKStatusBar;
 class XKView;
 class XKViewports;
 
-class XKMainWindow : public BKQMainWindow
+class XKMainWindow : public BKQMainWindow, public XKHintsTarget
 {
     Q_OBJECT
 
@@ -51,7 +52,8 @@ public:
     static const int s_iOpenFileDelayMs = 250;
     // Only one of the five docks: shown when hidden, then raised.
     void showDock(QDockWidget* dock);
-    void applyHints();
+    // Also run after an opened file's vendor selected other hints.
+    void applyHints() override;
     // Square icons of size on all five toolbars, then the toolbar rows.
     void setToolbarIconSize(int size);
     BKString currentFileName() const { return m_strFileToOpen; }
