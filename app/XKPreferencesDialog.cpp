@@ -136,5 +136,4 @@ void XKPreferencesDialog::apply()
         if (window)
             window->setToolbarIconSize(iconSize);
     }
-    XKPreferences::save();
 }

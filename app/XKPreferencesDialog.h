@@ -1,6 +1,7 @@
-// The preferences dialog: a form over the user preferences. Accepting stores the changed
+// The preferences dialog: a form over the user preferences. Accepting sets the changed
 // values and applies them at once: the navigation profile to every view widget, the frame
-// rate bound to every view, the icon size to the toolbars.
+// rate bound to every view, the icon size to the toolbars. The main window writes them to
+// the settings store at exit, so that a -software run never stores its forced value.
 #pragma once
 
 #include <QDialog>

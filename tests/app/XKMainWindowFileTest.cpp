@@ -459,10 +459,14 @@ TEST_F(XKMainWindowFile, PreferencesAreStoredAndAppliedOnAcceptOnly)
     EXPECT_EQ(XKPreferences::keepData, !keepData);
     EXPECT_EQ(XKPreferences::prefNavProfile, profile);
     EXPECT_EQ(XKUIHintManager::instance()->inputOverrideId(), profile);
+    XKUIHintManager::instance()->setInputOverride(false, -1);
+    // Written with the other preferences at exit.
+    app->setMainWindow(nullptr);
+    window.reset();
     QSettings settings;
     EXPECT_EQ(settings.value("9.0/maxAnimFPS").toInt(), 25);
     EXPECT_EQ(settings.value("9.0/toolbarIconSize").toInt(), 24);
-    XKUIHintManager::instance()->setInputOverride(false, -1);
+    EXPECT_EQ(settings.value("9.0/prefNavProfile").toInt(), profile);
 }
 
 TEST_F(XKMainWindowFile, TheHelpWindowKeepsItsPageAcrossBrandings)
@@ -581,6 +585,22 @@ TEST_F(XKMainWindowFile, HeldKeysChangeTheViewsOnlyOverTheCentralWidget)
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier);
     QApplication::sendEvent(window.get(), &release);
     EXPECT_TRUE(release.isAccepted());
+    EXPECT_EQ(widget->mouseAction(), idle);
+
+    // Over the views, Ctrl selects in the select mode in force (the default profile).
+    QCursor::setPos(window->centralWidget()->mapToGlobal(QPoint(20, 20)));
+    ASSERT_TRUE(window->centralWidget()->rect().contains(
+        window->centralWidget()->mapFromGlobal(QCursor::pos())));
+    window->setSelectMouseAction(XKMA_SELECT_PART);
+    QTest::keyPress(window.get(), Qt::Key_Control, Qt::ControlModifier);
+    EXPECT_EQ(widget->mouseAction(), XKUIMouseAction(XKMA_SELECT_PART));
+    // A new select mode reaches the views while the key is held.
+    window->setSelectMouseAction(XKMA_SELECT_ELEMENT);
+    window->slotCurrentSelectionTabChanged(1);
+    EXPECT_EQ(widget->mouseAction(), XKUIMouseAction(XKMA_SELECT_ELEMENT));
+    QTest::keyRelease(window.get(), Qt::Key_Control, Qt::NoModifier);
+    EXPECT_EQ(widget->mouseAction(), idle);
+    window->slotCurrentSelectionTabChanged(2);
     EXPECT_EQ(widget->mouseAction(), idle);
 }
 } // namespace
