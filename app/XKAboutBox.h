@@ -2,9 +2,11 @@
 // of the current branding. Rows the branding leaves empty are not shown.
 #pragma once
 
+#include "ui_XKAboutBox_base.h"
+
 #include <QDialog>
 
-class XKAboutBox : public QDialog
+class XKAboutBox : public QDialog, public Ui::XKAboutBox_base
 {
     Q_OBJECT
 

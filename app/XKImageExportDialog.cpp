@@ -10,14 +10,9 @@
 #include "XKSnaphotInfo.h"
 #include "XKViewports.h"
 
-#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFormLayout>
-#include <QHBoxLayout>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QSpinBox>
 
 const char* const XKImageExportDialog::s_strDefaultExtension = ".jpg";
 
@@ -43,40 +38,14 @@ XKImageExportDialog::XKImageExportDialog(XKViewports* viewports, QString* lastFi
                                          Qt::WindowFlags flags)
     : QDialog(parent, flags), m_pViewports(viewports)
 {
-    setWindowTitle(tr("Export Image"));
-    auto* form = new QFormLayout(this);
-
-    m_pLEFileName = new QLineEdit(this);
-    m_pLEFileName->setObjectName(QStringLiteral("m_pLEFileName"));
+    setupUi(this);
     m_pLEFileName->setText(lastFile && !lastFile->isEmpty() ? *lastFile : DefaultFileName());
-    m_pLEFileName->setMinimumWidth(300);
-    auto* browse = new QPushButton(tr("Browse..."), this);
-    browse->setObjectName(QStringLiteral("m_pPBBrowse"));
-    connect(browse, &QPushButton::clicked, this, &XKImageExportDialog::slotBrowse);
-    auto* fileRow = new QHBoxLayout;
-    fileRow->addWidget(m_pLEFileName);
-    fileRow->addWidget(browse);
-    form->addRow(tr("File name:"), fileRow);
-
+    connect(m_pPBBrowse, &QPushButton::clicked, this, &XKImageExportDialog::slotBrowse);
     const QSize size = viewports ? viewports->geometry().size() : QSize(800, 600);
-    const auto sizeBox = [this](int value, const char* name)
-    {
-        auto* box = new QSpinBox(this);
-        box->setObjectName(QLatin1String(name));
-        box->setRange(1, XKSnapshotInfo::s_iMaxImageSize);
-        box->setSuffix(tr(" pixels"));
-        box->setValue(value);
-        return box;
-    };
-    m_pSpBWidth = sizeBox(size.width(), "m_pSpBWidth");
-    m_pSpBHeight = sizeBox(size.height(), "m_pSpBHeight");
-    form->addRow(tr("Width:"), m_pSpBWidth);
-    form->addRow(tr("Height:"), m_pSpBHeight);
-
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &XKImageExportDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    form->addRow(buttons);
+    for (QSpinBox* box : {m_pSpBWidth, m_pSpBHeight})
+        box->setMaximum(XKSnapshotInfo::s_iMaxImageSize);
+    m_pSpBWidth->setValue(size.width());
+    m_pSpBHeight->setValue(size.height());
 }
 
 void XKImageExportDialog::slotBrowse()

@@ -3,13 +3,13 @@
 // in the format of the file name's extension; a failure is shown and the dialog stays open.
 #pragma once
 
+#include "ui_XKImageExportDialog_base.h"
+
 #include <QDialog>
 
-class QLineEdit;
-class QSpinBox;
 class XKViewports;
 
-class XKImageExportDialog : public QDialog
+class XKImageExportDialog : public QDialog, public Ui::XKImageExportDialog_base
 {
     Q_OBJECT
 
@@ -18,9 +18,6 @@ public:
     XKImageExportDialog(XKViewports* viewports, QString* lastFile, QWidget* parent,
                         Qt::WindowFlags flags);
 
-    QLineEdit* fileNameEdit() const { return m_pLEFileName; }
-    QSpinBox* widthSpinBox() const { return m_pSpBWidth; }
-    QSpinBox* heightSpinBox() const { return m_pSpBHeight; }
     // The extension given to a name without one.
     static const char* const s_strDefaultExtension;
 
@@ -33,7 +30,4 @@ private:
     bool exportImage();
 
     XKViewports* m_pViewports;
-    QLineEdit* m_pLEFileName;
-    QSpinBox* m_pSpBWidth;
-    QSpinBox* m_pSpBHeight;
 };

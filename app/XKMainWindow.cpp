@@ -584,7 +584,7 @@ void XKMainWindow::slotFileExportImage()
 {
     XKImageExportDialog dialog(m_pViewports, &m_qstrLastExportFile, this, Qt::Tool);
     if (dialog.exec() == QDialog::Accepted)
-        m_qstrLastExportFile = dialog.fileNameEdit()->text();
+        m_qstrLastExportFile = dialog.m_pLEFileName->text();
 }
 
 void XKMainWindow::copyImageToClipboard(const BKQRGBImage& image)

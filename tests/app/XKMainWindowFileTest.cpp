@@ -356,22 +356,21 @@ TEST_F(XKMainWindowFile, TheExportDialogWritesTheViewsAndIsOfferedTheNameAgain)
     QString offered;
     QSize defaultSize;
     QString error;
-    AnswerModal<XKImageExportDialog>(
-        [&] { window->slotFileExportImage(); },
-        [&](XKImageExportDialog* dialog)
-        {
-            offered = dialog->fileNameEdit()->text();
-            defaultSize = QSize(dialog->widthSpinBox()->value(), dialog->heightSpinBox()->value());
-            EXPECT_EQ(dialog->fileNameEdit()->objectName(), QStringLiteral("m_pLEFileName"));
-            dialog->fileNameEdit()->clear();
-            // An empty name is refused and the dialog stays open.
-            error = AnswerMessageBox([&] { dialog->accept(); });
-            EXPECT_TRUE(dialog->isVisible());
-            dialog->fileNameEdit()->setText(base);
-            dialog->widthSpinBox()->setValue(320);
-            dialog->heightSpinBox()->setValue(200);
-            dialog->accept();
-        });
+    AnswerModal<XKImageExportDialog>([&] { window->slotFileExportImage(); },
+                                     [&](XKImageExportDialog* dialog)
+                                     {
+                                         offered = dialog->m_pLEFileName->text();
+                                         defaultSize = QSize(dialog->m_pSpBWidth->value(),
+                                                             dialog->m_pSpBHeight->value());
+                                         dialog->m_pLEFileName->clear();
+                                         // An empty name is refused and the dialog stays open.
+                                         error = AnswerMessageBox([&] { dialog->accept(); });
+                                         EXPECT_TRUE(dialog->isVisible());
+                                         dialog->m_pLEFileName->setText(base);
+                                         dialog->m_pSpBWidth->setValue(320);
+                                         dialog->m_pSpBHeight->setValue(200);
+                                         dialog->accept();
+                                     });
     EXPECT_EQ(offered, QStringLiteral(KAV_EXAMPLES_DIR "/hexblock_binary.jpg"));
     EXPECT_EQ(defaultSize, viewports()->size());
     EXPECT_EQ(error, QStringLiteral("Please enter the name of the image file."));
@@ -385,8 +384,8 @@ TEST_F(XKMainWindowFile, TheExportDialogWritesTheViewsAndIsOfferedTheNameAgain)
     AnswerModal<XKImageExportDialog>([&] { window->slotFileExportImage(); },
                                      [&](XKImageExportDialog* dialog)
                                      {
-                                         offered = dialog->fileNameEdit()->text();
-                                         dialog->fileNameEdit()->setText("elsewhere.png");
+                                         offered = dialog->m_pLEFileName->text();
+                                         dialog->m_pLEFileName->setText("elsewhere.png");
                                          dialog->reject();
                                      });
     EXPECT_EQ(offered, base + ".jpg");
@@ -404,7 +403,7 @@ TEST_F(XKMainWindowFile, AnExportThatCannotBeWrittenKeepsTheDialogOpen)
     AnswerModal<XKImageExportDialog>([&] { window->slotFileExportImage(); },
                                      [&](XKImageExportDialog* dialog)
                                      {
-                                         dialog->fileNameEdit()->setText(QString::fromStdString(
+                                         dialog->m_pLEFileName->setText(QString::fromStdString(
                                              kavtest::SandboxDir() + "/no/such/folder/a.png"));
                                          error = AnswerMessageBox([&] { dialog->accept(); });
                                          stayedOpen = dialog->isVisible();
@@ -424,11 +423,10 @@ TEST_F(XKMainWindowFile, PreferencesAreStoredAndAppliedOnAcceptOnly)
     XKUIHintManager::instance()->setInputOverride(false, -1);
     const auto edit = [](XKPreferencesDialog* dialog)
     {
-        dialog->toolbarIconSizeComboBox()->setCurrentIndex(
-            dialog->toolbarIconSizeComboBox()->findData(24));
-        dialog->maxAnimFPSSpinBox()->setValue(25);
-        dialog->keepDataCheckBox()->setChecked(!XKPreferences::keepData);
-        QComboBox* profiles = dialog->navProfileComboBox();
+        dialog->m_pCmbToolbarIconSize->setCurrentIndex(dialog->m_pCmbToolbarIconSize->findData(24));
+        dialog->m_pSpBMaxAnimFPS->setValue(25);
+        dialog->m_pChBKeepData->setChecked(!XKPreferences::keepData);
+        QComboBox* profiles = dialog->m_pCmbNavProfile;
         ASSERT_GT(profiles->count(), 1);
         profiles->setCurrentIndex(1);
     };
@@ -448,8 +446,7 @@ TEST_F(XKMainWindowFile, PreferencesAreStoredAndAppliedOnAcceptOnly)
                                      [&](XKPreferencesDialog* dialog)
                                      {
                                          edit(dialog);
-                                         profile =
-                                             dialog->navProfileComboBox()->currentData().toInt();
+                                         profile = dialog->m_pCmbNavProfile->currentData().toInt();
                                          dialog->accept();
                                      });
     for (int i = 0; i < XKMainWindow::s_iNumToolBars; ++i)
@@ -510,7 +507,7 @@ TEST_F(XKMainWindowFile, TheAboutBoxShowsTheBranding)
                                 [&](XKAboutBox* box)
                                 {
                                     for (QLabel* label : box->findChildren<QLabel*>())
-                                        if (!label->objectName().isEmpty())
+                                        if (label->isVisibleTo(box))
                                             labels.insert(label->objectName(), label->text());
                                     minimumIsSize = box->minimumSize() == box->size();
                                     flags = box->windowFlags();
@@ -521,7 +518,12 @@ TEST_F(XKMainWindowFile, TheAboutBoxShowsTheBranding)
     EXPECT_EQ(labels.value("m_pLblVersion"), media->version());
     EXPECT_EQ(labels.value("m_pLblCompany"), media->companyName());
     EXPECT_EQ(labels.value("m_pLblCopyright"), media->copyright());
-    EXPECT_EQ(labels.contains("m_pLblPhone"), !media->phoneNumber().isEmpty());
+    // The default branding gives a phone number but no Skype id, whose row is left out.
+    ASSERT_FALSE(media->phoneNumber().isEmpty());
+    ASSERT_TRUE(media->skypeId().isEmpty());
+    EXPECT_TRUE(labels.contains("m_pLblPhoneTitle"));
+    EXPECT_FALSE(labels.contains("m_pLblSkype"));
+    EXPECT_FALSE(labels.contains("m_pLblSkypeTitle"));
     EXPECT_TRUE(minimumIsSize);
     EXPECT_TRUE(flags.testFlag(Qt::Tool));
     // The box lives only while it is shown.
