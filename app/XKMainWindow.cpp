@@ -663,6 +663,8 @@ void XKMainWindow::refreshMenus(bool file, bool, bool, bool, bool)
 
 void XKMainWindow::slotFileMenu_R()
 {
+    if (!m_pMenuFile)
+        return;
     XKApplication* app = XKApplication::instance();
     const bool hasCases = app && !app->cases().isEmpty();
     bool viewShown = false;
@@ -807,7 +809,7 @@ void XKMainWindow::keyPressEvent(QKeyEvent* event)
     }
     QWidget* central = centralWidget();
     XKUIInputHint* hint = XKUIHintManager::instance()->currentInputHint();
-    if (!central || !hint || !central->rect().contains(central->mapFromGlobal(QCursor::pos())))
+    if (!central || !hint || !m_pViewports || !central->rect().contains(central->mapFromGlobal(QCursor::pos())))
     {
         event->ignore();
         return;
@@ -836,6 +838,7 @@ void XKMainWindow::keyReleaseEvent(QKeyEvent* event)
         event->ignore();
         return;
     }
-    m_pViewports->resetMouseActions();
+    if (m_pViewports)
+        m_pViewports->resetMouseActions();
     event->accept();
 }
