@@ -234,6 +234,7 @@ TEST_F(XKMainWindowFile, ARecentFileOpensAgain)
     const QList<QAction*> recent = window->recentFiles()->actions();
     ASSERT_EQ(recent.size(), 1);
     EXPECT_EQ(recent.front()->data().toString(), QString::fromLatin1(s_strExample));
+    EXPECT_TRUE(fileEntry("Recent Files")->menu()->actions().contains(recent.front()));
     recent.front()->trigger();
     EXPECT_TRUE(QTest::qWaitFor([&] { return viewports()->view(0) != nullptr; }, 5000));
     EXPECT_EQ(app->cases().size(), 1);
