@@ -1,12 +1,21 @@
 #include "XKMainWindow.h"
 
+#include "BKODataInterfaceJRFx.h"
+#include "BKODataManager.h"
+#include "BKODatabase.h"
 #include "BKOKavrioAPIInstance.h"
-#include "BKOViewManager.h"
+#include "BKOQRGBImage.h"
 #include "BKOQString.h"
-#include "XKApplication.h"
+#include "BKOQTextBrowser.h"
+#include "BKOViewManager.h"
 #include "XKAPIViewWidget.h"
+#include "XKAboutBox.h"
+#include "XKApplication.h"
+#include "XKImageExportDialog.h"
+#include "XKImageExporter.h"
 #include "XKLogoView.h"
 #include "XKPreferences.h"
+#include "XKPreferencesDialog.h"
 #include "XKRecentFilesList.h"
 #include "XKStatusBar.h"
 #include "XKUIApplicationHint.h"
@@ -15,14 +24,24 @@
 #include "XKView.h"
 #include "XKViewports.h"
 
+#include <QActionGroup>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QCursor>
 #include <QDir>
 #include <QDockWidget>
-#include <QFileDialog>
 #include <QFile>
+#include <QFileDialog>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMap>
+#include <QMenu>
+#include <QMenuBar>
 #include <QScreen>
 #include <QStackedWidget>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolTip>
@@ -41,6 +60,19 @@ namespace
 const int s_iSmallScreenWidth = 1024;
 const int s_iSmallIconSize = 16;
 const int s_iToolbarArrangeDelayMs = 100;
+// Pixels of black between the views of a copied image.
+const int s_iCopyImageGap = 3;
+const int s_iHelpWindowWidth = 730;
+
+// The icon of a base name: its 16 and 24 pixel files, the toolbars pick the one that fits.
+QIcon BaseIcon(const char* base)
+{
+    QIcon icon;
+    const QString prefix = QStringLiteral(":/") + QLatin1String(base);
+    icon.addFile(prefix + QStringLiteral("_16x16.png"));
+    icon.addFile(prefix + QStringLiteral("_24x24.png"));
+    return icon;
+}
 
 QPixmap ScaledIconPixmap(const QIcon& icon, int edge)
 {
@@ -62,6 +94,9 @@ XKMainWindow::~XKMainWindow()
         XKPreferences::useSoftwareOpenGL = m_bSavedSoftwareOpenGL;
     slotFileClose();
     writeSettings();
+    delete m_pHelpBrowser;
+    if (XKApplication* app = XKApplication::instance())
+        app->setHintsTarget(nullptr);
 }
 
 bool XKMainWindow::readDefaultHintId(const QString& resource, int& id)
@@ -90,8 +125,12 @@ void XKMainWindow::init()
     }
     setTabPosition(Qt::AllDockWidgetAreas, QTabWidget::North);
     XKPreferences::setDefaults();
-    m_pRecentFiles = new XKRecentFilesList(this, 8, 50);
+    setAcceptDrops(true);
+    createActions();
+    createMenus();
     createToolBars();
+    fillMenus();
+    fillToolBars();
 
     m_pStatusBar = new XKStatusBar(this);
     setStatusBar(m_pStatusBar);
@@ -127,6 +166,8 @@ void XKMainWindow::init()
     m_pCentralStack->addWidget(m_pViewports);
     m_pCentralStack->setCurrentWidget(m_pLogoView);
 
+    if (XKApplication* app = XKApplication::instance())
+        app->setHintsTarget(this);
     int id = 0;
     if (readDefaultHintId(QString::fromLatin1(s_strDefaultHintResource), id))
     {
@@ -137,6 +178,93 @@ void XKMainWindow::init()
     }
     else
         BKString(s_strMissingDefaultHint).TraceLine();
+    refreshMenus(true, true, true, true, true);
+}
+
+void XKMainWindow::createActions()
+{
+    const auto action = [this](const QString& text, const QString& statusTip, const char* icon,
+                               const QString& shortcut = QString())
+    {
+        QAction* act = icon ? new QAction(BaseIcon(icon), text, this) : new QAction(text, this);
+        act->setStatusTip(statusTip);
+        if (!shortcut.isEmpty())
+            act->setShortcut(QKeySequence(shortcut));
+        return act;
+    };
+    m_pActFileOpenFile = action(tr("Open File..."), tr("Open file"), "file_open", tr("Ctrl+O"));
+    connect(m_pActFileOpenFile, &QAction::triggered, this, &XKMainWindow::slotFileOpenFile);
+    m_pActFileClose = action(tr("Close"), tr("Close current file"), nullptr);
+    connect(m_pActFileClose, &QAction::triggered, this, &XKMainWindow::slotFileClose);
+    m_pActFileExportImage =
+        action(tr("Export Image..."), tr("Export view to image file"), nullptr, tr("Ctrl+S"));
+    connect(m_pActFileExportImage, &QAction::triggered, this, &XKMainWindow::slotFileExportImage);
+    m_pActFileCopyImageAllViews =
+        action(tr("All Views"), tr("Copy all views as image to clipboard"), nullptr, tr("Ctrl+C"));
+    connect(m_pActFileCopyImageAllViews, &QAction::triggered, this,
+            &XKMainWindow::slotFileCopyImageAllViews);
+    m_pActFileCopyImageActiveView = action(
+        tr("Active View"), tr("Copy active view as image to clipboard"), nullptr, tr("Ctrl+Alt+C"));
+    connect(m_pActFileCopyImageActiveView, &QAction::triggered, this,
+            &XKMainWindow::slotFileCopyImageActiveView);
+    m_pActFilePreferences = action(tr("Preferences..."), tr("Open preferences dialog"), nullptr);
+    connect(m_pActFilePreferences, &QAction::triggered, this, &XKMainWindow::slotFilePreferences);
+    m_pRecentFiles = new XKRecentFilesList(this, 8, 50);
+    connect(m_pRecentFiles, &QActionGroup::triggered, this,
+            &XKMainWindow::slotFileRecentFileActivated);
+    m_pSepReport = new QAction(this);
+    m_pSepReport->setSeparator(true);
+    // The report commands wait for the JRFx reader; the submenu stays disabled until then.
+    m_pActFileShowMarloReport =
+        action(tr("Show Marlo Report..."), tr("Show Marlo report in external browser"), nullptr);
+    m_pActFileExportMarloReport =
+        action(tr("Export Marlo Report..."), tr("Export Marlo report files to directory"), nullptr);
+    m_pActFileExit = action(tr("Exit"), tr("Exit"), nullptr, tr("Alt+F4"));
+    connect(m_pActFileExit, &QAction::triggered, this, &XKMainWindow::slotFileExit);
+
+    m_pActGrpViewSelect = new QActionGroup(this);
+    m_pActGrpViewSelect->setExclusive(true);
+    m_pActViewSelectPart =
+        action(tr("Select Part"), tr("Select a part and show details in the selection panel"),
+               "view_pick_part");
+    m_pActViewSelectElement = action(
+        tr("Select Element"), tr("Select an element and show details in the selection panel"),
+        "view_pick_element");
+    m_pActViewSelectNode =
+        action(tr("Select Node"), tr("Select a node and show details in the selection panel"),
+               "view_pick_node");
+    for (QAction* select : {m_pActViewSelectPart, m_pActViewSelectElement, m_pActViewSelectNode})
+    {
+        select->setCheckable(true);
+        m_pActGrpViewSelect->addAction(select);
+    }
+    m_pActViewSelectNode->setChecked(true);
+
+    m_pCmbCases = new QComboBox(this);
+    m_pCmbCases->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_pCmbCases->setStatusTip(tr("Load a case into the active view"));
+
+    m_pActHelpHelpContents =
+        action(tr("Help Contents"), tr("Show help contents"), nullptr, tr("F1"));
+    connect(m_pActHelpHelpContents, &QAction::triggered, this, &XKMainWindow::slotHelpHelpContents);
+    m_pActHelpAbout = action(tr("About"), tr("Show application and vendor information"), nullptr);
+    connect(m_pActHelpAbout, &QAction::triggered, this, &XKMainWindow::slotHelpAbout);
+}
+
+void XKMainWindow::createMenus()
+{
+    m_pMenuFile = menuBar()->addMenu(tr("&File"));
+    connect(m_pMenuFile, &QMenu::aboutToShow, this, &XKMainWindow::slotFileMenu_R);
+    m_pMenuHelp = menuBar()->addMenu(tr("&Help"));
+
+    m_pMenuCopyToClipboard = new QMenu(tr("Copy to Clipboard"), this);
+    m_pMenuRecentFiles = new QMenu(tr("Recent Files"), this);
+    m_pRecentFiles->setMenu(m_pMenuRecentFiles);
+    m_pMenuMarloReport = new QMenu(tr("Marlo Report"), this);
+    m_pMenuMarloReport->setIcon(BaseIcon("brondex/marlo_report"));
+    m_pMenuSelection = new QMenu(tr("Selection"), this);
+    m_pMenuSelection->setIcon(m_pActViewSelectNode->icon());
+    m_pMenuSelection->menuAction()->setStatusTip(m_pActViewSelectNode->statusTip());
 }
 
 void XKMainWindow::createToolBars()
@@ -148,6 +276,42 @@ void XKMainWindow::createToolBars()
         m_apToolBars[i] = addToolBar(titles[i]);
         m_apToolBars[i]->setAllowedAreas(Qt::TopToolBarArea);
     }
+}
+
+void XKMainWindow::fillMenus()
+{
+    m_pMenuFile->addAction(m_pActFileOpenFile);
+    m_pMenuFile->addAction(m_pActFileClose);
+    m_pMenuFile->addSeparator();
+    m_pMenuFile->addAction(m_pActFileExportImage);
+    m_pMenuFile->addMenu(m_pMenuCopyToClipboard);
+    m_pMenuFile->addSeparator();
+    m_pMenuFile->addAction(m_pActFilePreferences);
+    m_pMenuFile->addSeparator();
+    m_pMenuFile->addMenu(m_pMenuRecentFiles);
+    m_pMenuFile->addAction(m_pSepReport);
+    m_pMenuFile->addMenu(m_pMenuMarloReport);
+    m_pMenuFile->addSeparator();
+    m_pMenuFile->addAction(m_pActFileExit);
+
+    m_pMenuCopyToClipboard->addAction(m_pActFileCopyImageAllViews);
+    m_pMenuCopyToClipboard->addAction(m_pActFileCopyImageActiveView);
+    m_pMenuMarloReport->addAction(m_pActFileShowMarloReport);
+    m_pMenuMarloReport->addAction(m_pActFileExportMarloReport);
+    m_pMenuSelection->addActions(m_pActGrpViewSelect->actions());
+
+    m_pMenuHelp->addAction(m_pActHelpHelpContents);
+    m_pMenuHelp->addSeparator();
+    m_pMenuHelp->addAction(m_pActHelpAbout);
+}
+
+void XKMainWindow::fillToolBars()
+{
+    QToolBar* file = m_apToolBars[0];
+    file->addAction(m_pActFileOpenFile);
+    file->addAction(m_pSepReport);
+    file->addAction(m_pMenuMarloReport->menuAction());
+    m_apToolBars[s_iCaseToolBar]->addWidget(m_pCmbCases);
 }
 
 void XKMainWindow::createDockWindows()
@@ -226,6 +390,8 @@ void XKMainWindow::applyHints()
         icon.addPixmap(ScaledIconPixmap(media->windowIcon(), 16));
         icon.addPixmap(ScaledIconPixmap(media->applicationIcon(), 32));
         setWindowIcon(icon);
+        if (m_pViewports)
+            m_pViewports->resetMouseActions();
 
         if (XKApplication* app = XKApplication::instance())
             if (BKKavrioAPIInstance* instance = app->GetKavrioAPIInstance())
@@ -247,6 +413,12 @@ void XKMainWindow::applyHints()
             removeDockWidget(m_pDockResults);
             m_pDockResults->hide();
         }
+    }
+    if (features && m_pSepReport)
+    {
+        const bool report = features->hasReportFeatures();
+        m_pSepReport->setVisible(report);
+        m_pMenuMarloReport->menuAction()->setVisible(report);
     }
 }
 
@@ -291,18 +463,39 @@ void XKMainWindow::openFile(const BKString& fileName)
 void XKMainWindow::slotFileOpenFile()
 {
     const QString name = QDir::toNativeSeparators(QFileDialog::getOpenFileName(
-        XKApplication::mainWindowInstance(), tr("Open"),
-        BKQToQString(XKPreferences::lastOpenDir), tr("JRFx/JRF files (*.jrf *.jrfx)")));
+        XKApplication::mainWindowInstance(), tr("Open"), BKQToQString(XKPreferences::lastOpenDir),
+        tr("JRFx/JRF files (*.jrf *.jrfx)")));
     if (name.isEmpty())
         return;
     slotFileClose();
     openFile(BKQFromQString(name));
 }
 
+void XKMainWindow::slotFileRecentFileActivated(QAction* action)
+{
+    if (!action)
+        return;
+    slotFileClose();
+    openFile(BKQFromQString(action->data().toString()));
+}
+
 void XKMainWindow::runPendingOpen()
 {
     if (m_bOpenPending)
         slotDoOpenFile();
+}
+
+void XKMainWindow::fillCaseComboBox()
+{
+    m_pCmbCases->clear();
+    int longest = 0;
+    if (XKApplication* app = XKApplication::instance())
+        for (const XKCaseInfo& info : app->cases())
+        {
+            m_pCmbCases->insertItem(m_pCmbCases->count(), info.m_strName, info.m_iCaseID);
+            longest = std::max(longest, static_cast<int>(info.m_strName.size()));
+        }
+    m_pCmbCases->setMinimumContentsLength(longest);
 }
 
 void XKMainWindow::slotDoOpenFile()
@@ -322,27 +515,36 @@ void XKMainWindow::slotDoOpenFile()
     JRFxAccess::ViewportConfiguration viewportConfig;
     unsigned char openFlags[2] = {255, 255};
     const bool opened = app->openFile(fileName, viewportConfig, openFlags);
-    const int slash = std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QDir::separator()));
-    XKPreferences::lastOpenDir = BKQFromQString(slash >= 0 ? name.left(slash + 1) : QString());
-    if (!opened)
+
+    fillCaseComboBox();
+    XKPreferences::lastOpenDir = BKString::GetDirectory(fileName, true);
+    if (opened)
+    {
+        if (m_pRecentFiles)
+            m_pRecentFiles->addFile(fileName);
+        m_pViewports->setupFromViewportConfig(viewportConfig);
+        const bool severalCases = app->cases().size() >= 2;
+        m_apToolBars[s_iCaseToolBar]->setVisible(severalCases);
+        if (severalCases)
+            showDock(m_pDockCases);
+        slotRearrangeToolbars();
+        showViewports();
+    }
+    else
     {
         // Rich text with the name escaped: a name with markup shows as it is spelt.
         slotShowTip(QStringLiteral("<qt>%1</qt>")
                         .arg(tr("Could not load file %1").arg(name.toHtmlEscaped())));
         if (m_pRecentFiles)
             m_pRecentFiles->removeFile(fileName);
-        return;
     }
-    if (m_pRecentFiles)
-        m_pRecentFiles->addFile(fileName);
-    if (m_pViewports)
-        m_pViewports->setupFromViewportConfig(viewportConfig);
-    if (m_pViewports && openFlags[0] != 255)
+    m_qstrLastExportFile.clear();
+    XKUIApplicationHint* features = XKUIHintManager::instance()->currentApplicationHint();
+    m_bReportAvailable =
+        features && features->hasReportFeatures() && unpackReport(BKString(), nullptr);
+    refreshMenus(true, false, false, false, false);
+    if (opened && openFlags[0] != 255)
         m_pViewports->setSyncNavigation(openFlags[0] != 0, true);
-    if (app->cases().size() >= 2)
-        showDock(m_pDockCases);
-    slotRearrangeToolbars();
-    showViewports();
 }
 
 void XKMainWindow::slotFileClose()
@@ -352,6 +554,8 @@ void XKMainWindow::slotFileClose()
          {m_pDockCases, m_pDockSettings, m_pDockSelection, m_pDockResults, m_pDockViewpoints})
         if (dock)
             dock->hide();
+    if (m_pCmbCases)
+        m_pCmbCases->clear();
     if (m_pViewports)
         m_pViewports->clearViews();
     XKApplication* app = XKApplication::instance();
@@ -365,8 +569,142 @@ void XKMainWindow::slotFileClose()
         app->closeFile();
     if (manager)
         manager->SetActiveView(-1, true);
+    refreshMenus(false, true, true, true, true);
     if (XKUIMediaHint* media = XKUIHintManager::instance()->currentMediaHint())
         setWindowTitle(media->applicationName());
+}
+
+void XKMainWindow::slotFileExit()
+{
+    slotFileClose();
+    close();
+}
+
+void XKMainWindow::slotFileExportImage()
+{
+    XKImageExportDialog dialog(m_pViewports, &m_qstrLastExportFile, this, Qt::Tool);
+    if (dialog.exec() == QDialog::Accepted)
+        m_qstrLastExportFile = dialog.m_pLEFileName->text();
+}
+
+void XKMainWindow::copyImageToClipboard(const BKQRGBImage& image)
+{
+    QImage qimage;
+    if (!image.ToQImage(qimage))
+    {
+        XKApplication::showErrorMessage(tr("Could not convert image for copy to clipboard."));
+        return;
+    }
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard)
+    {
+        XKApplication::showErrorMessage(tr("Could not access clipboard to save image."));
+        return;
+    }
+    clipboard->setImage(qimage, QClipboard::Clipboard);
+}
+
+void XKMainWindow::slotFileCopyImageAllViews()
+{
+    XKImageExporter exporter(m_pViewports);
+    BKQRGBImage image;
+    const BKIntPair size(m_pViewports->geometry().width(), m_pViewports->geometry().height());
+    if (exporter.exportImage(&image, &size, s_iCopyImageGap, nullptr, nullptr, nullptr) <= 0)
+    {
+        XKApplication::showErrorMessage(tr("Could not render views to image."));
+        return;
+    }
+    copyImageToClipboard(image);
+}
+
+void XKMainWindow::slotFileCopyImageActiveView()
+{
+    XKView* view = activeView();
+    if (!view)
+        return;
+    BKQRGBImage image;
+    if (!XKImageExporter::renderView(image, view, view->GetViewportSize(), nullptr, nullptr,
+                                     nullptr))
+    {
+        XKApplication::showErrorMessage(tr("Could not render views to image."));
+        return;
+    }
+    copyImageToClipboard(image);
+}
+
+void XKMainWindow::slotFilePreferences()
+{
+    XKPreferencesDialog dialog(this, Qt::Tool);
+    dialog.exec();
+}
+
+bool XKMainWindow::unpackReport(const BKString& folder, BKString*)
+{
+    XKApplication* app = XKApplication::instance();
+    BKKavrioAPIInstance* instance = app ? app->GetKavrioAPIInstance() : nullptr;
+    BKDataManager* data = instance ? instance->GetDataManager() : nullptr;
+    if (!data || data->GetNumDatabases() == 0)
+        return false;
+    // Only JRFx files carry reports, and this build reads none of their custom items yet:
+    // every file answers that it holds none.
+    if (!folder.IsEmpty())
+        XKApplication::showWarningMessage(
+            tr("Unable to find Marlo report in file.\nPlease contact the application vendor if the "
+               "problem persists."));
+    return false;
+}
+
+void XKMainWindow::refreshMenus(bool file, bool, bool, bool, bool)
+{
+    // The View, Animation, Case and Panels menus come with their commands.
+    if (file)
+        slotFileMenu_R();
+}
+
+void XKMainWindow::slotFileMenu_R()
+{
+    if (!m_pMenuFile)
+        return;
+    XKApplication* app = XKApplication::instance();
+    const bool hasCases = app && !app->cases().isEmpty();
+    bool viewShown = false;
+    for (int i = 0; m_pViewports && i < m_pViewports->GetNumViewports(); ++i)
+        viewShown = viewShown || m_pViewports->view(i);
+    m_pMenuRecentFiles->setEnabled(m_pRecentFiles->hasFiles());
+    m_pActFileClose->setEnabled(hasCases);
+    m_pActFileExportImage->setEnabled(hasCases && viewShown);
+    m_pMenuCopyToClipboard->setEnabled(hasCases && viewShown);
+    m_pMenuMarloReport->setEnabled(hasCases && m_bReportAvailable);
+}
+
+void XKMainWindow::slotHelpHelpContents()
+{
+    XKUIMediaHint* media = XKUIHintManager::instance()->currentMediaHint();
+    if (!m_pHelpBrowser)
+    {
+        // Images and style sheets of the page come from the program's resources only.
+        m_pHelpBrowser = new BKQTextBrowser(nullptr);
+        m_pHelpBrowser->setWindowFlags(Qt::Tool);
+        const QString name = media ? media->applicationName() : QString();
+        m_pHelpBrowser->setWindowTitle(name + QStringLiteral(" - ") + tr("Help"));
+        m_pHelpBrowser->resize(s_iHelpWindowWidth, height());
+        QFile page(media ? media->helpFile() : QString());
+        if (media && page.open(QIODevice::ReadOnly | QIODevice::Text))
+        {
+            QString html = QString::fromUtf8(page.readAll());
+            html.replace(QStringLiteral("src=\""), QStringLiteral("src=\":/"));
+            m_pHelpBrowser->setHtml(html);
+        }
+    }
+    m_pHelpBrowser->setVisible(true);
+}
+
+void XKMainWindow::slotHelpAbout()
+{
+    XKAboutBox box(this, Qt::Tool);
+    box.adjustSize();
+    box.setMinimumSize(box.size());
+    box.exec();
 }
 
 void XKMainWindow::showDock(QDockWidget* dock)
@@ -426,11 +764,82 @@ void XKMainWindow::resizeEvent(QResizeEvent* event)
 
 XKUIMouseAction XKMainWindow::currentSelectMouseAction() const
 {
+    // Without the selection panel, the select mode chosen last in the Selection submenu.
+    const QString tip = m_pMenuSelection ? m_pMenuSelection->menuAction()->statusTip() : QString();
+    const std::pair<const QAction*, XKUIMouseActionType> modes[] = {
+        {m_pActViewSelectPart, XKMA_SELECT_PART},
+        {m_pActViewSelectElement, XKMA_SELECT_ELEMENT},
+        {m_pActViewSelectNode, XKMA_SELECT_NODE}};
+    for (const auto& [action, code] : modes)
+        if (action && action->statusTip() == tip)
+            return XKUIMouseAction(code);
     return XKUIMouseAction(XKMA_SELECT_PART);
 }
 
-void XKMainWindow::setSelectMouseAction(int)
+void XKMainWindow::setSelectMouseAction(int code)
 {
+    QAction* action = code == XKMA_SELECT_PART      ? m_pActViewSelectPart
+                      : code == XKMA_SELECT_ELEMENT ? m_pActViewSelectElement
+                      : code == XKMA_SELECT_NODE    ? m_pActViewSelectNode
+                                                    : nullptr;
+    if (!action)
+        return;
+    action->setChecked(true);
+    m_pMenuSelection->setIcon(action->icon());
+    m_pMenuSelection->menuAction()->setStatusTip(action->statusTip());
 }
 
-void XKMainWindow::refreshMenus(bool, bool, bool, bool, bool) {}
+void XKMainWindow::slotCurrentSelectionTabChanged(int)
+{
+    XKUIInputHint* hint = XKUIHintManager::instance()->currentInputHint();
+    if (!hint || hint->mouseActionForModifiers().m_ePrimary != XKMA_SELECT || !m_pViewports)
+        return;
+    const XKUIMouseAction select = currentSelectMouseAction();
+    for (int i = 0; i < m_pViewports->GetNumViewports(); ++i)
+        if (XKAPIViewWidget* widget = m_pViewports->viewWidget(i))
+            widget->setMouseAction(select);
+}
+
+void XKMainWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape || event->isAutoRepeat())
+    {
+        event->ignore();
+        return;
+    }
+    QWidget* central = centralWidget();
+    XKUIInputHint* hint = XKUIHintManager::instance()->currentInputHint();
+    if (!central || !hint || !m_pViewports || !central->rect().contains(central->mapFromGlobal(QCursor::pos())))
+    {
+        event->ignore();
+        return;
+    }
+    XKUIMouseAction action = hint->mouseActionForModifiers();
+    if (action.m_ePrimary == XKMA_SELECT)
+    {
+        action.m_ePrimary = currentSelectMouseAction().m_ePrimary;
+        setSelectMouseAction(action.m_ePrimary);
+    }
+    if (action.m_ePrimary == XKMA_NONE)
+    {
+        event->ignore();
+        return;
+    }
+    for (int i = 0; i < m_pViewports->GetNumViewports(); ++i)
+        if (XKAPIViewWidget* widget = m_pViewports->viewWidget(i))
+            widget->setMouseAction(action);
+    event->accept();
+}
+
+void XKMainWindow::keyReleaseEvent(QKeyEvent* event)
+{
+    if (event->isAutoRepeat())
+    {
+        event->ignore();
+        return;
+    }
+    if (m_pViewports)
+        m_pViewports->resetMouseActions();
+    event->accept();
+}
+

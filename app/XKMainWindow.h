@@ -6,10 +6,17 @@
 
 #include "BKOQMainWindow.h"
 #include "BKOString.h"
+#include "XKApplication.h"
 #include "XKUIInputHint.h"
 
+class QAction;
+class QActionGroup;
+class QComboBox;
 class QDockWidget;
+class QKeyEvent;
+class QMenu;
 class QStackedWidget;
+class QTextBrowser;
 class QToolBar;
 class XKAPIViewWidget;
 class XKLogoView;
@@ -18,7 +25,7 @@ class XKStatusBar;
 class XKView;
 class XKViewports;
 
-class XKMainWindow : public BKQMainWindow
+class XKMainWindow : public BKQMainWindow, public XKHintsTarget
 {
     Q_OBJECT
 
@@ -45,7 +52,8 @@ public:
     static const int s_iOpenFileDelayMs = 250;
     // Only one of the five docks: shown when hidden, then raised.
     void showDock(QDockWidget* dock);
-    void applyHints();
+    // Also run after an opened file's vendor selected other hints.
+    void applyHints() override;
     // Square icons of size on all five toolbars, then the toolbar rows.
     void setToolbarIconSize(int size);
     BKString currentFileName() const { return m_strFileToOpen; }
@@ -56,12 +64,18 @@ public:
     XKUIMouseAction currentSelectMouseAction() const;
     // Makes select part (8), element (10) or node (9) the select mode; other codes do nothing.
     void setSelectMouseAction(int code);
-    // Brings the enabled and check states of the named menus up to date; the window has no
-    // such menus yet, so there is nothing to refresh.
+    // Brings the named menus' enabled and check states up to date.
     void refreshMenus(bool file, bool view, bool animation, bool cases, bool panels);
+    // Writes the report files the loaded file carries into folder; with an empty folder it
+    // only answers whether the loaded file holds a report.
+    bool unpackReport(const BKString& folder, BKString* reportName);
 
+    virtual void createActions();
+    virtual void createMenus();
     virtual void createToolBars();
     virtual void createDockWindows();
+    virtual void fillMenus();
+    virtual void fillToolBars();
     virtual void writeSettings();
     virtual void readSettings();
 
@@ -75,32 +89,83 @@ public:
     XKStatusBar* statusBarWidget() const { return m_pStatusBar; }
     QToolBar* toolBar(int i) const { return m_apToolBars[i]; }
     static const int s_iNumToolBars = 5;
+    static const int s_iCaseToolBar = 3;
+    QMenu* fileMenu() const { return m_pMenuFile; }
+    QMenu* helpMenu() const { return m_pMenuHelp; }
+    QComboBox* caseComboBox() const { return m_pCmbCases; }
+    QTextBrowser* helpBrowser() const { return m_pHelpBrowser; }
+    const QString& lastExportFile() const { return m_qstrLastExportFile; }
+    bool isReportAvailable() const { return m_bReportAvailable; }
 
 public slots:
     void slotShowTip(const QString& text);
+    void slotFileMenu_R();
     void slotFileOpenFile();
-    void slotDoOpenFile();
     void slotFileClose();
+    void slotFileExportImage();
+    void slotFileCopyImageAllViews();
+    void slotFileCopyImageActiveView();
+    void slotFilePreferences();
+    void slotFileRecentFileActivated(QAction* action);
+    void slotFileExit();
+    void slotHelpHelpContents();
+    void slotHelpAbout();
+    void slotCurrentSelectionTabChanged(int index);
+    void slotDoOpenFile();
     void slotEnableCentralWidgetUpdates();
     // Breaks the toolbars into as many rows as the window width needs.
     void slotRearrangeToolbars();
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Fills the case combo box from the application's case list.
+    void fillCaseComboBox();
+    // Puts the image on the clipboard, or says why it cannot.
+    void copyImageToClipboard(const class BKQRGBImage& image);
+
+    QMenu* m_pMenuFile = nullptr;
+    QMenu* m_pMenuCopyToClipboard = nullptr;
+    QMenu* m_pMenuRecentFiles = nullptr;
+    QMenu* m_pMenuMarloReport = nullptr;
+    QMenu* m_pMenuSelection = nullptr;
+    QMenu* m_pMenuHelp = nullptr;
     QToolBar* m_apToolBars[s_iNumToolBars] = {};
+    QAction* m_pActFileOpenFile = nullptr;
+    QAction* m_pActFileClose = nullptr;
+    QAction* m_pActFileExportImage = nullptr;
+    QAction* m_pActFileCopyImageAllViews = nullptr;
+    QAction* m_pActFileCopyImageActiveView = nullptr;
+    QAction* m_pActFilePreferences = nullptr;
+    XKRecentFilesList* m_pRecentFiles = nullptr;
+    QAction* m_pSepReport = nullptr;
+    QAction* m_pActFileShowMarloReport = nullptr;
+    QAction* m_pActFileExportMarloReport = nullptr;
+    QAction* m_pActFileExit = nullptr;
+    QActionGroup* m_pActGrpViewSelect = nullptr;
+    QAction* m_pActViewSelectPart = nullptr;
+    QAction* m_pActViewSelectElement = nullptr;
+    QAction* m_pActViewSelectNode = nullptr;
+    QComboBox* m_pCmbCases = nullptr;
+    QAction* m_pActHelpHelpContents = nullptr;
+    QAction* m_pActHelpAbout = nullptr;
     XKStatusBar* m_pStatusBar = nullptr;
     QDockWidget* m_pDockCases = nullptr;
     QDockWidget* m_pDockSettings = nullptr;
     QDockWidget* m_pDockSelection = nullptr;
     QDockWidget* m_pDockResults = nullptr;
     QDockWidget* m_pDockViewpoints = nullptr;
+    // A window of its own without parent, made on first use.
+    QTextBrowser* m_pHelpBrowser = nullptr;
     XKLogoView* m_pLogoView = nullptr;
     XKViewports* m_pViewports = nullptr;
-    XKRecentFilesList* m_pRecentFiles = nullptr;
     QStackedWidget* m_pCentralStack = nullptr;
     BKString m_strFileToOpen;
+    QString m_qstrLastExportFile;
+    bool m_bReportAvailable = false;
     bool m_bOpenPending = false;
     bool m_bSoftwareOpenGL;
     bool m_bSavedSoftwareOpenGL = false;
