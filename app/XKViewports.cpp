@@ -15,6 +15,14 @@
 
 #include <algorithm>
 
+namespace
+{
+XKView* ViewWithID(BKViewManager* manager, int id)
+{
+    return manager ? dynamic_cast<XKView*>(manager->GetViewById(id)) : nullptr;
+}
+} // namespace
+
 XKViewports::XKViewports(QWidget* parent) : BKQViewports(parent, QStringLiteral("viewports"))
 {
     m_spinTimer.setSingleShot(true);
@@ -226,16 +234,14 @@ void XKViewports::slotSpecialMouseActionFinished(XKUIMouseActionType code, int v
 
 void XKViewports::spinView(int viewID)
 {
-    const int index = FindViewIndex(viewID);
-    if (XKView* spinning = index >= 0 ? view(index) : nullptr)
+    if (XKView* spinning = ViewWithID(viewManager(), viewID))
         spinning->setSpinning(true);
     slotSpinTimer();
 }
 
 XKView* XKViewports::stopSpinningView(int viewID)
 {
-    const int index = FindViewIndex(viewID);
-    XKView* spinning = index >= 0 ? view(index) : nullptr;
+    XKView* spinning = ViewWithID(viewManager(), viewID);
     if (spinning)
         spinning->setSpinning(false);
     return spinning;

@@ -37,7 +37,7 @@ public:
     void resetMouseActions();
     // The view keeps turning by the last rotation step of the user's rotation.
     void spinView(int viewID);
-    // The view with the id stops turning; null when no widget shows it.
+    // The view with the id stops turning; null when there is none.
     XKView* stopSpinningView(int viewID);
 
     BKQAPIViewWidget* CreateViewWidget(QWidget* parent, int index) override;
