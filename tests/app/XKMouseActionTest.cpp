@@ -693,3 +693,45 @@ TEST_F(XKMouseActionTest, SpinningViewsTickByTheirCount)
     EXPECT_EQ(viewports()->stopSpinningView(12345), nullptr);
 }
 } // namespace
+
+TEST_F(XKMouseActionTest, OnlyARotationDragPlacesTheAutomaticRotationPoint)
+{
+    struct Case
+    {
+        const char* name;
+        bool automatic;
+        Qt::MouseButton button;
+        bool places;
+    };
+    const Case cases[] = {
+        {"rotation", true, Qt::RightButton, true},
+        {"pan", true, Qt::LeftButton, false},
+        {"rotation without the option", false, Qt::RightButton, false},
+    };
+    XKAPIViewWidget& w = drawnWidget();
+    const QPoint c = centre(w);
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.name);
+        w.view()->ResetView(false);
+        Paint(w);
+        w.view()->setAutomaticRotationPoint(k.automatic);
+        w.resetMouseAction();
+        const BKVector before = navigation(w).GetRotationPoint();
+        SendMouse(w, QEvent::MouseButtonPress, c, k.button, k.button);
+        SendMouse(w, QEvent::MouseMove, c + QPoint(3, 1), Qt::NoButton, k.button);
+        SendMouse(w, QEvent::MouseMove, c + QPoint(6, 2), Qt::NoButton, k.button);
+        SendMouse(w, QEvent::MouseButtonRelease, c + QPoint(6, 2), k.button, Qt::NoButton);
+        EXPECT_EQ(navigation(w).GetRotationPoint() != before, k.places);
+    }
+}
+
+TEST_F(XKMouseActionTest, AnAssignedCaseStartsWithTheProfilesDefault)
+{
+    XKAPIViewWidget& w = *widget();
+    w.setMouseAction(XKUIMouseAction(XKMA_HIDE_PART));
+    w.DeleteView();
+    w.assignCase(caseID, databaseID, false);
+    ASSERT_NE(w.view(), nullptr);
+    EXPECT_TRUE(SameAction(w.mouseAction(), profileDefault()));
+}
