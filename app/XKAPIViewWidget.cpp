@@ -1,5 +1,6 @@
 #include "XKAPIViewWidget.h"
 
+#include "BKOAnnotation.h"
 #include "BKOBackground.h"
 #include "BKOClassType.h"
 #include "BKOColorLegend.h"
@@ -8,21 +9,29 @@
 #include "BKODatabase.h"
 #include "BKODrawContext.h"
 #include "BKODisplayManager.h"
+#include "BKOFeatureManagers.h"
 #include "BKOFrameGenerator.h"
+#include "BKOFrameSet.h"
+#include "BKOImage.h"
 #include "BKOKavrioAPIInstance.h"
 #include "BKOMetaData.h"
 #include "BKOOGLExtensions.h"
 #include "BKONavigationHandler.h"
+#include "BKOPart.h"
+#include "BKOPartAttributes.h"
 #include "BKOPlot.h"
 #include "BKOPlotManager.h"
 #include "BKOPropertyGroup.h"
+#include "BKOQRubberBand.h"
 #include "BKOQString.h"
 #include "BKORenderSettings.h"
 #include "BKORenderContextWin.h"
+#include "BKOShaderProgram.h"
 #include "BKOViewManager.h"
 #include "XKApplication.h"
 #include "XKMainWindow.h"
 #include "XKPreferences.h"
+#include "XKStaticSetup.h"
 #include "XKStatusBar.h"
 #include "XKUIHintManager.h"
 #include "XKView.h"
@@ -30,23 +39,100 @@
 #include "XKViewManager.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QImage>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QUrl>
+#include <QWheelEvent>
 
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
 #include <new>
 
 const char* const XKAPIViewWidget::s_strCaseMimeType = "text/XKTWCaseItem";
 
 namespace
 {
+XKMainWindow* MainWindow()
+{
+    return qobject_cast<XKMainWindow*>(XKApplication::mainWindowInstance());
+}
+
 void ShowTip(const QString& text)
 {
-    if (auto* window = qobject_cast<XKMainWindow*>(XKApplication::mainWindowInstance()))
+    if (XKMainWindow* window = MainWindow())
         window->slotShowTip(text);
+}
+
+// The cursors of the mouse-action codes, cut from the cursor strip once for all widgets and
+// freed with the application.
+struct ActionCursors
+{
+    QCursor action[16];
+    QCursor walk;
+};
+ActionCursors* s_pCursors = nullptr;
+
+void FreeCursors()
+{
+    delete s_pCursors;
+    s_pCursors = nullptr;
+}
+
+QCursor CursorOfCell(const QImage& strip, const XKCursorCell& cell)
+{
+    const QImage image =
+        strip.copy(cell.iCell * XKCursorCellSize, 0, XKCursorCellSize, XKCursorCellSize);
+    return QCursor(QPixmap::fromImage(image), cell.iHotX, cell.iHotY);
+}
+
+void BuildCursors()
+{
+    if (s_pCursors)
+        return;
+    // The strip's grey ground is as transparent as its "None" colour.
+    QImage strip = QPixmap(XKCursorStripXPM).toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < strip.height(); ++y)
+    {
+        auto* row = reinterpret_cast<QRgb*>(strip.scanLine(y));
+        for (int x = 0; x < strip.width(); ++x)
+            if (qAlpha(row[x]) != 0 && (row[x] & 0xffffff) == 0xc0c0c0)
+                row[x] = 0;
+    }
+    s_pCursors = new ActionCursors;
+    for (int code = 0; code < 16; ++code)
+        s_pCursors->action[code] = CursorOfCell(strip, XKActionCursorCells[code]);
+    s_pCursors->walk = CursorOfCell(strip, XKWalkCursorCell);
+    qAddPostRoutine(FreeCursors);
+}
+
+// The part key of a hit, as the frame's display parts carry it.
+BKPartKey PartKeyOf(const BKPickItem& item, int stateID)
+{
+    return BKPartKey(stateID, item.m_iFEMModelID, item.m_iGeometryID, item.m_part.second);
+}
+
+// The unit normal of the hit polygon in world coordinates; false when the frame has no such
+// polygon or its normal has no direction.
+bool HitNormal(const XKViewHit& hit, BKVector& normal)
+{
+    const BKFrame* frame = hit.frameSet->GetFrame(hit.frameIndex);
+    const BKPart* part = frame ? frame->FindPart(PartKeyOf(hit.item, -1)) : nullptr;
+    if (!part || hit.item.m_iPolygon < 0)
+        return false;
+    normal = part->GetPolygonNormal(hit.item.m_iPolygon);
+    BKMatrix4 matrix;
+    if (part->GetDrawMatrix(matrix))
+        normal.TransformVector(matrix);
+    return normal.Normalize();
 }
 
 BKDatabase* FindDatabase(BKKavrioAPIInstance* instance, int id)
@@ -118,9 +204,22 @@ XKAPIViewWidget::XKAPIViewWidget(bool createRenderContext, QWidget* parent)
     SetNoViewText(BKQFromQString(
         tr("No case assigned.\nDrag a case from the Case Panel onto this area,\nor use the "
            "context menu to assign a case.")));
+    BuildCursors();
+    setAttribute(Qt::WA_NoMousePropagation);
+    setMouseTracking(true);
 }
 
-XKAPIViewWidget::~XKAPIViewWidget() = default;
+XKAPIViewWidget::~XKAPIViewWidget()
+{
+    // The programs' GL objects can only be released while their context is current.
+    BKView* v = GetView();
+    BKDrawContext* dc = v ? v->GetDrawContext() : nullptr;
+    BKRenderContext* rc = dc ? dc->GetRenderContext() : nullptr;
+    if (!rc || !rc->IsCurrent() || dc->GetShaderPrograms().GetCount() == 0)
+        return;
+    dc->GetShaderPrograms().DisbandAll(rc);
+    dc->GetShaderPrograms().DeleteItemsFrom(0, -1);
+}
 
 XKView* XKAPIViewWidget::view() const
 {
@@ -352,13 +451,28 @@ void XKAPIViewWidget::assignCase(int caseID, int databaseID, bool superimpose)
             manager->playAnimation();
     }
     xkView->RequestRedraw(false);
-    setCursor(Qt::ArrowCursor);
+    resetMouseAction();
     ActivateView();
     emit signalActiveViewChanged();
 }
 
 void XKAPIViewWidget::setMouseAction(const XKUIMouseAction& action)
 {
+    XKView* xkView = view();
+    if (!xkView)
+    {
+        setCursor(Qt::ArrowCursor);
+        return;
+    }
+    if (action == m_mouseAction)
+        return;
+    const int code = action.m_ePrimary;
+    if (code == XKMA_ZOOM && xkView->navigationMode() == 1)
+        setCursor(s_pCursors->walk);
+    else if (code >= 0 && code < 16)
+        setCursor(s_pCursors->action[code]);
+    else
+        setCursor(Qt::ArrowCursor);
     m_mouseAction = action;
 }
 
@@ -366,6 +480,423 @@ void XKAPIViewWidget::resetMouseAction()
 {
     if (XKUIInputHint* hint = XKUIHintManager::instance()->currentInputHint())
         setMouseAction(hint->mouseActionForModifiers());
+}
+
+XKUIMouseAction XKAPIViewWidget::execContextMenu(const QPoint& pos)
+{
+    // The menu itself comes with the view context menu; until then it chooses nothing.
+    (void)pos;
+    return XKUIMouseAction(XKMA_NONE, XKMA_NONE, XKMA_NONE);
+}
+
+void XKAPIViewWidget::emitFinished(int code, const XKView& view)
+{
+    emit signalSpecialMouseActionFinished(static_cast<XKUIMouseActionType>(code), view.GetID());
+}
+
+void XKAPIViewWidget::syncNavigation(XKView& view)
+{
+    BKViewManager* manager = m_bSyncNavigation ? GetViewManager() : nullptr;
+    if (manager)
+        manager->SyncNavigationFromView(&view);
+}
+
+void XKAPIViewWidget::mousePressEvent(QMouseEvent* event)
+{
+    if (!view())
+        return;
+    ActivateView();
+    XKUIInputHint* hint = XKUIHintManager::instance()->currentInputHint();
+    if (!view() || !hint)
+        return;
+    const XKUIMouseAction action = hint->mouseAction(event);
+    const bool actionModifier = hint->hasActionModifier(event);
+    m_lastPos = event->position().toPoint();
+    // A special action the application set stays in force for plain left clicks.
+    if (event->buttons() == Qt::LeftButton && !actionModifier &&
+        m_mouseAction.m_ePrimary != XKMA_NONE && m_mouseAction.m_ePrimary != action.m_ePrimary)
+    {
+        performMouseAction(m_mouseAction.m_ePrimary);
+        return;
+    }
+    if (action.m_ePrimary == XKMA_NONE)
+    {
+        if (action.m_eSecondary != XKMA_NONE)
+            setMouseAction(action);
+        return;
+    }
+    setMouseAction(action);
+    performMouseAction(m_mouseAction.m_ePrimary);
+}
+
+void XKAPIViewWidget::performMouseAction(int code)
+{
+    XKView* xkView = view();
+    if (!xkView)
+        return;
+    BKNavigationHandler* navigation = xkView->GetNavigationHandler();
+    bool reset = true;
+    switch (code)
+    {
+    case XKMA_ZOOM:
+    case XKMA_ROTATE:
+    case XKMA_PAN:
+        if (navigation)
+            navigation->BeginNavigation(code == XKMA_ROTATE ? BKNavigationHandler::MODE_ROTATE
+                                        : code == XKMA_PAN  ? BKNavigationHandler::MODE_PAN
+                                        : xkView->navigationMode() == 1
+                                            ? BKNavigationHandler::MODE_WALK
+                                            : BKNavigationHandler::MODE_ZOOM);
+        break;
+    case XKMA_SELECT:
+    {
+        XKMainWindow* window = MainWindow();
+        setMouseAction(window ? window->currentSelectMouseAction()
+                              : XKUIMouseAction(XKMA_SELECT_PART));
+        select(*xkView);
+        break;
+    }
+    case XKMA_RUBBERBAND_ZOOM:
+        reset = rubberBandZoom(*xkView);
+        break;
+    case XKMA_LOOK_AT:
+        reset = lookAtPickedPoint(*xkView);
+        break;
+    case XKMA_SET_ROTATION_POINT:
+        reset = setRotationPointAtPick(*xkView);
+        break;
+    case XKMA_SELECT_PART:
+    case XKMA_SELECT_NODE:
+    case XKMA_SELECT_ELEMENT:
+        select(*xkView);
+        break;
+    case XKMA_MEASURE_FIRST:
+        measure(*xkView, code);
+        // The viewports switch this widget to the second point.
+        reset = false;
+        break;
+    case XKMA_MEASURE_SECOND:
+        reset = measure(*xkView, code);
+        break;
+    case XKMA_HIDE_PART:
+        hidePickedPart(*xkView);
+        break;
+    default:
+        // Roll happens in the moves; the context menu on release.
+        break;
+    }
+    m_bResetMouseAction = reset;
+}
+
+bool XKAPIViewWidget::rubberBandZoom(XKView& view)
+{
+    BKAnimationControl* animation = view.GetAnimationControl();
+    const bool paused = animation->IsAnimationRunning();
+    if (paused)
+        animation->SetAnimationRunning(false);
+    BKQRubberBand band;
+    const bool completed = band.Run(this, m_lastPos.x(), m_lastPos.y(), true);
+    // The band runs its own event loop: the view may have gone meanwhile.
+    if (this->view() != &view)
+        return completed;
+    if (completed)
+    {
+        const QRect r = band.GetRect();
+        if (std::abs(r.right() - r.left()) >= 32 && std::abs(r.bottom() - r.top()) >= 32)
+            view.ZoomToRectangle(r.left(), r.top(), r.right(), r.bottom());
+        emitFinished(XKMA_RUBBERBAND_ZOOM, view);
+    }
+    if (paused)
+        animation->SetAnimationRunning(true);
+    return completed;
+}
+
+int XKAPIViewWidget::lookAtStepCount(int drawTimeSum, int views)
+{
+    if (drawTimeSum <= 0)
+        return 4;
+    return std::max(1, ((1000 / drawTimeSum) / 2) / std::max(1, views));
+}
+
+bool XKAPIViewWidget::lookAtPickedPoint(XKView& view)
+{
+    BKNavigationHandler* navigation = view.GetNavigationHandler();
+    XKViewHit hit;
+    BKVector normal;
+    BKVector eye, vrp, up;
+    if (!navigation || !view.pickNearest(m_lastPos.x(), m_lastPos.y(), 2, hit) ||
+        BKIsUndefinedVector(hit.item.m_v3DCoordinate) || !HitNormal(hit, normal) ||
+        !navigation->GetEyeVrpUp(&eye, &vrp, &up))
+        return false;
+    const BKVector point = hit.item.m_v3DCoordinate;
+    BKVector toPoint = point - eye;
+    const float distance = toPoint.GetLength();
+    if (toPoint.Normalize() && toPoint.Dot(normal) > 0.0f)
+        normal = -normal;
+    const BKVector targetEye = point + normal * distance;
+
+    int drawTime = view.GetLastDrawTime(false);
+    int views = 1;
+    BKViewManager* manager = GetViewManager();
+    if (m_bSyncNavigation && manager)
+    {
+        drawTime = 0;
+        views = 0;
+        for (int i = 0; i < manager->GetNumViews(); ++i)
+        {
+            const BKView* other = manager->GetView(i);
+            if (other && other->HasRenderContext() && other->GetLastDrawTime(false) > 0)
+            {
+                drawTime += other->GetLastDrawTime(false);
+                ++views;
+            }
+        }
+    }
+    const int steps = lookAtStepCount(drawTime, views);
+    // First turn towards the point, then fly onto its normal at the same distance.
+    for (int turn = 0; turn < 2; ++turn)
+        for (int i = 1; i <= steps; ++i)
+        {
+            const float t = static_cast<float>(i) / static_cast<float>(steps);
+            if (turn == 0)
+                navigation->SetViewpoint(eye, vrp + (point - vrp) * t, up);
+            else
+                navigation->SetViewpoint(eye + (targetEye - eye) * t, point, up);
+            view.RequestRedraw(true);
+            syncNavigation(view);
+        }
+    return true;
+}
+
+bool XKAPIViewWidget::setRotationPointAtPick(XKView& view)
+{
+    XKViewHit hit;
+    if (!view.pickNearest(m_lastPos.x(), m_lastPos.y(), 1, hit) ||
+        BKIsUndefinedVector(hit.item.m_v3DCoordinate))
+        return false;
+    view.SetRotationPoint(hit.item.m_v3DCoordinate);
+    emitFinished(XKMA_SET_ROTATION_POINT, view);
+    return true;
+}
+
+void XKAPIViewWidget::select(XKView& view)
+{
+    const int code = m_mouseAction.m_ePrimary;
+    BKFrameSet* frameSet = view.GetCurrentFrameSet();
+    BKSelectionManager* selection = frameSet ? frameSet->GetSelectionManager() : nullptr;
+    if (selection)
+        selection->SetItemType(code == XKMA_SELECT_PART      ? BK_PICK_ITEM_PART
+                               : code == XKMA_SELECT_NODE    ? BK_PICK_ITEM_NODE
+                               : code == XKMA_SELECT_ELEMENT ? BK_PICK_ITEM_ELEMENT
+                                                             : BK_PICK_ITEM_NONE);
+    BKPickResult result;
+    if (view.PickAtPoint(m_lastPos.x(), m_lastPos.y(), &result, true, 1) && selection)
+    {
+        const int type = selection->GetItemType();
+        selection->SetLabelPrefix(BKQFromQString(type == BK_PICK_ITEM_ELEMENT ? tr("Element: ")
+                                                 : type == BK_PICK_ITEM_NODE  ? tr("Node: ")
+                                                                              : QString()));
+    }
+    emitFinished(code, view);
+}
+
+BKAnnotationAnchor XKAPIViewWidget::makeAnchor(XKView& view, const XKViewHit& hit)
+{
+    BKAnnotationAnchor anchor;
+    const BKFrameSet* current = view.GetCurrentFrameSet();
+    const bool sameDatabase =
+        hit.frameSet == current ||
+        (current && hit.frameSet->GetFrameGenerator() && current->GetFrameGenerator() &&
+         hit.frameSet->GetFrameGenerator()->GetDatabaseID() ==
+             current->GetFrameGenerator()->GetDatabaseID());
+    if (sameDatabase && hit.item.m_ucPartType == BK_PART_TYPE_FEM)
+    {
+        const BKFrame* frame = view.GetCurrentFrame();
+        const int stateID = frame ? frame->GetStateID() : -1;
+        anchor.SetType(BK_PICK_ITEM_NODE);
+        anchor.SetPartItem(BKPartItem(PartKeyOf(hit.item, stateID), hit.item.m_node.first, 255));
+    }
+    else
+    {
+        anchor.SetType(BK_PICK_ITEM_3D_COORDINATE);
+        anchor.SetPosition(hit.item.m_v3DCoordinate);
+    }
+    return anchor;
+}
+
+bool XKAPIViewWidget::measure(XKView& view, int code)
+{
+    XKViewHit hit;
+    if (!view.pickNearest(m_lastPos.x(), m_lastPos.y(), 1, hit))
+        return false;
+    const bool first = code == XKMA_MEASURE_FIRST;
+    (first ? m_anchorStart : m_anchorEnd) = makeAnchor(view, hit);
+    if (!first)
+    {
+        BKFrameSet* frameSet = view.GetCurrentFrameSet();
+        BKAnnotationManager* annotations = frameSet ? frameSet->GetAnnotationManager() : nullptr;
+        auto* distance = annotations ? new (std::nothrow) BKAnnotationDistance : nullptr;
+        if (!distance)
+            return false;
+        distance->SetStartAnchor(m_anchorStart);
+        distance->SetEndAnchor(m_anchorEnd);
+        distance->SetShowDistance(true);
+        distance->SetShowComponents(true);
+        distance->SetDrawLine(true);
+        distance->SetDrawStartAndEnd(true);
+        distance->SetForceDisplay(true);
+        if (annotations->Add(distance) < 0)
+        {
+            delete distance;
+            return false;
+        }
+        view.repaintLinkedViews(false);
+    }
+    emitFinished(code, view);
+    return true;
+}
+
+void XKAPIViewWidget::hidePickedPart(XKView& view)
+{
+    XKViewHit hit;
+    bool changed = false;
+    if (view.pickNearest(m_lastPos.x(), m_lastPos.y(), 1, hit))
+    {
+        BKFrameSetPartAttributes* attributes =
+            hit.frameSet->FindPartAttributes(PartKeyOf(hit.item, -1));
+        changed = attributes && attributes->GetDrawAttributes().SetVisible(false);
+    }
+    else
+    {
+        // A miss shows every part of every case of the view again.
+        if (BKFrameSet* frameSet = view.GetCurrentFrameSet())
+            changed = frameSet->SetPartAttributeBool(BK_PB_PA_VISIBLE, true, 0, -1);
+        for (int i = 0; i < view.GetNumSuperimposedFrameSets(); ++i)
+            if (BKFrameSet* frameSet = view.GetSuperimposedFrameSet(i))
+                changed = frameSet->SetPartAttributeBool(BK_PB_PA_VISIBLE, true, 0, -1) || changed;
+    }
+    if (changed)
+        emitFinished(XKMA_HIDE_PART, view);
+}
+
+void XKAPIViewWidget::roll(XKView& view, const QPoint& pos)
+{
+    BKNavigationHandler* navigation = view.GetNavigationHandler();
+    BKVector eye, vrp, up;
+    if (!navigation || !navigation->GetEyeVrpUp(&eye, &vrp, &up))
+        return;
+    BKVector direction = vrp - eye;
+    const BKVector centre(static_cast<float>((width() - 1) / 2),
+                          static_cast<float>((height() - 1) / 2), 0.0f);
+    BKVector a =
+        BKVector(static_cast<float>(m_lastPos.x()), static_cast<float>(m_lastPos.y()), 0.0f) -
+        centre;
+    BKVector b = BKVector(static_cast<float>(pos.x()), static_cast<float>(pos.y()), 0.0f) - centre;
+    // At the centre itself the sweep has no direction.
+    if (!direction.Normalize() || !a.Normalize() || !b.Normalize())
+        return;
+    const float angle = std::acos(std::clamp(a.Dot(b), -1.0f, 1.0f));
+    const float sign = b.y * a.x - a.y * b.x >= 0.0f ? -1.0f : 1.0f;
+    up.Rotate(direction, sign * angle);
+    navigation->SetViewpoint(eye, vrp, up);
+    view.RequestRedraw(true);
+    syncNavigation(view);
+}
+
+void XKAPIViewWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    XKView* xkView = view();
+    if (!xkView)
+        return;
+    const QPoint pos = event->position().toPoint();
+    switch (m_mouseAction.m_eNavigation)
+    {
+    case XKMA_ZOOM:
+    case XKMA_ROTATE:
+    case XKMA_PAN:
+        xkView->navigationMove(pos.x(), pos.y());
+        if (xkView->GetNavigationHandler() && xkView->GetNavigationHandler()->IsNavigating())
+            syncNavigation(*xkView);
+        break;
+    case XKMA_ROLL:
+        roll(*xkView, pos);
+        break;
+    default:
+        m_lastPos = pos;
+        return;
+    }
+    // A drag never ends in a click action or in the context menu.
+    m_mouseAction.m_ePrimary = XKMA_NONE;
+    if (event->buttons() == Qt::RightButton)
+        m_mouseAction.m_eSecondary = XKMA_NONE;
+    m_lastPos = pos;
+}
+
+void XKAPIViewWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QPoint pos = event->position().toPoint();
+    XKView* xkView = view();
+    if (!xkView)
+    {
+        if (event->button() == Qt::RightButton)
+            execContextMenu(pos);
+        return;
+    }
+    xkView->navigationEnd();
+    if (m_mouseAction.m_eSecondary == XKMA_CONTEXT_MENU)
+    {
+        const XKUIMouseAction chosen = execContextMenu(pos);
+        // A select mode chosen in the menu stays in force.
+        m_bResetMouseAction = chosen == XKUIMouseAction(XKMA_NONE, XKMA_NONE, XKMA_NONE);
+        if (!m_bResetMouseAction)
+            setMouseAction(chosen);
+    }
+    if (m_bResetMouseAction)
+    {
+        resetMouseAction();
+        m_bResetMouseAction = false;
+    }
+    m_lastPos = pos;
+}
+
+void XKAPIViewWidget::wheelEvent(QWheelEvent* event)
+{
+    XKView* xkView = view();
+    BKNavigationHandler* navigation = xkView ? xkView->GetNavigationHandler() : nullptr;
+    if (!navigation)
+        return;
+    event->accept();
+    const QPoint angle = event->angleDelta();
+    const int delta = angle.y() != 0 ? angle.y() : angle.x();
+    // A pixel-only scroll has no notch direction and moves nothing.
+    if (delta == 0)
+        return;
+    int step = GetWheelStep(xkView->GetViewportSize().second, delta);
+    int mode = BKNavigationHandler::MODE_NONE;
+    if (xkView->navigationMode() == 0)
+        mode = BKNavigationHandler::MODE_ZOOM;
+    else if (xkView->navigationMode() == 1)
+    {
+        mode = BKNavigationHandler::MODE_WALK;
+        step = static_cast<int>(static_cast<float>(step) * navigation->GetZoomFactor());
+    }
+    const QPoint pos = event->position().toPoint();
+    navigation->BeginNavigationAt(mode, pos.x(), pos.y());
+    navigation->MouseMove(pos.x(), pos.y() - step, true);
+    syncNavigation(*xkView);
+    navigation->EndNavigation(false);
+}
+
+bool XKAPIViewWidget::grabFrameBuffer(BKRGBImage* image)
+{
+    BKView* v = GetView();
+    BKDrawContext* dc = v ? v->GetDrawContext() : nullptr;
+    BKRenderContextWin* rc = GetRenderContext();
+    if (!image || !dc || !rc || !dc->MakeCurrent())
+        return false;
+    // A swapped p-buffer keeps its picture in the back buffer.
+    const bool front = !(rc->IsOffscreen() && rc->IsDoubleBuffered());
+    return image->CaptureFramebuffer(BKIntPair(0, 0), v->GetViewportSize(), front);
 }
 
 void XKAPIViewWidget::removeSuperimposedCase(int caseID)
@@ -406,9 +937,11 @@ QPaintEngine* XKAPIViewWidget::paintEngine() const
 
 void XKAPIViewWidget::paintEvent(QPaintEvent* event)
 {
+    (void)event;
     if (!paintsFill())
     {
-        BKQAPIViewWidget::paintEvent(event);
+        if (GetView()->Draw(false, false))
+            emit signalPainted();
         return;
     }
     QPainter painter(this);

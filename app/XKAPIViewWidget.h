@@ -3,14 +3,18 @@
 // outside, and paints a plain fill with a hint while it has no view.
 #pragma once
 
+#include "BKOAnnotation.h"
 #include "BKOQAPIViewWidget.h"
 
 #include "XKUIInputHint.h"
 
 #include <QColor>
+#include <QPoint>
 
+class BKRGBImage;
 class QMimeData;
 class XKView;
+struct XKViewHit;
 
 class XKAPIViewWidget : public BKQAPIViewWidget
 {
@@ -36,6 +40,15 @@ public:
     // The navigation profile's action for the keyboard modifiers held now.
     void resetMouseAction();
     XKUIMouseAction mouseAction() const { return m_mouseAction; }
+    // Carries out an action code at the position of the last press.
+    void performMouseAction(int code);
+    // The context menu at the widget position; the action it chose, (15, 15, 15) for none.
+    virtual XKUIMouseAction execContextMenu(const QPoint& pos);
+    // The picture of the view as last drawn, rows bottom-up; false without a view or image.
+    bool grabFrameBuffer(BKRGBImage* image);
+    // Steps of each half of the look-at flight: about 500 ms in all at the summed last draw
+    // time of the views drawn per step.
+    static int lookAtStepCount(int drawTimeSum, int views);
 
     // The MIME type of a case dragged from the case tree: name, case id and database id as
     // text lines.
@@ -46,7 +59,17 @@ public:
     // Whether a dropped URL names a result file this program opens.
     static bool isResultFileName(const QString& fileName);
 
+signals:
+    // A special action finished: its code and the id of the widget's view.
+    void signalSpecialMouseActionFinished(XKUIMouseActionType code, int viewID);
+    // The view was drawn.
+    void signalPainted();
+
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     QPaintEngine* paintEngine() const override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -60,10 +83,30 @@ private:
     void setupNewView(XKView& view);
     // The settings of the case's file that belong to the view.
     void applyViewPropertyGroups(XKView& view, const class BKPropertyGroup& root);
+    void emitFinished(int code, const XKView& view);
+    // Copies the view's navigation to the other views when navigation is synchronised.
+    void syncNavigation(XKView& view);
+    // The action codes that do more than begin a navigation; each returns whether the mouse
+    // action goes back to the profile's default on release.
+    bool rubberBandZoom(XKView& view);
+    bool lookAtPickedPoint(XKView& view);
+    bool setRotationPointAtPick(XKView& view);
+    void select(XKView& view);
+    bool measure(XKView& view, int code);
+    void hidePickedPart(XKView& view);
+    // Turns the camera about the viewing direction by the angle the mouse swept about the
+    // widget centre.
+    void roll(XKView& view, const QPoint& pos);
+    // The anchor of a measuring point from a pick of the view.
+    static BKAnnotationAnchor makeAnchor(XKView& view, const XKViewHit& hit);
 
     bool m_bSyncNavigation = false;
     QColor m_colNormal{128, 128, 128};
     QColor m_colDragHighlight{128, 128, 160};
     bool m_bDragHighlight = false;
     XKUIMouseAction m_mouseAction{XKMA_UNSET, XKMA_UNSET, XKMA_UNSET};
+    bool m_bResetMouseAction = true;
+    BKAnnotationAnchor m_anchorStart;
+    BKAnnotationAnchor m_anchorEnd;
+    QPoint m_lastPos{0, 0};
 };

@@ -4,6 +4,8 @@
 #include "BKONavigationHandler.h"
 #include "BKOViewManager.h"
 
+#include <cfloat>
+
 XKView::XKView(int id) : BKView(id) {}
 
 XKView::~XKView() = default;
@@ -56,4 +58,84 @@ void XKView::repaintLinkedViews(bool immediate)
         if (linked)
             other->RequestRedraw(immediate);
     }
+}
+
+bool XKView::pickNearest(int x, int y, int pickMode, XKViewHit& hit)
+{
+    hit = XKViewHit();
+    float best = FLT_MAX;
+    BKPickResult result;
+    if (PickAtPoint(x, y, &result, false, pickMode) && result.GetFirstItem())
+    {
+        hit.item = *result.GetFirstItem();
+        hit.frameSet = GetCurrentFrameSet();
+        hit.frameIndex = GetCurrentFrameRef().frameIndex;
+        best = hit.item.m_fDistance;
+    }
+    BKPickRay ray;
+    if (GetNumSuperimposedFrameSets() == 0 || !ComputePickRay(x, y, ray))
+        return hit.isHit();
+    ray.m_iPickMode = pickMode;
+    const int current = GetCurrentFrameRef().frameIndex;
+    for (int i = 0; i < GetNumSuperimposedFrameSets(); ++i)
+    {
+        BKFrameSet* frameSet = GetSuperimposedFrameSet(i);
+        if (!frameSet || frameSet->GetNumFrames() == 0)
+            continue;
+        const int frame = current >= 0 && current < frameSet->GetNumFrames() ? current : 0;
+        if (!frameSet->Pick(ray, frame, result) || !result.GetFirstItem() ||
+            !(result.GetFirstItem()->m_fDistance < best))
+            continue;
+        hit.item = *result.GetFirstItem();
+        hit.frameSet = frameSet;
+        hit.frameIndex = frame;
+        best = hit.item.m_fDistance;
+    }
+    return hit.isHit();
+}
+
+void XKView::computeAutomaticRotationPoint()
+{
+    BKNavigationHandler* navigation = GetNavigationHandler();
+    if (!navigation)
+        return;
+    const int cx = GetViewportSize().first / 2;
+    const int cy = GetViewportSize().second / 2;
+    const int probes[5][2] = {
+        {cx, cy}, {cx - 80, cy - 50}, {cx + 80, cy - 50}, {cx + 80, cy + 50}, {cx - 80, cy + 50}};
+    BKVector sum(0.0f, 0.0f, 0.0f);
+    int used = 0;
+    for (const auto& probe : probes)
+    {
+        XKViewHit hit;
+        if (!pickNearest(probe[0], probe[1], 1, hit) ||
+            BKIsUndefinedVector(hit.item.m_v3DCoordinate))
+            continue;
+        sum += hit.item.m_v3DCoordinate;
+        ++used;
+    }
+    // -1: the camera follows the point only when the handler's own setting asks for it.
+    if (used > 0)
+        navigation->SetRotationPoint(sum / static_cast<float>(used), -1);
+}
+
+void XKView::navigationMove(int x, int y)
+{
+    BKNavigationHandler* navigation = GetNavigationHandler();
+    if (!navigation)
+        return;
+    if (navigation->GetMode() == BKNavigationHandler::MODE_ROTATE && !m_bNavigationStarted &&
+        m_bAutomaticRotationPoint)
+        computeAutomaticRotationPoint();
+    if (navigation->IsNavigating())
+        navigation->MouseMove(x, y, true);
+    m_bNavigationStarted = true;
+}
+
+void XKView::navigationEnd()
+{
+    BKNavigationHandler* navigation = GetNavigationHandler();
+    if (navigation && navigation->IsNavigating())
+        navigation->EndNavigation(true);
+    m_bNavigationStarted = false;
 }

@@ -3,8 +3,22 @@
 // same cases.
 #pragma once
 
+#include "BKOSelection.h"
 #include "BKOView.h"
 #include "BKOViewpoint.h"
+
+class BKFrameSet;
+
+// The nearest hit of a pick over the view's current frame and its superimposed frame sets.
+struct XKViewHit
+{
+    BKPickItem item;
+    // The frame set and frame that gave the hit; null without one.
+    BKFrameSet* frameSet = nullptr;
+    int frameIndex = -1;
+
+    bool isHit() const { return frameSet != nullptr; }
+};
 
 class XKView : public BKView
 {
@@ -15,6 +29,22 @@ public:
     // 0 zoom, 1 walk.
     int navigationMode() const { return m_iNavigationMode; }
     void setNavigationMode(int mode) { m_iNavigationMode = mode; }
+    bool isSpinning() const { return m_bSpinning; }
+    void setSpinning(bool on) { m_bSpinning = on; }
+    // Each rotation drag first places the rotation point on the model under the centre.
+    bool isAutomaticRotationPoint() const { return m_bAutomaticRotationPoint; }
+    void setAutomaticRotationPoint(bool on) { m_bAutomaticRotationPoint = on; }
+    // The rotation point at the mean of the hits of five probes around the viewport centre;
+    // unchanged when none hits.
+    void computeAutomaticRotationPoint();
+    // A mouse drag at the window point (y downward): continues the navigation that the press
+    // began; the first move of a rotation places the automatic rotation point.
+    void navigationMove(int x, int y);
+    void navigationEnd();
+    // Picks at the window point without selecting: the current frame set's current frame,
+    // then every superimposed frame set at that frame index (frame 0 where it has fewer
+    // frames). The nearest hit wins; false when nothing was hit.
+    bool pickNearest(int x, int y, int pickMode, XKViewHit& hit);
     // The camera that the view returns to on a reset.
     void setInitialCamera(const BKViewpoint& viewpoint, float zoom);
     bool hasInitialCamera() const { return m_bHasInitialCamera; }
@@ -26,6 +56,9 @@ public:
 private:
     bool showsFrameSet(int id) const;
 
+    bool m_bNavigationStarted = false;
+    bool m_bAutomaticRotationPoint = false;
+    bool m_bSpinning = false;
     int m_iNavigationMode = 0;
     bool m_bHasInitialCamera = false;
     BKViewpoint m_InitialViewpoint;

@@ -3,6 +3,7 @@
 #include "BKODisplayManager.h"
 #include "BKOFrameSet.h"
 #include "BKOKavrioAPIInstance.h"
+#include "BKONavigationHandler.h"
 #include "BKOQApplication.h"
 #include "BKOViewManager.h"
 #include "XKAPIViewWidget.h"
@@ -10,8 +11,22 @@
 #include "XKPreferences.h"
 #include "XKView.h"
 
+#include <QList>
+
+#include <algorithm>
+
+namespace
+{
+XKView* ViewWithID(BKViewManager* manager, int id)
+{
+    return manager ? dynamic_cast<XKView*>(manager->GetViewById(id)) : nullptr;
+}
+} // namespace
+
 XKViewports::XKViewports(QWidget* parent) : BKQViewports(parent, QStringLiteral("viewports"))
 {
+    m_spinTimer.setSingleShot(true);
+    connect(&m_spinTimer, &QTimer::timeout, this, &XKViewports::slotSpinTimer);
     SetLayoutType(1, viewManager(), false);
 }
 
@@ -75,6 +90,7 @@ void XKViewports::setViewportLayout(int layout, bool force)
     for (int i = 0; i < GetNumViewports(); ++i)
         if (XKAPIViewWidget* widget = viewWidget(i))
             widget->setSyncNavigation(m_bSyncNavigation);
+    resetMouseActions();
     if (manager)
         manager->RedrawAllViews(false);
 }
@@ -146,6 +162,8 @@ BKQAPIViewWidget* XKViewports::CreateViewWidget(QWidget* parent, int index)
     else
         widget = new XKAPIViewWidget(true, parent);
     widget->setObjectName(QStringLiteral("viewportWidget_%1").arg(index));
+    connect(widget, &XKAPIViewWidget::signalSpecialMouseActionFinished, this,
+            &XKViewports::slotSpecialMouseActionFinished);
     connect(widget, &BKQAPIViewWidget::signalActiveViewChanged, this,
             &XKViewports::slotActiveViewChanged);
     if (!widget->GetRenderContext() && !m_bContextErrorShown)
@@ -166,4 +184,116 @@ void XKViewports::slotActiveViewChanged()
     const BKView* active = manager ? manager->GetActiveView() : nullptr;
     const BKFrameSet* frameSet = active ? active->GetCurrentFrameSet() : nullptr;
     emit signalActiveCaseChanged(frameSet ? frameSet->GetID() : -1);
+}
+
+void XKViewports::slotSpecialMouseActionFinished(XKUIMouseActionType code, int viewID)
+{
+    const int index = FindViewIndex(viewID);
+    XKAPIViewWidget* finished = index >= 0 ? viewWidget(index) : nullptr;
+    XKView* view = finished ? finished->view() : nullptr;
+    const XKUIMouseAction followUp = XKUIMouseAction(code).followUpAction();
+    switch (code)
+    {
+    case XKMA_RUBBERBAND_ZOOM:
+        if (finished)
+            finished->update();
+        if (view && m_bSyncNavigation && viewManager())
+            viewManager()->SyncNavigationFromView(view);
+        break;
+    case XKMA_SELECT_PART:
+    case XKMA_SELECT_NODE:
+    case XKMA_SELECT_ELEMENT:
+        if (view && view->GetCurrentFrameSet())
+        {
+            emit signalSelectionFinished(view->GetCurrentFrameSet()->GetID());
+            view->repaintLinkedViews(false);
+        }
+        break;
+    case XKMA_HIDE_PART:
+        if (view)
+            view->repaintLinkedViews(false);
+        break;
+    case XKMA_MEASURE_SECOND:
+        emit signalAnnotationFinished();
+        break;
+    case XKMA_NONE:
+        return;
+    default:
+        break;
+    }
+    // After the first measuring point the same widget waits for the second.
+    for (int i = 0; i < GetNumViewports(); ++i)
+        if (XKAPIViewWidget* widget = viewWidget(i))
+        {
+            if (widget == finished && followUp.m_ePrimary != XKMA_NONE)
+                widget->setMouseAction(followUp);
+            else
+                widget->resetMouseAction();
+        }
+}
+
+void XKViewports::spinView(int viewID)
+{
+    if (XKView* spinning = ViewWithID(viewManager(), viewID))
+        spinning->setSpinning(true);
+    slotSpinTimer();
+}
+
+XKView* XKViewports::stopSpinningView(int viewID)
+{
+    XKView* spinning = ViewWithID(viewManager(), viewID);
+    if (spinning)
+        spinning->setSpinning(false);
+    return spinning;
+}
+
+void XKViewports::slotSpinTimer()
+{
+    QList<XKView*> spinning;
+    for (int i = 0; i < GetNumViewports(); ++i)
+    {
+        XKAPIViewWidget* widget = viewWidget(i);
+        if (!widget)
+            continue;
+        // The band draws over the picture that a spin step would redraw.
+        if (widget->mouseAction().m_ePrimary == XKMA_RUBBERBAND_ZOOM)
+        {
+            m_spinTimer.start(100);
+            return;
+        }
+        if (widget->view() && widget->view()->isSpinning())
+            spinning.append(widget->view());
+    }
+    if (spinning.isEmpty())
+        return;
+    int interval;
+    BKViewManager* manager = viewManager();
+    if (m_bSyncNavigation)
+    {
+        XKView* first = spinning.first();
+        if (first->GetNavigationHandler())
+            first->GetNavigationHandler()->ApplySpin(true);
+        if (manager)
+            manager->SyncNavigationFromView(first);
+        interval = 1000 / (std::max(1, GetNumViewports()) * 50);
+    }
+    else
+    {
+        int turned = 0;
+        for (XKView* view : spinning)
+        {
+            BKNavigationHandler* navigation = view->GetNavigationHandler();
+            if (!navigation)
+                continue;
+            const BKMatrix4 before = navigation->GetNavigationMatrix();
+            navigation->ApplySpin(false);
+            if (navigation->GetNavigationMatrix() != before)
+            {
+                view->RequestRedraw(false);
+                ++turned;
+            }
+        }
+        interval = 1000 / (std::max(turned, 1) * 50);
+    }
+    m_spinTimer.start(interval);
 }

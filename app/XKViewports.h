@@ -5,6 +5,9 @@
 
 #include "BKOJRFxAccess.h"
 #include "BKOQViewports.h"
+#include "XKUIInputHint.h"
+
+#include <QTimer>
 
 class BKView;
 class XKAPIViewWidget;
@@ -32,6 +35,10 @@ public:
     void setSyncNavigation(bool on, bool syncNow);
     // Every widget takes the navigation profile's default mouse action.
     void resetMouseActions();
+    // The view keeps turning by the last rotation step of the user's rotation.
+    void spinView(int viewID);
+    // The view with the id stops turning; null when there is none.
+    XKView* stopSpinningView(int viewID);
 
     BKQAPIViewWidget* CreateViewWidget(QWidget* parent, int index) override;
     // The running library instance's view manager; null before initialisation.
@@ -40,11 +47,21 @@ public:
 signals:
     // The case id of the active view's current frame set, -1 without one.
     void signalActiveCaseChanged(int caseID);
+    // A select click finished in a view showing the case.
+    void signalSelectionFinished(int caseID);
+    // A distance measurement was completed.
+    void signalAnnotationFinished();
 
 public slots:
+    // The follow-up of a widget's special action, then the widgets' mouse actions reset.
+    void slotSpecialMouseActionFinished(XKUIMouseActionType code, int viewID);
     void slotActiveViewChanged();
+    // One tick of the spinning views; re-armed while any view spins.
+    void slotSpinTimer();
 
 private:
     bool m_bSyncNavigation = false;
     bool m_bContextErrorShown = false;
+    // Single-shot; restarting it keeps one tick pending however often spinning is started.
+    QTimer m_spinTimer;
 };

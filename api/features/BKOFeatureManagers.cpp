@@ -1,5 +1,7 @@
 #include "BKOFeatureManagers.h"
 
+#include "BKOFrameSet.h"
+
 #include <new>
 
 BKFeatureDefinition::BKFeatureDefinition()
@@ -82,11 +84,47 @@ BKAnnotationManager::BKAnnotationManager() : m_pFrameSet(nullptr)
     SetClassName("BKAnnotationMgr");
 }
 
-int BKAnnotationManager::CountAnnotations(int kind, int id) const
+void BKAnnotationManager::Notify()
 {
-    (void)kind;
-    (void)id;
-    return 0;
+    if (m_pFrameSet)
+        m_pFrameSet->UpdateStamp();
+}
+
+int BKAnnotationManager::Add(BKAnnotation* annotation)
+{
+    if (!annotation)
+        return -1;
+    if (annotation->GetID() < 0)
+        annotation->SetID(m_apAnnotations.GetLowestFreeID());
+    if (!m_apAnnotations.Add(annotation))
+        return -1;
+    annotation->SetManager(this);
+    Notify();
+    return m_apAnnotations.GetCount() - 1;
+}
+
+int BKAnnotationManager::GetCount(int type, int category) const
+{
+    int count = 0;
+    for (int i = 0; i < m_apAnnotations.GetCount(); ++i)
+    {
+        const BKAnnotation* annotation = m_apAnnotations.Get(i);
+        if (annotation && (type <= 0 || annotation->GetType() == type) &&
+            (category < 0 || annotation->GetCategoryID() == category))
+            ++count;
+    }
+    return count;
+}
+
+BKAnnotation* BKAnnotationManager::GetAnnotation(int index) const
+{
+    return index >= 0 && index < m_apAnnotations.GetCount() ? m_apAnnotations.Get(index) : nullptr;
+}
+
+void BKAnnotationManager::RemoveAll()
+{
+    m_apAnnotations.DeleteItemsFrom(0, -1);
+    Notify();
 }
 
 void BKAnnotationManager::Draw(BKDrawContext& drawContext, BKView* view, const BKFrame& frame) const

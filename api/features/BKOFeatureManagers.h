@@ -6,6 +6,7 @@
 // them.
 #pragma once
 
+#include "BKOAnnotation.h"
 #include "BKOArray.h"
 #include "BKOObject.h"
 #include "BKOTemplateArray.h"
@@ -16,6 +17,8 @@
 class BKDrawContext;
 class BKFrame;
 class BKView;
+
+using BKAnnotationINPArray = BKTemplateINPArray_NRP<BKAnnotation>;
 
 class BKFeatureDefinition : public BKObject
 {
@@ -96,7 +99,8 @@ public:
     BKParticleTraceManager() { SetClassName("BKPartTraceMgr"); }
 };
 
-// The annotations of a frame set. None are drawn until annotation kinds exist.
+// The annotations of a frame set, in the order they were added; the list owns them. None are
+// drawn until the annotation kinds draw themselves.
 class BKAnnotationManager : public BKObject
 {
 public:
@@ -104,10 +108,20 @@ public:
 
     void SetFrameSet(class BKFrameSet* frameSet) { m_pFrameSet = frameSet; }
     class BKFrameSet* GetFrameSet() const { return m_pFrameSet; }
-    int CountAnnotations(int kind, int id) const;
-    void RemoveAll() {}
+    // The frame set is redrawn.
+    void Notify();
+    // Takes ownership; an annotation without an id gets the lowest free one. The index it
+    // was appended at, or -1 (the caller keeps it) when the list cannot grow.
+    int Add(BKAnnotation* annotation);
+    // The annotations of the type (any for 0 or less) and category (any below 0).
+    int GetCount(int type, int category) const;
+    int GetNumAnnotations() const { return m_apAnnotations.GetCount(); }
+    // Null outside 0..count-1.
+    BKAnnotation* GetAnnotation(int index) const;
+    void RemoveAll();
     void Draw(BKDrawContext& drawContext, BKView* view, const BKFrame& frame) const;
 
 private:
     class BKFrameSet* m_pFrameSet;
+    BKAnnotationINPArray m_apAnnotations;
 };

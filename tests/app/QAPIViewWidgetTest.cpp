@@ -1,5 +1,6 @@
 // The view widget on Qt's offscreen platform: its off-screen render context of the widget's
 // size, the placeholder, showing a view, and mouse and wheel input as navigation.
+#include "AppTestSupport.h"
 #include "BKOBackground.h"
 #include "BKONavigationHandler.h"
 #include "BKOQAPIViewWidget.h"
@@ -40,20 +41,6 @@ BKRGBColor PaintAndRead(BKQAPIViewWidget& widget, int x, int y)
         rc->DoneCurrent();
     }
     return BKRGBColor(px[0], px[1], px[2]);
-}
-
-void SendMouse(QWidget& w, QEvent::Type type, QPoint p, Qt::MouseButton button,
-               Qt::MouseButtons held, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QMouseEvent e(type, QPointF(p), QPointF(w.mapToGlobal(p)), button, held, modifiers);
-    QCoreApplication::sendEvent(&w, &e);
-}
-
-void SendWheel(QWidget& w, QPoint p, int delta)
-{
-    QWheelEvent e(QPointF(p), QPointF(w.mapToGlobal(p)), QPoint(), QPoint(0, delta), Qt::NoButton,
-                  Qt::NoModifier, Qt::NoScrollPhase, false);
-    QCoreApplication::sendEvent(&w, &e);
 }
 
 class QAPIViewWidgetTest : public ::testing::Test

@@ -1,6 +1,7 @@
 // Cases of an open file in the application's view widgets, on Qt's offscreen platform: the
 // delayed open showing the first case, a second viewport sharing the case's frame set,
 // superimposition and its refusals, case drops from the case tree and the close.
+#include "AppTestSupport.h"
 #include "BKODisplayManager.h"
 #include "BKOFrameSet.h"
 #include "BKOKavrioAPIInstance.h"
@@ -30,45 +31,15 @@
 
 namespace
 {
-class XKViewWidgetTest : public ::testing::Test
+class XKViewWidgetTest : public ExampleFileTest
 {
 protected:
-    void SetUp() override
-    {
-        app = XKApplication::instance();
-        ASSERT_TRUE(app->initialize());
-        window = std::make_unique<XKMainWindow>(false, nullptr, Qt::Window);
-        window->init();
-        app->setMainWindow(window.get());
-        window->resize(800, 600);
-        window->show();
-        window->openFile(BKString(KAV_EXAMPLES_DIR "/hexblock_binary.jrf"));
-        // Nothing is opened before the delay.
-        EXPECT_TRUE(app->cases().isEmpty());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return viewports()->view(0) != nullptr; }, 5000));
-        ASSERT_EQ(app->cases().size(), 1);
-        caseID = app->cases().firstKey();
-        databaseID = app->cases().first().m_iDatabaseID;
-    }
-    void TearDown() override
-    {
-        app->setMainWindow(nullptr);
-        window.reset();
-        app->ExitKavrioAPI();
-    }
-
-    XKViewports* viewports() const { return window->viewports(); }
     static BKViewManager* manager() { return XKViewports::viewManager(); }
     BKFrameSetManager* frameSets() const
     {
         return static_cast<BKDisplayManager*>(app->GetKavrioAPIInstance()->GetDisplayManager())
             ->GetFrameSetManager();
     }
-
-    XKApplication* app = nullptr;
-    std::unique_ptr<XKMainWindow> window;
-    int caseID = -1;
-    int databaseID = -1;
 };
 
 TEST_F(XKViewWidgetTest, TheDelayedOpenShowsTheFirstCaseInOneActiveView)

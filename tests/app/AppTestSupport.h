@@ -1,0 +1,35 @@
+// Helpers of the application tests: synthetic mouse and wheel input, and a main window with an
+// example file opened into its viewports.
+#pragma once
+
+#include <QEvent>
+#include <QPoint>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class XKApplication;
+class XKMainWindow;
+class XKViewports;
+
+void SendMouse(QWidget& w, QEvent::Type type, QPoint p, Qt::MouseButton button,
+               Qt::MouseButtons held, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+void SendWheel(QWidget& w, QPoint p, int delta);
+
+// The main window shown at 800 x 600 with the one case of the example hex block open in the
+// first view widget, laid out to its size.
+class ExampleFileTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    XKViewports* viewports() const;
+
+    XKApplication* app = nullptr;
+    std::unique_ptr<XKMainWindow> window;
+    int caseID = -1;
+    int databaseID = -1;
+};
