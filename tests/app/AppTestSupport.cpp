@@ -25,7 +25,7 @@ void SendWheel(QWidget& w, QPoint p, int delta)
     QCoreApplication::sendEvent(&w, &e);
 }
 
-void ExampleFileTest::SetUp()
+void MainWindowTest::SetUp()
 {
     app = XKApplication::instance();
     ASSERT_TRUE(app->initialize());
@@ -34,6 +34,26 @@ void ExampleFileTest::SetUp()
     app->setMainWindow(window.get());
     window->resize(800, 600);
     window->show();
+}
+
+void MainWindowTest::TearDown()
+{
+    XKApplication::setConsoleMessages(false);
+    app->setMainWindow(nullptr);
+    window.reset();
+    app->ExitKavrioAPI();
+}
+
+XKViewports* MainWindowTest::viewports() const
+{
+    return window->viewports();
+}
+
+void ExampleFileTest::SetUp()
+{
+    MainWindowTest::SetUp();
+    if (HasFatalFailure())
+        return;
     window->openFile(BKString(KAV_EXAMPLES_DIR "/hexblock_binary.jrf"));
     // Nothing is opened before the delay.
     EXPECT_TRUE(app->cases().isEmpty());
@@ -43,16 +63,4 @@ void ExampleFileTest::SetUp()
     ASSERT_EQ(app->cases().size(), 1);
     caseID = app->cases().firstKey();
     databaseID = app->cases().first().m_iDatabaseID;
-}
-
-void ExampleFileTest::TearDown()
-{
-    app->setMainWindow(nullptr);
-    window.reset();
-    app->ExitKavrioAPI();
-}
-
-XKViewports* ExampleFileTest::viewports() const
-{
-    return window->viewports();
 }

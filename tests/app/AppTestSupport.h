@@ -18,9 +18,8 @@ void SendMouse(QWidget& w, QEvent::Type type, QPoint p, Qt::MouseButton button,
                Qt::MouseButtons held, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 void SendWheel(QWidget& w, QPoint p, int delta);
 
-// The main window shown at 800 x 600 with the one case of the example hex block open in the
-// first view widget, laid out to its size.
-class ExampleFileTest : public ::testing::Test
+// The initialised application's main window, shown at 800 x 600 without a file.
+class MainWindowTest : public ::testing::Test
 {
 protected:
     void SetUp() override;
@@ -30,6 +29,15 @@ protected:
 
     XKApplication* app = nullptr;
     std::unique_ptr<XKMainWindow> window;
+};
+
+// The main window with the one case of the example hex block open in the first view widget,
+// laid out to its size.
+class ExampleFileTest : public MainWindowTest
+{
+protected:
+    void SetUp() override;
+
     int caseID = -1;
     int databaseID = -1;
 };

@@ -5,6 +5,7 @@
 #include "BKOQString.h"
 #include "BKOView.h"
 #include "BKOViewManager.h"
+#include "AppTestSupport.h"
 #include "TestSupport.h"
 #include "XKAPIViewWidget.h"
 #include "XKAboutBox.h"
@@ -95,27 +96,9 @@ QAction* MenuEntry(QMenu* menu, const QString& text)
     return nullptr;
 }
 
-class XKMainWindowFile : public ::testing::Test
+class XKMainWindowFile : public MainWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        app = XKApplication::instance();
-        ASSERT_TRUE(app->initialize());
-        window = std::make_unique<XKMainWindow>(false, nullptr, Qt::Window);
-        window->init();
-        app->setMainWindow(window.get());
-        window->resize(800, 600);
-        window->show();
-    }
-    void TearDown() override
-    {
-        XKApplication::setConsoleMessages(false);
-        app->setMainWindow(nullptr);
-        window.reset();
-        app->ExitKavrioAPI();
-    }
-
     // Closes the file, then opens through the delayed open and waits until it has run.
     bool OpenAndWait(const std::string& path)
     {
@@ -127,7 +110,6 @@ protected:
                    [&] { return viewports()->size() == window->centralStack()->size(); }, 5000);
     }
 
-    XKViewports* viewports() const { return window->viewports(); }
     QToolBar* caseToolBar() const { return window->toolBar(XKMainWindow::s_iCaseToolBar); }
     QDockWidget* dock(const QString& title) const
     {
@@ -140,9 +122,6 @@ protected:
     {
         return MenuEntry(window->fileMenu(), QString::fromLatin1(text));
     }
-
-    XKApplication* app = nullptr;
-    std::unique_ptr<XKMainWindow> window;
 };
 
 TEST_F(XKMainWindowFile, AnOpenFillsTheCaseListAndTheOpenFolder)
