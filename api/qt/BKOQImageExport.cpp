@@ -130,6 +130,9 @@ bool BKQRenderViewToFile(const BKString& fileName, const BKString& format, BKExp
         SetExporterErrorText(errorText, u"Couldn't render the image.", exporter, true);
         return false;
     }
+    // The pixels are read: the off-screen context with its buffers and the DIB section go
+    // before the image is converted and encoded, instead of along with them.
+    exporter.ReleaseOffscreenRC();
     QImage picture;
     image.ToQImage(picture);
     QImageWriter writer(BKQToQString(choice.fileName), BKQToQString(choice.format).toLatin1());

@@ -6,6 +6,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <new>
 
@@ -345,6 +346,12 @@ bool BKVBOSet::Release(BKRenderContext* rc)
     return ok;
 }
 
+namespace
+{
+// Primitives a set draws between two flushes of the GL pipeline.
+constexpr int kPrimitivesPerFlush = 4096;
+} // namespace
+
 bool BKVBOSet::Draw(BKRenderContext* rc)
 {
     if (m_iNumToDraw <= 0 || !m_Vertices.HasData())
@@ -406,7 +413,15 @@ bool BKVBOSet::Draw(BKRenderContext* rc)
     if (texCoords)
         glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glEnableClientState(GL_VERTEX_ARRAY);
-    glDrawArrays(type, 0, static_cast<GLsizei>(vertexCount));
+    // A software renderer holds every primitive it was given until a flush: drawing the set
+    // in runs with a flush after each bounds that memory, whatever the size of the set.
+    const int64_t run = static_cast<int64_t>(kPrimitivesPerFlush) * m_iVerticesPerPrimitive;
+    for (int64_t first = 0; first < vertexCount; first += run)
+    {
+        glDrawArrays(type, static_cast<GLint>(first),
+                     static_cast<GLsizei>(std::min(run, vertexCount - first)));
+        glFlush();
+    }
     glDisableClientState(GL_VERTEX_ARRAY);
     if (texCoords)
         glDisableClientState(GL_TEXTURE_COORD_ARRAY);

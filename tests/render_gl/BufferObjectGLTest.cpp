@@ -217,6 +217,54 @@ TEST_F(BufferObjectGL, MappedTrianglesDrawOnlyTheDrawCount)
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+// A big set is drawn in runs of 4096 quads: quads on both sides of a run's end and the last
+// one, alone in its run, all show; quads past the draw count do not. The others are empty.
+TEST_F(BufferObjectGL, BigSetsDrawEveryPrimitiveAcrossTheirRuns)
+{
+    if (!NeedBuffers())
+        GTEST_SKIP() << "no buffer objects on this profile";
+    struct Case
+    {
+        int numQuads, drawCount;
+        bool atRunStart, last; // whether quad 4096 and the last quad show
+    };
+    const Case cases[] = {
+        {4098, 4098, true, true}, {8193, 8193, true, true}, {8193, 4096, false, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.numQuads << " quads, " << c.drawCount << " drawn");
+        ClearBlack();
+        BKVBOSet set;
+        ASSERT_TRUE(set.Configure(&m_context, false, false, false));
+        ASSERT_TRUE(set.Allocate(&m_context, 4, c.numQuads, GL_DYNAMIC_DRAW_ARB));
+        float* v = nullptr;
+        ASSERT_TRUE(set.Map(&m_context, &v, nullptr, nullptr));
+        ASSERT_TRUE(v);
+        std::memset(v, 0, static_cast<size_t>(c.numQuads) * 12 * sizeof(float));
+        // Quad q fills the two-pixel column starting at x.
+        auto column = [&](int q, float x)
+        {
+            const float quad[12] = {x, 0, 0, x + 2, 0, 0, x + 2, 8, 0, x, 8, 0};
+            std::memcpy(v + static_cast<size_t>(q) * 12, quad, sizeof(quad));
+        };
+        column(0, 0);
+        column(4095, 2);
+        column(4096, 4);
+        column(c.numQuads - 1, 6);
+        ASSERT_TRUE(set.Unmap(&m_context));
+        ASSERT_TRUE(set.SetNumPrimitivesToDraw(c.drawCount));
+        ASSERT_TRUE(set.Draw(&m_context));
+
+        const std::vector<RGB> pixels = kavtest::ReadRGBPixels(kSize, kSize);
+        EXPECT_EQ(Pixel(pixels, 1, 4), kRed);
+        EXPECT_EQ(Pixel(pixels, 3, 4), kRed);
+        EXPECT_EQ(Pixel(pixels, 5, 4), c.atRunStart ? kRed : kBlack);
+        EXPECT_EQ(Pixel(pixels, 7, 4), c.last ? kRed : kBlack);
+        EXPECT_TRUE(set.Release(&m_context));
+    }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 TEST_F(BufferObjectGL, CountsOutsideTheirRangesAreRefused)
 {
     if (!NeedBuffers())
