@@ -43,6 +43,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -57,10 +58,41 @@
 #include <cstdlib>
 #include <new>
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
 const char* const XKAPIViewWidget::s_strCaseMimeType = "text/XKTWCaseItem";
 
 namespace
 {
+// Puts a 32-bit image on the widget's X window; nothing on a platform without X windows or
+// on a window whose pixels are not 24-bit true colour.
+void PutImageOnWindow(WId window, const QImage& image)
+{
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    Display* display = x11 ? x11->display() : nullptr;
+    if (!display || !window || image.isNull())
+        return;
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes) || !attributes.visual ||
+        (attributes.depth != 24 && attributes.depth != 32) ||
+        attributes.visual->red_mask != 0xff0000 || attributes.visual->green_mask != 0xff00 ||
+        attributes.visual->blue_mask != 0xff)
+        return;
+    XImage* ximage = XCreateImage(display, attributes.visual, attributes.depth, ZPixmap, 0,
+                                  reinterpret_cast<char*>(const_cast<uchar*>(image.constBits())),
+                                  image.width(), image.height(), 32, image.bytesPerLine());
+    if (!ximage)
+        return;
+    GC gc = XCreateGC(display, window, 0, nullptr);
+    XPutImage(display, window, gc, ximage, 0, 0, 0, 0, image.width(), image.height());
+    XFreeGC(display, gc);
+    // The pixels stay the image's.
+    ximage->data = nullptr;
+    XDestroyImage(ximage);
+    XFlush(display);
+}
+
 XKMainWindow* MainWindow()
 {
     return qobject_cast<XKMainWindow*>(XKApplication::mainWindowInstance());
@@ -930,11 +962,6 @@ bool XKAPIViewWidget::paintsFill() const
     return !GetView() || width() <= 100 || height() <= 100;
 }
 
-QPaintEngine* XKAPIViewWidget::paintEngine() const
-{
-    return paintsFill() ? QWidget::paintEngine() : nullptr;
-}
-
 void XKAPIViewWidget::paintEvent(QPaintEvent* event)
 {
     (void)event;
@@ -944,7 +971,24 @@ void XKAPIViewWidget::paintEvent(QPaintEvent* event)
             emit signalPainted();
         return;
     }
-    QPainter painter(this);
+    // A grab paints through Qt; on screen the window belongs to OpenGL (paint-on-screen, no
+    // backing store), so the fill is painted into an image that is put on the window.
+    if (redirected(nullptr))
+    {
+        QPainter painter(this);
+        paintFill(painter);
+        return;
+    }
+    QImage image(size(), QImage::Format_RGB32);
+    {
+        QPainter painter(&image);
+        paintFill(painter);
+    }
+    PutImageOnWindow(winId(), image);
+}
+
+void XKAPIViewWidget::paintFill(QPainter& painter) const
+{
     painter.fillRect(rect(), m_bDragHighlight ? m_colDragHighlight : m_colNormal);
     if (!GetView() && !GetNoViewText().IsBlank())
     {

@@ -71,7 +71,6 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    QPaintEngine* paintEngine() const override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -79,6 +78,7 @@ protected:
 private:
     // Without a view, or while the widget is too small to draw it: the plain fill.
     bool paintsFill() const;
+    void paintFill(class QPainter& painter) const;
     // A view made by an assignment takes the animation and drawing preferences.
     void setupNewView(XKView& view);
     // The settings of the case's file that belong to the view.
