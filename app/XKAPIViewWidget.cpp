@@ -65,12 +65,18 @@ const char* const XKAPIViewWidget::s_strCaseMimeType = "text/XKTWCaseItem";
 
 namespace
 {
+// The application's X display; null on a platform without X windows.
+Display* XDisplay()
+{
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->display() : nullptr;
+}
+
 // Puts a 32-bit image on the widget's X window; nothing on a platform without X windows or
 // on a window whose pixels are not 24-bit true colour.
 void PutImageOnWindow(WId window, const QImage& image)
 {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    Display* display = x11 ? x11->display() : nullptr;
+    Display* display = XDisplay();
     if (!display || !window || image.isNull())
         return;
     XWindowAttributes attributes;
@@ -979,6 +985,8 @@ void XKAPIViewWidget::paintEvent(QPaintEvent* event)
         paintFill(painter);
         return;
     }
+    if (!XDisplay())
+        return;
     QImage image(size(), QImage::Format_RGB32);
     {
         QPainter painter(&image);
