@@ -31,6 +31,10 @@ void MakeSandbox()
     setenv("XDG_CONFIG_HOME", (g_sandbox + "/config").c_str(), 1);
     setenv("XDG_DATA_HOME", (g_sandbox + "/data").c_str(), 1);
     setenv("TEMP", (g_sandbox + "/temp").c_str(), 1);
+    // Every test has a fresh HOME, so the software driver's shader disk cache would only be
+    // written, never read; its writer thread can still be ending at exit, where the leak
+    // checker of the sanitizer build stops every thread.
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
     if (chdir((g_sandbox + "/work").c_str()) != 0)
     {
         std::perror("chdir");
