@@ -14,6 +14,7 @@
 #include "BKOKavrioAPIInstance.h"
 #include "BKORenderContextWin.h"
 #include "BKOView.h"
+#include "ExampleModels.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,28 +31,6 @@ constexpr int kNx = 400;
 constexpr int kNy = 250;
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
-
-inline std::string WritePlate(const std::string& path)
-{
-    std::ofstream out(path);
-    out << "*JRF-1.00\n\n*NODES 1\n";
-    for (int j = 0; j <= kNy; ++j)
-        for (int i = 0; i <= kNx; ++i)
-            out << i << " " << j << " 0\n";
-    out << "*ELEMENTS 10\n%NODES #1\n%NAME \"Plate\"\n%PART_ID 1\n%MAP_NODE_INDICES\n%QUADS\n";
-    for (int j = 0; j < kNy; ++j)
-        for (int i = 0; i < kNx; ++i)
-        {
-            const int a = 1 + i + (kNx + 1) * j;
-            out << a << " " << a + 1 << " " << a + 2 + kNx << " " << a + 1 + kNx << "\n";
-        }
-    out << "*KAVRIOGEOMETRY 1\n%NAME \"Plate\"\n%ELEMENTS\n10\n*RESULTS 100\n%PER_NODE #1\n";
-    for (int j = 0; j <= kNy; ++j)
-        for (int i = 0; i <= kNx; ++i)
-            out << i + j << "\n";
-    out << "*KAVRIOSCALAR 1\n%NAME \"Sum\"\n%STEP 1\n100\n";
-    return out.good() ? path : std::string();
-}
 
 class Scene
 {
@@ -76,7 +55,8 @@ public:
         BKInstallJRFInterface();
         m_instance = std::make_unique<BKKavrioAPIInstance>(1);
         m_frameSets = std::make_unique<BKFrameSetManager>(nullptr, m_instance.get());
-        const std::string file = WritePlate(m_folder + "/plate.jrf");
+        const std::string file = kavexamples::WritePlateJRF(
+            m_folder + "/plate.jrf", kNx, kNy, "Sum", [](int i, int j) { return float(i + j); });
         BKDatabase* db = m_instance->Init() && !file.empty()
                              ? m_instance->GetDataManager()->AddCreateDatabaseFromFile(
                                    BKString(file.c_str()), -1, 0)

@@ -15,6 +15,7 @@
 #include "BKOKavrioAPIInstance.h"
 #include "BKORenderContextWin.h"
 #include "BKOView.h"
+#include "ExampleModels.h"
 #include "GLPixels.h"
 #include "TestSupport.h"
 
@@ -73,26 +74,8 @@ inline Box Extent(const std::vector<RGB>& image, const RGB& background, int widt
 // The text JRF file of the plate; scalar result 1 "X" in one state.
 inline std::string WritePlate(int nx, int ny, const std::string& name)
 {
-    const std::string path = kavtest::SandboxDir() + "/" + name;
-    std::ofstream out(path);
-    out << "*JRF-1.00\n\n*NODES 1\n";
-    for (int j = 0; j <= ny; ++j)
-        for (int i = 0; i <= nx; ++i)
-            out << i << " " << j << " 0\n";
-    out << "*ELEMENTS 10\n%NODES #1\n%NAME \"Plate\"\n%PART_ID 1\n%MAP_NODE_INDICES\n%QUADS\n";
-    for (int j = 0; j < ny; ++j)
-        for (int i = 0; i < nx; ++i)
-        {
-            const int a = 1 + i + (nx + 1) * j;
-            out << a << " " << a + 1 << " " << a + 2 + nx << " " << a + 1 + nx << "\n";
-        }
-    out << "*KAVRIOGEOMETRY 1\n%NAME \"Plate\"\n%ELEMENTS\n10\n";
-    out << "*RESULTS 100\n%PER_NODE #1\n";
-    for (int j = 0; j <= ny; ++j)
-        for (int i = 0; i <= nx; ++i)
-            out << i << "\n";
-    out << "*KAVRIOSCALAR 1\n%NAME \"X\"\n%STEP 1\n100\n";
-    return out.good() ? path : std::string();
+    return kavexamples::WritePlateJRF(kavtest::SandboxDir() + "/" + name, nx, ny, "X",
+                                      [](int i, int) { return float(i); });
 }
 
 class ViewGL : public ::testing::Test

@@ -7,6 +7,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <memory>
 
@@ -357,5 +358,27 @@ bool WriteExamples(const std::string& folder, std::string& error)
             return false;
     }
     return true;
+}
+std::string WritePlateJRF(const std::string& path, int nx, int ny, const std::string& scalarName,
+                          const std::function<float(int i, int j)>& value)
+{
+    std::ofstream out(path);
+    out << "*JRF-1.00\n\n*NODES 1\n";
+    for (int j = 0; j <= ny; ++j)
+        for (int i = 0; i <= nx; ++i)
+            out << i << " " << j << " 0\n";
+    out << "*ELEMENTS 10\n%NODES #1\n%NAME \"Plate\"\n%PART_ID 1\n%MAP_NODE_INDICES\n%QUADS\n";
+    for (int j = 0; j < ny; ++j)
+        for (int i = 0; i < nx; ++i)
+        {
+            const int a = 1 + i + (nx + 1) * j;
+            out << a << " " << a + 1 << " " << a + 2 + nx << " " << a + 1 + nx << "\n";
+        }
+    out << "*KAVRIOGEOMETRY 1\n%NAME \"Plate\"\n%ELEMENTS\n10\n*RESULTS 100\n%PER_NODE #1\n";
+    for (int j = 0; j <= ny; ++j)
+        for (int i = 0; i <= nx; ++i)
+            out << value(i, j) << "\n";
+    out << "*KAVRIOSCALAR 1\n%NAME \"" << scalarName << "\"\n%STEP 1\n100\n";
+    return out.good() ? path : std::string();
 }
 } // namespace kavexamples
