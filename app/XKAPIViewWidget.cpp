@@ -375,18 +375,11 @@ void XKAPIViewWidget::assignCase(int caseID, int databaseID, bool superimpose)
     bool defaultFringe = false;
     if (!frameSet)
     {
-        auto* viewCase = new (std::nothrow) XKViewCase;
+        XKViewCase* viewCase =
+            XKViewCase::create(*frameSets, caseID, databaseID, *properties.get());
         if (!viewCase)
             return;
-        BKRefCountClass::AddRef(viewCase);
-        viewCase->SetID(caseID);
-        const bool added = frameSets->AddFrameSet(viewCase);
-        BKRefCountClass::Release(viewCase);
-        if (!added)
-            return;
         BKFrameGenerator* generator = viewCase->GetFrameGenerator();
-        generator->SetDatabaseID(databaseID);
-        viewCase->applyPropertyGroups(*properties.get());
         if (const BKDatabaseMetaData* meta = database->GetMetaData())
         {
             const int displacement = FirstResult(meta->m_apDisplacementInfo, true);

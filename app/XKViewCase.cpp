@@ -4,6 +4,8 @@
 #include "BKOFrameGenerator.h"
 #include "BKOPropertyGroup.h"
 
+#include <new>
+
 XKViewCase::XKViewCase() = default;
 
 XKViewCase::~XKViewCase() = default;
@@ -25,4 +27,21 @@ void XKViewCase::applyPropertyGroups(const BKPropertyGroup& root)
             break;
         }
     }
+}
+
+XKViewCase* XKViewCase::create(BKFrameSetManager& frameSets, int caseID, int databaseID,
+                               const BKPropertyGroup& properties)
+{
+    auto* viewCase = new (std::nothrow) XKViewCase;
+    if (!viewCase)
+        return nullptr;
+    BKRefCountClass::AddRef(viewCase);
+    viewCase->SetID(caseID);
+    const bool added = frameSets.AddFrameSet(viewCase);
+    BKRefCountClass::Release(viewCase);
+    if (!added)
+        return nullptr;
+    viewCase->GetFrameGenerator()->SetDatabaseID(databaseID);
+    viewCase->applyPropertyGroups(properties);
+    return viewCase;
 }

@@ -4,6 +4,7 @@
 
 #include "BKOFrameSet.h"
 
+class BKFrameSetManager;
 class BKPropertyGroup;
 
 class XKViewCase : public BKFrameSet
@@ -15,4 +16,9 @@ public:
     // The case's frame generator settings from the file; groups of other kinds are left to
     // the view.
     void applyPropertyGroups(const BKPropertyGroup& root);
+
+    // A new view case of the case's database in the manager, with the file's settings
+    // applied; null when it cannot be made or the manager refuses its id.
+    static XKViewCase* create(BKFrameSetManager& frameSets, int caseID, int databaseID,
+                              const BKPropertyGroup& properties);
 };

@@ -39,26 +39,13 @@ BKFrameSet* FindCreateViewCase(BKFrameSetManager& frameSets, BKDatabase& databas
     if (BKFrameSet* existing = frameSets.FindFrameSet(caseID))
         return existing;
     auto* properties = new (std::nothrow) BKPropertyGroupAPI;
-    auto* viewCase = new (std::nothrow) XKViewCase;
-    if (!properties || !viewCase)
-    {
-        delete properties;
-        delete viewCase;
+    if (!properties)
         return nullptr;
-    }
     BKRefCountClass::AddRef(properties);
     ReadCaseProperties(database, *properties);
-    BKRefCountClass::AddRef(viewCase);
-    viewCase->SetID(caseID);
-    const bool added = frameSets.AddFrameSet(viewCase);
-    if (added)
-    {
-        viewCase->GetFrameGenerator()->SetDatabaseID(database.GetID());
-        viewCase->applyPropertyGroups(*properties);
-    }
-    BKRefCountClass::Release(viewCase);
+    XKViewCase* viewCase = XKViewCase::create(frameSets, caseID, database.GetID(), *properties);
     BKRefCountClass::Release(properties);
-    return added ? viewCase : nullptr;
+    return viewCase;
 }
 
 // Calls f with every view of the manager and its animation control, in view order.
