@@ -579,19 +579,27 @@ bool PassesFilter(const BKUbyteArray* flags, uint8_t mask, uint8_t value, int el
 
 bool BKDataFEMElements::ComputeNeighbourInformation()
 {
-    if (m_paiFaceNeighbours && m_paiElementFaceStart)
+    if (HasNeighbourInformation())
         return true;
     delete m_paiFaceNeighbours;
     delete m_paiElementFaceStart;
-    m_paiFaceNeighbours = new (std::nothrow) BKIntArray;
-    m_paiElementFaceStart = new (std::nothrow) BKIntArray;
+    m_paiFaceNeighbours = new (std::nothrow) BKFaceNeighbourArray;
+    m_paiElementFaceStart = new (std::nothrow) BKElementFaceStarts;
     // Any failure drops both arrays: half-built arrays would pass for computed ones and let
     // the queries read past their ends.
+    BKIntArray starts;
+    BKIntArray neighbours;
     if (m_paiFaceNeighbours && m_paiElementFaceStart &&
-        BKComputeElementFaceNeighbours(
-            MakeView(*this), *m_paiElementFaceStart, *m_paiFaceNeighbours,
-            "BKDataFEMElements::ComputeNeighbourInformation()") == BKFaceNeighbourResult::Done)
+        BKComputeElementFaceNeighbours(MakeView(*this), starts, neighbours,
+                                       "BKDataFEMElements::ComputeNeighbourInformation()") ==
+            BKFaceNeighbourResult::Done)
+    {
+        // A set of one type has the same number of faces for every element.
+        const int facesEach = m_piElementTypes ? -1 : TypeInfo(m_iElementType).m_iNumFaces;
+        m_paiElementFaceStart->Assign(starts, facesEach);
+        m_paiFaceNeighbours->Assign(neighbours, *m_paiElementFaceStart);
         return true;
+    }
     delete m_paiFaceNeighbours;
     delete m_paiElementFaceStart;
     m_paiFaceNeighbours = nullptr;
@@ -609,19 +617,19 @@ bool BKDataFEMElements::GetFaceNeighbour(int i, int f, int& outElement, int* out
     outElement = -1;
     if (outFace)
         *outFace = -1;
-    if (!m_paiFaceNeighbours || !m_paiElementFaceStart)
+    if (!HasNeighbourInformation())
         return false;
     const int start = (*m_paiElementFaceStart)[i];
     if (start < 0 || f < 0 || f >= TypeInfo(GetElementType(i)).m_iNumFaces)
         return true;
-    outElement = (*m_paiFaceNeighbours)[start + f];
+    outElement = m_paiFaceNeighbours->Get(i, start + f);
     if (outFace && outElement >= 0)
     {
         const int neighbourStart = (*m_paiElementFaceStart)[outElement];
         const int n = TypeInfo(GetElementType(outElement)).m_iNumFaces;
         for (int k = 0; k < n && neighbourStart >= 0; ++k)
         {
-            if ((*m_paiFaceNeighbours)[neighbourStart + k] == i)
+            if (m_paiFaceNeighbours->Get(outElement, neighbourStart + k) == i)
             {
                 *outFace = k;
                 break;
@@ -634,7 +642,7 @@ bool BKDataFEMElements::GetFaceNeighbour(int i, int f, int& outElement, int* out
 bool BKDataFEMElements::IsOuterFace(int i, int f, const BKUbyteArray* flags, uint8_t mask,
                                     uint8_t value, const BKUbyteArray* visibility) const
 {
-    const int n = (*m_paiFaceNeighbours)[(*m_paiElementFaceStart)[i] + f];
+    const int n = m_paiFaceNeighbours->Get(i, (*m_paiElementFaceStart)[i] + f);
     if (n < 0)
         return true;
     if (visibility && ((*visibility)[n] & 1) == 0)

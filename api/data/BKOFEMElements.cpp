@@ -172,9 +172,9 @@ bool BKDataFEMElements::Copy(const BKDataFEMElements& other)
     if (ok && other.m_paiElementAux)
         ok = (m_paiElementAux = new (std::nothrow) BKIntArray()) != nullptr;
     if (ok && other.m_paiFaceNeighbours)
-        ok = (m_paiFaceNeighbours = new (std::nothrow) BKIntArray()) != nullptr;
+        ok = (m_paiFaceNeighbours = new (std::nothrow) BKFaceNeighbourArray()) != nullptr;
     if (ok && other.m_paiElementFaceStart)
-        ok = (m_paiElementFaceStart = new (std::nothrow) BKIntArray()) != nullptr;
+        ok = (m_paiElementFaceStart = new (std::nothrow) BKElementFaceStarts()) != nullptr;
     for (int k = 0; ok && k < 3; ++k)
     {
         if (other.m_apaiElementProperties[k])
@@ -190,8 +190,10 @@ bool BKDataFEMElements::Copy(const BKDataFEMElements& other)
     m_iElementType = other.m_iElementType;
     ok = ok && AssignIntArray(m_paiElementIDs, other.m_paiElementIDs);
     ok = ok && AssignIntArray(m_paiElementAux, other.m_paiElementAux);
-    ok = ok && AssignIntArray(m_paiFaceNeighbours, other.m_paiFaceNeighbours);
-    ok = ok && AssignIntArray(m_paiElementFaceStart, other.m_paiElementFaceStart);
+    ok = ok && (!other.m_paiFaceNeighbours ||
+                m_paiFaceNeighbours->Copy(*other.m_paiFaceNeighbours));
+    ok = ok && (!other.m_paiElementFaceStart ||
+                m_paiElementFaceStart->Copy(*other.m_paiElementFaceStart));
     if (ok && m_piElementTypes)
     {
         const int count = other.GetNumElements();

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "BKOArray.h"
+#include "BKOFaceNeighbours.h"
 #include "BKOObject.h"
 
 class BKBoundingBox;
@@ -78,6 +79,7 @@ public:
     // optional per-element byte array: element e passes when (flags[e] & mask) == value;
     // visibility is optional, bit 0 set = shown.
     bool ComputeNeighbourInformation();
+    bool HasNeighbourInformation() const { return m_paiFaceNeighbours && m_paiElementFaceStart; }
     int ComputeFaceHashKey(int i, int f, int bucketCount) const;
     // outFace may be null.
     bool GetFaceNeighbour(int i, int f, int& outElement, int* outFace) const;
@@ -132,8 +134,9 @@ public:
     BKIntArray* m_paiElementAux = nullptr;
     int32_t* m_piElementTypes = nullptr;
     int32_t m_iElementType = 21;
-    BKIntArray* m_paiFaceNeighbours = nullptr;
-    BKIntArray* m_paiElementFaceStart = nullptr;
+    // Both made together on first demand, kept compact (BKOFaceNeighbours.h).
+    BKFaceNeighbourArray* m_paiFaceNeighbours = nullptr;
+    BKElementFaceStarts* m_paiElementFaceStart = nullptr;
     BKIntArray* m_apaiElementProperties[3] = {nullptr, nullptr, nullptr};
     BKElementExpansionManager* m_pExpansionManager = nullptr;
 };

@@ -1178,7 +1178,7 @@ void BKFrameGenerator::UpdatePolygonVisibility(BKPart& part, BKDataState& state)
             byte = static_cast<uint8_t>(byte | BK_POLYGON_FLAG_INVISIBLE);
         const uint8_t face = ifs->GetElementFace(j);
         int neighbour = -1;
-        if (face != 255 && elements && elements->m_paiFaceNeighbours &&
+        if (face != 255 && elements && elements->HasNeighbourInformation() &&
             elements->GetFaceNeighbour(e, face, neighbour, nullptr) && neighbour >= 0 &&
             neighbour < count && ((*flags)[neighbour] & 1))
             byte = static_cast<uint8_t>(byte | BK_POLYGON_FLAG_INVISIBLE);

@@ -66,16 +66,27 @@ struct PartIFSPtr
     BKPartIFS* ifs;
 };
 
+// The neighbour entries face by face, as the plain rule lists them.
 std::vector<int> Neighbours(const BKDataFEMElements& set)
 {
-    const BKIntArray& a = *set.m_paiFaceNeighbours;
-    return std::vector<int>(a.GetData(), a.GetData() + a.GetCount());
+    const BKFaceNeighbourArray& a = *set.m_paiFaceNeighbours;
+    std::vector<int> out(static_cast<size_t>(a.GetCount()), -99);
+    for (int i = 0; i < set.GetNumElements(); ++i)
+    {
+        const int start = set.GetElementFaceStart(i);
+        for (int f = 0; start >= 0 && f < set.GetNumFaces(i); ++f)
+            out.at(static_cast<size_t>(start + f)) = a.Get(i, start + f);
+    }
+    return out;
 }
 
 std::vector<int> FaceStarts(const BKDataFEMElements& set)
 {
-    const BKIntArray& a = *set.m_paiElementFaceStart;
-    return std::vector<int>(a.GetData(), a.GetData() + a.GetCount());
+    const BKElementFaceStarts& a = *set.m_paiElementFaceStart;
+    std::vector<int> out;
+    for (int i = 0; i < a.GetCount(); ++i)
+        out.push_back(a[i]);
+    return out;
 }
 
 // Unit cube on nodes 0..7 and a second one stacked on its top face (nodes 4..11).
@@ -413,7 +424,7 @@ TEST(ElementNeighbours, QueriesBeforeAndAfterComputing)
     EXPECT_EQ(set->GetElementFaceStart(2), -1);
 
     // Computed once and kept.
-    BKIntArray* kept = set->m_paiFaceNeighbours;
+    BKFaceNeighbourArray* kept = set->m_paiFaceNeighbours;
     EXPECT_TRUE(set->ComputeNeighbourInformation());
     EXPECT_EQ(set->m_paiFaceNeighbours, kept);
 }
