@@ -429,6 +429,32 @@ TEST(ElementNeighbours, QueriesBeforeAndAfterComputing)
     EXPECT_EQ(set->m_paiFaceNeighbours, kept);
 }
 
+// A meshed block of one element type, as a reader fills it, keeps its neighbours as byte
+// codes and its face starts as the stride, and answers what the per-element-type set does.
+TEST(ElementNeighbours, BlockOfOneTypeIsKeptCompact)
+{
+    const Block block(8, Block::Hexahedra);
+    const std::vector<Element>& elements = block.elements();
+    ElementsPtr typed(MakeElements(elements));
+    ElementsPtr single(new BKDataFEMElements);
+    BKRefCountClass::AddRef(single.set);
+    ASSERT_TRUE(single->Allocate(static_cast<int>(elements.size()),
+                                 static_cast<int>(elements.size() * 8), false, false, false, 0,
+                                 true));
+    single->SetElementType(elements.front().type);
+    for (size_t i = 0; i < elements.size(); ++i)
+    {
+        single->SetElementStart(static_cast<int>(i), static_cast<int>(i * 8));
+        single->SetElementNodes(static_cast<int>(i), elements[i].nodes.data());
+    }
+    ASSERT_TRUE(typed->ComputeNeighbourInformation());
+    ASSERT_TRUE(single->ComputeNeighbourInformation());
+    EXPECT_EQ(single->m_paiFaceNeighbours->GetStorage(), BKFaceNeighbourArray::Storage::Bytes);
+    EXPECT_TRUE(single->m_paiElementFaceStart->IsStride());
+    EXPECT_EQ(Neighbours(*single), Neighbours(*typed));
+    EXPECT_EQ(FaceStarts(*single), FaceStarts(*typed));
+}
+
 TEST(ElementNeighbours, HashKeySumsInSixtyFourBits)
 {
     // Corner indices near the int32 limit: a 32-bit sum would wrap negative.
@@ -697,7 +723,8 @@ std::vector<int> ChainedNeighbours(const std::vector<Element>& elements)
             chain.insert(chain.begin(), {static_cast<int>(i), f});
         }
     }
-    auto faceNodes = [&](const std::pair<int, int>& face) {
+    auto faceNodes = [&](const std::pair<int, int>& face)
+    {
         const BKElementFace& local =
             BKElementTypeTable[elements[face.first].type].m_pFaces[face.second];
         std::vector<int> nodes;
@@ -719,9 +746,11 @@ std::vector<int> ChainedNeighbours(const std::vector<Element>& elements)
                 const std::vector<int> nodes2 = faceNodes(chain[q]);
                 if (entries[f2] >= -1 || chain[q].first == chain[p].first ||
                     nodes2.size() != nodes1.size() ||
-                    !std::all_of(nodes1.begin(), nodes1.end(), [&](int v) {
-                        return std::find(nodes2.begin(), nodes2.end(), v) != nodes2.end();
-                    }))
+                    !std::all_of(nodes1.begin(), nodes1.end(),
+                                 [&](int v) {
+                                     return std::find(nodes2.begin(), nodes2.end(), v) !=
+                                            nodes2.end();
+                                 }))
                     continue;
                 entries[f1] = chain[q].first;
                 entries[f2] = chain[p].first;
@@ -765,8 +794,9 @@ std::vector<Element> MixedMesh(const MeshCase& c)
             elements.push_back(e);
         }
         if (perMille(random) < c.others)
-            elements.push_back(random() % 2 ? Element{BK_ELEMENT_SHELL, {e.nodes.begin(), e.nodes.begin() + 4}}
-                                            : Element{BK_ELEMENT_BEAM, {e.nodes[0], e.nodes[1]}});
+            elements.push_back(
+                random() % 2 ? Element{BK_ELEMENT_SHELL, {e.nodes.begin(), e.nodes.begin() + 4}}
+                             : Element{BK_ELEMENT_BEAM, {e.nodes[0], e.nodes[1]}});
     }
     std::shuffle(elements.begin(), elements.end(), random);
     return elements;
