@@ -129,15 +129,20 @@ bool BKElementFaceStarts::Copy(const BKElementFaceStarts& other)
 
 // ---- face neighbours
 
-void BKFaceNeighbourArray::Assign(BKIntArray& neighbours, const BKElementFaceStarts& starts)
+void BKFaceNeighbourArray::ClearCoded()
 {
-    m_aiInts.Free();
     m_Bytes = {};
     m_Shorts = {};
     m_EscapedFaces = {};
     m_EscapedNeighbours = {};
-    m_iCount = neighbours.GetCount();
     m_eStorage = Storage::Ints;
+}
+
+void BKFaceNeighbourArray::Assign(BKIntArray& neighbours, const BKElementFaceStarts& starts)
+{
+    m_aiInts.Free();
+    ClearCoded();
+    m_iCount = neighbours.GetCount();
     const int32_t* entries = neighbours.GetData();
 
     // Count the differences (neighbour - element). Consecutive elements of a meshed model
@@ -276,11 +281,8 @@ void BKFaceNeighbourArray::Assign(BKIntArray& neighbours, const BKElementFaceSta
         }
         catch (const std::bad_alloc&)
         {
-            m_Bytes = {};
-            m_Shorts = {};
-            m_EscapedFaces = {};
-            m_EscapedNeighbours = {};
-            m_eStorage = Storage::Ints;
+            // The plain entries are still at hand.
+            ClearCoded();
         }
     }
     if (m_eStorage == Storage::Ints)
@@ -295,6 +297,7 @@ bool BKFaceNeighbourArray::Copy(const BKFaceNeighbourArray& other)
 {
     if (this == &other)
         return true;
+    bool ok = true;
     try
     {
         m_aiInts = other.m_aiInts;
@@ -302,27 +305,24 @@ bool BKFaceNeighbourArray::Copy(const BKFaceNeighbourArray& other)
         m_Shorts = other.m_Shorts;
         m_EscapedFaces = other.m_EscapedFaces;
         m_EscapedNeighbours = other.m_EscapedNeighbours;
+        ok = m_aiInts.GetCount() == other.m_aiInts.GetCount();
     }
     catch (const std::bad_alloc&)
     {
-        m_Bytes = {};
-        m_Shorts = {};
-        m_EscapedFaces = {};
-        m_EscapedNeighbours = {};
+        ok = false;
+    }
+    if (!ok)
+    {
+        // Left empty: no entries rather than some.
+        ClearCoded();
         m_aiInts.Free();
         m_iCount = 0;
-        m_eStorage = Storage::Ints;
         return false;
     }
     std::copy(std::begin(other.m_aiDifferences), std::end(other.m_aiDifferences), m_aiDifferences);
     m_iCount = other.m_iCount;
     m_eStorage = other.m_eStorage;
-    if (m_aiInts.GetCount() == other.m_aiInts.GetCount())
-        return true;
-    m_aiInts.Free();
-    m_iCount = 0;
-    m_eStorage = Storage::Ints;
-    return false;
+    return true;
 }
 
 int BKFaceNeighbourArray::Escaped(int face) const

@@ -84,6 +84,8 @@ public:
 private:
     static constexpr uint8_t kEscapeCode = 255;
     int Escaped(int face) const;
+    // Drops the coded storage and falls back to the plain ints.
+    void ClearCoded();
 
     Storage m_eStorage = Storage::Ints;
     int m_iCount = 0;
