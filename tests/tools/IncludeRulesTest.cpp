@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 namespace
@@ -113,13 +114,22 @@ TEST(IncludeRulesTest, FindsEveryIncludeAgainstTheRules)
         EXPECT_EQ(Check(c.changes), c.findings) << c.name;
 }
 
-// A renamed or removed area would otherwise pass unchecked.
-TEST(IncludeRulesTest, MissingAreaFolderIsAFinding)
+// A renamed area or a file that cannot be read would otherwise pass unchecked.
+TEST(IncludeRulesTest, WhatCannotBeReadIsAFinding)
 {
-    ASSERT_TRUE(Check({}).empty());
+    ASSERT_EQ(Check({{"mid1/A.cpp", "#include \"Heavy.h\"\n"}}).size(), 1u);
     fs::remove_all(TreeRoot() / "mid2");
     EXPECT_EQ(CheckTree(),
-              (std::vector<std::string>{"mid2: cannot be read: No such file or directory"}));
+              (std::vector<std::string>{"mid2: cannot be read: No such file or directory",
+                                        "mid1/A.cpp:1: #include \"Heavy.h\": mid1 may not "
+                                        "include high (a higher layer)"}));
+
+    fs::permissions(TreeRoot() / "mid1/A.cpp", fs::perms::none);
+    if (std::ifstream(TreeRoot() / "mid1/A.cpp"))
+        GTEST_SKIP() << "the tests run with permission to read every file";
+    EXPECT_EQ(CheckTree(),
+              (std::vector<std::string>{"mid2: cannot be read: No such file or directory",
+                                        "mid1/A.cpp: cannot be read"}));
 }
 
 TEST(IncludeRulesTest, RefusesRulesItCannotApply)

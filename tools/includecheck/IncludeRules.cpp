@@ -103,11 +103,13 @@ struct Include
     std::string name; // between the quotes or brackets
 };
 
-// The #include directives of a file outside comments.
-std::vector<Include> ReadIncludes(const fs::path& path)
+// The #include directives of a file outside comments; false when it cannot be read.
+bool ReadIncludes(const fs::path& path, std::vector<Include>& includes)
 {
-    std::vector<Include> includes;
+    includes.clear();
     std::ifstream in(path);
+    if (!in)
+        return false;
     bool inComment = false;
     int number = 0;
     for (std::string line; std::getline(in, line);)
@@ -142,7 +144,7 @@ std::vector<Include> ReadIncludes(const fs::path& path)
             text.pop_back();
         includes.push_back({number, text, line.substr(p + 1, end - p - 1)});
     }
-    return includes;
+    return !in.bad();
 }
 } // namespace
 
@@ -276,9 +278,12 @@ std::vector<std::string> CheckTree(const std::string& root, const Rules& rules, 
     auto ownerOf = [&](const std::string& header) { return checker.FindArea(Folder(header)); };
 
     std::set<std::pair<std::string, std::string>> borrowed; // (header, area)
+    std::vector<Include> includes;
     for (const auto& [path, area] : files)
     {
-        for (const Include& inc : ReadIncludes(fs::path(root) / path))
+        if (!ReadIncludes(fs::path(root) / path, includes))
+            findings.push_back(path + ": cannot be read");
+        for (const Include& inc : includes)
         {
             const std::string where = path + ":" + std::to_string(inc.line) + ": " + inc.text;
             const std::string banned = checker.BannedPrefix(inc.name, area);
