@@ -28,6 +28,7 @@
 #include "BKORenderContextWin.h"
 #include "BKOShaderProgram.h"
 #include "BKOViewManager.h"
+#include "KavX11.h"
 #include "XKApplication.h"
 #include "XKMainWindow.h"
 #include "XKPreferences.h"
@@ -58,15 +59,12 @@
 #include <cstdlib>
 #include <new>
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
 const char* const XKAPIViewWidget::s_strCaseMimeType = "text/XKTWCaseItem";
 
 namespace
 {
 // The application's X display; null on a platform without X windows.
-Display* XDisplay()
+void* XDisplay()
 {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     return x11 ? x11->display() : nullptr;
@@ -76,27 +74,8 @@ Display* XDisplay()
 // on a window whose pixels are not 24-bit true colour.
 void PutImageOnWindow(WId window, const QImage& image)
 {
-    Display* display = XDisplay();
-    if (!display || !window || image.isNull())
-        return;
-    XWindowAttributes attributes;
-    if (!XGetWindowAttributes(display, window, &attributes) || !attributes.visual ||
-        (attributes.depth != 24 && attributes.depth != 32) ||
-        attributes.visual->red_mask != 0xff0000 || attributes.visual->green_mask != 0xff00 ||
-        attributes.visual->blue_mask != 0xff)
-        return;
-    XImage* ximage = XCreateImage(display, attributes.visual, attributes.depth, ZPixmap, 0,
-                                  reinterpret_cast<char*>(const_cast<uchar*>(image.constBits())),
-                                  image.width(), image.height(), 32, image.bytesPerLine());
-    if (!ximage)
-        return;
-    GC gc = XCreateGC(display, window, 0, nullptr);
-    XPutImage(display, window, gc, ximage, 0, 0, 0, 0, image.width(), image.height());
-    XFreeGC(display, gc);
-    // The pixels stay the image's.
-    ximage->data = nullptr;
-    XDestroyImage(ximage);
-    XFlush(display);
+    KavX11PutImage(XDisplay(), window, image.constBits(), image.width(), image.height(),
+                   image.bytesPerLine());
 }
 
 XKMainWindow* MainWindow()
@@ -184,8 +163,8 @@ BKDatabase* FindDatabase(BKKavrioAPIInstance* instance, int id)
 
 BKFrameSetManager* FrameSetManagerOf(BKKavrioAPIInstance* instance)
 {
-    auto* display = instance ? dynamic_cast<BKDisplayManager*>(instance->GetDisplayManager())
-                             : nullptr;
+    auto* display =
+        instance ? dynamic_cast<BKDisplayManager*>(instance->GetDisplayManager()) : nullptr;
     return display ? display->GetFrameSetManager() : nullptr;
 }
 

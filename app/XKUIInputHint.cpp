@@ -1,28 +1,18 @@
 #include "XKUIInputHint.h"
 
+#include "KavX11.h"
 #include "XKUIHintManager.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
-#include <X11/Xlib.h>
-#include <X11/keysym.h>
 
 namespace
 {
 // The asynchronous key state of the X server; false without an X connection.
 bool QueryX11KeyState(int key)
 {
-    KeySym sym = key == Qt::Key_F2 ? XK_F2 : key == Qt::Key_F3 ? XK_F3 : XK_F4;
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    Display* display = x11 ? x11->display() : nullptr;
-    if (!display)
-        return false;
-    KeyCode code = XKeysymToKeycode(display, sym);
-    if (code == 0)
-        return false;
-    char keys[32];
-    XQueryKeymap(display, keys);
-    return (keys[code / 8] & (1 << (code % 8))) != 0;
+    return x11 && KavX11IsFunctionKeyDown(x11->display(), key - Qt::Key_F1 + 1);
 }
 
 XKUIInputHint::KeyStateQuery s_pKeyStateQuery = QueryX11KeyState;

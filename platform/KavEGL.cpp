@@ -2,7 +2,6 @@
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
-#include <X11/Xlib.h>
 
 #include <algorithm>
 #include <cstring>
@@ -98,11 +97,6 @@ bool NamesSoftware(const char* renderer)
 {
     return renderer && (std::strstr(renderer, "llvmpipe") || std::strstr(renderer, "softpipe") ||
                         std::strstr(renderer, "swrast"));
-}
-
-int XErrorTrap(Display*, XErrorEvent*)
-{
-    return 0;
 }
 } // namespace
 
@@ -355,22 +349,20 @@ unsigned int KavEGLGetError()
     return static_cast<unsigned int>(eglGetError());
 }
 
-bool KavX11GetWindowVisual(void* xDisplay, unsigned long window, unsigned long& visualId)
+bool KavEGLHasCurrentContext()
 {
-    if (!xDisplay || !window)
-        return false;
-    Display* dpy = static_cast<Display*>(xDisplay);
-    // A destroyed window raises BadWindow, whose default handler ends the process.
-    static std::mutex trapMutex;
-    std::lock_guard lock(trapMutex);
-    XSync(dpy, False);
-    auto previous = XSetErrorHandler(XErrorTrap);
-    XWindowAttributes attributes;
-    const Status status = XGetWindowAttributes(dpy, window, &attributes);
-    XSync(dpy, False);
-    XSetErrorHandler(previous);
-    if (!status || !attributes.visual)
-        return false;
-    visualId = XVisualIDFromVisual(attributes.visual);
-    return true;
+    return eglGetCurrentContext() != EGL_NO_CONTEXT;
+}
+
+const char* KavEGLGetCurrentDisplayExtensions()
+{
+    if (!KavEGLHasCurrentContext())
+        return nullptr;
+    EGLDisplay display = eglGetCurrentDisplay();
+    return display == EGL_NO_DISPLAY ? nullptr : eglQueryString(display, EGL_EXTENSIONS);
+}
+
+void* KavEGLGetProcAddress(const char* name)
+{
+    return reinterpret_cast<void*>(eglGetProcAddress(name));
 }

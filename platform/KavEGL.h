@@ -66,6 +66,10 @@ bool KavEGLQueryMaxViewport(void* display, int configId, void* context, int& wid
 // eglGetError of the calling thread.
 unsigned int KavEGLGetError();
 
-// Visual of an existing X window; false when the window does not exist (X errors of the
-// query are trapped).
-bool KavX11GetWindowVisual(void* xDisplay, unsigned long window, unsigned long& visualId);
+// The calling thread's current context, and the extension string of its display (null while
+// no context is current).
+bool KavEGLHasCurrentContext();
+const char* KavEGLGetCurrentDisplayExtensions();
+// Entry point of an OpenGL or EGL function; non-null even for names the driver lacks, so
+// callers decide from the version and extension strings.
+void* KavEGLGetProcAddress(const char* name);

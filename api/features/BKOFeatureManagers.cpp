@@ -1,7 +1,5 @@
 #include "BKOFeatureManagers.h"
 
-#include "BKOFrameSet.h"
-
 #include <new>
 
 BKFeatureDefinition::BKFeatureDefinition()

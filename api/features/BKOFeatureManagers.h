@@ -20,6 +20,16 @@ class BKView;
 
 using BKAnnotationINPArray = BKTemplateINPArray_NRP<BKAnnotation>;
 
+// What the feature managers need of the frame set that owns them. The library's frame set
+// implements it.
+class BKFeatureFrameSet
+{
+public:
+    virtual ~BKFeatureFrameSet() = default;
+    // The frame set's drawing is stale.
+    virtual void UpdateStamp() = 0;
+};
+
 class BKFeatureDefinition : public BKObject
 {
 public:
@@ -106,8 +116,8 @@ class BKAnnotationManager : public BKObject
 public:
     BKAnnotationManager();
 
-    void SetFrameSet(class BKFrameSet* frameSet) { m_pFrameSet = frameSet; }
-    class BKFrameSet* GetFrameSet() const { return m_pFrameSet; }
+    void SetFrameSet(BKFeatureFrameSet* frameSet) { m_pFrameSet = frameSet; }
+    BKFeatureFrameSet* GetFrameSet() const { return m_pFrameSet; }
     // The frame set is redrawn.
     void Notify();
     // Takes ownership; an annotation without an id gets the lowest free one. The index it
@@ -122,6 +132,6 @@ public:
     void Draw(BKDrawContext& drawContext, BKView* view, const BKFrame& frame) const;
 
 private:
-    class BKFrameSet* m_pFrameSet;
+    BKFeatureFrameSet* m_pFrameSet;
     BKAnnotationINPArray m_apAnnotations;
 };

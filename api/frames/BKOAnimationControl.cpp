@@ -2,7 +2,6 @@
 
 #include "BKODrawContext.h"
 #include "BKOFrameSet.h"
-#include "BKOView.h"
 #include "KavClock.h"
 
 BKAnimationControl::BKAnimationControl()
@@ -29,8 +28,7 @@ bool BKAnimationControl::SetAnimationRunning(bool running)
     m_bRunning = running;
     if (!m_pView)
         return true;
-    if (BKViewManagerLink* manager = m_pView->GetViewManager())
-        manager->UpdateAnimationTimer();
+    m_pView->UpdateAnimationTimer();
     BKDrawContext* dc = m_pView->GetDrawContext();
     if (dc && dc->GetFlipbookAnimation().IsEnabled())
         dc->ResetBoundTexture();

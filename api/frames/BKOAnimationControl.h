@@ -6,10 +6,40 @@
 #include "BKOError.h"
 #include "BKOObject.h"
 #include "BKOTemplateArray.h"
+#include "BKOValues.h"
 
 #include <cstdint>
 
-class BKView;
+class BKDrawContext;
+class BKFrameSet;
+struct BKFrameReference;
+
+// What the animation control needs of the view whose frames it animates. The library's view
+// implements it.
+class BKAnimatedView
+{
+public:
+    virtual ~BKAnimatedView() = default;
+
+    virtual int GetNumFrameSets() const = 0;
+    // No index check.
+    virtual BKFrameSet* GetFrameSet(int i) const = 0;
+    // Frames of the frame set at the index, no index check.
+    virtual int GetNumFrames(int i) const = 0;
+    // (-1, -1) is valid, and so is frame -1 of an existing frame set.
+    virtual bool IsValidFrameRef(int frameSetIndex, int frameIndex) const = 0;
+    virtual BKFrameReference& GetCurrentFrameRef() = 0;
+    virtual bool SetCurrentFrame(const BKFrameReference& frame) = 0;
+    // The view's change stamp; a cached image older than it is stale.
+    virtual unsigned int GetStamp() const = 0;
+    // Viewport width and height in pixels.
+    virtual BKIntPair GetViewportSize() const = 0;
+    // Null while the view has no draw context.
+    virtual BKDrawContext* GetDrawContext() = 0;
+    // A control started or stopped: the view's view manager matches its animation clock to
+    // the running animations.
+    virtual void UpdateAnimationTimer() = 0;
+};
 
 struct BKAnimationFrame
 {
@@ -29,8 +59,8 @@ public:
     BKAnimationControl(const BKAnimationControl&) = delete;
     BKAnimationControl& operator=(const BKAnimationControl&) = delete;
 
-    void SetView(BKView* view) { m_pView = view; }
-    BKView* GetView() const { return m_pView; }
+    void SetView(BKAnimatedView* view) { m_pView = view; }
+    BKAnimatedView* GetView() const { return m_pView; }
     void Reset();
 
     // False when unchanged; tells the view manager so that it starts or stops the clock.
@@ -75,7 +105,7 @@ private:
     bool ApplyCurrentFrame();
     int GetDelay() const;
 
-    BKView* m_pView;
+    BKAnimatedView* m_pView;
     bool m_bRunning;
     int32_t m_iDirection;
     BKOArray<BKAnimationFrame> m_aFrames;

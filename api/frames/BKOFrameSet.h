@@ -7,6 +7,7 @@
 #include "BKOBoundingBox.h"
 #include "BKODisplayServices.h"
 #include "BKOError.h"
+#include "BKOFeatureManagers.h"
 #include "BKOFlipbook.h"
 #include "BKOFrame.h"
 #include "BKOFrameSetAttributes.h"
@@ -22,16 +23,10 @@
 #include <memory>
 #include <vector>
 
-class BKAnnotationManager;
 class BKClipPlaneManager;
 class BKColorLegend;
 class BKColorLegendHandler;
-class BKCutPlaneManager;
-class BKCutSurfaceManager;
-class BKFeatureManager;
-class BKIsoSurfaceManager;
 class BKMirrorHandler;
-class BKParticleTraceManager;
 class BKDataManager;
 class BKDatabase;
 class BKDrawContext;
@@ -55,7 +50,8 @@ class BKFrameSet : public BKRefCountClass,
                    public BKPartFrameSet,
                    public BKPartAttributesOwner,
                    public BKFrameSetUsage,
-                   public BKSelectionFrameSet
+                   public BKSelectionFrameSet,
+                   public BKFeatureFrameSet
 {
 public:
     BKFrameSet();

@@ -1,8 +1,6 @@
 #include "BKOOGLExtensions.h"
 
-// Keeps the X11 headers (and their macros) out of this file.
-#define EGL_NO_X11
-#include <EGL/egl.h>
+#include "KavEGL.h"
 
 #include <charconv>
 #include <cstring>
@@ -262,19 +260,8 @@ class BKEGLDriver : public BKGLDriver
 public:
     const char* GetVersionString() override { return GetString(GL_VERSION_ENUM); }
     const char* GetExtensionsString() override { return GetString(GL_EXTENSIONS_ENUM); }
-    const char* GetWindowSystemExtensions() override
-    {
-        if (eglGetCurrentContext() == EGL_NO_CONTEXT)
-            return nullptr;
-        EGLDisplay display = eglGetCurrentDisplay();
-        if (display == EGL_NO_DISPLAY)
-            return nullptr;
-        return eglQueryString(display, EGL_EXTENSIONS);
-    }
-    void* GetProcAddress(const char* name) override
-    {
-        return reinterpret_cast<void*>(eglGetProcAddress(name));
-    }
+    const char* GetWindowSystemExtensions() override { return KavEGLGetCurrentDisplayExtensions(); }
+    void* GetProcAddress(const char* name) override { return KavEGLGetProcAddress(name); }
 
 private:
     static constexpr unsigned int GL_VERSION_ENUM = 0x1F02;
@@ -284,10 +271,10 @@ private:
     // answer null while no context is current.
     static const char* GetString(unsigned int name)
     {
-        if (eglGetCurrentContext() == EGL_NO_CONTEXT)
+        if (!KavEGLHasCurrentContext())
             return nullptr;
         using GetStringFn = const unsigned char* (*)(unsigned int);
-        auto fn = reinterpret_cast<GetStringFn>(eglGetProcAddress("glGetString"));
+        auto fn = reinterpret_cast<GetStringFn>(KavEGLGetProcAddress("glGetString"));
         return fn ? reinterpret_cast<const char*>(fn(name)) : nullptr;
     }
 };

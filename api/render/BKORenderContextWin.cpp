@@ -4,6 +4,7 @@
 #include "BKOImageDIB.h"
 #include "BKOImageGL.h"
 #include "KavEGL.h"
+#include "KavX11.h"
 
 #include <GL/gl.h>
 

@@ -367,6 +367,12 @@ void BKView::UpdateAnimation()
     m_AnimationControl.UpdateAnimation(nullptr);
 }
 
+void BKView::UpdateAnimationTimer()
+{
+    if (m_pViewManager)
+        m_pViewManager->UpdateAnimationTimer();
+}
+
 void BKView::ResetFlipbookAnimation()
 {
     m_AnimationControl.ResetFlipbookAnimation();

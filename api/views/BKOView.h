@@ -55,6 +55,7 @@ class BKView : public BKObject,
                public BKViewSettingsOwner,
                public BKNavigationView,
                public BKExportableView,
+               public BKAnimatedView,
                public BKInfoBoxSource
 {
 public:
@@ -108,7 +109,7 @@ public:
     {
         return BKIntPair(m_aiViewport[2], m_aiViewport[3]);
     }
-    BKFrameReference& GetCurrentFrameRef() { return m_CurrentFrame; }
+    BKFrameReference& GetCurrentFrameRef() override { return m_CurrentFrame; }
     bool HasRenderContext() const;
     BKRenderContext* SetRenderContext(BKRenderContext* rc) override;
     BKRenderContext* DetachRenderContext();
@@ -123,10 +124,10 @@ public:
     // The assigned frame sets.
     int AddFrameSet(BKFrameSet* frameSet);
     bool RemoveFrameSets(int first);
-    int GetNumFrameSets() const { return m_apFrameSets.GetCount(); }
-    BKFrameSet* GetFrameSet(int i) const { return m_apFrameSets[i]; }
+    int GetNumFrameSets() const override { return m_apFrameSets.GetCount(); }
+    BKFrameSet* GetFrameSet(int i) const override { return m_apFrameSets[i]; }
     int FindFrameSet(int id) const;
-    int GetNumFrames(int i) const;
+    int GetNumFrames(int i) const override;
     BKFrame* GetFrame(int i, int j);
     const BKFrame* GetFrame(int i, int j) const;
 
@@ -139,12 +140,12 @@ public:
     int FindSuperimposedFrameSet(int id) const;
 
     // Current frame.
-    bool SetCurrentFrame(const BKFrameReference& frame);
+    bool SetCurrentFrame(const BKFrameReference& frame) override;
     BKFrameSet* GetCurrentFrameSet();
     const BKFrameSet* GetCurrentFrameSet() const;
     BKFrame* GetCurrentFrame();
     const BKFrame* GetCurrentFrame() const;
-    bool IsValidFrameRef(int frameSetIndex, int frameIndex) const;
+    bool IsValidFrameRef(int frameSetIndex, int frameIndex) const override;
     bool IsCurrentFrameSetBlocked() const;
 
     // Embedded plots.
@@ -159,7 +160,7 @@ public:
     void RequestRedraw(bool now) override;
     void SwapBuffers(bool finish);
     unsigned int UpdateStamp() override;
-    unsigned int GetStamp() const { return m_uStamp; }
+    unsigned int GetStamp() const override { return m_uStamp; }
     int GetDrawCount() const override { return m_iDrawCount; }
     int GetLastDrawTime(bool scene) const { return scene ? m_iLastSceneTime : m_iLastDrawTime; }
     bool IsActive() const { return m_bActive; }
@@ -216,6 +217,9 @@ public:
     bool IsNavigationCubeEnabled() const override { return false; }
     bool IsInsideNavigationCube(int x, int y) const override;
     void GetNavigationCubeViewport(int out[4]) const override;
+
+    // BKAnimatedView.
+    void UpdateAnimationTimer() override;
 
     // BKExportableView.
     void ResetFlipbookAnimation() override;

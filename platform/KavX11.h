@@ -1,0 +1,19 @@
+// The Xlib calls of the library and the application on an X connection: a window's visual,
+// an image put on a window and the keyboard's key state. The display is the connection's
+// Display* as an opaque pointer (Qt hands it out through QX11Application), so callers need
+// no Xlib headers. X errors of the calls are trapped: a window that is gone answers false.
+#pragma once
+
+// Visual of an existing X window; false when the window does not exist.
+bool KavX11GetWindowVisual(void* xDisplay, unsigned long window, unsigned long& visualId);
+
+// Puts 32-bit pixels (0xAARRGGBB words, top row first, rows bytesPerLine apart) on the
+// window's top-left corner and flushes the connection. False without a display or window,
+// for a window that is gone, and when the window's pixels are not 24-bit true colour in RGB
+// order, where the words would come out in the wrong colours.
+bool KavX11PutImage(void* xDisplay, unsigned long window, const void* pixels, int width, int height,
+                    int bytesPerLine);
+
+// Whether function key F<number> (1 to 35) is held down now, as the server's keymap says;
+// false without a display and for a key the keyboard lacks.
+bool KavX11IsFunctionKeyDown(void* xDisplay, int number);
