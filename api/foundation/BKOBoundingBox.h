@@ -6,9 +6,11 @@
 
 #include <cstdint>
 
+class BKDrawContext;
 class BKVectorArray;
 struct BKFloatRange;
 struct BKPlane;
+struct BKRGBColor;
 
 // Valid when min <= max on every axis. The undefined box (min 1e30, max -1e30) is invalid
 // and growing it by a point or a valid box gives exactly that point or box.
@@ -117,6 +119,13 @@ public:
     // Replaces the box by the box of its transformed corners, which encloses the transformed
     // box. False, unchanged, for an invalid box.
     bool Transform(const BKMatrix4& matrix);
+
+    // Immediate mode in the current context: the six faces (normals, no colour), or the
+    // twelve edges in the colour or else red along x, green along y and blue along z. With
+    // labels every edge also gets its axis coordinates as value labels of the draw context.
+    // Defined with the rendering layer (BKOBoundingBoxDraw.cpp), which owns the draw context.
+    void Draw(BKDrawContext& drawContext, bool solid, bool labels,
+              const BKRGBColor* color = nullptr) const;
 
     // Set to 1 by the constructors and Set; it carries no meaning here.
     int32_t m_iKind;

@@ -79,7 +79,7 @@ struct TransparencyState
 namespace
 {
 // The frame's box grown by a thousandth of its largest side, as twelve unlit edges, with
-// its corner coordinates as labels when asked for.
+// coordinate labels along them when asked for.
 void DrawFrameBox(BKDrawContext& dc, const BKFrame& frame, const BKFrameSetAttributes& attributes)
 {
     BKBoundingBox box;
@@ -87,38 +87,7 @@ void DrawFrameBox(BKDrawContext& dc, const BKFrame& frame, const BKFrameSetAttri
         return;
     box.Inflate(box.GetMaxExtent() / 1000.0f);
     dc.SetLighting(false);
-    const BKRGBColor& c = attributes.m_cBoundingBoxColor;
-    const uint8_t rgb[3] = {c.r, c.g, c.b};
-    dc.SetColor3ub(rgb);
-    BKVector corners[8];
-    box.GetCorners(corners);
-    glBegin(GL_LINES);
-    for (int a = 0; a < 8; ++a)
-    {
-        for (int b = a + 1; b < 8; ++b)
-        {
-            // Edges join corners that differ in one coordinate.
-            const BKVector d = corners[b] - corners[a];
-            const int differing = (d.x != 0.0f) + (d.y != 0.0f) + (d.z != 0.0f);
-            if (differing != 1)
-                continue;
-            glVertex3fv(&corners[a].x);
-            glVertex3fv(&corners[b].x);
-        }
-    }
-    glEnd();
-    if (!attributes.m_bShowBoundingBoxAnnotations)
-        return;
-    const BKString format = dc.GetSingleNumberFormat();
-    for (const BKVector& p : {box.m_vMin, box.m_vMax})
-    {
-        const BKString x = BKString::Formatted(format.GetText(), p.x);
-        const BKString y = BKString::Formatted(format.GetText(), p.y);
-        const BKString z = BKString::Formatted(format.GetText(), p.z);
-        const BKString text =
-            BKString::Formatted(u"(%s, %s, %s)", x.GetText(), y.GetText(), z.GetText());
-        dc.AddTextLabel(text, p, &c);
-    }
+    box.Draw(dc, false, attributes.m_bShowBoundingBoxAnnotations, &attributes.m_cBoundingBoxColor);
 }
 
 // Pops the matrices a copy pushed, whichever way the draw leaves.

@@ -37,6 +37,7 @@ class BKPartItemColors;
 class BKPartScalarResult;
 class BKPartVectorResult;
 class BKPartViewSettings;
+class BKPartitionerPlanes;
 class BKPickResult;
 struct BKNode;
 struct BKPartPickRay;
@@ -253,6 +254,11 @@ public:
     bool GetBoundingBox(BKBoundingBox& box, int which, bool untransformed, bool cached) const;
     // Pixels covered by the cached, transformed box of the drawn nodes; for size culling.
     bool GetScreenPixelArea(const BKDrawContext& drawContext, int& area) const;
+    // Whether no piece of the segment p0-p1 lies inside the planes.
+    static bool IsSegmentOutside(const BKPartitionerPlanes& planes, const BKVector& p0,
+                                 const BKVector& p1);
+    // The eye distance from which a length of the given world size covers one pixel.
+    static float GetDepthForScreenSize(const BKDrawContext& drawContext, float size);
     bool UpdateNodeAndEdgeTypes();
 
     // Attributes and styles.

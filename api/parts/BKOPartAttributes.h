@@ -8,6 +8,7 @@
 #pragma once
 
 #include "BKOBoundingBox.h"
+#include "BKOGLStateCache.h"
 #include "BKOMath.h"
 #include "BKOObject.h"
 #include "BKOValues.h"
@@ -106,9 +107,6 @@ enum : int
 // Texture wrap modes as OpenGL numbers them.
 constexpr int BK_TEXTURE_WRAP_CLAMP = 0x2900;
 constexpr int BK_TEXTURE_WRAP_REPEAT = 0x2901;
-
-// The polygon stipple index that draws without stipple.
-constexpr int BK_POLYGON_STIPPLE_OFF = 99;
 
 // What a part-attribute record needs of the frame set that holds it; the frame set
 // implements it.

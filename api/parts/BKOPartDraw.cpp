@@ -718,18 +718,8 @@ void BKPart::DrawPartHighlight(BKDrawContext& dc, const BKPartViewSettings& vs)
         if (!GetUntransformedBoundingBox(box, 0, true) || !box.IsValid())
             return;
         dc.SetLineWidth(1);
-        SetColor(vs.GetTextColor(), 255);
-        BKVector corners[8];
-        box.GetCorners(corners);
-        static const int edges[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
-                                         {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
-        glBegin(GL_LINES);
-        for (const auto& e : edges)
-        {
-            BKGLVertex(corners[e[0]]);
-            BKGLVertex(corners[e[1]]);
-        }
-        glEnd();
+        const BKRGBColor color = vs.GetTextColor();
+        box.Draw(dc, false, false, &color);
     }
     else if (mode == 2 || mode == 3)
     {

@@ -358,6 +358,18 @@ bool BKPart::GetScreenPixelArea(const BKDrawContext& drawContext, int& area) con
                                   const_cast<BKDrawContext*>(&drawContext), area);
 }
 
+bool BKPart::IsSegmentOutside(const BKPartitionerPlanes& planes, const BKVector& p0,
+                              const BKVector& p1)
+{
+    return !planes.ClipSegment(p0, p1);
+}
+
+float BKPart::GetDepthForScreenSize(const BKDrawContext& drawContext, float size)
+{
+    constexpr float kOnePixel = 1.0f;
+    return drawContext.ComputeDepthForScreenSize(size, kOnePixel);
+}
+
 uint8_t BKPart::GetEdgeFlagMask() const
 {
     if (!GetUsedPolygonFlags())

@@ -6,8 +6,12 @@
 #include "BKOQString.h"
 #include "BKOTimerControl.h"
 
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTimer>
 #include <QWidget>
 
+#include <climits>
 #include <new>
 
 QEvent::Type BKQGetTimerEventType()
@@ -21,6 +25,10 @@ QEvent::Type BKQGetTimerEventType()
 
 namespace
 {
+// The watched modifiers and what was last reported of them, for the whole library.
+int s_iWatchedModifiers = 0;
+int s_iReportedModifiers = 0;
+
 // Runs on the clock's thread: postEvent is thread-safe and the tick runs on the GUI thread.
 // The window only named the target; every tick goes to the application object.
 void PostTimerMessage(BKWindowHandle, unsigned int message)
@@ -73,6 +81,7 @@ bool BKQApplication::InitKavrioAPI()
     }
     m_pKavrioAPIInstance = instance;
     m_bInitialised = true;
+    UpdateEventFilter();
     return true;
 }
 
@@ -96,6 +105,130 @@ void BKQApplication::OnAnimationTimer()
         m_pKavrioAPIInstance ? m_pKavrioAPIInstance->GetDisplayManager() : nullptr;
     if (BKViewManagerServices* views = display ? display->GetViewManagerServices() : nullptr)
         views->UpdateAnimation();
+}
+
+bool BKQApplication::OnIdle(int)
+{
+    return false;
+}
+
+bool BKQApplication::IsUserInputEvent(QEvent* e) const
+{
+    if (!e->spontaneous())
+        return false;
+    switch (e->type())
+    {
+    case QEvent::Timer:
+    case QEvent::MouseMove:
+    case QEvent::Enter:
+    case QEvent::Leave:
+    case QEvent::Paint:
+    case QEvent::NonClientAreaMouseMove:
+        return false;
+    default:
+        return true;
+    }
+}
+
+void BKQApplication::UpdateEventFilter()
+{
+    const bool wanted = m_bIdleProcessing || s_iWatchedModifiers != 0;
+    if (wanted == m_bEventFilterInstalled)
+        return;
+    // Installed on the application object, the filter sees the events of every object.
+    if (wanted)
+        installEventFilter(this);
+    else
+        removeEventFilter(this);
+    m_bEventFilterInstalled = wanted;
+}
+
+bool BKQApplication::eventFilter(QObject* watched, QEvent* e)
+{
+    if (m_bIdleProcessing && IsUserInputEvent(e))
+    {
+        // Input begins the idle steps anew.
+        m_iIdleStep = 0;
+        if (!m_bIdleStepScheduled)
+            ScheduleIdleStep();
+    }
+    if (s_iWatchedModifiers != 0)
+        WatchModifiers(e);
+    return QApplication::eventFilter(watched, e);
+}
+
+void BKQApplication::SetIdleProcessing(bool on)
+{
+    m_bIdleProcessing = on;
+    if (!on)
+        m_iIdleStep = 0;
+    UpdateEventFilter();
+}
+
+void BKQApplication::SetWatchedModifiers(int mask)
+{
+    s_iWatchedModifiers = mask;
+    if (mask == 0)
+        s_iReportedModifiers = 0;
+    if (BKQApplication* app = GetInstance())
+        app->UpdateEventFilter();
+}
+
+int BKQApplication::GetWatchedModifiers()
+{
+    return s_iWatchedModifiers;
+}
+
+int BKQApplication::GetReportedModifiers()
+{
+    return s_iReportedModifiers;
+}
+
+void BKQApplication::slotIdleTimerReceived()
+{
+    m_bIdleStepScheduled = false;
+    if (!m_bIdleProcessing)
+        return;
+    const int step = m_iIdleStep;
+    const bool more = OnIdle(step);
+    // Input during the step has scheduled the first step already.
+    if (m_bIdleStepScheduled)
+        return;
+    if (!more || !m_bIdleProcessing)
+    {
+        m_iIdleStep = 0;
+        return;
+    }
+    m_iIdleStep = step < INT_MAX ? step + 1 : step;
+    ScheduleIdleStep();
+}
+
+void BKQApplication::ScheduleIdleStep()
+{
+    m_bIdleStepScheduled = true;
+    QTimer::singleShot(0, this, &BKQApplication::slotIdleTimerReceived);
+}
+
+void BKQApplication::WatchModifiers(QEvent* e)
+{
+    int held = 0;
+    switch (e->type())
+    {
+    case QEvent::MouseMove:
+        held = static_cast<QMouseEvent*>(e)->modifiers().toInt();
+        break;
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        held = static_cast<QKeyEvent*>(e)->modifiers().toInt();
+        break;
+    default:
+        return;
+    }
+    const int watched = s_iWatchedModifiers & held;
+    if (watched == s_iReportedModifiers)
+        return;
+    s_iReportedModifiers = watched;
+    emit signalKeyboardModifiersChanged();
 }
 
 BKQApplication* BKQApplication::GetInstance()

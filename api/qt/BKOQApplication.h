@@ -1,6 +1,7 @@
 // BKQApplication: the library's Qt application object. It owns the library instance for the
 // whole run, gives the main window to the library as the animation clock's target and turns
-// the clock's message into one animation tick of the view manager.
+// the clock's message into one animation tick of the view manager. It also carries idle
+// processing and a watch of keyboard modifiers, both off unless switched on.
 #pragma once
 
 #include "BKOString.h"
@@ -38,6 +39,29 @@ public:
     // One animation tick of the view manager; nothing without a library instance or a view
     // manager.
     virtual void OnAnimationTimer();
+    // One idle step, numbered from 0 since the last user input; true asks for the next one.
+    // The base has nothing to do.
+    virtual bool OnIdle(int step);
+    // Spontaneous events other than timers, mouse moves, enter, leave, paints and
+    // non-client mouse moves.
+    virtual bool IsUserInputEvent(QEvent* e) const;
+
+    // The application watches its own events while idle processing is on or modifiers are
+    // watched, and not otherwise.
+    void UpdateEventFilter();
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    bool IsEventFilterInstalled() const { return m_bEventFilterInstalled; }
+
+    void SetIdleProcessing(bool on);
+    bool IsIdleProcessing() const { return m_bIdleProcessing; }
+    bool IsIdleStepScheduled() const { return m_bIdleStepScheduled; }
+
+    // The Qt::KeyboardModifier bits whose changes signalKeyboardModifiersChanged reports
+    // (0: none); the running application's event filter follows.
+    static void SetWatchedModifiers(int mask);
+    static int GetWatchedModifiers();
+    // The watched modifiers held at the last report.
+    static int GetReportedModifiers();
 
     BKKavrioAPIInstance* GetKavrioAPIInstance() const { return m_pKavrioAPIInstance; }
     bool IsKavrioAPIInitialised() const { return m_bInitialised; }
@@ -46,8 +70,23 @@ public:
     // The running application object when it is a BKQApplication, else null.
     static BKQApplication* GetInstance();
 
+signals:
+    void signalKeyboardModifiersChanged();
+
+public slots:
+    // Runs the due idle step. Each step has its own turn of the event loop, so events that
+    // wait are handled between steps.
+    void slotIdleTimerReceived();
+
 private:
+    void ScheduleIdleStep();
+    void WatchModifiers(QEvent* e);
+
     bool m_bInitialised = false;
     BKKavrioAPIInstance* m_pKavrioAPIInstance = nullptr;
+    bool m_bEventFilterInstalled = false;
+    bool m_bIdleProcessing = false;
+    bool m_bIdleStepScheduled = false;
+    int m_iIdleStep = 0;
     BKString m_sApplicationDirectory;
 };

@@ -96,6 +96,15 @@ public:
     bool DrawTickLabels(const BKVector& start, const BKVector& end, const BKRGBColor& color,
                         int tickCount, float startValue, float valuePerLength,
                         const char16_t* format, bool skipZero);
+    // The same value labelling of a segment, in the terms of a dimension: n intervals, the
+    // start value and the value scale per unit of length.
+    bool DrawDimensionLine(const BKVector& start, const BKVector& end, const BKRGBColor& color,
+                           int intervals, float startValue, float valueScale,
+                           const char16_t* format, bool skipZero)
+    {
+        return DrawTickLabels(start, end, color, intervals, startValue, valueScale, format,
+                              skipZero);
+    }
     // A lit arrow of a shaft and a cone head, sizes as fractions of the length; the text at the
     // tip and tick labels from 0 along the shaft, moved towards the eye by the shaft radius.
     // The direction is normalised in place and, with ticks, the origin moved in place.

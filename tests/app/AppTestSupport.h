@@ -1,5 +1,5 @@
-// Helpers of the application tests: synthetic mouse and wheel input, and a main window with an
-// example file opened into its viewports.
+// Helpers of the application tests: synthetic mouse and wheel input, the idle steps of the
+// tests' application object, and a main window with an example file opened into its viewports.
 #pragma once
 
 #include <QEvent>
@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 class XKApplication;
@@ -17,6 +18,9 @@ class XKViewports;
 void SendMouse(QWidget& w, QEvent::Type type, QPoint p, Qt::MouseButton button,
                Qt::MouseButtons held, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 void SendWheel(QWidget& w, QPoint p, int delta);
+
+// What the application object's idle steps do; empty gives the application's own.
+void SetIdleSteps(std::function<bool(int step)> steps);
 
 // The initialised application's main window, shown at 800 x 600 without a file.
 class MainWindowTest : public ::testing::Test

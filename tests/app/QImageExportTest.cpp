@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace
@@ -240,6 +241,31 @@ TEST(QImageSave, SavesByFormatName)
     const BKString bad = SandboxFile("none/s5.png");
     EXPECT_FALSE(BKQSaveImage(&image, bad, BKString(), &error));
     EXPECT_EQ(error, BKString::Formatted(u"Error saving image to file %s.", bad.GetText()));
+}
+
+// A name without an extension and no format leave no writer to choose: the error names the
+// file as given, and the folder stays empty (no "shot" and no "shot.").
+TEST_F(QImageExport, NeitherExtensionNorFormatWritesNothing)
+{
+    const std::filesystem::path folder = SandboxPath("plain");
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    const BKString file = SandboxFile("plain/shot");
+    const BKString expected =
+        BKString::Formatted(u"Error saving image to file %s.", file.GetText());
+    for (const Path& path : kPaths)
+    {
+        SCOPED_TRACE(path.name);
+        FlatSceneView view(32, 32);
+        BKString error;
+        EXPECT_FALSE(BKQRenderViewToFile(file, BKString(), view, nullptr, &error, path.usePBuffer));
+        EXPECT_EQ(error, expected);
+    }
+    BKQRGBImage image;
+    ASSERT_TRUE(image.Alloc(4, 4, false));
+    BKString error;
+    EXPECT_FALSE(BKQSaveImage(&image, file, BKString(), &error));
+    EXPECT_EQ(error, expected);
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
 }
 
 TEST(QImageSave, FormatListHoldsTheLibraryFormatsOnce)

@@ -1,26 +1,27 @@
 // The application object: when the data clean-up may run, the translation choice, the
 // library set-up and the small static helpers.
+#include "XKApplication.h"
 #include "BKAUInterfaceJRFKavrio6.h"
 #include "BKODataInterface.h"
 #include "BKODataInterfaceJRFx.h"
 #include "BKODataManager.h"
 #include "BKODatabase.h"
+#include "BKODisplayServices.h"
 #include "BKOError.h"
 #include "BKOKavrioAPIInstance.h"
 #include "BKOQ3DConnexion3DMouseHandler.h"
 #include "BKOQString.h"
-#include "XKApplication.h"
-#include "XKPreferences.h"
 #include "TestSupport.h"
+#include "XKPreferences.h"
 #include "XKStatusBar.h"
 #include "XKViewManager.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QEventLoop>
 #include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTranslator>
@@ -59,11 +60,12 @@ protected:
     // settle ms so that a deferred clean-up can run.
     void InMainLoop(const std::function<void()>& body, int settle)
     {
-        QTimer::singleShot(0, app, [&, settle]
-        {
-            body();
-            QTimer::singleShot(settle, app, &QCoreApplication::quit);
-        });
+        QTimer::singleShot(0, app,
+                           [&, settle]
+                           {
+                               body();
+                               QTimer::singleShot(settle, app, &QCoreApplication::quit);
+                           });
         QCoreApplication::exec();
     }
 
@@ -88,11 +90,13 @@ TEST_F(XKApplicationCleanup, WaitsForTheMainLoopWhileANestedLoopRuns)
         {
             // As a modal box or a progress that lets events through would run one.
             QEventLoop nested;
-            QTimer::singleShot(0, &nested, [&]
-            {
-                app->slotCleanupData();
-                QTimer::singleShot(3 * XKApplication::s_iCleanupRetryMs, &nested, &QEventLoop::quit);
-            });
+            QTimer::singleShot(0, &nested,
+                               [&]
+                               {
+                                   app->slotCleanupData();
+                                   QTimer::singleShot(3 * XKApplication::s_iCleanupRetryMs, &nested,
+                                                      &QEventLoop::quit);
+                               });
             nested.exec();
             runsInside = cleaner.runs;
         },
@@ -109,11 +113,12 @@ TEST_F(XKApplicationCleanup, WaitsWhileAProgressRuns)
         {
             auto* scope = new XKProgressScope;
             app->slotCleanupData();
-            QTimer::singleShot(3 * XKApplication::s_iCleanupRetryMs, app, [&, scope]
-            {
-                runsDuringProgress = cleaner.runs;
-                delete scope;
-            });
+            QTimer::singleShot(3 * XKApplication::s_iCleanupRetryMs, app,
+                               [&, scope]
+                               {
+                                   runsDuringProgress = cleaner.runs;
+                                   delete scope;
+                               });
         },
         6 * XKApplication::s_iCleanupRetryMs);
     EXPECT_EQ(runsDuringProgress, 0);
@@ -144,14 +149,10 @@ TEST_F(XKApplicationTranslation, ChoosesBuiltInThenFileThenSystemLocale)
         const char* language;
     };
     const Case cases[] = {
-        {"en", "XK_nl.qm", "de_DE", false, ""},
-        {"de", "XK_nl.qm", "fr_FR", true, "de"},
-        {"DE", "XK_nl.qm", "fr_FR", true, "nl"},
-        {"DE", nullptr, "fr_FR", true, "fr"},
-        {"", "XK_nl.qm", "ja_JP", true, "nl"},
-        {"", nullptr, "fr_CA", true, "fr"},
-        {"", nullptr, "zh_CN", false, ""},
-        {"", nullptr, "en_US", false, ""},
+        {"en", "XK_nl.qm", "de_DE", false, ""},  {"de", "XK_nl.qm", "fr_FR", true, "de"},
+        {"DE", "XK_nl.qm", "fr_FR", true, "nl"}, {"DE", nullptr, "fr_FR", true, "fr"},
+        {"", "XK_nl.qm", "ja_JP", true, "nl"},   {"", nullptr, "fr_CA", true, "fr"},
+        {"", nullptr, "zh_CN", false, ""},       {"", nullptr, "en_US", false, ""},
     };
     XKApplication* app = XKApplication::instance();
     ASSERT_NE(app, nullptr);
@@ -236,6 +237,40 @@ TEST(XKApplicationObject, InitializeRegistersTheApplicationReaders)
     app->ExitKavrioAPI();
 }
 
+// An initialisation that fails after the library instance exists leaves it behind; the
+// shutdown that follows deletes it with its managers, and a new initialisation starts afresh.
+TEST(XKApplicationObject, ShutdownAfterAFailedInitialiseReleasesTheLibrary)
+{
+    static int s_iDisplays = 0;
+    struct CountedDisplay : public BKDisplayManagerServices
+    {
+        CountedDisplay() { ++s_iDisplays; }
+        ~CountedDisplay() override { --s_iDisplays; }
+        BKViewManagerServices* GetViewManagerServices() override { return nullptr; }
+        int GetNumFrameSets() const override { return 0; }
+        const BKFrameSetUsage* GetFrameSetUsage(int) const override { return nullptr; }
+    };
+    XKApplication* app = XKApplication::instance();
+    BKSetDisplayManagerCreator([](BKKavrioAPIInstance*) -> BKDisplayManagerServices*
+                               { return new CountedDisplay; });
+    XKApplication::setViewManagerInstaller([](BKKavrioAPIInstance*) { return false; });
+    EXPECT_FALSE(app->initialize());
+    EXPECT_NE(app->GetKavrioAPIInstance(), nullptr) << "left behind by the failure";
+    EXPECT_EQ(s_iDisplays, 1);
+
+    app->ExitKavrioAPI();
+    EXPECT_EQ(app->GetKavrioAPIInstance(), nullptr);
+    EXPECT_FALSE(app->IsKavrioAPIInitialised());
+    EXPECT_EQ(s_iDisplays, 0) << "the display manager went with the instance";
+
+    XKApplication::setViewManagerInstaller(&XKViewManager::install);
+    BKSetDisplayManagerCreator(nullptr);
+    ASSERT_TRUE(app->initialize());
+    EXPECT_EQ(s_iDisplays, 0);
+    EXPECT_NE(app->GetKavrioAPIInstance()->GetDisplayManager(), nullptr);
+    app->ExitKavrioAPI();
+}
+
 TEST(XKApplicationObject, MessageBoxesTakeTheBusyCursorAwayAndClearTheLibraryError)
 {
     struct Case
@@ -266,16 +301,18 @@ TEST(XKApplicationObject, MessageBoxesTakeTheBusyCursorAwayAndClearTheLibraryErr
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         int width = -1;
         bool cursorGone = false;
-        QTimer::singleShot(0, [&]
-        {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            cursorGone = QApplication::overrideCursor() == nullptr;
-            if (!box)
-                return;
-            icon = box->icon();
-            width = box->width();
-            box->button(QMessageBox::Ok)->click();
-        });
+        QTimer::singleShot(0,
+                           [&]
+                           {
+                               auto* box =
+                                   qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                               cursorGone = QApplication::overrideCursor() == nullptr;
+                               if (!box)
+                                   return;
+                               icon = box->icon();
+                               width = box->width();
+                               box->button(QMessageBox::Ok)->click();
+                           });
         c.show(error);
         EXPECT_TRUE(cursorGone) << c.name;
         EXPECT_EQ(icon, c.icon) << c.name;
@@ -288,8 +325,10 @@ TEST(XKApplicationObject, MessageBoxesTakeTheBusyCursorAwayAndClearTheLibraryErr
 
 TEST(XKApplicationObject, CheckStatesAndSignalBlocker)
 {
-    const std::pair<unsigned char, Qt::CheckState> states[] = {
-        {0, Qt::Unchecked}, {1, Qt::Checked}, {2, Qt::PartiallyChecked}, {255, Qt::PartiallyChecked}};
+    const std::pair<unsigned char, Qt::CheckState> states[] = {{0, Qt::Unchecked},
+                                                               {1, Qt::Checked},
+                                                               {2, Qt::PartiallyChecked},
+                                                               {255, Qt::PartiallyChecked}};
     for (const auto& [state, expected] : states)
         EXPECT_EQ(XKApplication::toCheckState(state), expected) << int(state);
 

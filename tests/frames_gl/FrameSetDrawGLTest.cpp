@@ -9,6 +9,7 @@
 #include "BKOClipPlane.h"
 #include "BKOColorLegend.h"
 #include "BKOColorLegendHandler.h"
+#include "BKODisplayList.h"
 #include "BKODrawContext.h"
 #include "BKOMirrorHandler.h"
 #include "BKORenderContextWin.h"
@@ -403,6 +404,46 @@ TEST_F(FrameSetDrawGL, DisplayListsAreRebuiltWhenTheirSourcesChange)
     ASSERT_EQ(lists->m_FringeTextures.GetNumLists(), 1);
     EXPECT_EQ(lists->m_FringeTextures.GetListValidity(0), legend->GetTextureChangeCount());
     EXPECT_EQ(lists->m_ImageTextures.GetNumLists(), 0) << "no data manager, no images";
+}
+
+// Entries that got no GL name are not marked built, and nothing is compiled into list 0:
+// they stay stale, and lists made anew for the frame set are built.
+TEST_F(FrameSetDrawGL, DisplayListsWithoutANameStayStale)
+{
+    static BKGLListCallTable table = BKGetDefaultGLListCallTable();
+    table.genLists = [](int) { return 0u; };
+    BKFrameSetDisplayLists* lists = m_dc.FindFrameSetDisplayLists(5);
+    ASSERT_NE(lists, nullptr);
+    lists->SetGLCallTable(&table);
+    while (glGetError() != GL_NO_ERROR)
+    {
+    }
+
+    for (const bool force : {false, true})
+    {
+        SCOPED_TRACE(force ? "forced" : "not forced");
+        m_frameSet->PrepareDisplayLists(m_dc, force);
+        const BKDisplayListArray& materials = lists->m_MaterialLists;
+        ASSERT_EQ(materials.GetNumLists(), 3);
+        for (int i = 0; i < 3; ++i)
+        {
+            EXPECT_EQ(materials.GetListName(i), 0u);
+            EXPECT_NE(materials.GetListValidity(i),
+                      m_frameSet->GetPartAttributes(i)->GetMaterialChangeCount())
+                << "entry " << i << " is not built";
+        }
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "nothing compiled";
+    }
+
+    ASSERT_TRUE(m_dc.RemoveAllFrameSetDisplayLists(true));
+    ASSERT_TRUE(m_frameSet->PrepareDisplayLists(m_dc, false));
+    const BKDisplayListArray& materials = m_dc.FindFrameSetDisplayLists(5)->m_MaterialLists;
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_NE(materials.GetListName(i), 0u);
+        EXPECT_EQ(materials.GetListValidity(i),
+                  m_frameSet->GetPartAttributes(i)->GetMaterialChangeCount());
+    }
 }
 
 TEST_F(FrameSetDrawGL, LegendsPlacedByHandAndTheShowLegendSwitch)

@@ -1,9 +1,13 @@
 // The display part's lifecycle, shared members and queries: cloning and releasing, result
 // lists, polygon flags, the draw matrix, draw style, displaced positions, IDs, bounding
-// boxes, fringe type and stipples.
+// boxes, fringe type, stipples, segments outside the frustum and the depth of a pixel size.
+#include "../render/DrawContextTestRecorder.h"
 #include "PartFixture.h"
 
+#include "BKOPlane.h"
 #include "BKOProperty.h"
+
+#include <algorithm>
 
 using namespace parttest;
 
@@ -367,4 +371,73 @@ TEST(PartModelTest, EdgeTypesLeaveOutPolygonsFlaggedForTheFringeState)
     EXPECT_TRUE(diagonalIsOutline());
     BKPart bare(0);
     EXPECT_FALSE(bare.UpdateNodeAndEdgeTypes());
+}
+
+// The expanded-element drawing skips segments wholly outside the frustum widened by the
+// largest section: a segment passing a corner is outside though neither end is inside one
+// plane's half alone, and widening brings a segment just beside the frustum in.
+TEST(PartModelTest, SegmentsOutsideTheFrustumAndItsWidening)
+{
+    BKPartitionerPlanes frustum;
+    ASSERT_TRUE(frustum.SetFrustum(BKFloatRect(-1, -1, 1, 1), 1, 10, BKMatrix4()));
+    struct Case
+    {
+        const char* name;
+        BKVector p0, p1;
+        float widening;
+        bool outside;
+    } cases[] = {
+        {"inside", {0, 0, -2}, {0.5f, 0, -5}, 0, false},
+        {"through, both ends outside", {-20, 0, -5}, {20, 0, -5}, 0, false},
+        {"behind the eye", {0, 0, 1}, {0, 0, 0.5f}, 0, true},
+        {"beyond the far plane", {0, 0, -11}, {1, 1, -12}, 0, true},
+        // At depth 4 the frustum reaches x + y = 0 at the corner (4, 4); this line passes
+        // outside it, with one end beside each side plane.
+        {"past a corner", {9, 0, -4}, {0, 9, -4}, 0, true},
+        {"beside a side", {4.5f, 0, -4}, {4.5f, 1, -4}, 0, true},
+        {"beside a side, widened", {4.5f, 0, -4}, {4.5f, 1, -4}, 1, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        BKPartitionerPlanes planes;
+        ASSERT_TRUE(planes.CopyFrom(frustum));
+        planes.Offset(c.widening);
+        EXPECT_EQ(BKPart::IsSegmentOutside(planes, c.p0, c.p1), c.outside);
+        EXPECT_EQ(BKPart::IsSegmentOutside(planes, c.p1, c.p0), c.outside) << "either direction";
+    }
+}
+
+// A length of the given world size seen from the answered eye distance spans one pixel along
+// the finer axis of the viewport.
+TEST(PartModelTest, DepthForScreenSizeIsWhereTheSizeCoversOnePixel)
+{
+    struct Case
+    {
+        int width, height;
+        BKFloatRect box;
+        float nearDist;
+        float size;
+    } cases[] = {
+        {100, 100, {-0.5f, -0.5f, 0.5f, 0.5f}, 1, 0.2f},
+        {100, 200, {-0.5f, -0.5f, 0.5f, 0.5f}, 1, 1},
+        {640, 480, {-0.4f, -0.3f, 0.4f, 0.3f}, 0.5f, 3},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " size " << c.size);
+        kavtest::RecordedDrawContext r;
+        ASSERT_TRUE(r.dc.SetViewport(0, 0, c.width, c.height, 0));
+        ASSERT_TRUE(r.dc.SetProjection(c.nearDist, 100, true, c.box, 0));
+        const float depth = BKPart::GetDepthForScreenSize(r.dc, c.size);
+        ASSERT_GT(depth, 0.0f);
+        // On the near plane the length shrinks by near / depth.
+        const float onNear = c.size * c.nearDist / depth;
+        const float pixelsX = onNear * c.width / c.box.GetWidth();
+        const float pixelsY = onNear * c.height / c.box.GetHeight();
+        EXPECT_NEAR(std::max(pixelsX, pixelsY), 1.0f, 1e-5f);
+    }
+    // Without a viewport there is no such distance.
+    kavtest::RecordedDrawContext r;
+    EXPECT_EQ(BKPart::GetDepthForScreenSize(r.dc, 1), 0.0f);
 }

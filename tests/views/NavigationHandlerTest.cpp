@@ -373,3 +373,36 @@ TEST(NavigationHandlerTest, RotationPointCompensation)
     f.handler.SetRotationPoint(BKVector(0, 0, -2), 1);
     EXPECT_EQ(f.handler.GetNavigationMatrix(), before);
 }
+
+// Compensation keeps the zoom when either point lies in the eye's plane (depth 0), where the
+// ratio of the depths has no value; the camera still moves.
+TEST(NavigationHandlerTest, RotationPointCompensationAtZeroDepthKeepsTheZoom)
+{
+    struct Case
+    {
+        const char* name;
+        BKVector oldPoint;
+        BKVector newPoint;
+    } cases[] = {
+        {"new point beside the eye", BKVector(), BKVector(1, 0, 10)},
+        {"old point beside the eye", BKVector(2, 0, 10), BKVector()},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        NavigationFixture f;
+        f.view.SetBox(BKBoundingBox(-1, -1, -1, 1, 1, 1));
+        f.handler.SetViewpoint(BKVector(0, 0, 10), BKVector(), BKVector(0, 1, 0));
+        f.handler.SetZoomFactor(2.0f);
+        f.handler.SetRotationPoint(c.oldPoint, 0);
+        const float oldDepth = -ToEye(f.handler, c.oldPoint).z;
+        f.handler.SetRotationPoint(c.newPoint, 1);
+        EXPECT_EQ(f.handler.GetRotationPoint(), c.newPoint);
+        EXPECT_EQ(f.handler.GetZoomFactor(), 2.0f);
+        const BKMatrix4& after = f.handler.GetNavigationMatrix();
+        for (int k = 0; k < 16; ++k)
+            ASSERT_TRUE(std::isfinite(after.m[k])) << k;
+        // The camera still moves: the new point comes to the old point's depth.
+        EXPECT_NEAR(-ToEye(f.handler, c.newPoint).z, oldDepth, 1e-4f);
+    }
+}
