@@ -4,6 +4,7 @@
 #include "BKOClassType.h"
 #include "BKODataImageManager.h"
 #include "BKODataManager.h"
+#include "BKOGLStateCache.h"
 #include "BKOImage.h"
 #include "BKOMaterial.h"
 #include "BKOProperty.h"

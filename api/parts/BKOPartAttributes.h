@@ -8,7 +8,6 @@
 #pragma once
 
 #include "BKOBoundingBox.h"
-#include "BKOGLStateCache.h"
 #include "BKOMath.h"
 #include "BKOObject.h"
 #include "BKOValues.h"

@@ -9,6 +9,7 @@
 #include "BKODisplayNodes.h"
 #include "BKODrawContext.h"
 #include "BKOFEMElements.h"
+#include "BKOGLStateCache.h"
 #include "BKOIFSGeometry.h"
 #include "BKOImage.h"
 #include "BKOMaterial.h"

@@ -8,6 +8,7 @@
 #include "BKODrawContext.h"
 #include "BKOFEMElements.h"
 #include "BKOFEMPart.h"
+#include "BKOGLStateCache.h"
 #include "BKOIFSGeometry.h"
 #include "BKONodes.h"
 #include "BKOPartAttributes.h"
