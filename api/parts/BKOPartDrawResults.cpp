@@ -288,7 +288,7 @@ void BKPart::DrawVectors(BKDrawContext& dc, const BKPartColorLegend* legend)
                     index = i < numNodeIndices ? nodeIndices[i] : 0;
                 else if (i < values->GetCount())
                     index = LegendIndex(*legend, (*values)[i]);
-                legend->SetGLColorByIndex(index, 255);
+                drawer->SetVectorColor(legend->GetColorByIndex(index), 255);
             }
             drawer->DrawVector(dc, position, v);
         }
