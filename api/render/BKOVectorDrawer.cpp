@@ -13,7 +13,9 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 
 namespace
@@ -175,7 +177,7 @@ BKVectorDrawer::BKVectorDrawer(int id, const BKString& name)
       m_bShortAsPoints(false), m_iPointSize(1), m_iDrawMode(0), m_pBatchContext(nullptr),
       m_bSavedTwoSidedLighting(false), m_bSavedNormalize(false), m_bDrawRangeElements(false),
       m_vertexBuffer(true), m_normalBuffer(true), m_indexBuffer(false), m_iNumDrawn(0),
-      m_iNumShort(0), m_afColor{1.0f, 1.0f, 1.0f, 1.0f}, m_bCulling(false), m_bSavedCullFace(false),
+      m_iNumShort(0), m_aColor{255, 255, 255, 255}, m_bCulling(false), m_bSavedCullFace(false),
       m_iSavedCullFaceMode(GL_BACK), m_iRunLines(0), m_iRunTriangles(0), m_iRunPoints(0)
 {
     m_builtShape.SetUnset();
@@ -311,7 +313,11 @@ bool BKVectorDrawer::BeginDrawing(BKDrawContext& dc, int requestedMode)
     dc.SetPointSize(m_iPointSize);
     if (!m_bUse3DArrows)
     {
-        glGetFloatv(GL_CURRENT_COLOR, m_afColor);
+        // The run keeps colours as bytes, as the frame buffer does.
+        float current[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+        glGetFloatv(GL_CURRENT_COLOR, current);
+        for (int k = 0; k < 4; ++k)
+            m_aColor[k] = static_cast<uint8_t>(std::clamp(current[k], 0.0f, 1.0f) * 255.0f + 0.5f);
         if (!m_pRun)
         {
             m_pRun.reset(new (std::nothrow) RunVertex[kRunVertices]);
@@ -396,13 +402,11 @@ void BKVectorDrawer::EndCulling()
 
 void BKVectorDrawer::SetVectorColor(const BKRGBColor& color, uint8_t alpha)
 {
-    m_afColor[0] = color.r / 255.0f;
-    m_afColor[1] = color.g / 255.0f;
-    m_afColor[2] = color.b / 255.0f;
-    m_afColor[3] = alpha / 255.0f;
-    // Line vectors of a batch take it from the run arrays.
-    if (!m_pBatchContext || m_bUse3DArrows)
-        glColor4ub(color.r, color.g, color.b, alpha);
+    m_aColor[0] = color.r;
+    m_aColor[1] = color.g;
+    m_aColor[2] = color.b;
+    m_aColor[3] = alpha;
+    glColor4ub(color.r, color.g, color.b, alpha);
 }
 
 void BKVectorDrawer::DrawVector(BKDrawContext& dc, const BKVector& point, const BKVector& vector)
@@ -498,8 +502,7 @@ bool BKVectorDrawer::HasRunRoom() const
 void BKVectorDrawer::AddRunVertex(int& count, int first, const BKVector& p)
 {
     RunVertex& v = m_pRun[static_cast<size_t>(first + count++)];
-    for (int k = 0; k < 4; ++k)
-        v.color[k] = m_afColor[k];
+    std::memcpy(v.color, m_aColor, sizeof(v.color));
     v.position[0] = p.x;
     v.position[1] = p.y;
     v.position[2] = p.z;
@@ -562,7 +565,7 @@ void BKVectorDrawer::DrawRun(BKDrawContext& dc)
         return;
     dc.SetLighting(false);
     const RunVertex* run = m_pRun.get();
-    glColorPointer(4, GL_FLOAT, sizeof(RunVertex), run->color);
+    glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(RunVertex), run->color);
     glVertexPointer(3, GL_FLOAT, sizeof(RunVertex), run->position);
     glEnableClientState(GL_COLOR_ARRAY);
     glEnableClientState(GL_VERTEX_ARRAY);
@@ -585,7 +588,6 @@ void BKVectorDrawer::EndDrawing(BKDrawContext& dc)
     if (!m_bUse3DArrows)
     {
         DrawRun(dc);
-        glColor4fv(m_afColor);
         m_pBatchContext = nullptr;
         return;
     }

@@ -81,7 +81,7 @@ public:
     // built. Mode 0 picks buffer objects when the render context has them, else vertex
     // arrays.
     bool BeginDrawing(BKDrawContext& dc, int requestedMode);
-    // The colour of the vectors drawn next (also the current GL colour once the batch ends).
+    // The colour of the vectors drawn next, made the current GL colour as well.
     void SetVectorColor(const BKRGBColor& color, uint8_t alpha);
     // The transformed vector at the point; nothing outside a batch.
     void DrawVector(BKDrawContext& dc, const BKVector& point, const BKVector& vector);
@@ -112,7 +112,7 @@ private:
     // One vertex of the run arrays of line vectors.
     struct RunVertex
     {
-        float color[4];
+        uint8_t color[4];
         float position[3];
     };
     bool HasRunRoom() const;
@@ -158,7 +158,7 @@ private:
     int32_t m_iNumDrawn;
     int32_t m_iNumShort;
     // The colour of the vectors drawn next.
-    float m_afColor[4];
+    uint8_t m_aColor[4];
     // Back-face culling of the open batch and the state it found.
     bool m_bCulling;
     bool m_bSavedCullFace;
