@@ -5,7 +5,7 @@
 // iteration draws two frames, each one complete view draw with glFinish: the fringes alone,
 // then with a vector at every node, as 3D arrows or as line vectors with heads, coloured by
 // the scalar and scaled automatically to 5 to 8 node spacings. The counters give both
-// frames' mean seconds, the vectors drawn and the ratio of the two frames.
+// frames' fastest seconds, the vectors drawn and the ratio of the two frames.
 #include "BKODrawContext.h"
 #include "BKOPartAttributes.h"
 #include "BKOVectorDrawer.h"
@@ -14,6 +14,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -118,21 +119,21 @@ void BM_VectorsAgainstFringes(benchmark::State& state, int drawMode)
     // A first frame of each kind fills what the draw keeps.
     ShowVectors(scene, true, drawMode);
     Frame(scene);
-    double fringes = 0, vectors = 0;
+    // The fastest of each: what the other programs on the machine take away varies.
+    double fringes = 1e30, vectors = 1e30;
     for (auto _ : state)
     {
         ShowVectors(scene, false, drawMode);
-        fringes += Frame(scene);
+        fringes = std::min(fringes, Frame(scene));
         ShowVectors(scene, true, drawMode);
-        vectors += Frame(scene);
+        vectors = std::min(vectors, Frame(scene));
     }
     const BKDrawContext* dc = scene.View().GetDrawContext();
     const auto* drawer = dc ? static_cast<const BKVectorDrawer*>(dc->GetContextObject(
                                   kPartVectorDrawerID, BK_CTX_OBJ_TYPE_VECTOR_DRAWER))
                             : nullptr;
-    const double n = double(state.iterations());
-    state.counters["fringe_frame_s"] = fringes / n;
-    state.counters["vector_frame_s"] = vectors / n;
+    state.counters["fringe_frame_s"] = fringes;
+    state.counters["vector_frame_s"] = vectors;
     state.counters["vectors"] = drawer ? drawer->GetNumDrawn() : 0;
     state.counters["x_fringes"] = vectors / fringes;
 }
@@ -143,6 +144,6 @@ BENCHMARK_CAPTURE(BM_VectorsAgainstFringes, Arrows3D, 1)
     ->UseRealTime();
 BENCHMARK_CAPTURE(BM_VectorsAgainstFringes, LineVectors, 0)
     ->Unit(benchmark::kSecond)
-    ->Iterations(3)
+    ->Iterations(5)
     ->UseRealTime();
 } // namespace
