@@ -1,7 +1,7 @@
 // A 10^5-element plate of quadrilaterals (400 x 250) with unlit node fringes, read from a
 // generated JRF file through the frame generator and shown by a view on a 1024 x 768
 // off-screen context, drawn once; for the benchmarks of views and of what the user does in
-// them.
+// them. Other models and vector results can take the plate's place.
 #pragma once
 
 #include "BKAUInterfaceJRFKavrio6.h"
@@ -21,9 +21,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace plate
 {
@@ -32,11 +34,24 @@ constexpr int kNy = 250;
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
 
+// What a scene reads and how it shows it; the defaults are the plate above with unlit
+// fringes coloured by vertex.
+struct Setup
+{
+    // Writes the model into the file, nodal scalar 1 the fringe result; the plate above
+    // when empty.
+    std::function<bool(const std::string& path)> write;
+    // Vector results the frame generator takes as well.
+    std::vector<BKIntPair> vectors;
+    bool unlitFringes = true;
+};
+
 class Scene
 {
 public:
     // The view shown; a library view when none is given.
-    explicit Scene(benchmark::State& state, std::unique_ptr<BKView> view = nullptr)
+    explicit Scene(benchmark::State& state, std::unique_ptr<BKView> view = nullptr,
+                   const Setup& setup = Setup())
         : m_view(std::move(view))
     {
         if (!BKRenderContextWin::IsPBufferAvailable())
@@ -55,8 +70,13 @@ public:
         BKInstallJRFInterface();
         m_instance = std::make_unique<BKKavrioAPIInstance>(1);
         m_frameSets = std::make_unique<BKFrameSetManager>(nullptr, m_instance.get());
-        const std::string file = kavexamples::WritePlateJRF(
-            m_folder + "/plate.jrf", kNx, kNy, "Sum", [](int i, int j) { return float(i + j); });
+        const std::string path = m_folder + "/plate.jrf";
+        const bool written =
+            setup.write ? setup.write(path)
+                        : !kavexamples::WritePlateJRF(path, kNx, kNy, "Sum",
+                                                      [](int i, int j) { return float(i + j); })
+                               .empty();
+        const std::string file = written ? path : std::string();
         BKDatabase* db = m_instance->Init() && !file.empty()
                              ? m_instance->GetDataManager()->AddCreateDatabaseFromFile(
                                    BKString(file.c_str()), -1, 0)
@@ -77,17 +97,23 @@ public:
         states.Add(1);
         generator.SetStateIDs(states);
         generator.SetFringeResultID(BKIntPair(1, -1));
+        BKIntPairArray vectors;
+        for (const BKIntPair& ids : setup.vectors)
+            vectors.Add(ids);
+        generator.SetVectorResultIDs(vectors);
         if (!generator.GenerateDisplayModel(nullptr, -1, false, false))
         {
             state.SkipWithError("no display model");
             return;
         }
-        for (int i = 0; i < frameSet->GetNumPartAttributes(); ++i)
+        m_frameSet = frameSet;
+        for (int i = 0; setup.unlitFringes && i < frameSet->GetNumPartAttributes(); ++i)
         {
             frameSet->GetPartAttributes(i)->GetDrawAttributes().SetLighting(false);
             frameSet->GetPartAttributes(i)->GetFringeAttributes().SetDrawFringeColors(true);
         }
-        if (BKColorLegend* legend = frameSet->FindColorLegend(0, BKIntPair(-1, -1)))
+        BKColorLegend* legend = frameSet->FindColorLegend(0, BKIntPair(-1, -1));
+        if (legend && setup.unlitFringes)
             legend->SetTexturedFringes(false);
         m_context.SetAutoDelete(false);
         if (!m_context.CreatePBuffer(BKIntPair(kWidth, kHeight)))
@@ -124,11 +150,13 @@ public:
 
     bool Ok() const { return m_ok; }
     BKView& View() { return *m_view; }
+    BKFrameSet& FrameSet() { return *m_frameSet; }
 
 private:
     std::string m_folder;
     std::unique_ptr<BKKavrioAPIInstance> m_instance;
     std::unique_ptr<BKFrameSetManager> m_frameSets;
+    BKFrameSet* m_frameSet = nullptr; // held by the frame-set manager
     BKRenderContextWin m_context;
     std::unique_ptr<BKView> m_view;
     bool m_ok = false;

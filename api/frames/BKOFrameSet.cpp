@@ -19,6 +19,7 @@
 #include "BKOMetaData.h"
 #include "BKOMirrorHandler.h"
 #include "BKOPart.h"
+#include "BKOPartDrawSettings.h"
 #include "BKOProperty.h"
 #include "BKOPropertyGroup.h"
 #include "BKOScalarSettings.h"
@@ -1171,6 +1172,38 @@ bool BKFrameSet::AddVectorSettings(BKVectorSettings* settings)
         return false;
     if (!m_apVectorSettings.SetAtGrow(GetNumVectorSettings(), settings))
         return SetAllocError(BK_LOCATION("BKFrameSet::AddVectorSettings()"));
+    return true;
+}
+
+bool BKFrameSet::GetVectorSettings(const BKIntPair& ids, BKPartVectorSettings& out) const
+{
+    const BKVectorSettings* settings = GetVectorSettings(ids);
+    if (!settings)
+        return false;
+    out.showVectors = settings->GetShowVectors();
+    out.localCoords = settings->GetLocalCoords();
+    out.showOnlyRefNodes = settings->GetShowOnlyRefNodes();
+    out.filter = settings->GetFilter();
+    out.visibleMin = settings->GetVisibleRange().minimum;
+    out.visibleMax = settings->GetVisibleRange().maximum;
+    out.clamp = settings->GetClamp();
+    out.clampMin = settings->GetClampRange().minimum;
+    out.clampMax = settings->GetClampRange().maximum;
+    out.scaleFactor = settings->GetVectorScaleFactor();
+    out.autoScale = settings->GetAutomaticScaling();
+    out.autoScaleFactor = settings->GetAutomaticScaleFactor();
+    out.offset = settings->GetDisplayOffsetVector();
+    out.nullVectorThreshold = settings->GetNullVectorThreshold();
+    out.nullVectorPoints = settings->GetNullVectorPoints();
+    out.nullVectorPointSize = settings->GetNullVectorPointSize();
+    out.colorMode = settings->GetColorMode();
+    out.color = settings->GetVectorColor();
+    out.skipBy = settings->GetSkipBy();
+    out.startOffset = settings->GetStartOffset();
+    out.drawMode = settings->GetDrawMode();
+    out.lineWidth = settings->GetLineWidth();
+    out.vectorType = settings->GetVectorType();
+    out.arrowSize = settings->GetArrowSize();
     return true;
 }
 

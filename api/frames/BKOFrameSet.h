@@ -270,6 +270,8 @@ public:
     bool GetShowComplementMesh() const override { return m_attributes.m_bComplementMesh; }
     int GetFringeTextureIndex(const BKPartColorLegend& legend) const override;
     int GetImageTextureIndex(const BKRGBImage* image) const override;
+    // The record of the vector settings of the result; false when the frame set has none.
+    bool GetVectorSettings(const BKIntPair& ids, BKPartVectorSettings& settings) const override;
 
     // BKSelectionFrameSet.
     bool GetParts(int partIndex, int geometryID, int partID,

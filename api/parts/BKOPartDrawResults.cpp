@@ -264,6 +264,8 @@ void BKPart::DrawVectors(BKDrawContext& dc, const BKPartColorLegend* legend)
         if (!drawer->BeginDrawing(dc, BK_VD_MODE_AUTO))
             continue;
         VectorPositions positions(*this, g);
+        // Neighbouring vectors mostly share a colour: look it up when the index changes.
+        int colorIndex = -1;
         for (int i = first; i < last; i += stride)
         {
             if (vs.showOnlyRefNodes)
@@ -288,7 +290,9 @@ void BKPart::DrawVectors(BKDrawContext& dc, const BKPartColorLegend* legend)
                     index = i < numNodeIndices ? nodeIndices[i] : 0;
                 else if (i < values->GetCount())
                     index = LegendIndex(*legend, (*values)[i]);
-                legend->SetGLColorByIndex(index, 255);
+                if (index != colorIndex)
+                    drawer->SetVectorColor(legend->GetColorByIndex(index), 255);
+                colorIndex = index;
             }
             drawer->DrawVector(dc, position, v);
         }

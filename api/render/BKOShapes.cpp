@@ -158,17 +158,19 @@ float PushPlacement(const BKVector& start, const BKVector& end)
 }
 } // namespace
 
-void BKDrawArrowHead(const BKVector& start, const BKVector& end, float size, int style)
+int BKGetArrowHead(const BKVector& start, const BKVector& end, float size, int style,
+                   BKVector (&vertices)[BK_ARROW_HEAD_MAX_VERTICES], BKArrowHeadKind& kind)
 {
+    kind = BKArrowHeadKind::TRIANGLES;
     const BKVector delta = end - start;
     const float d = delta.GetLength();
     if (!(d >= 1e-5f))
-        return;
+        return 0;
     const BKVector u = delta / d;
     BKVector p;
     u.GetPerpendicular(p);
     if (!(p.GetLength() >= 1e-5f))
-        return;
+        return 0;
     p.Normalize();
     const BKVector q = p.Cross(u);
     const float headLength = 0.2f * d * size;
@@ -176,52 +178,73 @@ void BKDrawArrowHead(const BKVector& start, const BKVector& end, float size, int
     const BKVector base = end - u * headLength;
     const BKVector P = p * halfWidth;
     const BKVector Q = q * halfWidth;
+    int n = 0;
+    auto triangle = [&](const BKVector& a, const BKVector& b, const BKVector& c)
+    {
+        vertices[n++] = a;
+        vertices[n++] = b;
+        vertices[n++] = c;
+    };
     switch (style)
     {
     case 1:
     case 101:
     case 999:
-        glBegin(GL_TRIANGLES);
-        Triangle(end, base + Q, base - Q);
-        Triangle(end, base + P, base - P);
-        glEnd();
+        triangle(end, base + Q, base - Q);
+        triangle(end, base + P, base - P);
         break;
     case 2:
     case 102:
-        glBegin(GL_TRIANGLES);
-        Triangle(base, end + Q, end - Q);
-        Triangle(base, end + P, end - P);
-        glEnd();
+        triangle(base, end + Q, end - Q);
+        triangle(base, end + P, end - P);
         break;
     case 3:
     case 103:
     {
         const BKVector base2 = end - u * (2.0f * headLength);
-        glBegin(GL_TRIANGLES);
-        Triangle(end, base + Q, base - Q);
-        Triangle(end, base + P, base - P);
-        Triangle(base, base2 + Q, base2 - Q);
-        Triangle(base, base2 + P, base2 - P);
-        glEnd();
+        triangle(end, base + Q, base - Q);
+        triangle(end, base + P, base - P);
+        triangle(base, base2 + Q, base2 - Q);
+        triangle(base, base2 + P, base2 - P);
         break;
     }
     case 4:
-        glBegin(GL_LINE_LOOP);
-        Triangle(end, base + Q, base - Q);
-        glEnd();
-        glBegin(GL_LINE_LOOP);
-        Triangle(end, base + P, base - P);
-        glEnd();
+        kind = BKArrowHeadKind::LOOPS;
+        triangle(end, base + Q, base - Q);
+        triangle(end, base + P, base - P);
         break;
     case 105:
-        glBegin(GL_LINES);
-        Vertex(end + Q * 2.0f);
-        Vertex(end - Q * 2.0f);
-        glEnd();
+        kind = BKArrowHeadKind::LINES;
+        vertices[n++] = end + Q * 2.0f;
+        vertices[n++] = end - Q * 2.0f;
         break;
     default:
         break;
     }
+    return n;
+}
+
+void BKDrawArrowHead(const BKVector& start, const BKVector& end, float size, int style)
+{
+    BKVector vertices[BK_ARROW_HEAD_MAX_VERTICES];
+    BKArrowHeadKind kind;
+    const int n = BKGetArrowHead(start, end, size, style, vertices, kind);
+    if (n == 0)
+        return;
+    if (kind == BKArrowHeadKind::LOOPS)
+    {
+        for (int k = 0; k < n; k += 3)
+        {
+            glBegin(GL_LINE_LOOP);
+            Triangle(vertices[k], vertices[k + 1], vertices[k + 2]);
+            glEnd();
+        }
+        return;
+    }
+    glBegin(kind == BKArrowHeadKind::LINES ? GL_LINES : GL_TRIANGLES);
+    for (int k = 0; k < n; ++k)
+        Vertex(vertices[k]);
+    glEnd();
 }
 
 void BKDrawLineSegment(const BKVector& a, const BKVector& b)

@@ -32,6 +32,19 @@ enum : int
 // than 1e-5.
 void BKDrawArrowHead(const BKVector& start, const BKVector& end, float size, int style);
 
+// The corners of that head without drawing it, for callers that collect many heads: how many
+// there are (0 when nothing is drawn) and how they join, triangles or outlines of triangles
+// by threes, lines by twos.
+enum class BKArrowHeadKind
+{
+    TRIANGLES,
+    LOOPS,
+    LINES,
+};
+constexpr int BK_ARROW_HEAD_MAX_VERTICES = 12;
+int BKGetArrowHead(const BKVector& start, const BKVector& end, float size, int style,
+                   BKVector (&vertices)[BK_ARROW_HEAD_MAX_VERTICES], BKArrowHeadKind& kind);
+
 void BKDrawLineSegment(const BKVector& a, const BKVector& b);
 void BKDrawRectangleOutline2D(float x0, float y0, float x1, float y1);
 void BKDrawRectOutline(const BKFloatRect& rect);

@@ -13,7 +13,9 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 
 namespace
@@ -21,9 +23,50 @@ namespace
 constexpr int kGlyphSegments = 20;
 constexpr float kPi = 3.1415927f;
 
+// The run arrays of line vectors: vertices of lines, of triangles and of points. One vector
+// adds at most its segment and two heads outlined (each outline corner twice), two heads of
+// triangles, or one point.
+constexpr int kRunLineVertices = 16384;
+constexpr int kRunTriangleVertices = 16384;
+constexpr int kRunPointVertices = 4096;
+constexpr int kMaxLinesPerVector = 2 + 2 * 2 * BK_ARROW_HEAD_MAX_VERTICES;
+constexpr int kMaxTrianglesPerVector = 2 * BK_ARROW_HEAD_MAX_VERTICES;
+constexpr int kRunFirstTriangle = kRunLineVertices;
+constexpr int kRunFirstPoint = kRunFirstTriangle + kRunTriangleVertices;
+constexpr int kRunVertices = kRunFirstPoint + kRunPointVertices;
+
 bool IsGlyphStyle(int style)
 {
     return (style >= 0 && style <= 3) || (style >= 101 && style <= 105);
+}
+
+// Whether the glyph of the shape is closed, so that only its front faces can be seen from
+// outside: its pieces follow one another along the axis, and where a head's base disc ends
+// an open shaft the disc is at least as wide as the shaft. The flat end discs of style 105
+// stand out of its shaft, and their backs show.
+bool IsClosedGlyph(const BKArrowShape& shape)
+{
+    const float h = shape.headLength;
+    const bool discsCover = shape.headRadius >= shape.shaftRadius;
+    switch (shape.style)
+    {
+    case 0:
+    case 104:
+        return true;
+    case 1:
+        return discsCover && h <= 1.0f;
+    case 2:
+        return h <= 1.0f;
+    case 3:
+    case 101:
+        return discsCover && 2.0f * h <= 1.0f;
+    case 102:
+        return 2.0f * h <= 1.0f;
+    case 103:
+        return discsCover && 4.0f * h <= 1.0f;
+    default:
+        return false;
+    }
 }
 
 // Appends a piece to the glyph's face set and node set, renumbered behind the nodes there.
@@ -134,7 +177,8 @@ BKVectorDrawer::BKVectorDrawer(int id, const BKString& name)
       m_bShortAsPoints(false), m_iPointSize(1), m_iDrawMode(0), m_pBatchContext(nullptr),
       m_bSavedTwoSidedLighting(false), m_bSavedNormalize(false), m_bDrawRangeElements(false),
       m_vertexBuffer(true), m_normalBuffer(true), m_indexBuffer(false), m_iNumDrawn(0),
-      m_iNumShort(0)
+      m_iNumShort(0), m_aColor{255, 255, 255, 255}, m_bCulling(false), m_bSavedCullFace(false),
+      m_iSavedCullFaceMode(GL_BACK), m_iRunLines(0), m_iRunTriangles(0), m_iRunPoints(0)
 {
     m_builtShape.SetUnset();
 }
@@ -269,6 +313,18 @@ bool BKVectorDrawer::BeginDrawing(BKDrawContext& dc, int requestedMode)
     dc.SetPointSize(m_iPointSize);
     if (!m_bUse3DArrows)
     {
+        // The run keeps colours as bytes, as the frame buffer does.
+        float current[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+        glGetFloatv(GL_CURRENT_COLOR, current);
+        for (int k = 0; k < 4; ++k)
+            m_aColor[k] = static_cast<uint8_t>(std::clamp(current[k], 0.0f, 1.0f) * 255.0f + 0.5f);
+        if (!m_pRun)
+        {
+            m_pRun.reset(new (std::nothrow) RunVertex[kRunVertices]);
+            if (!m_pRun)
+                return BKReportAllocError("BKVectorDrawer::BeginDrawing()", __FILE__, __LINE__);
+        }
+        m_iRunLines = m_iRunTriangles = m_iRunPoints = 0;
         dc.SetLineWidth(m_iLineWidth);
         m_pBatchContext = rc;
         return true;
@@ -306,8 +362,51 @@ bool BKVectorDrawer::BeginDrawing(BKDrawContext& dc, int requestedMode)
     dc.SetTwoSidedLighting(false);
     dc.SetNormalize(true);
     dc.SetSmoothShading(true);
+    BeginCulling();
     m_pBatchContext = rc;
     return true;
+}
+
+// Back faces of a closed glyph are hidden behind its front faces as long as depth is tested
+// and written, nothing blends and polygons are filled: culling them leaves the picture as it
+// is and spares the rasteriser half the glyph.
+void BKVectorDrawer::BeginCulling()
+{
+    m_bCulling = false;
+    if (!IsClosedGlyph(m_builtShape) || !glIsEnabled(GL_DEPTH_TEST) || glIsEnabled(GL_BLEND))
+        return;
+    GLboolean depthMask = GL_FALSE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
+    GLint polygonModes[2] = {0, 0};
+    glGetIntegerv(GL_POLYGON_MODE, polygonModes);
+    if (!depthMask || polygonModes[0] != GL_FILL || polygonModes[1] != GL_FILL)
+        return;
+    m_bSavedCullFace = glIsEnabled(GL_CULL_FACE) == GL_TRUE;
+    GLint mode = GL_BACK;
+    glGetIntegerv(GL_CULL_FACE_MODE, &mode);
+    m_iSavedCullFaceMode = mode;
+    glCullFace(GL_BACK);
+    glEnable(GL_CULL_FACE);
+    m_bCulling = true;
+}
+
+void BKVectorDrawer::EndCulling()
+{
+    if (!m_bCulling)
+        return;
+    m_bCulling = false;
+    glCullFace(static_cast<GLenum>(m_iSavedCullFaceMode));
+    if (!m_bSavedCullFace)
+        glDisable(GL_CULL_FACE);
+}
+
+void BKVectorDrawer::SetVectorColor(const BKRGBColor& color, uint8_t alpha)
+{
+    m_aColor[0] = color.r;
+    m_aColor[1] = color.g;
+    m_aColor[2] = color.b;
+    m_aColor[3] = alpha;
+    glColor4ub(color.r, color.g, color.b, alpha);
 }
 
 void BKVectorDrawer::DrawVector(BKDrawContext& dc, const BKVector& point, const BKVector& vector)
@@ -315,7 +414,19 @@ void BKVectorDrawer::DrawVector(BKDrawContext& dc, const BKVector& point, const 
     if (!m_pBatchContext)
         return;
     const float length2 = vector.GetLengthSq();
-    if (!(length2 > m_fMinLength2))
+    const bool isShort = !(length2 > m_fMinLength2);
+    if (!m_bUse3DArrows)
+    {
+        if (!HasRunRoom())
+            DrawRun(dc);
+        if (!isShort)
+            CollectLineVector(point, vector);
+        else if (m_bShortAsPoints)
+            AddRunVertex(m_iRunPoints, kRunFirstPoint, point);
+        m_iNumShort += isShort ? 1 : 0;
+        return;
+    }
+    if (isShort)
     {
         if (m_bShortAsPoints)
         {
@@ -325,12 +436,6 @@ void BKVectorDrawer::DrawVector(BKDrawContext& dc, const BKVector& point, const 
             glEnd();
         }
         ++m_iNumShort;
-        return;
-    }
-    if (!m_bUse3DArrows)
-    {
-        dc.SetLighting(false);
-        DrawLineVector(point, vector);
         return;
     }
     const float length = std::sqrt(length2);
@@ -387,28 +492,92 @@ void BKVectorDrawer::DrawGlyph() const
     }
 }
 
-void BKVectorDrawer::DrawLineVector(const BKVector& p, const BKVector& v) const
+bool BKVectorDrawer::HasRunRoom() const
+{
+    return m_iRunLines + kMaxLinesPerVector <= kRunLineVertices &&
+           m_iRunTriangles + kMaxTrianglesPerVector <= kRunTriangleVertices &&
+           m_iRunPoints < kRunPointVertices;
+}
+
+void BKVectorDrawer::AddRunVertex(int& count, int first, const BKVector& p)
+{
+    RunVertex& v = m_pRun[static_cast<size_t>(first + count++)];
+    std::memcpy(v.color, m_aColor, sizeof(v.color));
+    v.position[0] = p.x;
+    v.position[1] = p.y;
+    v.position[2] = p.z;
+}
+
+void BKVectorDrawer::AddArrowHead(const BKVector& tail, const BKVector& tip)
+{
+    BKVector corners[BK_ARROW_HEAD_MAX_VERTICES];
+    BKArrowHeadKind kind;
+    const int n = BKGetArrowHead(tail, tip, m_fArrowSize, m_iArrowStyle, corners, kind);
+    for (int k = 0; k < n; ++k)
+    {
+        if (kind == BKArrowHeadKind::TRIANGLES)
+            AddRunVertex(m_iRunTriangles, kRunFirstTriangle, corners[k]);
+        else if (kind == BKArrowHeadKind::LINES)
+            AddRunVertex(m_iRunLines, 0, corners[k]);
+        else
+        {
+            // An outline of three corners as three lines.
+            AddRunVertex(m_iRunLines, 0, corners[k]);
+            AddRunVertex(m_iRunLines, 0, corners[k % 3 == 2 ? k - 2 : k + 1]);
+        }
+    }
+}
+
+// The segment and its heads as the line drawing makes them, into the run arrays.
+void BKVectorDrawer::CollectLineVector(const BKVector& p, const BKVector& v)
 {
     const int style = m_iArrowStyle;
     if (style >= 0 && style <= 4)
     {
         const BKVector tip = p + v;
-        BKDrawLineSegment(p, tip);
+        AddRunVertex(m_iRunLines, 0, p);
+        AddRunVertex(m_iRunLines, 0, tip);
         if (style != 0)
-            BKDrawArrowHead(p, tip, m_fArrowSize, style);
+            AddArrowHead(p, tip);
     }
     else if (style >= 101 && style <= 105)
     {
         const BKVector half = v * 0.5f;
         const BKVector tail = p - half;
         const BKVector tip = p + half;
-        BKDrawLineSegment(tail, tip);
+        AddRunVertex(m_iRunLines, 0, tail);
+        AddRunVertex(m_iRunLines, 0, tip);
         if (style != 104)
         {
-            BKDrawArrowHead(tail, tip, m_fArrowSize, style);
-            BKDrawArrowHead(tip, tail, m_fArrowSize, style);
+            AddArrowHead(tail, tip);
+            AddArrowHead(tip, tail);
         }
     }
+    else
+        return;
+    ++m_iNumDrawn;
+}
+
+// The collected lines, heads and points, unlit, each vertex in its vector's colour.
+void BKVectorDrawer::DrawRun(BKDrawContext& dc)
+{
+    if (m_iRunLines == 0 && m_iRunTriangles == 0 && m_iRunPoints == 0)
+        return;
+    dc.SetLighting(false);
+    const RunVertex* run = m_pRun.get();
+    glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(RunVertex), run->color);
+    glVertexPointer(3, GL_FLOAT, sizeof(RunVertex), run->position);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    if (m_iRunLines > 0)
+        glDrawArrays(GL_LINES, 0, m_iRunLines);
+    if (m_iRunTriangles > 0)
+        glDrawArrays(GL_TRIANGLES, kRunFirstTriangle, m_iRunTriangles);
+    if (m_iRunPoints > 0)
+        glDrawArrays(GL_POINTS, kRunFirstPoint, m_iRunPoints);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+    m_iRunLines = m_iRunTriangles = m_iRunPoints = 0;
 }
 
 void BKVectorDrawer::EndDrawing(BKDrawContext& dc)
@@ -416,9 +585,14 @@ void BKVectorDrawer::EndDrawing(BKDrawContext& dc)
     BKRenderContext* rc = m_pBatchContext;
     if (!rc)
         return;
-    m_pBatchContext = nullptr;
     if (!m_bUse3DArrows)
+    {
+        DrawRun(dc);
+        m_pBatchContext = nullptr;
         return;
+    }
+    m_pBatchContext = nullptr;
+    EndCulling();
     if (m_iDrawMode == BK_VD_MODE_VERTEX_ARRAYS || m_iDrawMode == BK_VD_MODE_BUFFER_OBJECTS)
     {
         glDisableClientState(GL_NORMAL_ARRAY);

@@ -3,10 +3,14 @@
 // which vectors are drawn and how long (length filter, clamping, scale, offset, minimum
 // length). The 3D arrow is one unit glyph along +z, built once per arrow shape and drawn for
 // every vector under a rotation, a uniform scale and a translation, from buffer objects when
-// the render context has them, else from client vertex arrays.
+// the render context has them, else from client vertex arrays; where the glyph is closed and
+// hidden surfaces stay hidden, its back faces are culled. Line vectors are collected into
+// vertex arrays and drawn a run at a time.
 //
 // One batch: BeginDrawing, then per vector TransformVector and, when that says so,
-// DrawVector, then EndDrawing.
+// DrawVector, then EndDrawing. Vectors take the current colour at BeginDrawing, or the one
+// SetVectorColor gave last. Line vectors are drawn when a run is full and at EndDrawing,
+// under the matrices and state of that moment: a batch keeps them as they were at its start.
 #pragma once
 
 #include "BKOArray.h"
@@ -16,6 +20,7 @@
 #include "BKOValues.h"
 
 #include <cstdint>
+#include <memory>
 
 class BKDisplayNodes;
 class BKDrawContext;
@@ -76,12 +81,17 @@ public:
     // built. Mode 0 picks buffer objects when the render context has them, else vertex
     // arrays.
     bool BeginDrawing(BKDrawContext& dc, int requestedMode);
+    // The colour of the vectors drawn next, made the current GL colour as well.
+    void SetVectorColor(const BKRGBColor& color, uint8_t alpha);
     // The transformed vector at the point; nothing outside a batch.
     void DrawVector(BKDrawContext& dc, const BKVector& point, const BKVector& vector);
     void EndDrawing(BKDrawContext& dc);
 
     bool IsBatchOpen() const { return m_pBatchContext != nullptr; }
     int GetDrawMode() const { return m_iDrawMode; }
+    // Whether the open batch culls the glyph's back faces.
+    bool IsCulling() const { return m_bCulling; }
+    // Vectors of the open or last batch drawn as arrows or lines, and those too short.
     int GetNumDrawn() const { return m_iNumDrawn; }
     int GetNumShort() const { return m_iNumShort; }
 
@@ -99,8 +109,20 @@ public:
     bool ReleaseVBOs(BKRenderContext* rc);
 
 private:
-    void DrawLineVector(const BKVector& p, const BKVector& v) const;
+    // One vertex of the run arrays of line vectors.
+    struct RunVertex
+    {
+        uint8_t color[4];
+        float position[3];
+    };
+    bool HasRunRoom() const;
+    void AddRunVertex(int& count, int first, const BKVector& p);
+    void AddArrowHead(const BKVector& tail, const BKVector& tip);
+    void CollectLineVector(const BKVector& p, const BKVector& v);
+    void DrawRun(BKDrawContext& dc);
     void DrawGlyph() const;
+    void BeginCulling();
+    void EndCulling();
 
     bool m_bUse3DArrows;
     BKArrowShape m_arrowShape;
@@ -135,6 +157,18 @@ private:
     BKBufferObject m_indexBuffer;
     int32_t m_iNumDrawn;
     int32_t m_iNumShort;
+    // The colour of the vectors drawn next.
+    uint8_t m_aColor[4];
+    // Back-face culling of the open batch and the state it found.
+    bool m_bCulling;
+    bool m_bSavedCullFace;
+    int32_t m_iSavedCullFaceMode;
+    // The run arrays of line vectors: lines, then triangles, then points, each region with
+    // its fill count; made at the first batch of line vectors.
+    std::unique_ptr<RunVertex[]> m_pRun;
+    int32_t m_iRunLines;
+    int32_t m_iRunTriangles;
+    int32_t m_iRunPoints;
 };
 
 // The rotation of the quaternion (normalised through 2 / |q|^2) that carries +z as q turns

@@ -5,8 +5,10 @@
 #include "BKOFrameGenerator.h"
 #include "BKOFrameSet.h"
 #include "BKOPart.h"
+#include "BKOPartDrawSettings.h"
 #include "BKOPropertyGroup.h"
 #include "BKOScalarSettings.h"
+#include "BKOVectorSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -230,6 +232,73 @@ TEST(FrameSetTest, ListsAndSettings)
     EXPECT_EQ(frameSet->GetNumFrames(), 0);
     EXPECT_EQ(frameSet->GetNumPartAttributes(), 0);
     EXPECT_EQ(frameSet->GetNumScalarSettings(), 0);
+    BKRefCountClass::Release(frameSet);
+}
+
+// What a part reads of a result's vector settings through the part-side interface: every
+// setting as set, each distinct from its default; nothing for a result without settings.
+TEST(FrameSetTest, PartsReadTheVectorSettingsOfTheirResults)
+{
+    auto* frameSet = new BKFrameSet;
+    BKRefCountClass::AddRef(frameSet);
+    auto* settings = new BKVectorSettings;
+    settings->SetResultID(BKIntPair(4, 2));
+    settings->SetShowVectors(false);
+    settings->SetLocalCoords(false);
+    settings->SetShowOnlyRefNodes(false);
+    settings->SetFilter(true);
+    settings->SetVisibleRange(0.5f, 7.0f);
+    settings->SetClamp(true);
+    settings->SetClampRange(1.5f, 6.0f);
+    settings->SetVectorScaleFactor(2.5f);
+    settings->SetAutomaticScaling(false);
+    ASSERT_TRUE(settings->ComputeAutomaticScaleFactor(BKBoundingBox(0, 0, 0, 10, 1, 1), 4.0f));
+    settings->SetDisplayOffsetVector(BKVector(1, -2, 3));
+    settings->SetNullVectorThreshold(0.01f);
+    settings->SetNullVectorPoints(true);
+    settings->SetNullVectorPointSize(5);
+    settings->SetColorMode(1);
+    settings->SetVectorColor(BKRGBColor(10, 20, 30));
+    settings->SetSkipBy(3);
+    settings->SetStartOffset(2);
+    settings->SetDrawMode(1);
+    settings->SetLineWidth(4);
+    settings->SetVectorType(2);
+    settings->SetArrowSize(1.75f);
+    ASSERT_TRUE(frameSet->AddVectorSettings(settings));
+
+    const BKPartFrameSet& parts = *frameSet;
+    BKPartVectorSettings read;
+    ASSERT_TRUE(parts.GetVectorSettings(BKIntPair(4, 2), read));
+    EXPECT_FALSE(read.showVectors);
+    EXPECT_FALSE(read.localCoords);
+    EXPECT_FALSE(read.showOnlyRefNodes);
+    EXPECT_TRUE(read.filter);
+    EXPECT_EQ(read.visibleMin, 0.5f);
+    EXPECT_EQ(read.visibleMax, 7.0f);
+    EXPECT_TRUE(read.clamp);
+    EXPECT_EQ(read.clampMin, 1.5f);
+    EXPECT_EQ(read.clampMax, 6.0f);
+    EXPECT_EQ(read.scaleFactor, 2.5f);
+    EXPECT_FALSE(read.autoScale);
+    EXPECT_FLOAT_EQ(read.autoScaleFactor, 0.5f);
+    EXPECT_EQ(read.offset, BKVector(1, -2, 3));
+    EXPECT_EQ(read.nullVectorThreshold, 0.01f);
+    EXPECT_TRUE(read.nullVectorPoints);
+    EXPECT_EQ(read.nullVectorPointSize, 5);
+    EXPECT_EQ(read.colorMode, 1);
+    EXPECT_EQ(read.color, BKRGBColor(10, 20, 30));
+    EXPECT_EQ(read.skipBy, 3);
+    EXPECT_EQ(read.startOffset, 2);
+    EXPECT_EQ(read.drawMode, 1);
+    EXPECT_EQ(read.lineWidth, 4);
+    EXPECT_EQ(read.vectorType, 2);
+    EXPECT_EQ(read.arrowSize, 1.75f);
+
+    BKPartVectorSettings untouched;
+    untouched.lineWidth = 9;
+    EXPECT_FALSE(parts.GetVectorSettings(BKIntPair(4, -1), untouched));
+    EXPECT_EQ(untouched.lineWidth, 9);
     BKRefCountClass::Release(frameSet);
 }
 } // namespace

@@ -1,8 +1,9 @@
 // The vector drawer on a real context: a known field of 3D arrows drawn in every glyph mode
 // (buffer objects, client arrays, immediate mode; the GL 1.1 profile falls back to client
 // arrays) and probed pixel by pixel; the glyph's vertices and normals under each vector's
-// matrix through GL feedback; line vectors and their head styles; the batch rules and the
-// state a batch leaves.
+// matrix through GL feedback; the culling of back faces, which leaves the picture as it was;
+// line vectors, their head styles and their colours across the runs they are drawn in; the
+// batch rules and the state a batch leaves.
 #include "BKOBufferObject.h"
 #include "BKOVectorDrawer.h"
 
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace
@@ -363,5 +365,206 @@ TEST_F(VectorDrawerGL, LineVectorStyles)
     BKVectorDrawer drawer(1, u"VD");
     BKApplyVectorSettingsToDrawer(0, 1, 2, 1.0f, false, m_dc, drawer);
     EXPECT_EQ(0, drawer.GetArrowStyle());
+}
+
+// Many line vectors, each in its own colour, over several runs of the drawer's arrays: every
+// vector's segment and head come once, in its colour and in its place, short ones as points,
+// and the colour of the last vector is the current one afterwards.
+TEST_F(VectorDrawerGL, LineVectorsKeepTheirColoursAcrossRuns)
+{
+    struct Case
+    {
+        int style;
+        int lines;     // per vector: the segment and outlines or bars of heads
+        int triangles; // per vector
+    };
+    const Case cases[] = {{1, 1, 2}, {4, 7, 0}, {103, 1, 8}, {105, 3, 0}};
+    constexpr int kCount = 3000;
+    // Vector i: its colour names it; every seventh is too short and drawn as a point.
+    auto colorOf = [](int i) { return BKRGBColor(uint8_t(i % 251), uint8_t(i / 251), 77); };
+    auto indexOf = [](const FBVertex& v) { return v.Byte(0) + 251 * v.Byte(1); };
+    auto pointOf = [](int i)
+    { return BKVector(float(i % 50) - 25.0f, float(i / 50 % 50) - 25.0f, 0); };
+    const BKVector vector(2, 1, 0);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.style);
+        BKVectorDrawer drawer(1, u"VD");
+        BKApplyVectorSettingsToDrawer(0, 1, c.style, 1.0f, true, m_dc, drawer);
+        drawer.SetMinimumLength(0.5f);
+        drawer.SetShortVectorPoints(true, 2);
+        const auto primitives = kavtest::CaptureFeedback(
+            [&]
+            {
+                ASSERT_TRUE(drawer.BeginDrawing(m_dc, BK_VD_MODE_AUTO));
+                for (int i = 0; i < kCount; ++i)
+                {
+                    drawer.SetVectorColor(colorOf(i), 255);
+                    drawer.DrawVector(m_dc, pointOf(i), i % 7 == 0 ? BKVector(0, 0, 0) : vector);
+                }
+                drawer.EndDrawing(m_dc);
+            });
+        EXPECT_EQ(kCount / 7 + 1, drawer.GetNumShort());
+        EXPECT_EQ(kCount - drawer.GetNumShort(), drawer.GetNumDrawn());
+        std::vector<int> lines(kCount), triangles(kCount), points(kCount);
+        for (const FBPrimitive& p : primitives)
+        {
+            const int i = indexOf(p.v[0]);
+            ASSERT_LT(i, kCount);
+            for (const FBVertex& v : p.v)
+            {
+                ASSERT_EQ(i, indexOf(v));
+                EXPECT_EQ(77, v.Byte(2));
+            }
+            if (p.kind == FBPrimitive::POINT)
+            {
+                ++points[size_t(i)];
+                kavtest::ExpectNear(pointOf(i), p.v[0].p, 1e-3f);
+            }
+            else if (p.kind == FBPrimitive::LINE)
+            {
+                // The segment comes first, from the point (centred on it for the 100 styles).
+                if (lines[size_t(i)]++ == 0)
+                {
+                    const BKVector from = c.style > 100 ? pointOf(i) - vector * 0.5f : pointOf(i);
+                    kavtest::ExpectNear(from, p.v[0].p, 1e-3f);
+                    kavtest::ExpectNear(from + vector, p.v[1].p, 1e-3f);
+                }
+            }
+            else
+                ++triangles[size_t(i)];
+        }
+        for (int i = 0; i < kCount; ++i)
+        {
+            const bool isShort = i % 7 == 0;
+            ASSERT_EQ(isShort ? 1 : 0, points[size_t(i)]) << i;
+            ASSERT_EQ(isShort ? 0 : c.lines, lines[size_t(i)]) << i;
+            ASSERT_EQ(isShort ? 0 : c.triangles, triangles[size_t(i)]) << i;
+        }
+        float current[4] = {0, 0, 0, 0};
+        glGetFloatv(GL_CURRENT_COLOR, current);
+        const BKRGBColor last = colorOf(kCount - 1);
+        EXPECT_FLOAT_EQ(last.r / 255.0f, current[0]);
+        EXPECT_FLOAT_EQ(last.g / 255.0f, current[1]);
+        EXPECT_FALSE(glIsEnabled(GL_VERTEX_ARRAY));
+        EXPECT_FALSE(glIsEnabled(GL_COLOR_ARRAY));
+        EXPECT_EQ(GL_NO_ERROR, glGetError());
+    }
+    // Without a colour of their own, line vectors take the current colour of the batch start.
+    BKVectorDrawer drawer(1, u"VD");
+    BKApplyVectorSettingsToDrawer(0, 1, 1, 1.0f, true, m_dc, drawer);
+    glColor3ub(10, 200, 30);
+    const auto primitives = kavtest::CaptureFeedback(
+        [&]
+        {
+            Draw(drawer, BK_VD_MODE_AUTO, {BKVector(-10, 0, 0), BKVector(10, 0, 0)},
+                 {BKVector(5, 0, 0), BKVector(0, 5, 0)});
+        });
+    ASSERT_EQ(6u, primitives.size());
+    for (const FBPrimitive& p : primitives)
+    {
+        EXPECT_EQ(10, p.v[0].Byte(0));
+        EXPECT_EQ(200, p.v[0].Byte(1));
+    }
+}
+
+// A field of lit 3D arrows in many directions, towards the eye and away from it too: where
+// the glyph is closed and depth hides what lies behind, its back faces are culled, and the
+// picture covers the pixels the one drawn without culling covers (blending that copies the
+// source stops it), in the same colours but for the odd outline pixel, where front and back
+// faces meet at one depth and the back face drawn first kept the pixel. The flat end discs
+// of style 105 stand out of its shaft and show their backs: never culled. The cull state is
+// the caller's again afterwards.
+TEST_F(VectorDrawerGL, CullingBackFacesKeepsThePicture)
+{
+    struct Case
+    {
+        int style;
+        int lineWidth;
+        float arrowSize;
+        bool culls;
+    };
+    const Case cases[] = {
+        {0, 1, 1.0f, true},    {1, 1, 1.0f, true},    {1, 5, 0.5f, false},   {1, 1, 6.0f, false},
+        {2, 5, 0.5f, true},    {3, 3, 2.5f, true},    {3, 1, 3.0f, false},   {101, 2, 1.0f, true},
+        {102, 5, 2.0f, true},  {103, 1, 1.0f, true},  {103, 1, 1.5f, false}, {104, 4, 1.0f, true},
+        {105, 1, 1.0f, false}, {105, 5, 0.5f, false},
+    };
+    std::vector<BKVector> points, vectors;
+    for (int k = 0; k < 25; ++k)
+    {
+        const float a = 0.9f * float(k), b = 0.37f * float(k) - 1.5f;
+        points.push_back(BKVector(6.5f + 12.0f * float(k % 5), 6.5f + 12.0f * float(k / 5), 0));
+        vectors.push_back(
+            BKVector(std::cos(a) * std::cos(b), std::sin(a) * std::cos(b), std::sin(b)) * 9.0f);
+    }
+    vectors[3] = BKVector(0, 0, 9);
+    vectors[4] = BKVector(0, 0, -9);
+    auto picture = [&](BKVectorDrawer& drawer, bool blend, bool& culled)
+    {
+        SetUpPixelScene();
+        glClear(GL_DEPTH_BUFFER_BIT);
+        const float direction[4] = {0.3f, 0.5f, 1.0f, 0.0f};
+        glLightfv(GL_LIGHT0, GL_POSITION, direction);
+        glEnable(GL_LIGHT0);
+        m_dc.SetDepthTest(true);
+        glCullFace(GL_FRONT);
+        if (blend)
+        {
+            glBlendFunc(GL_ONE, GL_ZERO);
+            glEnable(GL_BLEND);
+        }
+        glColor3ub(200, 120, 40);
+        EXPECT_TRUE(drawer.BeginDrawing(m_dc, BK_VD_MODE_AUTO));
+        culled = drawer.IsCulling();
+        for (size_t i = 0; i < points.size(); ++i)
+            drawer.DrawVector(m_dc, points[i], vectors[i]);
+        drawer.EndDrawing(m_dc);
+        glDisable(GL_BLEND);
+        glDisable(GL_LIGHT0);
+        EXPECT_FALSE(glIsEnabled(GL_CULL_FACE));
+        GLint mode = 0;
+        glGetIntegerv(GL_CULL_FACE_MODE, &mode);
+        EXPECT_EQ(GL_FRONT, mode);
+        return kavtest::ReadRGBPixels(kavtest::kFeedbackSize, kavtest::kFeedbackSize);
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message()
+                     << "style " << c.style << " width " << c.lineWidth << " size " << c.arrowSize);
+        BKVectorDrawer drawer(1, u"VD");
+        BKApplyVectorSettingsToDrawer(1, c.lineWidth, c.style, c.arrowSize, true, m_dc, drawer);
+        bool culled = false;
+        const std::vector<RGB> plain = picture(drawer, true, culled);
+        EXPECT_FALSE(culled);
+        const std::vector<RGB> drawn = picture(drawer, false, culled);
+        EXPECT_EQ(c.culls, culled);
+        int covered = 0, recoloured = 0;
+        for (size_t k = 0; k < plain.size(); ++k)
+        {
+            ASSERT_EQ(plain[k] == kBlack, drawn[k] == kBlack) << "pixel " << k;
+            covered += plain[k] == kBlack ? 0 : 1;
+            recoloured += plain[k] == drawn[k] ? 0 : 1;
+        }
+        EXPECT_LE(100 * recoloured, covered);
+    }
+    // Nothing is culled where back faces could show: without depth test or depth writes, or
+    // with polygons drawn as outlines.
+    BKVectorDrawer drawer(1, u"VD");
+    BKApplyVectorSettingsToDrawer(1, 1, 1, 1.0f, true, m_dc, drawer);
+    const std::function<void(bool)> states[] = {
+        [&](bool on) { m_dc.SetDepthTest(!on); },
+        [&](bool on) { m_dc.SetDepthMask(!on); },
+        [&](bool on) { glPolygonMode(GL_BACK, on ? GL_LINE : GL_FILL); },
+    };
+    for (const auto& state : states)
+    {
+        m_dc.SetDepthTest(true);
+        state(true);
+        ASSERT_TRUE(drawer.BeginDrawing(m_dc, BK_VD_MODE_AUTO));
+        EXPECT_FALSE(drawer.IsCulling());
+        drawer.EndDrawing(m_dc);
+        state(false);
+    }
 }
 } // namespace

@@ -5,7 +5,9 @@
 
 #include "BKOColorLegend.h"
 #include "BKODrawContext.h"
+#include "BKOPartAttributes.h"
 #include "BKOPlot.h"
+#include "BKOVectorSettings.h"
 
 #include <algorithm>
 #include <climits>
@@ -347,5 +349,55 @@ TEST_F(ViewDrawGL, InfoBoxNamesTheCaseShown)
     m_view->RemoveFrameSets(0);
     EXPECT_FALSE(m_view->HasDatabase());
     EXPECT_EQ(m_view->GetNumResults(), 0);
+}
+
+// The case's vector result shows as its settings say: line vectors in the vector colour from
+// the nodes, the last column's reaching past the plate over the background; 3D arrows lit
+// there; nothing once the settings hide them.
+TEST_F(ViewDrawGL, VectorResultShowsAsItsSettingsSay)
+{
+    const RGB vectorColor{255, 0, 255};
+    OpenView(240, 120);
+    BKFrameSet* plate = MakePlate(10, 5, [](int, int) { return BKVector(1, 0, 0); });
+    ASSERT_NE(plate, nullptr);
+    HideLegends(*plate);
+    m_view->GetBackground()->SetColor(kBackground);
+    ASSERT_EQ(m_view->AddFrameSet(plate), 0);
+    m_view->ResetView(false);
+    const std::vector<RGB> bare = DrawAndRead();
+    const viewtest::Box plateBox = viewtest::Extent(bare, ToRGB(kBackground), m_width);
+    ASSERT_FALSE(plateBox.Empty());
+
+    plate->GetPartAttributes(0)->GetVectorAttributes().SetDrawVectors(true);
+    BKVectorSettings* settings = plate->GetVectorSettings(BKIntPair(2, -1));
+    ASSERT_NE(settings, nullptr);
+    settings->SetVectorColor(BKRGBColor(vectorColor.r, vectorColor.g, vectorColor.b));
+    // What the vectors put right of the plate, on the background: pixels in the vector
+    // colour, pixels of other colours.
+    auto beyondPlate = [&](const std::vector<RGB>& image, int& inColor, int& other)
+    {
+        inColor = other = 0;
+        for (int y = plateBox.y0; y <= plateBox.y1; ++y)
+            for (int x = plateBox.x1 + 1; x < m_width; ++x)
+            {
+                const RGB p = At(image, x, y);
+                if (p == vectorColor)
+                    ++inColor;
+                else if (!IsBackground(p))
+                    ++other;
+            }
+    };
+    int inColor = 0, other = 0;
+    beyondPlate(DrawAndRead(), inColor, other);
+    EXPECT_GT(inColor, 6 * 3) << "a line of a few pixels from each of the six nodes there";
+    EXPECT_EQ(other, 0);
+
+    settings->SetDrawMode(1);
+    beyondPlate(DrawAndRead(), inColor, other);
+    EXPECT_GT(inColor + other, 6 * 3);
+
+    settings->SetShowVectors(false);
+    beyondPlate(DrawAndRead(), inColor, other);
+    EXPECT_EQ(inColor + other, 0);
 }
 } // namespace

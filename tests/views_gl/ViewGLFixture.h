@@ -24,6 +24,8 @@
 #include <algorithm>
 #include <climits>
 #include <fstream>
+#include <functional>
+#include <locale>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,11 +73,29 @@ inline Box Extent(const std::vector<RGB>& image, const RGB& background, int widt
     return box;
 }
 
-// The text JRF file of the plate; scalar result 1 "X" in one state.
-inline std::string WritePlate(int nx, int ny, const std::string& name)
+// The vector of the plate's node (i, j).
+using PlateVectors = std::function<BKVector(int i, int j)>;
+
+// The text JRF file of the plate; scalar result 1 "X" in one state, and with vectors the
+// nodal vector result 2 "V".
+inline std::string WritePlate(int nx, int ny, const std::string& name,
+                              const PlateVectors& vectors = nullptr)
 {
-    return kavexamples::WritePlateJRF(kavtest::SandboxDir() + "/" + name, nx, ny, "X",
-                                      [](int i, int) { return float(i); });
+    const std::string path = kavexamples::WritePlateJRF(kavtest::SandboxDir() + "/" + name, nx, ny,
+                                                        "X", [](int i, int) { return float(i); });
+    if (path.empty() || !vectors)
+        return path;
+    std::ofstream out(path, std::ios::app);
+    out.imbue(std::locale::classic());
+    out << "*RESULTS 200\n%PER_NODE #1\n%DIMENSION 3\n";
+    for (int j = 0; j <= ny; ++j)
+        for (int i = 0; i <= nx; ++i)
+        {
+            const BKVector v = vectors(i, j);
+            out << v.x << " " << v.y << " " << v.z << "\n";
+        }
+    out << "*KAVRIOVECTOR 2\n%NAME \"V\"\n%STEP 1\n200\n";
+    return out.good() ? path : std::string();
 }
 
 class ViewGL : public ::testing::Test
@@ -124,11 +144,12 @@ protected:
         m_view->SetViewport(0, 0, width, height);
     }
 
-    // The plate's frame set (held by the frame-set manager), fringes unlit.
-    BKFrameSet* MakePlate(int nx, int ny)
+    // The plate's frame set (held by the frame-set manager), fringes unlit; with vectors the
+    // frame generator also takes the vector result.
+    BKFrameSet* MakePlate(int nx, int ny, const PlateVectors& vectors = nullptr)
     {
         const int id = ++m_iLastFrameSetID;
-        const std::string path = WritePlate(nx, ny, "plate" + std::to_string(id) + ".jrf");
+        const std::string path = WritePlate(nx, ny, "plate" + std::to_string(id) + ".jrf", vectors);
         EXPECT_FALSE(path.empty());
         BKDatabase* db =
             m_instance->GetDataManager()->AddCreateDatabaseFromFile(BKString(path.c_str()), -1, 0);
@@ -146,6 +167,12 @@ protected:
         states.Add(1);
         generator.SetStateIDs(states);
         generator.SetFringeResultID(BKIntPair(1, -1));
+        if (vectors)
+        {
+            BKIntPairArray ids;
+            ids.Add(BKIntPair(2, -1));
+            generator.SetVectorResultIDs(ids);
+        }
         EXPECT_TRUE(generator.GenerateDisplayModel(nullptr, -1, false, false));
         for (int i = 0; i < frameSet->GetNumPartAttributes(); ++i)
         {
