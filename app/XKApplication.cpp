@@ -1,6 +1,5 @@
 #include "XKApplication.h"
 
-
 #include "BKAUInterfaceJRFKavrio6.h"
 #include "BKODataInterfaceJRFx.h"
 #include "BKODataManager.h"
@@ -16,9 +15,9 @@
 
 #include <QDir>
 #include <QGridLayout>
-#include <QSpacerItem>
 #include <QLocale>
 #include <QMainWindow>
+#include <QSpacerItem>
 #include <QThread>
 #include <QTimer>
 #include <QTranslator>
@@ -323,13 +322,18 @@ bool XKApplication::parseCommandLine(const QStringList& arguments, bool& softwar
     return !snapshotInfo.HasError();
 }
 
+const char16_t* XKApplication::commandLineSyntax()
+{
+    return u"KavPrim.exe <filename.jrf/.jrfx> <command line options>";
+}
+
 void XKApplication::printCommandLineHelp()
 {
-    static const char16_t* const s_astrLines[] = {
+    const char16_t* const astrLines[] = {
         u"Copyright (c) Norlind AS. Unauthorised copying or distribution of this program is "
         u"prohibited.",
         u"\n-- Syntax:",
-        u"KavPrim.exe <filename.jrf/.jrfx> <command line options>",
+        commandLineSyntax(),
         u"\n-- Command line options:",
         u"-help                : Overview of command line options.",
         u"-associateJRF        : Associate with .jrf and .jrfx files.",
@@ -351,7 +355,7 @@ void XKApplication::printCommandLineHelp()
         u"\n",
     };
     BKConsolePrintf(u"%s %s", productNameString().GetText(), versionString(true).GetText());
-    for (const char16_t* line : s_astrLines)
+    for (const char16_t* line : astrLines)
         BKConsolePrintf(u"%s", line);
 }
 
@@ -389,11 +393,12 @@ void XKApplication::setMainWindow(QMainWindow* window)
 {
     SetMainWindowHandle(window);
     m_pMainWindow = window;
-    XKProgressScope::setStatusBarQuery([]() -> XKStatusBar*
-    {
-        QMainWindow* main = mainWindowInstance();
-        return main ? main->findChild<XKStatusBar*>() : nullptr;
-    });
+    XKProgressScope::setStatusBarQuery(
+        []() -> XKStatusBar*
+        {
+            QMainWindow* main = mainWindowInstance();
+            return main ? main->findChild<XKStatusBar*>() : nullptr;
+        });
 }
 
 void XKApplication::setMouse3DHandler(BKQ3DConnexion3DMouseHandler* handler)

@@ -137,6 +137,8 @@ public:
                                  bool& snapshot, XKSnapshotInfo& snapshotInfo, BKString& language);
     // The overview of the options, on the console.
     static void printCommandLineHelp();
+    // The help's syntax line: the file to open comes first, the options after it.
+    static const char16_t* commandLineSyntax();
 
 public:
     // The open result file and its case list.

@@ -8,7 +8,6 @@
 #include "BKODataManager.h"
 #include "BKODatabase.h"
 #include "BKODisplayServices.h"
-#include "BKOFile.h"
 #include "BKOFrame.h"
 #include "BKOFrameSet.h"
 #include "BKOJRFMiscBlocks.h"
@@ -21,6 +20,7 @@
 #include "XKStatusBar.h"
 #include "XKUIHintManager.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace
@@ -66,23 +66,38 @@ bool XKApplication::openByInterface(const BKString& fileName,
                                     JRFxAccess::ViewportConfiguration& viewports,
                                     unsigned char (&openFlags)[2])
 {
+    const QString name = BKQToQString(fileName);
+    // The readers open the file once each while they detect its type: a named pipe would
+    // give its data to the first and leave the next waiting for a writer, so only regular
+    // files go that far, and a file that cannot be read is told by its cause.
+    const QFileInfo info(name);
+    if (!info.exists())
+    {
+        showErrorMessage(tr("Unable to open file '%1'\nThe file does not exist.").arg(name));
+        return false;
+    }
+    if (!info.isFile())
+    {
+        showErrorMessage(tr("'%1' is not a regular file.").arg(name));
+        return false;
+    }
+    if (QFile file(name); !file.open(QIODevice::ReadOnly))
+    {
+        showErrorMessage(tr("Unable to open file '%1'\n%2.").arg(name, file.errorString()));
+        return false;
+    }
     BKKavrioAPIInstance* instance = GetKavrioAPIInstance();
     BKDataManager* manager = instance ? instance->GetDataManager() : nullptr;
     const int type = manager ? manager->DetectInterfaceTypeForFile(fileName) : 0;
     if (type == 1)
         return openJrfFile(fileName);
-    const bool exists = BKFileAccess(fileName, 3);
     // No reader claims JRFx archives yet; one is still told apart from an unknown file.
     const bool jrfxName = BKString::GetExtension(fileName).CompareNoCase(BKString(u".jrfx")) == 0;
-    if (type == 2 || (type == 0 && exists && jrfxName))
+    if (type == 2 || (type == 0 && jrfxName))
         return openJrfxFile(fileName, viewports, openFlags);
-    const QString name = BKQToQString(fileName);
-    if (exists)
-        showErrorMessage(tr("Unable to determine interface type for file\n'%1'\n\nThis "
-                            "application supports JRF Vessa and JRFx Vessa files.")
-                             .arg(name));
-    else
-        showErrorMessage(tr("Unable to open file '%1'\nThe file does not exist.").arg(name));
+    showErrorMessage(tr("Unable to determine interface type for file\n'%1'\n\nThis "
+                        "application supports JRF Vessa and JRFx Vessa files.")
+                         .arg(name));
     return false;
 }
 

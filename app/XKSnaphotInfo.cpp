@@ -1,19 +1,56 @@
 #include "XKSnaphotInfo.h"
 
 #include "BKOBackground.h"
+#include "BKODataManager.h"
+#include "BKODatabase.h"
 #include "BKODrawSettings.h"
 #include "BKOFrameGenerator.h"
 #include "BKOFrameSet.h"
+#include "BKOKavrioAPIInstance.h"
 #include "BKONavigationHandler.h"
 #include "BKOQImageExport.h"
+#include "BKOQString.h"
 #include "XKAPIViewWidget.h"
 #include "XKApplication.h"
 #include "XKView.h"
 
+#include <QFile>
+
+#include <filesystem>
+#include <system_error>
+
 namespace
 {
 const char* const s_strExportLocation = "XKSnapshotInfo::Export";
+const char16_t* const s_strSnapshotFormat = u"jpg";
+
+std::filesystem::path FilePath(const BKString& name)
+{
+    return std::filesystem::path(QFile::encodeName(BKQToQString(name)).toStdString());
 }
+
+// Whether the name leads to a file of an open database (the same device and inode).
+bool IsOpenResultFile(const XKApplication& app, const BKString& name)
+{
+    BKKavrioAPIInstance* instance = app.GetKavrioAPIInstance();
+    BKDataManager* manager = instance ? instance->GetDataManager() : nullptr;
+    if (!manager)
+        return false;
+    const std::filesystem::path target = FilePath(name);
+    for (int i = 0; i < manager->GetDatabases().GetCount(); ++i)
+    {
+        const BKDatabase* database = manager->GetDatabase(i);
+        const BKStringArray& files = database ? database->GetFileNames() : BKStringArray();
+        for (int k = 0; k < files.GetCount(); ++k)
+        {
+            std::error_code error;
+            if (std::filesystem::equivalent(target, FilePath(files[k]), error))
+                return true;
+        }
+    }
+    return false;
+}
+} // namespace
 
 XKSnapshotInfo::XKSnapshotInfo() = default;
 
@@ -43,8 +80,7 @@ bool XKSnapshotInfo::Export(XKAPIViewWidget& widget)
         if (!generator->SetStateID(m_iStateID) ||
             !generator->GenerateDisplayModel(nullptr, -1, false, false))
             return PropagateError(BK_LOCATION(s_strExportLocation), generator,
-                                  u"Setting up case to display state ID %d failed.",
-                                  m_iStateID);
+                                  u"Setting up case to display state ID %d failed.", m_iStateID);
         view->ValidateCurrentFrame();
     }
     BKNavigationHandler* navigation = view->GetNavigationHandler();
@@ -59,9 +95,17 @@ bool XKSnapshotInfo::Export(XKAPIViewWidget& widget)
         view->GetViewSettings()->GetDrawSettings()->SetTextColor(m_TextColor);
     }
 
+    const BKString format(s_strSnapshotFormat);
+    const BKString target = BKQImageFileName(m_strFileName, format);
+    if (IsOpenResultFile(*app, target))
+        return SetError(
+            BK_LOCATION(s_strExportLocation), 1001, u"Unable to render view to image: '%s'",
+            BKString::Formatted(u"The image would replace the result file %s.", target.GetText())
+                .GetText());
+
     BKString errorText;
     const BKIntPair size(m_iWidth, m_iHeight);
-    if (!BKQRenderViewToFile(m_strFileName, BKString(u"jpg"), *view, &size, &errorText, false))
+    if (!BKQRenderViewToFile(m_strFileName, format, *view, &size, &errorText, false))
         return SetError(BK_LOCATION(s_strExportLocation), 1001,
                         u"Unable to render view to image: '%s'", errorText.GetText());
     return true;

@@ -1,6 +1,7 @@
 // KavPrim: builds the application, reads the command line, installs the translation,
 // initialises the library and the main window, then runs interactively, renders the
-// command-line snapshot or ends after the help text or the file association.
+// command-line snapshot or ends after the help text or the file association. Without a
+// display the runs that show no window take Qt's offscreen platform.
 #include "BKOError.h"
 #include "BKOQ3DConnexion3DMouseHandler.h"
 #include "BKOQString.h"
@@ -17,6 +18,7 @@
 
 #include <cstdlib>
 #include <new>
+#include <string_view>
 
 namespace
 {
@@ -33,11 +35,46 @@ void PrintError(XKSnapshotInfo& info)
     info.GetError(error, true);
     PrintError(error.GetText(true, -1) + BKString(u"\n"));
 }
+
+// Without an X or Wayland display, and unless Qt's platform was chosen by the caller, Qt's
+// offscreen platform is taken: the runs without a window work on it, an interactive run ends
+// with a message. True when it was taken.
+bool SelectOffscreenPlatform()
+{
+    if (!qEnvironmentVariableIsEmpty("DISPLAY") ||
+        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+        !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        return false;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    return true;
+}
+
+// Notices of a platform without windows or a session (the offscreen plug-in's missing window
+// operations, the missing runtime folder) say nothing about the run.
+constexpr std::u16string_view s_astrPlatformNotices[] = {
+    u"This plugin does not support ",
+    u"QStandardPaths: XDG_RUNTIME_DIR not set",
+};
+
+QtMessageHandler s_pQtMessageHandler = nullptr;
+
+void FilterPlatformNotices(QtMsgType type, const QMessageLogContext& context,
+                           const QString& message)
+{
+    if (type == QtWarningMsg || type == QtInfoMsg || type == QtDebugMsg)
+        for (std::u16string_view notice : s_astrPlatformNotices)
+            if (message.startsWith(QStringView(notice.data(), qsizetype(notice.size()))))
+                return;
+    if (s_pQtMessageHandler)
+        s_pQtMessageHandler(type, context, message);
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
     int exitCode = 1;
+    const bool offscreen = SelectOffscreenPlatform();
+    s_pQtMessageHandler = qInstallMessageHandler(FilterPlatformNotices);
     {
         XKApplication app(argc, argv);
         bool software = false, associate = false, associateAndQuit = false, help = false,
@@ -47,6 +84,13 @@ int main(int argc, char** argv)
         const bool snapshotUsable = XKApplication::parseCommandLine(
             QCoreApplication::arguments(), software, fileName, associate, associateAndQuit, help,
             snapshot, snapshotInfo, language);
+        const bool interactive = !snapshot && !associateAndQuit && !help;
+        if (interactive && offscreen)
+        {
+            PrintError(
+                BKString(u"No display: set DISPLAY, or use -snapshot to render without one."));
+            return 1;
+        }
         QTranslator translator;
         app.loadTranslation(translator, language);
         // The driver reads this before the first context is made.
@@ -61,17 +105,23 @@ int main(int argc, char** argv)
             if (window)
             {
                 app.setMainWindow(window);
+                // Without a window no one could close a box: failures, also those of the
+                // window's set-up, go to the console.
+                if (!interactive)
+                    XKApplication::setConsoleMessages(true);
                 window->init();
                 if (associate || associateAndQuit)
                     PrintError(BKString(u"Registering the file types is not available in this "
                                         u"build."));
                 if (snapshot)
                 {
-                    // The window stays hidden: failures go to the console, not into boxes.
-                    XKApplication::setConsoleMessages(true);
                     if (!snapshotUsable)
                         PrintError(snapshotInfo);
-                    else if (!fileName.IsBlank())
+                    else if (fileName.IsBlank())
+                        PrintError(BKString(u"The snapshot needs the JRF or JRFx file as the first "
+                                            u"argument:\n") +
+                                   XKApplication::commandLineSyntax());
+                    else
                     {
                         window->openFile(fileName);
                         // The delayed open runs at once: nothing is shown that the delay could
@@ -91,7 +141,7 @@ int main(int argc, char** argv)
                         }
                     }
                 }
-                else if (!associateAndQuit && !help)
+                else if (interactive)
                 {
                     window->show();
                     if (app.mouse3DHandler())

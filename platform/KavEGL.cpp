@@ -4,6 +4,7 @@
 #include <EGL/eglext.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -341,6 +342,35 @@ bool KavEGLQueryMaxViewport(void* display, int configId, void* context, int& wid
         return false;
     width = dims[0];
     height = dims[1];
+    return true;
+}
+
+bool KavEGLQueryMaxPbuffer(void* display, int configId, int& width, int& height)
+{
+    EGLConfig config;
+    if (!display || !FindConfig(display, configId, config))
+        return false;
+    // Whether a p-buffer of the size is refused or made smaller.
+    auto refused = [&](EGLint w, EGLint h)
+    {
+        const EGLint attribs[] = {EGL_WIDTH, w, EGL_HEIGHT, h, EGL_NONE};
+        EGLSurface surface = eglCreatePbufferSurface(display, config, attribs);
+        if (surface == EGL_NO_SURFACE)
+            return true;
+        EGLint madeWidth = 0;
+        EGLint madeHeight = 0;
+        eglQuerySurface(display, surface, EGL_WIDTH, &madeWidth);
+        eglQuerySurface(display, surface, EGL_HEIGHT, &madeHeight);
+        eglDestroySurface(display, surface);
+        return madeWidth < w || madeHeight < h;
+    };
+    EGLint maxWidth = 0;
+    EGLint maxHeight = 0;
+    eglGetConfigAttrib(display, config, EGL_MAX_PBUFFER_WIDTH, &maxWidth);
+    eglGetConfigAttrib(display, config, EGL_MAX_PBUFFER_HEIGHT, &maxHeight);
+    width = maxWidth > 0 && maxWidth < INT_MAX && refused(maxWidth + 1, 1) ? maxWidth : INT_MAX;
+    height =
+        maxHeight > 0 && maxHeight < INT_MAX && refused(1, maxHeight + 1) ? maxHeight : INT_MAX;
     return true;
 }
 

@@ -63,6 +63,12 @@ bool KavEGLSetSwapInterval(void* display, int interval);
 // 1 x 1 p-buffer; the calling thread's current context is restored. False on failure.
 bool KavEGLQueryMaxViewport(void* display, int configId, void* context, int& width, int& height);
 
+// The largest p-buffer of the config: EGL_MAX_PBUFFER_WIDTH and _HEIGHT where the driver
+// holds to them (a p-buffer one pixel beyond is refused or made smaller); a driver that
+// makes larger ones anyway (Mesa names a fixed 4096) sets no limit, INT_MAX. Only surfaces
+// of one row or column are made. False when the config is unknown.
+bool KavEGLQueryMaxPbuffer(void* display, int configId, int& width, int& height);
+
 // eglGetError of the calling thread.
 unsigned int KavEGLGetError();
 

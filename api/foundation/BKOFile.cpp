@@ -725,6 +725,55 @@ bool BKDeleteFiles(const BKString& folder, const BKString& pattern)
     return true;
 }
 
+bool BKWriteFileReplacing(const BKString& path, const void* bytes, size_t size, BKString* cause)
+{
+    std::string name;
+    if (!ToFileName(View(path), name) || name.empty())
+    {
+        if (cause)
+            *cause = BKString(std::strerror(ENOENT));
+        return false;
+    }
+    // A name of this process's own in the target's folder; the mode is the umask's.
+    static unsigned s_uCounter = 0;
+    std::string temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt)
+    {
+        temporary =
+            name + "." + std::to_string(getpid()) + "." + std::to_string(++s_uCounter) + ".part";
+        fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    int error = fd < 0 ? errno : 0;
+    const char* data = static_cast<const char*>(bytes);
+    for (size_t done = 0; fd >= 0 && !error && done < size;)
+    {
+        const ssize_t n = write(fd, data + done, size - done);
+        if (n > 0)
+            done += static_cast<size_t>(n);
+        else if (n == 0)
+            error = EIO;
+        else if (errno != EINTR)
+            error = errno;
+    }
+    // Errors of delayed writes show at the sync or the close.
+    if (fd >= 0 && !error && fsync(fd) != 0 && errno != EINVAL)
+        error = errno;
+    if (fd >= 0 && close(fd) != 0 && !error)
+        error = errno;
+    if (fd >= 0 && !error && rename(temporary.c_str(), name.c_str()) != 0)
+        error = errno;
+    if (!error)
+        return true;
+    if (fd >= 0)
+        unlink(temporary.c_str());
+    if (cause)
+        *cause = BKString(std::strerror(error));
+    return false;
+}
+
 BKString BKMakePath(const BKString& directory, const BKString& name)
 {
     std::u16string_view dir = View(directory);

@@ -123,6 +123,10 @@ int64_t BKGetFileLength(const BKString& path);
 // False when the folder or pattern is refused or the folder cannot be read; failures to
 // delete single files are ignored.
 bool BKDeleteFiles(const BKString& folder, const BKString& pattern);
+// Writes the bytes to a new file beside path and renames it to path once all of them are
+// on disk, so path holds either its earlier content or the whole new one. On failure the new
+// file is removed and cause (when given) is the system's text for why.
+bool BKWriteFileReplacing(const BKString& path, const void* bytes, size_t size, BKString* cause);
 // Joins with '/', or with '\\' when the directory uses only '\\'; no separator after an
 // empty directory or one that already ends with a separator.
 BKString BKMakePath(const BKString& directory, const BKString& name);

@@ -151,7 +151,7 @@ bool BKReportAllocError(const char* function, const char* file, int line)
 
 bool BKReportDebugError(const char* function, const char* file, int line, const char* format, ...)
 {
-    if (!BKGetTraceState().bErrorEcho)
+    if (!BKIsErrorReporting() || !BKGetTraceState().bErrorEcho)
         return false;
     va_list args;
     va_start(args, format);

@@ -64,6 +64,7 @@ bool BKCheckAllocErrorFlag(bool clear);
 // Sets the allocation-failure flag and, while error reporting is on, echoes the failure
 // as an "ALLOC ERROR". function is written as "Class::Method()". Always false.
 bool BKReportAllocError(const char* function, const char* file, int line);
-// Echoes an internal inconsistency as a "DEBUG ERROR" while the error echo is on, whatever
-// the error-reporting switch says. 8-bit printf format (%s takes 16-bit text). Always false.
+// Echoes an internal inconsistency as a "DEBUG ERROR" while error reporting and the error
+// echo are on; the application's normal run, which turns reporting off, shows none.
+// 8-bit printf format (%s takes 16-bit text). Always false.
 bool BKReportDebugError(const char* function, const char* file, int line, const char* format, ...);

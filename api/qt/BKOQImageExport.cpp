@@ -1,10 +1,13 @@
 #include "BKOQImageExport.h"
 
 #include "BKOError.h"
+#include "BKOFile.h"
 #include "BKOImageExport.h"
 #include "BKOQRGBImage.h"
 #include "BKOQString.h"
 
+#include <QBuffer>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
 
@@ -83,6 +86,12 @@ BKString SaveErrorText(const BKString& fileName)
 {
     return BKString::Formatted(u"Error saving image to file %s.", fileName.GetText());
 }
+
+// The save error with its cause on a second line.
+void SetSaveErrorText(BKString* errorText, const BKString& fileName, const QString& cause)
+{
+    SetErrorText(errorText, SaveErrorText(fileName) + BKString(u"\n") + BKQFromQString(cause));
+}
 } // namespace
 
 bool BKQRenderViewOffScreen(BKQRGBImage& image, BKExportableView& view, const BKIntPair* size,
@@ -111,6 +120,14 @@ bool BKQRenderViewToFile(const BKString& fileName, const BKString& format, BKExp
                          const BKIntPair* size, BKString* errorText, bool usePBuffer)
 {
     const FormatChoice choice = ChooseFormat(fileName, format);
+    const QString target = BKQToQString(choice.fileName);
+    // A device or pipe is never written to, nor replaced by a picture.
+    if (const QFileInfo info(target); info.exists() && !info.isFile())
+    {
+        SetSaveErrorText(errorText, fileName,
+                         QStringLiteral("'%1' is not a regular file.").arg(target));
+        return false;
+    }
     BKImageExporter exporter;
     exporter.SetUsePBuffer(usePBuffer);
     // A failed attach shows up as a failed render.
@@ -124,23 +141,47 @@ bool BKQRenderViewToFile(const BKString& fileName, const BKString& format, BKExp
         SetErrorText(errorText, SaveErrorText(fileName));
         return false;
     }
-    BKQRGBImage image;
-    if (!exporter.Render(&image))
+    // The picture is encoded in memory once the context is gone and written to a new file
+    // that replaces the target only when complete: a failed write leaves neither a partial
+    // picture nor a lost earlier one.
+    QByteArray encoded;
+    // Empty while the picture did not reach the writer.
+    QString writeError;
+    const bool rendered = exporter.RenderAndRelease(
+        [&](uint8_t* rows, int width, int height, int64_t stride)
+        {
+            // The rows are encoded where they are, without a copy.
+            const QImage picture(rows, width, height, static_cast<qsizetype>(stride),
+                                 QImage::Format_RGB888);
+            QBuffer buffer(&encoded);
+            buffer.open(QIODevice::WriteOnly);
+            QImageWriter writer(&buffer, BKQToQString(choice.format).toLatin1());
+            writer.setQuality(QtQuality(choice.format));
+            if (writer.write(picture))
+                return true;
+            writeError = writer.errorString();
+            return false;
+        });
+    if (!rendered)
     {
-        SetExporterErrorText(errorText, u"Couldn't render the image.", exporter, true);
+        if (writeError.isEmpty())
+            SetExporterErrorText(errorText, u"Couldn't render the image.", exporter, true);
+        else
+            SetSaveErrorText(errorText, fileName, writeError);
         return false;
     }
-    // The pixels are read: the off-screen context with its buffers and the DIB section go
-    // before the image is converted and encoded, instead of along with them.
-    exporter.ReleaseOffscreenRC();
-    QImage picture;
-    image.ToQImage(picture);
-    QImageWriter writer(BKQToQString(choice.fileName), BKQToQString(choice.format).toLatin1());
-    writer.setQuality(QtQuality(choice.format));
-    if (writer.write(picture))
-        return true;
-    SetErrorText(errorText, SaveErrorText(fileName));
-    return false;
+    BKString cause;
+    if (!BKWriteFileReplacing(choice.fileName, encoded.constData(), size_t(encoded.size()), &cause))
+    {
+        SetSaveErrorText(errorText, fileName, BKQToQString(cause));
+        return false;
+    }
+    return true;
+}
+
+BKString BKQImageFileName(const BKString& fileName, const BKString& format)
+{
+    return ChooseFormat(fileName, format).fileName;
 }
 
 bool BKQSaveImage(BKQRGBImage* image, const BKString& fileName, const BKString& format,

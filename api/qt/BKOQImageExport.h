@@ -16,9 +16,12 @@ bool BKQRenderViewOffScreen(BKQRGBImage& image, BKExportableView& view, const BK
                             BKString* errorText, bool usePBuffer);
 // Renders the view and writes it. The format decides the writer, also when the file name's
 // extension differs; the extension decides only without a format, and a file name without
-// one gets the format as its extension.
+// one gets the format as its extension. Qt's formats go through a temporary file that
+// replaces the target once complete; an existing target that is no regular file is refused.
 bool BKQRenderViewToFile(const BKString& fileName, const BKString& format, BKExportableView& view,
                          const BKIntPair* size, BKString* errorText, bool usePBuffer);
+// The file those exports write: the name, with the format as its extension when it has none.
+BKString BKQImageFileName(const BKString& fileName, const BKString& format);
 // Writes an image with the same format choice; false at once for a null image.
 bool BKQSaveImage(BKQRGBImage* image, const BKString& fileName, const BKString& format,
                   BKString* errorText);

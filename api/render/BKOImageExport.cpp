@@ -3,9 +3,12 @@
 #include "BKODrawContext.h"
 #include "BKOExportableView.h"
 #include "BKOImage.h"
+#include "BKOImageGL.h"
 #include "BKOSystem.h"
 #include "KavEGL.h"
 #include "KavFont.h"
+
+#include <GL/gl.h>
 
 #include <algorithm>
 #include <cmath>
@@ -174,12 +177,17 @@ bool BKImageExporter::CreateDIBSectionRC()
     return true;
 }
 
+void BKImageExporter::ReleaseContext()
+{
+    DetachView();
+    m_pOffscreenRC.reset();
+}
+
 bool BKImageExporter::ReleaseOffscreenRC()
 {
     if (!m_pOffscreenRC && !m_DIB.m_bHasMemoryDC)
         return false;
-    DetachView();
-    m_pOffscreenRC.reset();
+    ReleaseContext();
     if (m_DIB.m_bHasMemoryDC)
     {
         BKSelectBitmap(m_DIB.m_MemoryDC, m_DIB.m_pOldBitmap);
@@ -237,6 +245,60 @@ bool BKImageExporter::ReadImage(BKRGBImage* image)
         return PropagateError(BK_LOCATION(kFunction), image,
                               "The rendered image could not be read.");
     return true;
+}
+
+bool BKImageExporter::RenderAndRelease(const PixelSink& sink)
+{
+    static const char* const kFunction = "BKImageExporter::RenderAndRelease()";
+    if (!Render(nullptr))
+    {
+        ReleaseOffscreenRC();
+        return false;
+    }
+    BKDIBSection& pixels = m_DIB.m_Section;
+    if (!m_DIB.m_bHasMemoryDC)
+    {
+        // The p-buffer path reads into a section of the same layout.
+        if (!pixels.CreateRGB24(m_ImageSize))
+        {
+            ReleaseOffscreenRC();
+            return SetAllocError(BK_LOCATION(kFunction));
+        }
+        BKScopedRenderContext current(*m_pOffscreenRC);
+        if (!current.IsCurrent() ||
+            !BKReadPixels(0, 0, m_ImageSize.first, m_ImageSize.second,
+                          !m_pOffscreenRC->IsDoubleBuffered(), GL_BGR, 4, pixels.GetBits()))
+        {
+            ReleaseOffscreenRC();
+            return SetError(BK_LOCATION(kFunction), kImageExportError,
+                            "The rendered image could not be read.");
+        }
+    }
+    ReleaseContext();
+    const int width = pixels.GetHeader().biWidth;
+    const int height = pixels.GetHeader().biHeight;
+    const int64_t stride = pixels.GetStride();
+    uint8_t* bits = pixels.GetBits();
+    // The bottom-up B, G, R rows become top-down R, G, B rows in place; the section is not
+    // used as a bitmap again.
+    for (int top = 0, bottom = height - 1; top <= bottom; ++top, --bottom)
+    {
+        uint8_t* a = bits + top * stride;
+        uint8_t* b = bits + bottom * stride;
+        for (int x = 0; x < 3 * width; x += 3)
+        {
+            const uint8_t aBlue = a[x], aGreen = a[x + 1], aRed = a[x + 2];
+            a[x] = b[x + 2];
+            a[x + 1] = b[x + 1];
+            a[x + 2] = b[x];
+            b[x] = aRed;
+            b[x + 1] = aGreen;
+            b[x + 2] = aBlue;
+        }
+    }
+    const bool taken = sink(bits, width, height, stride);
+    ReleaseOffscreenRC();
+    return taken;
 }
 
 bool BKImageExporter::SaveImage(int format, const BKString& fileName, bool renderFirst,

@@ -11,6 +11,8 @@
 #include "BKOString.h"
 #include "BKOValues.h"
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 
 class BKExportableView;
@@ -48,6 +50,15 @@ public:
 
     // Draws the view off-screen; with an image, reads the pixels into it.
     bool Render(BKRGBImage* image);
+    // Receives a rendered picture: rows top-down, pixels of 3 bytes red, green, blue, each
+    // row padded to 4 bytes (the stride). The rows may be changed in place.
+    using PixelSink = std::function<bool(uint8_t* rows, int width, int height, int64_t stride)>;
+    // Draws the view and reads the picture into one buffer of the image size (the DIB
+    // section on that path), then releases the off-screen context before the sink gets the
+    // buffer, so that no full-size copy lives beside the context's buffers. The buffer is
+    // freed afterwards. False with the error when drawing or reading failed, or the sink's
+    // answer.
+    bool RenderAndRelease(const PixelSink& sink);
     bool ReadImage(BKRGBImage* image);
     // Formats of BKRGBImage::Save (1 PPM, 2 SGI RGB, 3 TIFF, 4 BMP, 5 GIF, 6 EPS); the pixels
     // go through image when one is given, else through a temporary image.
@@ -86,6 +97,8 @@ private:
 
     bool CreateDIBSectionRC();
     bool CreatePBufferRC();
+    // Detaches the view and deletes the off-screen context, keeping the DIB section.
+    void ReleaseContext();
     void DrawTextLine(const BKString& text, int alignment, bool bottom);
 
     BKExportableView* m_pView;

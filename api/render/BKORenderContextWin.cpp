@@ -8,6 +8,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -753,10 +754,13 @@ bool BKRenderContextWin::GetMaxOffscreenSize(BKIntPair& size)
         return false;
     int width = 0;
     int height = 0;
-    const bool queried = KavEGLQueryMaxViewport(display, configId, context, width, height);
+    int pbufferWidth = 0;
+    int pbufferHeight = 0;
+    const bool queried = KavEGLQueryMaxViewport(display, configId, context, width, height) &&
+                         KavEGLQueryMaxPbuffer(display, configId, pbufferWidth, pbufferHeight);
     KavEGLDestroyContext(display, context);
     if (queried)
-        size = BKIntPair(width, height);
+        size = BKIntPair(std::min(width, pbufferWidth), std::min(height, pbufferHeight));
     return queried;
 }
 

@@ -200,7 +200,8 @@ public:
     // offers an RGBA 8888 p-buffer config with 24 depth bits.
     static bool IsPBufferAvailable();
     // Largest image an off-screen (bitmap or p-buffer) context can hold: its
-    // GL_MAX_VIEWPORT_DIMS. False when no off-screen context can be made.
+    // GL_MAX_VIEWPORT_DIMS within the largest p-buffer the driver makes. False when no
+    // off-screen context can be made.
     static bool GetMaxOffscreenSize(BKIntPair& size);
 
 private:

@@ -129,13 +129,22 @@ TEST_F(QImageExport, FailuresSayWhy)
     EXPECT_FALSE(BKQRenderViewOffScreen(image, huge, nullptr, nullptr, true));
 
     FlatSceneView view(64, 64);
-    for (const char* format : {"png", "bmp", "xyz"})
+    struct Case
     {
-        const BKString file = SandboxFile(std::string("no/such/folder/shot.") + format);
+        const char* format;
+        // The second line that says why; the library's writers give none.
+        const char* cause;
+    };
+    for (const Case& c : {Case{"png", "\nNo such file or directory"}, Case{"bmp", ""},
+                          Case{"xyz", "\nUnsupported image format"}})
+    {
+        const BKString file = SandboxFile(std::string("no/such/folder/shot.") + c.format);
         error = BKString();
-        EXPECT_FALSE(BKQRenderViewToFile(file, BKString(format), view, nullptr, &error, false));
-        EXPECT_EQ(error, BKString::Formatted(u"Error saving image to file %s.", file.GetText()))
-            << format;
+        EXPECT_FALSE(BKQRenderViewToFile(file, BKString(c.format), view, nullptr, &error, false));
+        EXPECT_EQ(kavtest::U8(error), kavtest::U8(BKString::Formatted(
+                                          u"Error saving image to file %s.", file.GetText())) +
+                                          c.cause)
+            << c.format;
     }
     EXPECT_FALSE(
         BKQRenderViewToFile(SandboxFile("shot.xyz"), BKString(), view, nullptr, &error, false))

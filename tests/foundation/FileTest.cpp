@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
@@ -587,5 +589,46 @@ TEST(FileTest, OpenFileSetsCloseOnExec)
     fclose(stream);
     EXPECT_EQ(BKString(u"x.bin").OpenFile(0), nullptr);
     EXPECT_EQ(BKString(u"").OpenFile(BKFILE_WRITE), nullptr);
+}
+// The target holds its earlier content or the whole new one; a failure removes the new file
+// and names the cause.
+TEST(FileTest, WriteFileReplacingLeavesTheWholeOldOrNewContent)
+{
+    const std::string dir = kavtest::SandboxDir() + "/replacing";
+    fs::create_directory(dir);
+    const std::string existing = dir + "/existing.jpg";
+    ASSERT_TRUE(kavtest::WriteFileBytes(existing, "old content"));
+    const std::string folder = dir + "/folder.jpg";
+    fs::create_directory(folder);
+    struct Case
+    {
+        const char* name;
+        std::string path;
+        bool written;
+        // The system's text, in the locale's language.
+        std::string cause;
+        std::string content; // what the path holds afterwards
+    };
+    const Case cases[] = {
+        {"new file", dir + "/new.jpg", true, "", "new content"},
+        {"existing file", existing, true, "", "new content"},
+        {"missing folder", dir + "/missing/x.jpg", false, std::strerror(ENOENT), ""},
+        {"a folder in the way", folder, false, std::strerror(EISDIR), ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        BKString cause;
+        EXPECT_EQ(BKWriteFileReplacing(BKString(c.path.c_str()), "new content", 11, &cause),
+                  c.written);
+        EXPECT_EQ(U8(cause), c.cause);
+        EXPECT_EQ(kavtest::ReadFileBytes(c.path), c.content);
+    }
+    EXPECT_TRUE(fs::is_directory(folder));
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"existing.jpg", "folder.jpg", "new.jpg"}));
 }
 } // namespace

@@ -166,9 +166,9 @@ TEST_F(AllocReport, AllocErrorIsEchoedOnlyWhileReportingIsOn)
     EXPECT_TRUE(BKCheckAllocErrorFlag(false));
 }
 
-TEST_F(AllocReport, DebugErrorFollowsTheEchoNotTheReportingSwitch)
+TEST_F(AllocReport, DebugErrorNeedsReportingAndTheEcho)
 {
-    BKSetErrorReporting(false);
+    BKSetErrorReporting(true);
     EXPECT_FALSE(
         BKReportDebugError("BKNode::Dump()", "f.cpp", 7, "%d of %s, 50%% %S", 3, u"äb", "x"));
     EXPECT_EQ(m_console.Err(), Record("DEBUG ERROR", "3 of äb, 50% x"
@@ -177,10 +177,20 @@ TEST_F(AllocReport, DebugErrorFollowsTheEchoNotTheReportingSwitch)
                                                      "\n  Line:       7"));
     EXPECT_FALSE(BKCheckAllocErrorFlag(false));
 
-    m_console.Clear();
-    BKGetTraceState().bErrorEcho = false;
-    BKSetErrorReporting(true);
-    EXPECT_FALSE(BKReportDebugError("BKNode::Dump()", "f.cpp", 7, "plain"));
-    EXPECT_EQ(m_console.Err(), "");
+    struct Case
+    {
+        bool reporting;
+        bool echo;
+    };
+    for (const Case c : {Case{false, true}, Case{true, false}, Case{false, false}})
+    {
+        SCOPED_TRACE(testing::Message() << "reporting " << c.reporting << ", echo " << c.echo);
+        m_console.Clear();
+        BKSetErrorReporting(c.reporting);
+        BKGetTraceState().bErrorEcho = c.echo;
+        EXPECT_FALSE(BKReportDebugError("BKNode::Dump()", "f.cpp", 7, "plain"));
+        EXPECT_EQ(m_console.Err(), "");
+        EXPECT_EQ(m_console.Out(), "");
+    }
 }
 } // namespace

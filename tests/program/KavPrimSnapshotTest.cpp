@@ -1,6 +1,6 @@
-// The command-line snapshot as a subprocess on Qt's offscreen platform without an X server:
-// the picture it writes, the effect of each snapshot option and its failures.
-#include "ProgramRun.h"
+// The command-line snapshot as a subprocess on a machine without a display: the picture it
+// writes, the effect of each snapshot option and its failures.
+#include "KavPrimRun.h"
 #include "TestSupport.h"
 
 #include <QColor>
@@ -14,8 +14,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace
@@ -24,11 +27,7 @@ const std::string kExample = std::string(KAV_EXAMPLES_DIR) + "/hexblock_binary.j
 
 kavtest::ProgramResult Snapshot(const std::vector<std::string>& arguments)
 {
-    kavtest::ProgramRun run;
-    run.program = KAV_KAVPRIM_PATH;
-    run.arguments = arguments;
-    run.environment = {{"QT_QPA_PLATFORM", "offscreen"}, {"DISPLAY", ""}};
-    return run.Run();
+    return kavtest::HeadlessKavPrim(arguments).Run();
 }
 
 std::string OutFile(const std::string& name)
@@ -84,6 +83,8 @@ TEST(KavPrimSnapshot, WritesTheModelWithFringesLegendAndInfoBox)
     const std::string out = OutFile("out.jpg");
     const kavtest::ProgramResult result = Snapshot({kExample, "-snapshot", out});
     ASSERT_EQ(result.exitCode, 0) << result.err;
+    // Not even the platform's notices.
+    EXPECT_EQ(result.err, "");
     ASSERT_TRUE(IsJpeg(out));
     const QImage image = Decode(out);
     ASSERT_EQ(image.size(), QSize(1024, 768));
@@ -132,9 +133,11 @@ TEST(KavPrimSnapshot, EachOptionChangesThePicture)
         std::function<void(const QImage&)> check;
     };
     const Case cases[] = {
-        {"size", {"w320", "h200"},
+        {"size",
+         {"w320", "h200"},
          [](const QImage& image) { EXPECT_EQ(image.size(), QSize(320, 200)); }},
-        {"colours", {"tc0xffffff", "bc0x2050a0"},
+        {"colours",
+         {"tc0xffffff", "bc0x2050a0"},
          [](const QImage& image)
          {
              const QColor corner(image.pixel(1020, 4));
@@ -142,23 +145,29 @@ TEST(KavPrimSnapshot, EachOptionChangesThePicture)
              EXPECT_NEAR(corner.green(), 0x50, 8);
              EXPECT_NEAR(corner.blue(), 0xa0, 8);
          }},
-        {"equal colours keep the view's own", {"tc0x2050a0", "bc0x2050a0"},
+        {"equal colours keep the view's own",
+         {"tc0x2050a0", "bc0x2050a0"},
          [&](const QImage& image)
          { EXPECT_EQ(QColor(image.pixel(1020, 4)), QColor(reference.pixel(1020, 4))); }},
-        {"state", {"s5"},
+        {"state",
+         {"s5"},
          [&](const QImage& image)
          { EXPECT_NE(QColor(image.pixel(512, 384)), QColor(reference.pixel(512, 384))); }},
-        {"case", {"c1"},
+        {"case",
+         {"c1"},
          [&](const QImage& image)
          { EXPECT_EQ(QColor(image.pixel(512, 384)), QColor(reference.pixel(512, 384))); }},
-        {"zoom", {"z0.5"},
+        {"zoom",
+         {"z0.5"},
          [&](const QImage& image) { EXPECT_LT(ModelWidth(image), referenceWidth * 3 / 4); }},
-        {"zoom 0 keeps the view's", {"z0"},
+        {"zoom 0 keeps the view's",
+         {"z0"},
          [&](const QImage& image) { EXPECT_EQ(ModelWidth(image), referenceWidth); }},
         {"viewpoint from the side",
          {"ep2 -30 2", "rp2 2 2", "up0 0 1"},
          [&](const QImage& image) { EXPECT_NE(ModelWidth(image), referenceWidth); }},
-        {"an eye point alone is ignored", {"ep2 -30 2"},
+        {"an eye point alone is ignored",
+         {"ep2 -30 2"},
          [&](const QImage& image) { EXPECT_EQ(ModelWidth(image), referenceWidth); }},
     };
     for (const Case& c : cases)
@@ -170,6 +179,7 @@ TEST(KavPrimSnapshot, EachOptionChangesThePicture)
         arguments.push_back(out);
         const kavtest::ProgramResult result = Snapshot(arguments);
         ASSERT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(result.err, "");
         const QImage image = Decode(out);
         ASSERT_FALSE(image.isNull());
         c.check(image);
@@ -216,5 +226,164 @@ TEST(KavPrimSnapshot, FileNamesGetJpegContent)
     const std::string png = OutFile("shot.png");
     ASSERT_EQ(Snapshot({kExample, "-snapshot", png}).exitCode, 0);
     EXPECT_TRUE(IsJpeg(png));
+}
+TEST(KavPrimSnapshot, EveryExampleIsWrittenQuietly)
+{
+    std::vector<std::string> examples;
+    for (const auto& entry : std::filesystem::directory_iterator(KAV_EXAMPLES_DIR))
+        if (entry.path().extension() == ".jrf")
+            examples.push_back(entry.path().string());
+    ASSERT_FALSE(examples.empty());
+    for (const std::string& example : examples)
+    {
+        SCOPED_TRACE(example);
+        const std::string out = OutFile("example.jpg");
+        const kavtest::ProgramResult result = Snapshot({example, "-snapshot", "w320", "h240", out});
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_EQ(result.err, "");
+        const QImage image = Decode(out);
+        ASSERT_EQ(image.size(), QSize(320, 240));
+        // At least the legend's colours.
+        EXPECT_GT(ColourfulPixels(image, image.rect()), 500);
+    }
+}
+
+// Input that is no result file, or that the snapshot would overwrite: the cause is named and
+// nothing is written.
+TEST(KavPrimSnapshot, UnusableInputAndOutputAreRefused)
+{
+    const std::string dir = kavtest::SandboxDir() + "/refused";
+    std::filesystem::create_directory(dir);
+    const std::string model = dir + "/model.jrf";
+    const std::string modelBytes = kavtest::ReadFileBytes(kExample);
+    ASSERT_TRUE(kavtest::WriteFileBytes(model, modelBytes));
+    // A file named like a picture, and a second name of the model.
+    const std::string pictureNamed = dir + "/model.jpg";
+    ASSERT_TRUE(kavtest::WriteFileBytes(pictureNamed, modelBytes));
+    std::filesystem::create_hard_link(model, dir + "/other.jpg");
+    const std::string pipe = dir + "/pipe.jrf";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/full", dir + "/device.jpg");
+
+    struct Case
+    {
+        const char* name;
+        std::string input;
+        std::string output;
+        std::string err;
+    };
+    const Case cases[] = {
+        // Type detection reads the file once per reader; a pipe would keep the next one
+        // waiting for a writer.
+        {"a named pipe", pipe, dir + "/out.jpg", "'" + pipe + "' is not a regular file."},
+        {"a folder", dir, dir + "/out.jpg", "'" + dir + "' is not a regular file."},
+        {"the input as output", model, model, "would replace the result file " + model},
+        {"the input once the extension is added", pictureNamed, dir + "/model",
+         "would replace the result file " + pictureNamed},
+        {"another name of the input", model, dir + "/other.jpg",
+         "would replace the result file " + dir + "/other.jpg"},
+        {"a device as output", model, dir + "/device.jpg",
+         "'" + dir + "/device.jpg' is not a regular file."},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const kavtest::ProgramResult result = Snapshot({c.input, "-snapshot", c.output});
+        EXPECT_FALSE(result.timedOut);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_NE(result.err.find(c.err), std::string::npos) << result.err;
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(dir + "/out.jpg")));
+        EXPECT_EQ(kavtest::ReadFileBytes(model), modelBytes);
+        EXPECT_EQ(kavtest::ReadFileBytes(pictureNamed), modelBytes);
+    }
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+    // Nothing beside the files made here, such as a temporary picture.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir),
+                            std::filesystem::directory_iterator()),
+              5);
+}
+
+// Writes that fail part way, as on a full disk: the partial picture is removed and an
+// earlier picture of the same name stays as it was.
+TEST(KavPrimSnapshot, AFailedWriteLeavesNoPartialPicture)
+{
+    const std::string dir = kavtest::SandboxDir() + "/full";
+    std::filesystem::create_directory(dir);
+    const std::string out = dir + "/out.jpg";
+    ASSERT_TRUE(kavtest::WriteFileBytes(out, "earlier picture"));
+    kavtest::ProgramRun run = kavtest::HeadlessKavPrim({kExample, "-snapshot", out});
+    // Far below the picture's size.
+    run.fileSizeLimit = 8192;
+    const kavtest::ProgramResult result = run.Run();
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find("Error saving image to file " + out + ".\nFile too large"),
+              std::string::npos)
+        << result.err;
+    EXPECT_EQ(kavtest::ReadFileBytes(out), "earlier picture");
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"out.jpg"});
+}
+
+TEST(KavPrimSnapshot, AnUnreadableInputNamesTheCause)
+{
+    const std::string model = kavtest::SandboxDir() + "/locked.jrf";
+    ASSERT_TRUE(kavtest::WriteFileBytes(model, kavtest::ReadFileBytes(kExample)));
+    ASSERT_EQ(chmod(model.c_str(), 0), 0);
+    // Root reads the file anyway unless it gives up the capabilities that let it.
+    kavtest::ProgramRun run = kavtest::HeadlessKavPrim({model, "-snapshot", OutFile("out.jpg")});
+    run.obeyFileModes = true;
+    const kavtest::ProgramResult result = run.Run();
+    if (result.exitCode == kavtest::kNoCapabilityDropExit)
+        GTEST_SKIP() << "root cannot give up reading past file modes here";
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find("Unable to open file '" + model + "'\nPermission denied."),
+              std::string::npos)
+        << result.err;
+    EXPECT_EQ(result.err.find("interface type"), std::string::npos) << result.err;
+}
+
+// The largest pictures take the context's colour and depth buffers and one picture of 3 bytes
+// a pixel besides, not a second or third copy. 8192 x 8192 shows the difference in seconds
+// where the largest size takes a quarter of a minute.
+TEST(KavPrimSnapshot, ALargePictureKeepsOneCopyBesideTheContext)
+{
+    auto peak = [&](int edge)
+    {
+        const std::string size = std::to_string(edge);
+        kavtest::ProgramRun run = kavtest::HeadlessKavPrim(
+            {kExample, "-snapshot", "w" + size, "h" + size, OutFile("big.jpg")});
+        run.timeoutMs = 120000;
+        const kavtest::ProgramResult result = run.Run();
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        return result.peakMemoryKiB;
+    };
+    constexpr int kEdge = 8192;
+    const long base = peak(64);
+    const long large = peak(kEdge);
+    ASSERT_TRUE(IsJpeg(kavtest::SandboxDir() + "/big.jpg"));
+    const double bytesPerPixel = (large - base) * 1024.0 / (double(kEdge) * kEdge);
+    // Colour and depth of 4 bytes each and 3 for the picture: 11 and a little. A second
+    // picture beside the context, or the driver's copy of a whole read, adds 3 or 4.
+    EXPECT_LT(bytesPerPixel, 13.0);
+}
+
+// On a machine without a usable OpenGL driver (here: the driver loader finds no vendor) the
+// window's set-up fails. The snapshot prints why instead of waiting for someone to close a
+// box, and the library's debug report of the missing pixel formats stays out of the run.
+TEST(KavPrimSnapshot, WithoutAnOpenGLDriverTheFailureIsPrinted)
+{
+    const std::string out = OutFile("nodriver.jpg");
+    kavtest::ProgramRun run = kavtest::HeadlessKavPrim({kExample, "-snapshot", out});
+    run.environment = {{"__EGL_VENDOR_LIBRARY_FILENAMES", kavtest::SandboxDir() + "/none.json"}};
+    run.timeoutMs = 20000;
+    const kavtest::ProgramResult result = run.Run();
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find("unable to create an OpenGL render context"), std::string::npos)
+        << result.err;
+    EXPECT_EQ(result.err.find("DEBUG ERROR"), std::string::npos) << result.err;
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(out)));
 }
 } // namespace

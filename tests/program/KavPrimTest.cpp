@@ -1,6 +1,6 @@
-// The program as a subprocess on Qt's offscreen platform: the runs that end by themselves,
-// their exit codes and what they print.
-#include "ProgramRun.h"
+// The program as a subprocess without a display: the runs that end by themselves, their
+// exit codes and what they print.
+#include "KavPrimRun.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,7 @@ namespace
 {
 kavtest::ProgramResult RunKavPrim(const std::vector<std::string>& arguments)
 {
-    kavtest::ProgramRun run;
-    run.program = KAV_KAVPRIM_PATH;
-    run.arguments = arguments;
-    run.environment = {{"QT_QPA_PLATFORM", "offscreen"}};
-    return run.Run();
+    return kavtest::HeadlessKavPrim(arguments).Run();
 }
 
 TEST(KavPrim, RunsThatEndWithoutTheEventLoop)
@@ -28,6 +24,13 @@ TEST(KavPrim, RunsThatEndWithoutTheEventLoop)
         {{"model.jrf", "-HELP"}, "-snapshot <file.jpg> : Save JPG snapshot", ""},
         {{"model.jrf", "-snapshot", "w0", "out.jpg"}, "", "Snapshot image width 0 is outside"},
         {{"model.jrf", "-associateJRFandquit"}, "", "Registering the file types is not available"},
+        // The file to open must come first; the snapshot says so.
+        {{"-software", "model.jrf", "-snapshot", "out.jpg"},
+         "",
+         "first argument:\nKavPrim.exe <filename.jrf/.jrfx> <command line options>\n"},
+        {{"", "-snapshot", "out.jpg"},
+         "",
+         "first argument:\nKavPrim.exe <filename.jrf/.jrfx> <command line options>\n"},
     };
     for (const Case& c : cases)
     {
@@ -37,6 +40,24 @@ TEST(KavPrim, RunsThatEndWithoutTheEventLoop)
         EXPECT_EQ(result.exitCode, 1);
         EXPECT_NE(result.out.find(c.out), std::string::npos) << result.out;
         EXPECT_NE(result.err.find(c.err), std::string::npos) << result.err;
+    }
+}
+// A window cannot be shown: one line says why, instead of the platform's abort. The
+// snapshot option first or last leaves the run interactive.
+TEST(KavPrim, WithoutADisplayAnInteractiveRunEndsWithOneLine)
+{
+    const std::string example = std::string(KAV_EXAMPLES_DIR) + "/hexblock.jrf";
+    const std::vector<std::string> cases[] = {
+        {}, {example}, {example, "-snapshot"}, {"-snapshot", "out.jpg"}, {example, "-associateJRF"},
+    };
+    for (const std::vector<std::string>& arguments : cases)
+    {
+        SCOPED_TRACE(arguments.empty() ? std::string("no arguments") : arguments.back());
+        const kavtest::ProgramResult result = RunKavPrim(arguments);
+        EXPECT_FALSE(result.timedOut);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.err, "No display: set DISPLAY, or use -snapshot to render without one.\n");
+        EXPECT_EQ(result.out, "");
     }
 }
 } // namespace

@@ -124,7 +124,9 @@ protected:
         kavtest::ProgramRun run;
         run.program = KAV_KAVPRIM_PATH;
         run.arguments = arguments;
-        run.environment = {{"QT_QPA_PLATFORM", "xcb"}, {"QT_ENABLE_HIGHDPI_SCALING", "0"}};
+        run.environment = {{"QT_ENABLE_HIGHDPI_SCALING", "0"}};
+        // The display alone decides the platform.
+        run.unsetEnvironment = {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY"};
         std::optional<std::chrono::steady_clock::time_point> seen;
         run.whileRunning = [&](int pid)
         {
@@ -231,8 +233,8 @@ TEST_F(KavPrimX11, AFileOnTheCommandLineIsShownInTheWindow)
                     [&](Window window)
                     {
                         const ShownWindow described = Describe(window);
-                        colourful = ColourfulPixels(m_display, window, described.width,
-                                                    described.height);
+                        colourful =
+                            ColourfulPixels(m_display, window, described.width, described.height);
                         return colourful > described.width * described.height / 4 / 20;
                     });
     ASSERT_TRUE(shown.has_value()) << result.err;

@@ -424,6 +424,65 @@ TEST_F(ImageExportGL, AFailedDrawIsNotReportedAsARenderedImage)
     }
 }
 
+// The picture handed on is the one Render reads, top row first in R, G, B, and by then the
+// context is gone and the view has its own back. Odd sizes pad the rows and leave a middle
+// row; the large one is read in many bands.
+TEST_F(ImageExportGL, RenderAndReleaseHandsOnThePictureTopDownWithoutTheContext)
+{
+    const BKIntPair sizes[] = {{31, 33}, {5000, 3001}};
+    for (const Path& path : kPaths)
+    {
+        for (const BKIntPair& size : sizes)
+        {
+            SCOPED_TRACE(std::string(path.name) + " " + std::to_string(size.first) + " x " +
+                         std::to_string(size.second));
+            BKMemoryDC ownDC;
+            BKRenderContextWin own;
+            FlatSceneView view(40, 30);
+            GiveViewItsOwnContext(view, ownDC, own);
+            BKImageExporter exporter;
+            exporter.SetUsePBuffer(path.usePBuffer);
+            ASSERT_TRUE(exporter.AttachView(&view));
+            ASSERT_TRUE(exporter.SetImageSize(size.first, size.second));
+            BKRGBImage rendered;
+            ASSERT_TRUE(exporter.Render(&rendered));
+            ASSERT_TRUE(ShowsFlatScene(rendered));
+
+            BKRGBImage handed;
+            int calls = 0;
+            ASSERT_TRUE(exporter.RenderAndRelease(
+                [&](uint8_t* rows, int width, int height, int64_t stride)
+                {
+                    ++calls;
+                    EXPECT_EQ(exporter.GetOffscreenRC(), nullptr);
+                    EXPECT_EQ(view.GetRenderContext(), &own);
+                    EXPECT_EQ(stride, (int64_t(width) * 3 + 3) / 4 * 4);
+                    if (!handed.Alloc(width, height, false))
+                        return false;
+                    for (int row = 0; row < height; ++row)
+                        std::memcpy(handed.GetData() + size_t(height - 1 - row) * width * 3,
+                                    rows + row * stride, size_t(width) * 3);
+                    return true;
+                }));
+            EXPECT_EQ(calls, 1);
+            ASSERT_EQ(handed.GetSize(), size);
+            EXPECT_EQ(std::memcmp(handed.GetData(), rendered.GetData(),
+                                  size_t(size.first) * size.second * 3),
+                      0);
+            EXPECT_EQ(exporter.GetView(), nullptr);
+        }
+        // A failed draw hands nothing on.
+        FlatSceneView failing(16, 16);
+        BKImageExporter exporter;
+        exporter.SetUsePBuffer(path.usePBuffer);
+        ASSERT_TRUE(exporter.AttachView(&failing));
+        failing.SetFailDraw(true);
+        EXPECT_FALSE(exporter.RenderAndRelease([](uint8_t*, int, int, int64_t) { return true; }));
+        EXPECT_EQ(exporter.GetErrorCode(true), 1802);
+        EXPECT_EQ(exporter.GetOffscreenRC(), nullptr);
+    }
+}
+
 TEST_F(ImageExportGL, TheViewsFlipbookIsOnAgainAfterDetachingWithAnEmptyCache)
 {
     BKMemoryDC probeDC;

@@ -6,6 +6,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <linux/capability.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -32,6 +35,22 @@ ProgramResult ProgramRun::Run() const
             _exit(127);
         for (const auto& [name, value] : environment)
             setenv(name.c_str(), value.c_str(), 1);
+        for (const std::string& name : unsetEnvironment)
+            unsetenv(name.c_str());
+        if (fileSizeLimit >= 0)
+        {
+            // The signal would end the child at the first write past the limit.
+            signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{static_cast<rlim_t>(fileSizeLimit),
+                               static_cast<rlim_t>(fileSizeLimit)};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                _exit(127);
+        }
+        // Dropped from the bounding set, they are not given back by exec.
+        if (obeyFileModes && geteuid() == 0 &&
+            (prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0) != 0 ||
+             prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0) != 0))
+            _exit(kNoCapabilityDropExit);
         std::vector<char*> args;
         for (const std::string& a : argv)
             args.push_back(const_cast<char*>(a.c_str()));
@@ -42,16 +61,17 @@ ProgramResult ProgramRun::Run() const
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     bool watching = static_cast<bool>(whileRunning);
     int status = 0;
+    rusage usage{};
     for (;;)
     {
-        const pid_t done = waitpid(pid, &status, WNOHANG);
+        const pid_t done = wait4(pid, &status, WNOHANG, &usage);
         if (done == pid)
             break;
         if (std::chrono::steady_clock::now() > deadline)
         {
             result.timedOut = true;
             kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
+            wait4(pid, &status, 0, &usage);
             break;
         }
         if (watching)
@@ -60,6 +80,7 @@ ProgramResult ProgramRun::Run() const
     }
     if (!result.timedOut && WIFEXITED(status))
         result.exitCode = WEXITSTATUS(status);
+    result.peakMemoryKiB = usage.ru_maxrss;
     result.out = ReadFileBytes(outPath);
     result.err = ReadFileBytes(errPath);
     return result;
