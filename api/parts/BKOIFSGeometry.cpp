@@ -872,11 +872,13 @@ struct EdgeUse
     int32_t polygon;
 };
 
-int EdgeBucket(int smaller, int larger, int numBuckets)
+// The bucket of an edge by its smaller node: neighbouring polygons share nodes, so edges
+// that follow each other in polygon order land in nearby buckets.
+int EdgeBucket(int smaller, int numBuckets)
 {
-    const uint32_t key =
-        (13u * static_cast<uint32_t>(larger) + 729u * static_cast<uint32_t>(smaller)) & 0x7fffffffu;
-    return static_cast<int>(key % static_cast<uint32_t>(numBuckets));
+    const uint32_t node = static_cast<uint32_t>(smaller);
+    const uint32_t count = static_cast<uint32_t>(numBuckets);
+    return static_cast<int>(node < count ? node : node % count);
 }
 
 // The connectivity position of the first edge of the use's polygon with the use's nodes.
@@ -901,10 +903,10 @@ int PackedDot(const int8_t* a, const int8_t* b)
 }
 } // namespace
 
-// The uses are hashed by node pair into R / 2 buckets (at least one) and stored bucket by
-// bucket, so that the classification reads them in one sequential sweep; only the short runs
-// of one bucket are sorted. An edge is typed at its first position: the first node of it in
-// the lowest polygon that uses it.
+// The uses are spread by smaller node into R / 2 buckets (at least one), counted and then
+// placed in polygon order, so that both passes and the classification's sweep stay near
+// each other in memory; only the short runs of one bucket are sorted. An edge is typed at
+// its first position: the first node of it in the lowest polygon that uses it.
 bool BKPartIFS::ComputeEdgeTypes(const BKNormals* polygonNormals, float creaseAngle,
                                  const BKUbyteArray* polygonFlags, uint8_t flagMask)
 {
@@ -974,18 +976,16 @@ bool BKPartIFS::ComputeEdgeTypes(const BKNormals* polygonNormals, float creaseAn
             }
         }
     };
-    forEachEdge([&](int, int smaller, int larger)
-                { ++starts[EdgeBucket(smaller, larger, numBuckets) + 1]; });
+    forEachEdge([&](int, int smaller, int) { ++starts[EdgeBucket(smaller, numBuckets) + 1]; });
     for (int b = 0; b < numBuckets; ++b)
         starts[b + 1] += starts[b];
     BKOArray<EdgeUse> uses;
-    if (!uses.SetSize(starts[numBuckets] > 0 ? starts[numBuckets] : 0))
+    if (!uses.SetSize(starts[numBuckets]))
         return fail();
+    EdgeUse* all = uses.GetData();
     forEachEdge(
-        [&](int polygon, int smaller, int larger)
-        {
-            const int bucket = EdgeBucket(smaller, larger, numBuckets);
-            uses[starts[bucket]++] = {smaller, larger, polygon};
+        [&](int polygon, int smaller, int larger) {
+            all[starts[EdgeBucket(smaller, numBuckets)]++] = {smaller, larger, polygon};
         });
     // The fill moved every start to the next bucket's start.
     for (int b = numBuckets; b > 0; --b)
@@ -1011,7 +1011,6 @@ bool BKPartIFS::ComputeEdgeTypes(const BKNormals* polygonNormals, float creaseAn
     const int threshold =
         static_cast<int>(std::cos(static_cast<double>(creaseAngle)) * 16384.0 + 0.5);
 
-    EdgeUse* all = uses.GetData();
     for (int bucket = 0; all && bucket < numBuckets; ++bucket)
     {
         EdgeUse* begin = all + starts[bucket];
