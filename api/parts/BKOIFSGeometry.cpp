@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <memory>
 #include <new>
 
 namespace
@@ -979,10 +980,11 @@ bool BKPartIFS::ComputeEdgeTypes(const BKNormals* polygonNormals, float creaseAn
     forEachEdge([&](int, int smaller, int) { ++starts[EdgeBucket(smaller, numBuckets) + 1]; });
     for (int b = 0; b < numBuckets; ++b)
         starts[b + 1] += starts[b];
-    BKOArray<EdgeUse> uses;
-    if (!uses.SetSize(starts[numBuckets]))
+    // Every entry is written by the placing pass: no zero fill first.
+    const std::unique_ptr<EdgeUse[]> uses(new (std::nothrow) EdgeUse[starts[numBuckets]]);
+    if (!uses)
         return fail();
-    EdgeUse* all = uses.GetData();
+    EdgeUse* all = uses.get();
     forEachEdge(
         [&](int polygon, int smaller, int larger) {
             all[starts[EdgeBucket(smaller, numBuckets)]++] = {smaller, larger, polygon};
@@ -1011,7 +1013,7 @@ bool BKPartIFS::ComputeEdgeTypes(const BKNormals* polygonNormals, float creaseAn
     const int threshold =
         static_cast<int>(std::cos(static_cast<double>(creaseAngle)) * 16384.0 + 0.5);
 
-    for (int bucket = 0; all && bucket < numBuckets; ++bucket)
+    for (int bucket = 0; bucket < numBuckets; ++bucket)
     {
         EdgeUse* begin = all + starts[bucket];
         EdgeUse* end = all + starts[bucket + 1];
