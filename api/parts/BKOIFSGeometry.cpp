@@ -100,6 +100,49 @@ void PolygonExtent(const BKIFS& ifs, int p, int& start, int& size)
     size = static_cast<int>(count < numRefs - first ? count : numRefs - first);
 }
 
+// PolygonExtent for every polygon of one face set: when the polygons all have the fixed size
+// and follow each other from the start of the connectivity, as the layout checks once, the
+// extents are computed instead of read and checked one by one.
+class PolygonExtents
+{
+public:
+    explicit PolygonExtents(const BKIFS& ifs) : m_ifs(ifs)
+    {
+        const int fixed = ifs.m_iFixedPolygonSize;
+        const int n = ifs.m_iNumPolygons;
+        if (fixed < 1 || fixed > 4 || n < 0 ||
+            static_cast<int64_t>(n) * fixed > ifs.m_connectivity.GetCount())
+            return;
+        const BKIntArray* starts = ifs.m_pPolygonStart;
+        const BKUbyteArray* sizes = ifs.m_pPolygonSize;
+        if ((starts && starts->GetCount() < n) || (sizes && sizes->GetCount() < n))
+            return;
+        // Without sizes the last polygon runs to the end of the connectivity.
+        if (starts && !sizes && static_cast<int64_t>(n) * fixed != ifs.m_connectivity.GetCount())
+            return;
+        for (int p = 0; p < n; ++p)
+        {
+            if ((starts && (*starts)[p] != p * fixed) || (sizes && (*sizes)[p] != fixed))
+                return;
+        }
+        m_iUniform = fixed;
+    }
+    void operator()(int p, int& start, int& size) const
+    {
+        if (m_iUniform > 0)
+        {
+            start = p * m_iUniform;
+            size = m_iUniform;
+            return;
+        }
+        PolygonExtent(m_ifs, p, start, size);
+    }
+
+private:
+    const BKIFS& m_ifs;
+    int m_iUniform = 0;
+};
+
 // Whether every node index of the list lies in 0..numNodes-1.
 bool NodesInRange(const int* nodes, int count, int numNodes)
 {
@@ -433,19 +476,15 @@ bool BKIFS::ComputeBoundingBox(const BKNodes& nodes, BKBoundingBox& box) const
         const int i = indices[k];
         if (i < 0 || i >= numNodes)
             continue;
+        // std::min and std::max keep the box when a coordinate does not compare (NaN), as
+        // the comparisons they stand for do, without a branch.
         const BKVector& v = (*coordinates)[i];
-        if (v.x < box.m_vMin.x)
-            box.m_vMin.x = v.x;
-        if (v.x > box.m_vMax.x)
-            box.m_vMax.x = v.x;
-        if (v.y < box.m_vMin.y)
-            box.m_vMin.y = v.y;
-        if (v.y > box.m_vMax.y)
-            box.m_vMax.y = v.y;
-        if (v.z < box.m_vMin.z)
-            box.m_vMin.z = v.z;
-        if (v.z > box.m_vMax.z)
-            box.m_vMax.z = v.z;
+        box.m_vMin.x = std::min(box.m_vMin.x, v.x);
+        box.m_vMax.x = std::max(box.m_vMax.x, v.x);
+        box.m_vMin.y = std::min(box.m_vMin.y, v.y);
+        box.m_vMax.y = std::max(box.m_vMax.y, v.y);
+        box.m_vMin.z = std::min(box.m_vMin.z, v.z);
+        box.m_vMax.z = std::max(box.m_vMax.z, v.z);
     }
     box.m_iKind = 0;
     return true;
@@ -481,11 +520,12 @@ bool BKIFS::ComputeNormals(BKDisplayNodes* displayNodes, bool averagePerFace,
     BKVector* acc = accumulators.GetData();
     const BKVector* points = nodes->GetCoordinates()->GetData();
     BKNormals* polygonNormals = displayNodes->GetPolygonNormals();
+    const PolygonExtents extent(*this);
     for (int p = 0; p < m_iNumPolygons; ++p)
     {
         int start = 0;
         int size = 0;
-        PolygonExtent(*this, p, start, size);
+        extent(p, start, size);
         const int* polygon = m_connectivity.GetData() + start;
         const bool inRange = NodesInRange(polygon, size, numNodes);
         BKVector n(0.0f, 0.0f, 1.0f);
@@ -883,11 +923,11 @@ int EdgeBucket(int smaller, int numBuckets)
 }
 
 // The connectivity position of the first edge of the use's polygon with the use's nodes.
-int FirstPositionOf(const BKIFS& ifs, const EdgeUse& use)
+int FirstPositionOf(const BKIFS& ifs, const PolygonExtents& extent, const EdgeUse& use)
 {
     int start = 0;
     int size = 0;
-    PolygonExtent(ifs, use.polygon, start, size);
+    extent(use.polygon, start, size);
     const int* nodes = ifs.GetConnectivityArray().GetData() + start;
     for (int k = 0; k + 1 < size; ++k)
     {
@@ -924,6 +964,7 @@ bool BKPartIFS::ComputeEdgeTypes(const BKNormals* polygonNormals, float creaseAn
         return true;
     const int numFlags = polygonFlags ? polygonFlags->GetCount() : 0;
     auto visible = [&](int p) { return p >= numFlags || ((*polygonFlags)[p] & flagMask) == 0; };
+    const PolygonExtents extent(ifs);
 
     const int numRefs = ifs.GetNumPolygonNodes();
     int64_t visibleRefs = 0;
@@ -933,7 +974,7 @@ bool BKPartIFS::ComputeEdgeTypes(const BKNormals* polygonNormals, float creaseAn
         int size = 0;
         if (visible(p))
         {
-            PolygonExtent(ifs, p, start, size);
+            extent(p, start, size);
             visibleRefs += size;
         }
     }
@@ -962,7 +1003,7 @@ bool BKPartIFS::ComputeEdgeTypes(const BKNormals* polygonNormals, float creaseAn
             int size = 0;
             if (!visible(p))
                 continue;
-            PolygonExtent(ifs, p, start, size);
+            extent(p, start, size);
             if (size == 2)
                 types[start] = 3;
             if (size <= 2)
@@ -1060,7 +1101,7 @@ bool BKPartIFS::ComputeEdgeTypes(const BKNormals* polygonNormals, float creaseAn
                 if (crease)
                     type = 3;
             }
-            types[FirstPositionOf(ifs, r)] = type;
+            types[FirstPositionOf(ifs, extent, r)] = type;
             first = last;
         }
     }
@@ -1110,11 +1151,12 @@ bool BKIFS::Pick(const BKPartPickRay& ray, const BKDisplayNodes* displayNodes,
     BKOArray<BKPickItem> hits;
     float best = 1e30f;
     bool offered = false;
+    const PolygonExtents extent(*this);
     for (int p = 0; p < m_iNumPolygons; ++p)
     {
         int start = 0;
         int size = 0;
-        PolygonExtent(*this, p, start, size);
+        extent(p, start, size);
         if (size == 0 || (p < numFlags && ((*polygonFlags)[p] & ray.m_ucPolygonFlagMask) != 0))
             continue;
         const int* polygon = m_connectivity.GetData() + start;
