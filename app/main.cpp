@@ -17,9 +17,22 @@
 
 #include <cstdlib>
 #include <new>
+#include <strings.h>
 
 namespace
 {
+// Whether the command line asks for a snapshot, as the parser reads it: the option after the
+// first argument, with something after it.
+bool AsksForSnapshot(int argc, char** argv)
+{
+    for (int i = 2; i + 1 < argc; ++i)
+    {
+        if (strcasecmp(argv[i], "-snapshot") == 0)
+            return true;
+    }
+    return false;
+}
+
 // Errors and notices go to standard error, followed by a line end.
 void PrintError(const BKString& text)
 {
@@ -38,6 +51,10 @@ void PrintError(XKSnapshotInfo& info)
 int main(int argc, char** argv)
 {
     int exitCode = 1;
+    // A snapshot shows no window: unless a platform is asked for, Qt's offscreen one spares
+    // the connection to a display and the window system's set-up.
+    if (!getenv("QT_QPA_PLATFORM") && AsksForSnapshot(argc, argv))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
     {
         XKApplication app(argc, argv);
         bool software = false, associate = false, associateAndQuit = false, help = false,
