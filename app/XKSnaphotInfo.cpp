@@ -6,7 +6,6 @@
 #include "BKOFrameSet.h"
 #include "BKONavigationHandler.h"
 #include "BKOQImageExport.h"
-#include "BKORenderSettings.h"
 #include "XKAPIViewWidget.h"
 #include "XKApplication.h"
 #include "XKView.h"
@@ -44,7 +43,8 @@ bool XKSnapshotInfo::Export(XKAPIViewWidget& widget)
         if (!generator->SetStateID(m_iStateID) ||
             !generator->GenerateDisplayModel(nullptr, -1, false, false))
             return PropagateError(BK_LOCATION(s_strExportLocation), generator,
-                                  u"Setting up case to display state ID %d failed.", m_iStateID);
+                                  u"Setting up case to display state ID %d failed.",
+                                  m_iStateID);
         view->ValidateCurrentFrame();
     }
     BKNavigationHandler* navigation = view->GetNavigationHandler();
@@ -61,15 +61,7 @@ bool XKSnapshotInfo::Export(XKAPIViewWidget& widget)
 
     BKString errorText;
     const BKIntPair size(m_iWidth, m_iHeight);
-    // The view is drawn once, into a context made for this export: buffers filled for
-    // later frames would only cost time and memory.
-    BKRenderSettings* render = view->GetRenderSettings();
-    const bool fastSingleFrame = render->GetFastSingleFrame();
-    render->SetFastSingleFrame(false);
-    const bool written =
-        BKQRenderViewToFile(m_strFileName, BKString(u"jpg"), *view, &size, &errorText, false);
-    render->SetFastSingleFrame(fastSingleFrame);
-    if (!written)
+    if (!BKQRenderViewToFile(m_strFileName, BKString(u"jpg"), *view, &size, &errorText, false))
         return SetError(BK_LOCATION(s_strExportLocation), 1001,
                         u"Unable to render view to image: '%s'", errorText.GetText());
     return true;
