@@ -470,6 +470,10 @@ bool BKIFS::ComputeBoundingBox(const BKNodes& nodes, BKBoundingBox& box) const
     const int numNodes = coordinates ? coordinates->GetCount() : 0;
     const int n = m_connectivity.GetCount();
     const int* indices = m_connectivity.GetData();
+    const BKVector* points = coordinates ? coordinates->GetData() : nullptr;
+    // Kept in locals, which the coordinates read cannot alias.
+    BKVector low = box.m_vMin;
+    BKVector high = box.m_vMax;
     for (int k = 0; k < n; ++k)
     {
         // Indices outside the node set (a damaged face set) are left out.
@@ -478,14 +482,16 @@ bool BKIFS::ComputeBoundingBox(const BKNodes& nodes, BKBoundingBox& box) const
             continue;
         // std::min and std::max keep the box when a coordinate does not compare (NaN), as
         // the comparisons they stand for do, without a branch.
-        const BKVector& v = (*coordinates)[i];
-        box.m_vMin.x = std::min(box.m_vMin.x, v.x);
-        box.m_vMax.x = std::max(box.m_vMax.x, v.x);
-        box.m_vMin.y = std::min(box.m_vMin.y, v.y);
-        box.m_vMax.y = std::max(box.m_vMax.y, v.y);
-        box.m_vMin.z = std::min(box.m_vMin.z, v.z);
-        box.m_vMax.z = std::max(box.m_vMax.z, v.z);
+        const BKVector& v = points[i];
+        low.x = std::min(low.x, v.x);
+        high.x = std::max(high.x, v.x);
+        low.y = std::min(low.y, v.y);
+        high.y = std::max(high.y, v.y);
+        low.z = std::min(low.z, v.z);
+        high.z = std::max(high.z, v.z);
     }
+    box.m_vMin = low;
+    box.m_vMax = high;
     box.m_iKind = 0;
     return true;
 }
