@@ -72,6 +72,21 @@ protected:
         p.Attributes().GetVectorAttributes().SetDrawVectorArrowHeads(false);
     }
 
+    // The context objects of the fixture's frame set (id 5) with one part object, and the
+    // view drawing single frames from buffers; null when they cannot be added.
+    BKFrameSetCtxObj* UseBuffers()
+    {
+        auto* objects = new BKFrameSetCtxObj(5);
+        if (!m_dc.AddFrameSetCtxObj(objects))
+        {
+            delete objects;
+            return nullptr;
+        }
+        objects->SetUseVBOs(true);
+        m_view.fastSingleFrame = true;
+        return objects->SetNumPartCtxObjs(&m_context, 1) ? objects : nullptr;
+    }
+
     DrawViewSettings m_view;
 };
 
@@ -398,12 +413,9 @@ std::vector<BKVector> StripPoints(int n)
 
 TEST_F(PartResultsDrawGL, VertexBufferSetsInBatches)
 {
-    auto* objects = new BKFrameSetCtxObj(5);
-    ASSERT_TRUE(m_dc.AddFrameSetCtxObj(objects));
-    objects->SetUseVBOs(true);
-    ASSERT_TRUE(objects->SetNumPartCtxObjs(&m_context, 1));
+    BKFrameSetCtxObj* objects = UseBuffers();
+    ASSERT_NE(nullptr, objects);
     BKPartCtxObj& object = *objects->GetPartCtxObj(0);
-    m_view.fastSingleFrame = true;
     if (!BKGetVBOExtensions(&m_context))
     {
         // Without buffer objects the part draws in immediate mode, and says so for good.
@@ -444,12 +456,9 @@ TEST_F(PartResultsDrawGL, VertexBufferSetsInBatches)
 
 TEST_F(PartResultsDrawGL, AContextDrawnOnceStreamsTheFacesBuffersWouldHold)
 {
-    auto* objects = new BKFrameSetCtxObj(5);
-    ASSERT_TRUE(m_dc.AddFrameSetCtxObj(objects));
-    objects->SetUseVBOs(true);
-    ASSERT_TRUE(objects->SetNumPartCtxObjs(&m_context, 1));
+    BKFrameSetCtxObj* objects = UseBuffers();
+    ASSERT_NE(nullptr, objects);
     BKPartCtxObj& object = *objects->GetPartCtxObj(0);
-    m_view.fastSingleFrame = true;
     const bool buffers = BKGetVBOExtensions(&m_context) != nullptr;
     struct Case
     {
