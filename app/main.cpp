@@ -51,9 +51,11 @@ void PrintError(XKSnapshotInfo& info)
 int main(int argc, char** argv)
 {
     int exitCode = 1;
-    // A snapshot shows no window: unless a platform is asked for, Qt's offscreen one spares
-    // the connection to a display and the window system's set-up.
-    if (!getenv("QT_QPA_PLATFORM") && AsksForSnapshot(argc, argv))
+    // A snapshot shows no window: unless a platform is asked for (an empty name asks for
+    // none), Qt's offscreen one spares the connection to a display and the window system's
+    // set-up.
+    const char* platform = getenv("QT_QPA_PLATFORM");
+    if ((!platform || !*platform) && AsksForSnapshot(argc, argv))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     {
         XKApplication app(argc, argv);

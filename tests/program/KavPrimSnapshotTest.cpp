@@ -22,12 +22,13 @@ namespace
 {
 const std::string kExample = std::string(KAV_EXAMPLES_DIR) + "/hexblock_binary.jrf";
 
-kavtest::ProgramResult Snapshot(const std::vector<std::string>& arguments)
+kavtest::ProgramResult Snapshot(const std::vector<std::string>& arguments,
+                                const char* platform = "offscreen")
 {
     kavtest::ProgramRun run;
     run.program = KAV_KAVPRIM_PATH;
     run.arguments = arguments;
-    run.environment = {{"QT_QPA_PLATFORM", "offscreen"}, {"DISPLAY", ""}};
+    run.environment = {{"QT_QPA_PLATFORM", platform}, {"DISPLAY", ""}};
     return run.Run();
 }
 
@@ -132,9 +133,11 @@ TEST(KavPrimSnapshot, EachOptionChangesThePicture)
         std::function<void(const QImage&)> check;
     };
     const Case cases[] = {
-        {"size", {"w320", "h200"},
+        {"size",
+         {"w320", "h200"},
          [](const QImage& image) { EXPECT_EQ(image.size(), QSize(320, 200)); }},
-        {"colours", {"tc0xffffff", "bc0x2050a0"},
+        {"colours",
+         {"tc0xffffff", "bc0x2050a0"},
          [](const QImage& image)
          {
              const QColor corner(image.pixel(1020, 4));
@@ -142,23 +145,29 @@ TEST(KavPrimSnapshot, EachOptionChangesThePicture)
              EXPECT_NEAR(corner.green(), 0x50, 8);
              EXPECT_NEAR(corner.blue(), 0xa0, 8);
          }},
-        {"equal colours keep the view's own", {"tc0x2050a0", "bc0x2050a0"},
+        {"equal colours keep the view's own",
+         {"tc0x2050a0", "bc0x2050a0"},
          [&](const QImage& image)
          { EXPECT_EQ(QColor(image.pixel(1020, 4)), QColor(reference.pixel(1020, 4))); }},
-        {"state", {"s5"},
+        {"state",
+         {"s5"},
          [&](const QImage& image)
          { EXPECT_NE(QColor(image.pixel(512, 384)), QColor(reference.pixel(512, 384))); }},
-        {"case", {"c1"},
+        {"case",
+         {"c1"},
          [&](const QImage& image)
          { EXPECT_EQ(QColor(image.pixel(512, 384)), QColor(reference.pixel(512, 384))); }},
-        {"zoom", {"z0.5"},
+        {"zoom",
+         {"z0.5"},
          [&](const QImage& image) { EXPECT_LT(ModelWidth(image), referenceWidth * 3 / 4); }},
-        {"zoom 0 keeps the view's", {"z0"},
+        {"zoom 0 keeps the view's",
+         {"z0"},
          [&](const QImage& image) { EXPECT_EQ(ModelWidth(image), referenceWidth); }},
         {"viewpoint from the side",
          {"ep2 -30 2", "rp2 2 2", "up0 0 1"},
          [&](const QImage& image) { EXPECT_NE(ModelWidth(image), referenceWidth); }},
-        {"an eye point alone is ignored", {"ep2 -30 2"},
+        {"an eye point alone is ignored",
+         {"ep2 -30 2"},
          [&](const QImage& image) { EXPECT_EQ(ModelWidth(image), referenceWidth); }},
     };
     for (const Case& c : cases)
@@ -202,6 +211,20 @@ TEST(KavPrimSnapshot, FailuresPrintTheirTextAndWriteNothing)
         // The full text: the location of the failure comes with it.
         EXPECT_NE(result.err.find("XKSnapshotInfo::Export"), std::string::npos) << result.err;
         EXPECT_FALSE(QFile::exists(QString::fromStdString(out)));
+    }
+}
+
+TEST(KavPrimSnapshot, WithoutAPlatformAskedForNeedsNoDisplay)
+{
+    // The option is read in any case, after the file.
+    for (const char* option : {"-snapshot", "-SnapShot"})
+    {
+        SCOPED_TRACE(option);
+        const std::string out = OutFile("anywhere.jpg");
+        const kavtest::ProgramResult result = Snapshot({kExample, option, out}, "");
+        EXPECT_FALSE(result.timedOut);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_TRUE(IsJpeg(out));
     }
 }
 
