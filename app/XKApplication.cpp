@@ -261,6 +261,25 @@ bool XKApplication::parseCommandLine(const QStringList& arguments, bool& softwar
                                      bool& help, bool& snapshot, XKSnapshotInfo& snapshotInfo,
                                      BKString& language)
 {
+    return parseArguments(arguments, software, fileName, associate, associateAndQuit, help,
+                          snapshot, snapshotInfo, language, true);
+}
+
+bool XKApplication::asksForSnapshot(const QStringList& arguments)
+{
+    bool software, associate, associateAndQuit, help, snapshot;
+    BKString fileName, language;
+    XKSnapshotInfo snapshotInfo;
+    parseArguments(arguments, software, fileName, associate, associateAndQuit, help, snapshot,
+                   snapshotInfo, language, false);
+    return snapshot;
+}
+
+bool XKApplication::parseArguments(const QStringList& arguments, bool& software, BKString& fileName,
+                                   bool& associate, bool& associateAndQuit, bool& help,
+                                   bool& snapshot, XKSnapshotInfo& snapshotInfo, BKString& language,
+                                   bool printHelp)
+{
     std::vector<BKString> args;
     for (qsizetype i = 1; i < arguments.size(); ++i)
         args.push_back(BKQFromQString(arguments[i]));
@@ -295,7 +314,8 @@ bool XKApplication::parseCommandLine(const QStringList& arguments, bool& softwar
             }
             else if (name.CompareNoCase(BKString(u"help")) == 0)
             {
-                printCommandLineHelp();
+                if (printHelp)
+                    printCommandLineHelp();
                 help = true;
             }
             else if (name.CompareNoCase(BKString(u"snapshot")) == 0)

@@ -135,6 +135,9 @@ public:
     static bool parseCommandLine(const QStringList& arguments, bool& software, BKString& fileName,
                                  bool& associate, bool& associateAndQuit, bool& help,
                                  bool& snapshot, XKSnapshotInfo& snapshotInfo, BKString& language);
+    // Whether the arguments ask for a snapshot, by the same rule as parseCommandLine; it
+    // prints nothing and needs no application object.
+    static bool asksForSnapshot(const QStringList& arguments);
     // The overview of the options, on the console.
     static void printCommandLineHelp();
     // The help's syntax line: the file to open comes first, the options after it.
@@ -210,6 +213,10 @@ protected:
     void customEvent(QEvent* event) override;
 
 private:
+    // The walk of parseCommandLine; the help text is printed only when printHelp is set.
+    static bool parseArguments(const QStringList& arguments, bool& software, BKString& fileName,
+                               bool& associate, bool& associateAndQuit, bool& help, bool& snapshot,
+                               XKSnapshotInfo& snapshotInfo, BKString& language, bool printHelp);
     static void showMessage(int icon, BKErrorBase* error, const QString& text, int minimumWidth);
     static bool s_bConsoleMessages;
 

@@ -1,7 +1,7 @@
 // KavPrim: builds the application, reads the command line, installs the translation,
 // initialises the library and the main window, then runs interactively, renders the
-// command-line snapshot or ends after the help text or the file association. Without a
-// display the runs that show no window take Qt's offscreen platform.
+// command-line snapshot or ends after the help text or the file association. Snapshots, and
+// without a display every run, take Qt's offscreen platform.
 #include "BKOError.h"
 #include "BKOQ3DConnexion3DMouseHandler.h"
 #include "BKOQString.h"
@@ -36,17 +36,27 @@ void PrintError(XKSnapshotInfo& info)
     PrintError(error.GetText(true, -1) + BKString(u"\n"));
 }
 
-// Without an X or Wayland display, and unless Qt's platform was chosen by the caller, Qt's
-// offscreen platform is taken: the runs without a window work on it, an interactive run ends
-// with a message. True when it was taken.
-bool SelectOffscreenPlatform()
+// Unless Qt's platform was chosen by the caller, Qt's offscreen platform is taken without an X
+// or Wayland display (the runs without a window work on it, an interactive run ends with a
+// message) and for a snapshot, which shows no window and so spares the display connection
+// and the window system's set-up. True when there is no display.
+bool SelectOffscreenPlatform(int argc, char** argv)
 {
-    if (!qEnvironmentVariableIsEmpty("DISPLAY") ||
-        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
-        !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    const bool noDisplay =
+        qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         return false;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    return true;
+    if (noDisplay)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    else
+    {
+        QStringList arguments;
+        for (int i = 0; i < argc; ++i)
+            arguments.append(QString::fromLocal8Bit(argv[i]));
+        if (XKApplication::asksForSnapshot(arguments))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    return noDisplay;
 }
 
 // Notices of a platform without windows or a session (the offscreen plug-in's missing window
@@ -73,7 +83,7 @@ void FilterPlatformNotices(QtMsgType type, const QMessageLogContext& context,
 int main(int argc, char** argv)
 {
     int exitCode = 1;
-    const bool offscreen = SelectOffscreenPlatform();
+    const bool noDisplay = SelectOffscreenPlatform(argc, argv);
     s_pQtMessageHandler = qInstallMessageHandler(FilterPlatformNotices);
     {
         XKApplication app(argc, argv);
@@ -85,7 +95,7 @@ int main(int argc, char** argv)
             QCoreApplication::arguments(), software, fileName, associate, associateAndQuit, help,
             snapshot, snapshotInfo, language);
         const bool interactive = !snapshot && !associateAndQuit && !help;
-        if (interactive && offscreen)
+        if (interactive && noDisplay)
         {
             PrintError(
                 BKString(u"No display: set DISPLAY, or use -snapshot to render without one."));

@@ -73,10 +73,18 @@ inline void WriteHeader(FILE* out)
     fwrite(header.Bytes().data(), 1, header.Size(), out);
 }
 
-// Element block 1 on node block 1: one part "solid" of count hexahedra; corners(e, c) fills
-// the eight 1-based corner nodes of hexahedron e.
-template <class Corners>
-void WriteHexahedra(FILE* out, int count, Corners corners)
+// The binary codes of the element types the generated files hold, with their corner counts.
+struct ElementKind
+{
+    int32_t code;
+    int corners;
+};
+constexpr ElementKind kQuadrilateral = {5, 4};
+constexpr ElementKind kHexahedron = {9, 8};
+
+// Element block 1 on node block 1: one part "solid" of count elements of one kind;
+// corners(e, c) fills the 1-based corner nodes of element e.
+template <class Corners> void WriteElements(FILE* out, ElementKind kind, int count, Corners corners)
 {
     ByteWriter fields, data;
     fields.Int(1); // node block
@@ -85,14 +93,14 @@ void WriteHexahedra(FILE* out, int count, Corners corners)
         fields.Float(-1.0f);
     for (int32_t v : {0, 1, 1, -1, 0}) // no IDs, one group, extended, part ID, indices
         fields.Int(v);
-    for (int32_t v : {20, 9, count, -1, -1})
+    for (int32_t v : {20, kind.code, count, -1, -1})
         data.Int(v);
     int32_t corner[8];
     for (int e = 0; e < count; ++e)
     {
         corners(e, corner);
-        for (int32_t node : corner)
-            data.Int(node);
+        for (int c = 0; c < kind.corners; ++c)
+            data.Int(corner[c]);
     }
     WriteBlock(out, 6, 1, fields, data);
 }
@@ -110,6 +118,49 @@ inline void WriteGeometry(FILE* out)
     for (int32_t v : {1, 0, 0, -1, 1, 1, 1})
         data.Int(v);
     WriteBlock(out, 7, 1, fields, data);
+}
+
+// Node block 1 without IDs: coordinate(i, axis) of node i.
+template <class Coordinate> void WriteNodes(FILE* out, int nodes, Coordinate coordinate)
+{
+    ByteWriter fields, data;
+    fields.Int(0);
+    fields.Int(nodes);
+    for (int i = 0; i < nodes; ++i)
+        for (int axis = 0; axis < 3; ++axis)
+            data.Float(coordinate(i, axis));
+    WriteBlock(out, 0, 1, fields, data);
+}
+
+// Result blocks 1 to steps of a nodal scalar on node block 1, value(s, i) at node i in step
+// s, and scalar result 1 of that name over them, step s in state s.
+template <class Value>
+void WriteNodalScalar(FILE* out, const char* name, int nodes, int steps, Value value)
+{
+    for (int s = 1; s <= steps; ++s)
+    {
+        ByteWriter fields, data;
+        for (int32_t v : {1, 1, 0, 0, nodes}) // dimension, node block, per node, no IDs
+            fields.Int(v);
+        for (int i = 0; i < nodes; ++i)
+            data.Float(value(s, i));
+        WriteBlock(out, 8, s, fields, data);
+    }
+
+    ByteWriter fields, data;
+    fields.Text80(name);
+    for (int32_t v : {steps, -1, -1, 1})
+        fields.Int(v);
+    for (int s = 1; s <= steps; ++s)
+    {
+        data.Int(s);
+        data.Text80("");
+        data.Float(static_cast<float>(s));
+        data.Int(1); // one result block
+        data.Int(s); // state ID
+        data.Int(s); // the result block
+    }
+    WriteBlock(out, 9, 1, fields, data);
 }
 
 // A structured grid of m x m x m nodes with n x n x n hexahedra and `steps` states of a nodal
@@ -130,53 +181,29 @@ inline std::string GenerateGrid(int m, int n, int steps)
 
     const int nodes = m * m * m;
     const int hexahedra = n * n * n;
-    ByteWriter fields, data;
-    fields.Int(0);
-    fields.Int(nodes);
-    for (int i = 0; i < nodes; ++i)
-    {
-        data.Float(static_cast<float>(i % m));
-        data.Float(static_cast<float>(i / m % m));
-        data.Float(static_cast<float>(i / (m * m)));
-    }
-    WriteBlock(out, 0, 1, fields, data);
+    WriteNodes(out, nodes,
+               [m](int i, int axis)
+               {
+                   const int along[3] = {i % m, i / m % m, i / (m * m)};
+                   return static_cast<float>(along[axis]);
+               });
 
-    WriteHexahedra(out, hexahedra, [m, n](int e, int32_t node[8]) {
-        const int x = e % n, y = e / n % n, z = e / (n * n);
-        for (int c = 0; c < 8; ++c)
-        {
-            const int* o = kCornerOffset[c];
-            node[c] = 1 + (x + o[0]) % m + (y + o[1]) % m * m + (z + o[2]) % m * m * m;
-        }
-    });
+    WriteElements(out, kHexahedron, hexahedra,
+                  [m, n](int e, int32_t node[8])
+                  {
+                      const int x = e % n, y = e / n % n, z = e / (n * n);
+                      for (int c = 0; c < 8; ++c)
+                      {
+                          const int* o = kCornerOffset[c];
+                          node[c] =
+                              1 + (x + o[0]) % m + (y + o[1]) % m * m + (z + o[2]) % m * m * m;
+                      }
+                  });
     WriteGeometry(out);
 
-    for (int s = 1; s <= steps; ++s)
-    {
-        fields = ByteWriter();
-        data = ByteWriter();
-        for (int32_t v : {1, 1, 0, 0, nodes}) // dimension, node block, per node, no IDs
-            fields.Int(v);
-        for (int i = 0; i < nodes; ++i)
-            data.Float(static_cast<float>(s) + 0.001f * static_cast<float>(i % 1000));
-        WriteBlock(out, 8, s, fields, data);
-    }
-
-    fields = ByteWriter();
-    data = ByteWriter();
-    fields.Text80("Temperature");
-    for (int32_t v : {steps, -1, -1, 1})
-        fields.Int(v);
-    for (int s = 1; s <= steps; ++s)
-    {
-        data.Int(s);
-        data.Text80("");
-        data.Float(static_cast<float>(s));
-        data.Int(1); // one result block
-        data.Int(s); // state ID
-        data.Int(s); // the result block
-    }
-    WriteBlock(out, 9, 1, fields, data);
+    WriteNodalScalar(out, "Temperature", nodes, steps,
+                     [](int s, int i)
+                     { return static_cast<float>(s) + 0.001f * static_cast<float>(i % 1000); });
 
     return fclose(out) == 0 ? path : std::string();
 }

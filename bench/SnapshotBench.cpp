@@ -1,11 +1,14 @@
-// The command-line snapshot of a generated hexahedral model, timed against F3D rendering the
-// identical mesh from a legacy VTK file, both at 1024 x 768 under the same X server. Each
-// program runs as a subprocess; the table gives the median wall time and the median peak
-// resident memory (the child's ru_maxrss from wait4) of a few runs, and our share of F3D's.
+// The command-line snapshot of three models, timed against F3D rendering the identical mesh
+// and field from a legacy VTK file, both at 1024 x 768 under the same X server: a generated
+// block of 10^6 hexahedra, a generated plate of 10^6 quadrilaterals with two states, and the
+// small hexahedron example of examples/. Each program runs as a subprocess, the two in turn;
+// the table gives the median wall time and the median peak resident memory (the child's
+// ru_maxrss from wait4) of a few runs, and the median of the pairs' ratios.
 //
 // SnapshotBench [--runs N] [--kavprim PATH] [--keep]
 // With DISPLAY unset the bench starts an Xvfb of its own for the runs; --keep leaves the
-// models and the last images in the temporary folder for a look.
+// models, the last images and the logs in the temporary folder for a look.
+#include "ExampleModels.h"
 #include "JRFBenchFile.h"
 
 #include <algorithm>
@@ -28,42 +31,75 @@
 #ifndef KAV_PRIM_PATH
 #define KAV_PRIM_PATH "app/KavPrim"
 #endif
+#ifndef KAV_EXAMPLES_PATH
+#define KAV_EXAMPLES_PATH "examples"
+#endif
 
 namespace
 {
-using jrfbench::ByteWriter;
-using jrfbench::WriteBlock;
-
-// A block of n x n x n unit hexahedra on (n+1)^3 nodes, numbered x fastest, with one nodal
-// scalar that varies over the whole block so that the fringe spans the colour range.
+// A structured mesh of unit cells, nodes numbered x fastest: an n x n x n block of
+// hexahedra or an n x n plate of quadrilaterals in z = 0, with a nodal scalar per state.
 struct GridModel
 {
     int n = 0;
-    int Nodes() const { return (n + 1) * (n + 1) * (n + 1); }
-    int Hexahedra() const { return n * n * n; }
+    int dimensions = 3;
+    int states = 1;
+    float (*scalar)(const GridModel&, int state, int node) = nullptr;
+
+    jrfbench::ElementKind Kind() const
+    {
+        return dimensions == 3 ? jrfbench::kHexahedron : jrfbench::kQuadrilateral;
+    }
+    int VTKCellType() const { return dimensions == 3 ? 12 : 9; }
+    int Nodes() const { return Power(n + 1); }
+    int Elements() const { return Power(n); }
     float Coordinate(int node, int axis) const
     {
+        if (axis >= dimensions)
+            return 0.0f;
         int v = node;
         for (int a = 0; a < axis; ++a)
             v /= n + 1;
         return static_cast<float>(v % (n + 1));
     }
-    float Scalar(int node) const
-    {
-        const float x = Coordinate(node, 0), y = Coordinate(node, 1), z = Coordinate(node, 2);
-        return std::sqrt(x * x + y * y + z * z) / static_cast<float>(n);
-    }
-    // The 0-based corner nodes of hexahedron e, in the order both file formats use.
+    float Scalar(int state, int node) const { return scalar(*this, state, node); }
+    // The 0-based corner nodes of element e, in the order both file formats use.
     void Corners(int e, int32_t corner[8]) const
     {
-        const int x = e % n, y = e / n % n, z = e / (n * n), m = n + 1;
-        for (int c = 0; c < 8; ++c)
+        const int m = n + 1;
+        const int x = e % n, y = e / n % n, z = dimensions == 3 ? e / (n * n) : 0;
+        for (int c = 0; c < Kind().corners; ++c)
         {
             const int* o = jrfbench::kCornerOffset[c];
             corner[c] = x + o[0] + (y + o[1]) * m + (z + o[2]) * m * m;
         }
     }
+
+private:
+    int Power(int base) const { return dimensions == 3 ? base * base * base : base * base; }
 };
+
+// The distance from the origin over the block's edge: the fringe spans the colour range.
+float BlockScalar(const GridModel& model, int, int node)
+{
+    const float x = model.Coordinate(node, 0), y = model.Coordinate(node, 1),
+                z = model.Coordinate(node, 2);
+    return std::sqrt(x * x + y * y + z * z) / static_cast<float>(model.n);
+}
+
+// Waves across the plate that move from one state to the next.
+float PlateScalar(const GridModel& model, int state, int node)
+{
+    const float x = model.Coordinate(node, 0), y = model.Coordinate(node, 1);
+    const float k = 12.0f / static_cast<float>(model.n);
+    return std::sin(k * x + 0.5f * static_cast<float>(state)) * std::cos(k * y);
+}
+
+// The example's own temperature, so that the twin holds the field the example shows.
+float ExampleScalar(const GridModel&, int state, int node)
+{
+    return kavexamples::HexTemperature(state, node);
+}
 
 bool WriteJRF(const GridModel& model, const std::string& path)
 {
@@ -71,41 +107,18 @@ bool WriteJRF(const GridModel& model, const std::string& path)
     if (!out)
         return false;
     jrfbench::WriteHeader(out);
-
-    ByteWriter fields, data;
-    fields.Int(0);
-    fields.Int(model.Nodes());
-    for (int i = 0; i < model.Nodes(); ++i)
-        for (int axis = 0; axis < 3; ++axis)
-            data.Float(model.Coordinate(i, axis));
-    WriteBlock(out, 0, 1, fields, data);
-
-    jrfbench::WriteHexahedra(out, model.Hexahedra(), [&model](int e, int32_t node[8]) {
-        model.Corners(e, node);
-        for (int c = 0; c < 8; ++c)
-            ++node[c]; // 1-based
-    });
+    jrfbench::WriteNodes(out, model.Nodes(),
+                         [&model](int i, int axis) { return model.Coordinate(i, axis); });
+    jrfbench::WriteElements(out, model.Kind(), model.Elements(),
+                            [&model](int e, int32_t node[8])
+                            {
+                                model.Corners(e, node);
+                                for (int c = 0; c < 8; ++c)
+                                    ++node[c]; // 1-based
+                            });
     jrfbench::WriteGeometry(out);
-
-    fields = ByteWriter();
-    data = ByteWriter();
-    for (int32_t v : {1, 1, 0, 0, model.Nodes()}) // dimension, node block, per node, no IDs
-        fields.Int(v);
-    for (int i = 0; i < model.Nodes(); ++i)
-        data.Float(model.Scalar(i));
-    WriteBlock(out, 8, 1, fields, data);
-
-    fields = ByteWriter();
-    data = ByteWriter();
-    fields.Text80("Temperature");
-    for (int32_t v : {1, -1, -1, 1}) // one step
-        fields.Int(v);
-    data.Int(1);
-    data.Text80("");
-    data.Float(1.0f);
-    for (int32_t v : {1, 1, 1}) // one result block, state ID, the result block
-        data.Int(v);
-    WriteBlock(out, 9, 1, fields, data);
+    jrfbench::WriteNodalScalar(out, "Temperature", model.Nodes(), model.states,
+                               [&model](int s, int i) { return model.Scalar(s, i); });
     const bool written = !ferror(out);
     return fclose(out) == 0 && written;
 }
@@ -139,9 +152,10 @@ private:
     std::vector<char> m_bytes;
 };
 
+// The mesh and the first state's field as a legacy VTK file.
 bool WriteVTK(const GridModel& model, const std::string& path)
 {
-    const int nodes = model.Nodes(), cells = model.Hexahedra();
+    const int nodes = model.Nodes(), cells = model.Elements(), corners = model.Kind().corners;
     BigEndianWriter w;
     w.Text("# vtk DataFile Version 3.0\nsnapshot benchmark model\nBINARY\n"
            "DATASET UNSTRUCTURED_GRID\nPOINTS " +
@@ -149,22 +163,23 @@ bool WriteVTK(const GridModel& model, const std::string& path)
     for (int i = 0; i < nodes; ++i)
         for (int axis = 0; axis < 3; ++axis)
             w.Float(model.Coordinate(i, axis));
-    w.Text("\nCELLS " + std::to_string(cells) + " " + std::to_string(cells * 9) + "\n");
+    w.Text("\nCELLS " + std::to_string(cells) + " " +
+           std::to_string(static_cast<int64_t>(cells) * (corners + 1)) + "\n");
     int32_t corner[8];
     for (int e = 0; e < cells; ++e)
     {
         model.Corners(e, corner);
-        w.Int(8);
-        for (int32_t c : corner)
-            w.Int(c);
+        w.Int(corners);
+        for (int c = 0; c < corners; ++c)
+            w.Int(corner[c]);
     }
     w.Text("\nCELL_TYPES " + std::to_string(cells) + "\n");
     for (int e = 0; e < cells; ++e)
-        w.Int(12); // hexahedron
+        w.Int(model.VTKCellType());
     w.Text("\nPOINT_DATA " + std::to_string(nodes) +
            "\nSCALARS Temperature float 1\nLOOKUP_TABLE default\n");
     for (int i = 0; i < nodes; ++i)
-        w.Float(model.Scalar(i));
+        w.Float(model.Scalar(1, i));
     w.Text("\n");
 
     FILE* out = fopen(path.c_str(), "wb");
@@ -263,7 +278,8 @@ RunResult Run(const std::vector<std::string>& argv, const std::string& output,
     if (done < 0)
         result.failure = std::string("lost the child: ") + strerror(errno);
     else if (killed)
-        result.failure = "killed after " + std::to_string(static_cast<int>(kTimeLimitSeconds)) + " s";
+        result.failure =
+            "killed after " + std::to_string(static_cast<int>(kTimeLimitSeconds)) + " s";
     else if (WIFSIGNALED(status))
         result.failure = "died of signal " + std::to_string(WTERMSIG(status));
     else if (WEXITSTATUS(status) != 0)
@@ -281,28 +297,70 @@ RunResult Run(const std::vector<std::string>& argv, const std::string& output,
     return result;
 }
 
-// The medians of the runs' times and peaks, or the first failure.
-RunResult Measure(const std::vector<std::string>& argv, const std::string& output,
-                  const std::string& logPath, int runs)
+double Median(std::vector<double> v)
 {
-    std::vector<double> seconds, peaks;
+    if (v.empty())
+        return 0.0;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : 0.5 * (v[v.size() / 2 - 1] + v[v.size() / 2]);
+}
+
+// One program's command for a model, its image and log; an empty argv skips it.
+struct Contender
+{
+    std::vector<std::string> argv;
+    std::string image, log;
+    RunResult result;
+};
+
+struct Comparison
+{
+    Contender ours, theirs;
+    // Medians of the pairs' ratios, ours over theirs; 0 without pairs.
+    double wallRatio = 0.0, memoryRatio = 0.0;
+};
+
+// Runs both programs in turn, ours then theirs, so that a drift of the machine's speed
+// touches both of a pair alike; each gets the medians of its runs, or its first failure,
+// and the comparison the medians of the pairs' ratios.
+void Measure(Comparison& c, int runs)
+{
+    Contender* both[2] = {&c.ours, &c.theirs};
+    std::vector<double> seconds[2], peaks[2], wallRatios, memoryRatios;
+    for (Contender* who : both)
+        who->result.ok = !who->argv.empty();
     for (int r = 0; r < runs; ++r)
     {
-        RunResult run = Run(argv, output, logPath);
-        if (!run.ok)
-            return run;
-        seconds.push_back(run.seconds);
-        peaks.push_back(run.peakMiB);
+        for (int k = 0; k < 2; ++k)
+        {
+            Contender& who = *both[k];
+            if (!who.result.ok)
+                continue;
+            const RunResult run = Run(who.argv, who.image, who.log);
+            if (!run.ok)
+            {
+                who.result = run;
+                continue;
+            }
+            seconds[k].push_back(run.seconds);
+            peaks[k].push_back(run.peakMiB);
+        }
+        if (c.ours.result.ok && c.theirs.result.ok)
+        {
+            wallRatios.push_back(seconds[0].back() / seconds[1].back());
+            memoryRatios.push_back(peaks[0].back() / peaks[1].back());
+        }
     }
-    auto median = [](std::vector<double>& v) {
-        std::sort(v.begin(), v.end());
-        return v.size() % 2 ? v[v.size() / 2] : 0.5 * (v[v.size() / 2 - 1] + v[v.size() / 2]);
-    };
-    RunResult result;
-    result.ok = true;
-    result.seconds = median(seconds);
-    result.peakMiB = median(peaks);
-    return result;
+    for (int k = 0; k < 2; ++k)
+    {
+        if (!both[k]->result.ok)
+            continue;
+        both[k]->result.seconds = Median(seconds[k]);
+        both[k]->result.peakMiB = Median(peaks[k]);
+    }
+    const bool paired = c.ours.result.ok && c.theirs.result.ok;
+    c.wallRatio = paired ? Median(wallRatios) : 0.0;
+    c.memoryRatio = paired ? Median(memoryRatios) : 0.0;
 }
 
 std::string FindOnPath(const char* program)
@@ -401,13 +459,12 @@ std::string Figures(const RunResult& r)
     return text;
 }
 
-std::string Ratio(const RunResult& ours, const RunResult& theirs, bool memory)
+std::string Ratio(double ratio)
 {
-    if (!ours.ok || !theirs.ok)
+    if (ratio <= 0.0)
         return "   n/a";
     char text[32];
-    snprintf(text, sizeof text, "%6.2f",
-             memory ? ours.peakMiB / theirs.peakMiB : ours.seconds / theirs.seconds);
+    snprintf(text, sizeof text, "%6.2f", ratio);
     return text;
 }
 
@@ -467,7 +524,8 @@ int main(int argc, char** argv)
 
     const std::string f3d = FindOnPath("f3d");
     if (f3d.empty())
-        printf("F3D: f3d is not on PATH (Debian package f3d, tools/setup --bench); its runs are skipped\n");
+        printf("F3D: f3d is not on PATH (Debian package f3d, tools/setup --bench); its runs are "
+               "skipped\n");
     const bool haveOurs = access(kavPrim.c_str(), X_OK) == 0;
     if (!haveOurs)
         printf("KavPrim: no program at %s (build it, or give --kavprim PATH); its runs are "
@@ -483,44 +541,64 @@ int main(int argc, char** argv)
     }
     std::vector<std::string> written;
 
+    // The example is the committed file; the bench writes the other models and every twin.
     struct Row
     {
         const char* name;
         GridModel model;
-        RunResult ours, theirs;
+        std::string jrf;
+        Comparison comparison;
     };
-    std::vector<Row> rows = {{"small", GridModel{20}, {}, {}}, {"big", GridModel{100}, {}, {}}};
+    std::vector<Row> rows = {
+        {"block", GridModel{100, 3, 1, BlockScalar}, {}, {}},
+        {"plate", GridModel{1000, 2, 2, PlateScalar}, {}, {}},
+        {"example",
+         GridModel{kavexamples::kHexCells, 3, 1, ExampleScalar},
+         KAV_EXAMPLES_PATH "/hexblock.jrf",
+         {}},
+    };
     bool generated = true;
     for (Row& row : rows)
     {
         const std::string stem = dir + "/" + row.name;
-        const std::string jrf = stem + ".jrf", vtk = stem + ".vtk";
-        const std::string ourImage = stem + "-kav.jpg", theirImage = stem + "-f3d.png";
-        const std::string log = stem + ".log";
-        written.insert(written.end(), {jrf, vtk, ourImage, theirImage, log});
-        if (!WriteJRF(row.model, jrf) || !WriteVTK(row.model, vtk))
+        const std::string vtk = stem + ".vtk";
+        Comparison& c = row.comparison;
+        c.ours.image = stem + "-kav.jpg";
+        c.theirs.image = stem + "-f3d.png";
+        c.ours.log = stem + "-kav.log";
+        c.theirs.log = stem + "-f3d.log";
+        written.insert(written.end(),
+                       {vtk, c.ours.image, c.theirs.image, c.ours.log, c.theirs.log});
+        if (row.jrf.empty())
+        {
+            row.jrf = stem + ".jrf";
+            written.push_back(row.jrf);
+            generated = WriteJRF(row.model, row.jrf);
+        }
+        if (!generated || !WriteVTK(row.model, vtk))
         {
             fprintf(stderr, "cannot write the %s model into %s\n", row.name, dir.c_str());
             generated = false;
             break;
         }
         if (haveOurs)
-        {
-            row.ours = Measure({kavPrim, jrf, "-snapshot", ourImage}, ourImage, log, runs);
-            if (!row.ours.ok)
-                printf("KavPrim on the %s model: %s\n", row.name, row.ours.failure.c_str());
-        }
+            c.ours.argv = {kavPrim, row.jrf, "-snapshot", c.ours.image};
         if (!f3d.empty())
-        {
-            row.theirs = Measure({f3d, "--output=" + theirImage, "--resolution=1024,768",
-                                  "--scalars=Temperature", "--bar", "--dry-run", vtk},
-                                 theirImage, log, runs);
-            if (!row.theirs.ok)
-                printf("F3D on the %s model: %s\n", row.name, row.theirs.failure.c_str());
-        }
+            c.theirs.argv = {f3d,
+                             "--output=" + c.theirs.image,
+                             "--resolution=1024,768",
+                             "--scalars=Temperature",
+                             "--bar",
+                             "--dry-run",
+                             vtk};
+        Measure(c, runs);
+        if (haveOurs && !c.ours.result.ok)
+            printf("KavPrim on the %s model: %s\n", row.name, c.ours.result.failure.c_str());
+        if (!f3d.empty() && !c.theirs.result.ok)
+            printf("F3D on the %s model: %s\n", row.name, c.theirs.result.failure.c_str());
     }
     if (keep)
-        printf("models, images and the last log kept in %s\n", dir.c_str());
+        printf("models, images and the last logs kept in %s\n", dir.c_str());
     else
     {
         for (const std::string& path : written)
@@ -530,14 +608,15 @@ int main(int argc, char** argv)
     if (!generated)
         return 1;
 
-    printf("\n%-6s %9s %9s %26s %26s %6s %6s\n", "model", "hexahedra", "nodes",
+    printf("\n%-8s %9s %-14s %9s %26s %26s %6s %6s\n", "model", "elements", "", "nodes",
            "KavPrim: wall, peak", "F3D: wall, peak", "wall", "memory");
     for (const Row& row : rows)
-        printf("%-6s %9d %9d %26s %26s %6s %6s\n", row.name, row.model.Hexahedra(),
-               row.model.Nodes(), Figures(row.ours).c_str(), Figures(row.theirs).c_str(),
-               Ratio(row.ours, row.theirs, false).c_str(),
-               Ratio(row.ours, row.theirs, true).c_str());
-    printf("wall and memory: KavPrim's figure over F3D's (the target for the big model is at "
-           "most 0.50 each)\n");
+        printf("%-8s %9d %-14s %9d %26s %26s %6s %6s\n", row.name, row.model.Elements(),
+               row.model.dimensions == 3 ? "hexahedra" : "quadrilaterals", row.model.Nodes(),
+               Figures(row.comparison.ours.result).c_str(),
+               Figures(row.comparison.theirs.result).c_str(),
+               Ratio(row.comparison.wallRatio).c_str(), Ratio(row.comparison.memoryRatio).c_str());
+    printf("wall and memory: the median of the pairs' ratios, KavPrim's figure over F3D's (the "
+           "target is at most 0.50 each)\n");
     return 0;
 }

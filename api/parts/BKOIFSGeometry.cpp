@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <memory>
 #include <new>
 
 namespace
@@ -98,6 +99,49 @@ void PolygonExtent(const BKIFS& ifs, int p, int& start, int& size)
     start = static_cast<int>(first);
     size = static_cast<int>(count < numRefs - first ? count : numRefs - first);
 }
+
+// PolygonExtent for every polygon of one face set: when the polygons all have the fixed size
+// and follow each other from the start of the connectivity, as the layout checks once, the
+// extents are computed instead of read and checked one by one.
+class PolygonExtents
+{
+public:
+    explicit PolygonExtents(const BKIFS& ifs) : m_ifs(ifs)
+    {
+        const int fixed = ifs.m_iFixedPolygonSize;
+        const int n = ifs.m_iNumPolygons;
+        if (fixed < 1 || fixed > 4 || n < 0 ||
+            static_cast<int64_t>(n) * fixed > ifs.m_connectivity.GetCount())
+            return;
+        const BKIntArray* starts = ifs.m_pPolygonStart;
+        const BKUbyteArray* sizes = ifs.m_pPolygonSize;
+        if ((starts && starts->GetCount() < n) || (sizes && sizes->GetCount() < n))
+            return;
+        // Without sizes the last polygon runs to the end of the connectivity.
+        if (starts && !sizes && static_cast<int64_t>(n) * fixed != ifs.m_connectivity.GetCount())
+            return;
+        for (int p = 0; p < n; ++p)
+        {
+            if ((starts && (*starts)[p] != p * fixed) || (sizes && (*sizes)[p] != fixed))
+                return;
+        }
+        m_iUniform = fixed;
+    }
+    void operator()(int p, int& start, int& size) const
+    {
+        if (m_iUniform > 0)
+        {
+            start = p * m_iUniform;
+            size = m_iUniform;
+            return;
+        }
+        PolygonExtent(m_ifs, p, start, size);
+    }
+
+private:
+    const BKIFS& m_ifs;
+    int m_iUniform = 0;
+};
 
 // Whether every node index of the list lies in 0..numNodes-1.
 bool NodesInRange(const int* nodes, int count, int numNodes)
@@ -426,26 +470,28 @@ bool BKIFS::ComputeBoundingBox(const BKNodes& nodes, BKBoundingBox& box) const
     const int numNodes = coordinates ? coordinates->GetCount() : 0;
     const int n = m_connectivity.GetCount();
     const int* indices = m_connectivity.GetData();
+    const BKVector* points = coordinates ? coordinates->GetData() : nullptr;
+    // Kept in locals, which the coordinates read cannot alias.
+    BKVector low = box.m_vMin;
+    BKVector high = box.m_vMax;
     for (int k = 0; k < n; ++k)
     {
         // Indices outside the node set (a damaged face set) are left out.
         const int i = indices[k];
         if (i < 0 || i >= numNodes)
             continue;
-        const BKVector& v = (*coordinates)[i];
-        if (v.x < box.m_vMin.x)
-            box.m_vMin.x = v.x;
-        if (v.x > box.m_vMax.x)
-            box.m_vMax.x = v.x;
-        if (v.y < box.m_vMin.y)
-            box.m_vMin.y = v.y;
-        if (v.y > box.m_vMax.y)
-            box.m_vMax.y = v.y;
-        if (v.z < box.m_vMin.z)
-            box.m_vMin.z = v.z;
-        if (v.z > box.m_vMax.z)
-            box.m_vMax.z = v.z;
+        // std::min and std::max keep the box when a coordinate does not compare (NaN), as
+        // the comparisons they stand for do, without a branch.
+        const BKVector& v = points[i];
+        low.x = std::min(low.x, v.x);
+        high.x = std::max(high.x, v.x);
+        low.y = std::min(low.y, v.y);
+        high.y = std::max(high.y, v.y);
+        low.z = std::min(low.z, v.z);
+        high.z = std::max(high.z, v.z);
     }
+    box.m_vMin = low;
+    box.m_vMax = high;
     box.m_iKind = 0;
     return true;
 }
@@ -480,11 +526,12 @@ bool BKIFS::ComputeNormals(BKDisplayNodes* displayNodes, bool averagePerFace,
     BKVector* acc = accumulators.GetData();
     const BKVector* points = nodes->GetCoordinates()->GetData();
     BKNormals* polygonNormals = displayNodes->GetPolygonNormals();
+    const PolygonExtents extent(*this);
     for (int p = 0; p < m_iNumPolygons; ++p)
     {
         int start = 0;
         int size = 0;
-        PolygonExtent(*this, p, start, size);
+        extent(p, start, size);
         const int* polygon = m_connectivity.GetData() + start;
         const bool inRange = NodesInRange(polygon, size, numNodes);
         BKVector n(0.0f, 0.0f, 1.0f);
@@ -872,19 +919,21 @@ struct EdgeUse
     int32_t polygon;
 };
 
-int EdgeBucket(int smaller, int larger, int numBuckets)
+// The bucket of an edge by its smaller node: neighbouring polygons share nodes, so edges
+// that follow each other in polygon order land in nearby buckets.
+int EdgeBucket(int smaller, int numBuckets)
 {
-    const uint32_t key =
-        (13u * static_cast<uint32_t>(larger) + 729u * static_cast<uint32_t>(smaller)) & 0x7fffffffu;
-    return static_cast<int>(key % static_cast<uint32_t>(numBuckets));
+    const uint32_t node = static_cast<uint32_t>(smaller);
+    const uint32_t count = static_cast<uint32_t>(numBuckets);
+    return static_cast<int>(node < count ? node : node % count);
 }
 
 // The connectivity position of the first edge of the use's polygon with the use's nodes.
-int FirstPositionOf(const BKIFS& ifs, const EdgeUse& use)
+int FirstPositionOf(const BKIFS& ifs, const PolygonExtents& extent, const EdgeUse& use)
 {
     int start = 0;
     int size = 0;
-    PolygonExtent(ifs, use.polygon, start, size);
+    extent(use.polygon, start, size);
     const int* nodes = ifs.GetConnectivityArray().GetData() + start;
     for (int k = 0; k + 1 < size; ++k)
     {
@@ -901,10 +950,10 @@ int PackedDot(const int8_t* a, const int8_t* b)
 }
 } // namespace
 
-// The uses are hashed by node pair into R / 2 buckets (at least one) and stored bucket by
-// bucket, so that the classification reads them in one sequential sweep; only the short runs
-// of one bucket are sorted. An edge is typed at its first position: the first node of it in
-// the lowest polygon that uses it.
+// The uses are spread by smaller node into R / 2 buckets (at least one), counted and then
+// placed in polygon order, so that both passes and the classification's sweep stay near
+// each other in memory; only the short runs of one bucket are sorted. An edge is typed at
+// its first position: the first node of it in the lowest polygon that uses it.
 bool BKPartIFS::ComputeEdgeTypes(const BKNormals* polygonNormals, float creaseAngle,
                                  const BKUbyteArray* polygonFlags, uint8_t flagMask)
 {
@@ -921,6 +970,7 @@ bool BKPartIFS::ComputeEdgeTypes(const BKNormals* polygonNormals, float creaseAn
         return true;
     const int numFlags = polygonFlags ? polygonFlags->GetCount() : 0;
     auto visible = [&](int p) { return p >= numFlags || ((*polygonFlags)[p] & flagMask) == 0; };
+    const PolygonExtents extent(ifs);
 
     const int numRefs = ifs.GetNumPolygonNodes();
     int64_t visibleRefs = 0;
@@ -930,7 +980,7 @@ bool BKPartIFS::ComputeEdgeTypes(const BKNormals* polygonNormals, float creaseAn
         int size = 0;
         if (visible(p))
         {
-            PolygonExtent(ifs, p, start, size);
+            extent(p, start, size);
             visibleRefs += size;
         }
     }
@@ -959,7 +1009,7 @@ bool BKPartIFS::ComputeEdgeTypes(const BKNormals* polygonNormals, float creaseAn
             int size = 0;
             if (!visible(p))
                 continue;
-            PolygonExtent(ifs, p, start, size);
+            extent(p, start, size);
             if (size == 2)
                 types[start] = 3;
             if (size <= 2)
@@ -974,18 +1024,17 @@ bool BKPartIFS::ComputeEdgeTypes(const BKNormals* polygonNormals, float creaseAn
             }
         }
     };
-    forEachEdge([&](int, int smaller, int larger)
-                { ++starts[EdgeBucket(smaller, larger, numBuckets) + 1]; });
+    forEachEdge([&](int, int smaller, int) { ++starts[EdgeBucket(smaller, numBuckets) + 1]; });
     for (int b = 0; b < numBuckets; ++b)
         starts[b + 1] += starts[b];
-    BKOArray<EdgeUse> uses;
-    if (!uses.SetSize(starts[numBuckets] > 0 ? starts[numBuckets] : 0))
+    // Every entry is written by the placing pass: no zero fill first.
+    const std::unique_ptr<EdgeUse[]> uses(new (std::nothrow) EdgeUse[starts[numBuckets]]);
+    if (!uses)
         return fail();
+    EdgeUse* all = uses.get();
     forEachEdge(
-        [&](int polygon, int smaller, int larger)
-        {
-            const int bucket = EdgeBucket(smaller, larger, numBuckets);
-            uses[starts[bucket]++] = {smaller, larger, polygon};
+        [&](int polygon, int smaller, int larger) {
+            all[starts[EdgeBucket(smaller, numBuckets)]++] = {smaller, larger, polygon};
         });
     // The fill moved every start to the next bucket's start.
     for (int b = numBuckets; b > 0; --b)
@@ -1011,8 +1060,7 @@ bool BKPartIFS::ComputeEdgeTypes(const BKNormals* polygonNormals, float creaseAn
     const int threshold =
         static_cast<int>(std::cos(static_cast<double>(creaseAngle)) * 16384.0 + 0.5);
 
-    EdgeUse* all = uses.GetData();
-    for (int bucket = 0; all && bucket < numBuckets; ++bucket)
+    for (int bucket = 0; bucket < numBuckets; ++bucket)
     {
         EdgeUse* begin = all + starts[bucket];
         EdgeUse* end = all + starts[bucket + 1];
@@ -1059,7 +1107,7 @@ bool BKPartIFS::ComputeEdgeTypes(const BKNormals* polygonNormals, float creaseAn
                 if (crease)
                     type = 3;
             }
-            types[FirstPositionOf(ifs, r)] = type;
+            types[FirstPositionOf(ifs, extent, r)] = type;
             first = last;
         }
     }
@@ -1109,11 +1157,12 @@ bool BKIFS::Pick(const BKPartPickRay& ray, const BKDisplayNodes* displayNodes,
     BKOArray<BKPickItem> hits;
     float best = 1e30f;
     bool offered = false;
+    const PolygonExtents extent(*this);
     for (int p = 0; p < m_iNumPolygons; ++p)
     {
         int start = 0;
         int size = 0;
-        PolygonExtent(*this, p, start, size);
+        extent(p, start, size);
         if (size == 0 || (p < numFlags && ((*polygonFlags)[p] & ray.m_ucPolygonFlagMask) != 0))
             continue;
         const int* polygon = m_connectivity.GetData() + start;

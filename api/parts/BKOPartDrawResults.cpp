@@ -1,6 +1,6 @@
 // Drawing of what a display part shows of its results: vectors, contour lines and
-// shrunken polygons; the vertex-buffer path of its surface; and the scalar filter that
-// hides polygons through the polygon flags.
+// shrunken polygons; the vertex-buffer path of its surface (streamed into a context drawn
+// once); and the scalar filter that hides polygons through the polygon flags.
 #include "BKOPart.h"
 
 #include "BKOArray.h"
@@ -542,8 +542,56 @@ int FillAndDrawVBOs(BKPartCtxObj& object, BKRenderContext* rc, int size, int num
 
 namespace
 {
+// Faces filled and drawn between two flushes of the GL pipeline on the streamed path.
+constexpr int kStreamedFaces = 4096;
+
+// Fills the faces in runs into one work array and draws each run from it, keeping nothing
+// for a later frame: the same vertices as the sets of FillAndDrawVBOs, without buffers the
+// size of the face set. False when a run cannot be filled.
+template <class Fill>
+bool FillAndDrawStreamed(const BKOGLExtensions& ext, int size, int numPolygons, bool texCoords,
+                         Fill&& fill)
+{
+    const size_t vertices = static_cast<size_t>(kStreamedFaces) * size;
+    const size_t floats = vertices * (texCoords ? 8 : 6);
+    std::unique_ptr<float[]> work(new (std::nothrow) float[floats]);
+    if (!work)
+        return false;
+    float* v = work.get();
+    float* n = v + 3 * vertices;
+    float* t = texCoords ? n + 3 * vertices : nullptr;
+    // Client arrays: no buffer may be bound to the array target.
+    ext.glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
+    glVertexPointer(3, GL_FLOAT, 0, v);
+    glNormalPointer(GL_FLOAT, 0, n);
+    if (t)
+        glTexCoordPointer(2, GL_FLOAT, 0, t);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    if (t)
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    bool ok = true;
+    for (int first = 0; first < numPolygons && ok; first += kStreamedFaces)
+    {
+        const int last = std::min(numPolygons - first, kStreamedFaces) + first - 1;
+        int written = 0;
+        ok = fill(first, last, v, n, t, written);
+        if (ok && written > 0)
+        {
+            glDrawArrays(size == 3 ? GL_TRIANGLES : GL_QUADS, 0, written * size);
+            glFlush();
+        }
+    }
+    glDisableClientState(GL_VERTEX_ARRAY);
+    if (t)
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    return ok;
+}
+
 // Steps of both buffer paths: draw the filled sets, or fill them when the face set and
 // the render context allow; false leaves the object in a state that draws without buffers.
+// A context drawn once gets the faces streamed instead, and the object stays unfilled.
 template <class Fill>
 bool DrawFromVBOs(const BKPart& part, BKDrawContext& dc, const BKPartViewSettings& vs, bool allowed,
                   bool texCoords, Fill&& fill)
@@ -559,10 +607,17 @@ bool DrawFromVBOs(const BKPart& part, BKDrawContext& dc, const BKPartViewSetting
     }
     const int size = part.GetPartIFS() ? part.GetPartIFS()->GetFixedPolygonSize() : 0;
     int state = BKPartCtxObj::STATE_NO_SUPPORT;
-    if (BKGetVBOExtensions(rc))
+    if (const BKOGLExtensions* ext = BKGetVBOExtensions(rc))
     {
         state = BKPartCtxObj::STATE_UNSUPPORTED_PRIMITIVES;
-        if ((size == 3 || size == 4) && allowed)
+        const bool faces = (size == 3 || size == 4) && allowed;
+        if (faces && rc->IsDrawnOnce())
+        {
+            if (FillAndDrawStreamed(*ext, size, part.GetNumPolygons(), texCoords, fill))
+                return true;
+            state = BKPartCtxObj::STATE_FILL_FAILED;
+        }
+        else if (faces)
         {
             state = FillAndDrawVBOs(*object, rc, size, part.GetNumPolygons(),
                                     vs.GetVerticesPerVBOSet(), texCoords, fill);

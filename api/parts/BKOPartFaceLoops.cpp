@@ -11,7 +11,8 @@
 namespace
 {
 // The input with the normal arrays that do not cover the face set or nodes dropped, and
-// whether every connectivity entry names a coordinate (then no corner needs a check).
+// whether every connectivity entry names a coordinate (then no corner needs a check). A loop
+// over part of the face set checks its corners instead of the whole connectivity.
 struct Prepared
 {
     BKFaceLoopInput in;
@@ -22,7 +23,7 @@ struct Prepared
     bool allValid = false;
     bool texture = false;
 
-    explicit Prepared(const BKFaceLoopInput& input) : in(input)
+    explicit Prepared(const BKFaceLoopInput& input, bool wholeFaceSet = true) : in(input)
     {
         if (!in.ifs || !in.coordinates)
             return;
@@ -36,6 +37,8 @@ struct Prepared
             in.polygonNormals = nullptr;
         // The projection reads the polygon normal (and the node normal) of every corner.
         texture = in.texturing && in.polygonNormals;
+        if (!wholeFaceSet)
+            return;
         int maxNode = -1;
         bool negative = false;
         for (int i = 0; i < numPositions; ++i)
@@ -286,7 +289,7 @@ bool BKFillFaceArrays(const BKFaceLoopInput& input, int first, int last, uint8_t
     const int size = input.ifs->GetFixedPolygonSize();
     if (size != 3 && size != 4)
         return false;
-    const Prepared prep(input);
+    const Prepared prep(input, false);
     if (!prep.Ready() || !prep.in.nodeNormals || !prep.in.polygonNormals)
         return false;
     if (texCoords && (!coloring || !coloring->legend))

@@ -145,6 +145,7 @@ bool BKImageExporter::CreatePBufferRC()
                             "Creation of p-buffer failed. (error code: %u)", KavEGLGetError());
     // The exporter deletes its context; the view's draw context must not.
     rc->SetAutoDelete(false);
+    rc->SetDrawnOnce(true);
     m_pOffscreenRC = std::move(rc);
     return true;
 }
@@ -173,6 +174,7 @@ bool BKImageExporter::CreateDIBSectionRC()
         return SetErrorFrom(BK_LOCATION(kFunction), rc.get(), kOffscreenError, cause.GetMessage());
     }
     rc->SetAutoDelete(false);
+    rc->SetDrawnOnce(true);
     m_pOffscreenRC = std::move(rc);
     return true;
 }

@@ -443,8 +443,9 @@ void BKReleaseCurrentRenderContext()
 // BKRenderContext
 
 BKRenderContext::BKRenderContext()
-    : BKErrorBase(false), m_bAutoDelete(true), m_bEnabled(true), m_bDoubleBuffered(false),
-      m_bDrawToBitmap(false), m_bStereo(false), m_iGLMajor(1), m_iGLMinor(0)
+    : BKErrorBase(false), m_bAutoDelete(true), m_bEnabled(true), m_bDrawnOnce(false),
+      m_bDoubleBuffered(false), m_bDrawToBitmap(false), m_bStereo(false), m_iGLMajor(1),
+      m_iGLMinor(0)
 {
     SetClassName("*BKRenderContext");
 }

@@ -106,6 +106,10 @@ public:
     // context it made.
     virtual void SetEnabled(bool enabled) { m_bEnabled = enabled; }
     bool IsEnabled() const { return m_bEnabled; }
+    // Whether the context serves the pictures of one export, so that nothing drawn into it
+    // is kept for a later frame; false from creation.
+    void SetDrawnOnce(bool once) { m_bDrawnOnce = once; }
+    bool IsDrawnOnce() const { return m_bDrawnOnce; }
     virtual bool IsCreated() const = 0;
     virtual void Destroy() = 0;
     virtual bool MakeCurrent() = 0;
@@ -138,6 +142,7 @@ protected:
 
     bool m_bAutoDelete;
     bool m_bEnabled;
+    bool m_bDrawnOnce;
     bool m_bDoubleBuffered;
     bool m_bDrawToBitmap;
     bool m_bStereo;

@@ -222,6 +222,16 @@ TEST(XKCommandLine, OptionsAndPatterns)
         EXPECT_EQ(r.info.m_iCaseID, e.caseID);
         EXPECT_EQ(r.info.m_fZoomFactor, e.zoom);
         EXPECT_FALSE(r.info.HasError());
+
+        // The question asked before the application exists answers alike and prints nothing.
+        QStringList list{QStringLiteral("/usr/bin/KavPrim")};
+        for (const char* a : e.args)
+            list << QString::fromUtf8(a);
+        g_console.clear();
+        KavConsoleSetSink(CaptureConsole);
+        EXPECT_EQ(XKApplication::asksForSnapshot(list), e.snapshot);
+        KavConsoleSetSink(nullptr);
+        EXPECT_TRUE(g_console.empty());
     }
 }
 

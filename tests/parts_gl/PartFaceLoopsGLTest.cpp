@@ -1,6 +1,7 @@
 // The face-set loops of the part drawing through GL feedback: what each loop emits for a
 // mixed face set, which flags hide a polygon, the fringe colour of each layout, the edge
-// walk of mesh and outline edges, and face sets whose indices do not fit their nodes.
+// walk of mesh and outline edges, and face sets whose indices do not fit their nodes, also
+// in the face arrays of a range of polygons.
 #include "BKOPartFaceLoops.h"
 
 #include "BKOArray.h"
@@ -210,6 +211,41 @@ TEST_F(PartFaceLoopsGL, IndicesOutsideTheirArraysDrawLessNeverReadPastTheEnd)
         list.Add(p);
     const auto listed = kavtest::CaptureFeedback([&] { BKDrawFaces(in, nullptr, &list, true); });
     EXPECT_EQ(2u, listed.size());
+}
+
+TEST_F(PartFaceLoopsGL, FaceArraysOfARangeSkipFacesWithCornersOutsideTheNodes)
+{
+    // Polygon 1 names node 99 of 25, polygon 3 node -1.
+    FaceSetFixture f(Grid(), {{{0, 1, 6}}, {{1, 99, 7}}, {{2, 3, 8}}, {{3, -1, 9}}, {{4, 9, 8}}});
+    const BKFaceLoopInput in = Input(f);
+    const std::vector<BKVector> grid = Grid();
+    struct Case
+    {
+        int first, last;
+        // The nodes of the corners filled, in order.
+        std::vector<int> corners;
+    } cases[] = {
+        {0, 4, {0, 1, 6, 2, 3, 8, 4, 9, 8}},   {1, 1, {}}, {1, 3, {2, 3, 8}}, {3, 4, {4, 9, 8}},
+        {-5, 99, {0, 1, 6, 2, 3, 8, 4, 9, 8}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.first);
+        SCOPED_TRACE(c.last);
+        std::vector<float> vertices(3 * 15, -1.0f), normals(3 * 15, -1.0f);
+        int count = -1;
+        ASSERT_TRUE(BKFillFaceArrays(in, c.first, c.last, 0, vertices.data(), 0, normals.data(), 0,
+                                     nullptr, nullptr, 0, count));
+        ASSERT_EQ(c.corners.size(), 3u * count);
+        for (size_t k = 0; k < c.corners.size(); ++k)
+        {
+            const BKVector& v = grid[c.corners[k]];
+            EXPECT_EQ(v.x, vertices[3 * k]) << k;
+            EXPECT_EQ(v.y, vertices[3 * k + 1]) << k;
+        }
+        // Nothing past the faces filled is written.
+        EXPECT_EQ(-1.0f, vertices[c.corners.size() * 3]);
+    }
 }
 
 TEST_F(PartFaceLoopsGL, UniformTrianglesAreOneBlock)

@@ -1,6 +1,7 @@
 // What a part draws of its results and the ways its surface is sped up or hidden: vectors
 // (drawer sharing, stride, draw matrix, colours), normals, contour lines, shrunken
-// polygons of any size, vertex-buffer sets in batches, and the scalar filter of a solid.
+// polygons of any size, vertex-buffer sets in batches and the same faces streamed into a
+// context drawn once, and the scalar filter of a solid.
 #include "PartDrawFixture.h"
 
 #include "BKOContextObject.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -20,6 +22,7 @@
 namespace
 {
 using kavtest::FBPrimitive;
+using kavtest::FBVertex;
 using partdraw::Count;
 using partdraw::DrawPart;
 using partdraw::DrawViewSettings;
@@ -67,6 +70,21 @@ protected:
     static void Headless(DrawPart& p)
     {
         p.Attributes().GetVectorAttributes().SetDrawVectorArrowHeads(false);
+    }
+
+    // The context objects of the fixture's frame set (id 5) with one part object, and the
+    // view drawing single frames from buffers; null when they cannot be added.
+    BKFrameSetCtxObj* UseBuffers()
+    {
+        auto* objects = new BKFrameSetCtxObj(5);
+        if (!m_dc.AddFrameSetCtxObj(objects))
+        {
+            delete objects;
+            return nullptr;
+        }
+        objects->SetUseVBOs(true);
+        m_view.fastSingleFrame = true;
+        return objects->SetNumPartCtxObjs(&m_context, 1) ? objects : nullptr;
     }
 
     DrawViewSettings m_view;
@@ -135,8 +153,8 @@ TEST_F(PartResultsDrawGL, VectorsPointAlongTheField)
     for (int i = 0; i < 11; ++i)
     {
         const float length = 1.0f + 0.2f * i;
-        field.push_back(BKVector(length * std::cos(0.6f * i), length * std::sin(0.6f * i),
-                                 0.1f * i));
+        field.push_back(
+            BKVector(length * std::cos(0.6f * i), length * std::sin(0.6f * i), 0.1f * i));
         a->GetDataResult()->SetVector(i, field.back());
     }
     p.part->AddVectorResult(a.get());
@@ -395,12 +413,9 @@ std::vector<BKVector> StripPoints(int n)
 
 TEST_F(PartResultsDrawGL, VertexBufferSetsInBatches)
 {
-    auto* objects = new BKFrameSetCtxObj(5);
-    ASSERT_TRUE(m_dc.AddFrameSetCtxObj(objects));
-    objects->SetUseVBOs(true);
-    ASSERT_TRUE(objects->SetNumPartCtxObjs(&m_context, 1));
+    BKFrameSetCtxObj* objects = UseBuffers();
+    ASSERT_NE(nullptr, objects);
     BKPartCtxObj& object = *objects->GetPartCtxObj(0);
-    m_view.fastSingleFrame = true;
     if (!BKGetVBOExtensions(&m_context))
     {
         // Without buffer objects the part draws in immediate mode, and says so for good.
@@ -436,6 +451,102 @@ TEST_F(PartResultsDrawGL, VertexBufferSetsInBatches)
         kavtest::CaptureFeedback([&] { mixed.part->DrawPolygons(m_dc, m_view, 0); });
     EXPECT_EQ(BKPartCtxObj::STATE_UNSUPPORTED_PRIMITIVES, object.GetState());
     EXPECT_EQ(3, Count(primitives, FBPrimitive::POLYGON));
+    objects->ReleaseAll(&m_context);
+}
+
+TEST_F(PartResultsDrawGL, AContextDrawnOnceStreamsTheFacesBuffersWouldHold)
+{
+    BKFrameSetCtxObj* objects = UseBuffers();
+    ASSERT_NE(nullptr, objects);
+    BKPartCtxObj& object = *objects->GetPartCtxObj(0);
+    const bool buffers = BKGetVBOExtensions(&m_context) != nullptr;
+    struct Case
+    {
+        int triangles;
+        std::vector<int> hidden;
+        // Textured fringes (texture coordinates in the arrays), else the plain surface.
+        bool fringes;
+    } cases[] = {
+        {9000, {}, false},
+        {8193, {4095, 4096, 8192}, false},
+        {4096, {0}, true},
+        {5000, {4100}, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.triangles);
+        DrawPart p(StripPoints(c.triangles), Strip(c.triangles));
+        for (int h : c.hidden)
+            p.part->GetPolygonFlags()[h] = BK_POLYGON_FLAG_INVISIBLE;
+        p.part->SetPolygonFlagUsed(BK_POLYGON_FLAG_INVISIBLE, !c.hidden.empty());
+        if (c.fringes)
+        {
+            p.Attributes().GetFringeAttributes().SetDrawFringeColors(true);
+            p.frameSet.legend.textured = true;
+            std::vector<float> values;
+            for (int k = 0; k < c.triangles + 2; ++k)
+                values.push_back(0.5f + static_cast<float>(k % 7));
+            p.SetScalar(1, values);
+        }
+        // The plain surface is compared with its normals, the fringes with their texture
+        // coordinates.
+        auto capture = [&]
+        {
+            if (c.fringes)
+                return kavtest::CaptureFeedback([&]
+                                                { p.part->Draw(m_dc, m_view, false, true, 0); });
+            return kavtest::CaptureNormals([&] { p.part->DrawPolygons(m_dc, m_view, 0); });
+        };
+        m_context.SetDrawnOnce(false);
+        object.SetState(BKPartCtxObj::STATE_REFILL);
+        const auto buffered = capture();
+        EXPECT_EQ(buffers ? BKPartCtxObj::STATE_FILLED : BKPartCtxObj::STATE_NO_SUPPORT,
+                  object.GetState());
+        object.ReleaseAll(&m_context);
+        object.SetState(BKPartCtxObj::STATE_REFILL);
+
+        m_context.SetDrawnOnce(true);
+        const auto streamed = capture();
+        m_context.SetDrawnOnce(false);
+        // Nothing is kept: the next frame of a context that lives on fills its buffers.
+        EXPECT_EQ(buffers ? BKPartCtxObj::STATE_REFILL : BKPartCtxObj::STATE_NO_SUPPORT,
+                  object.GetState());
+        EXPECT_EQ(0, object.GetNumVBOSets());
+        // Every visible triangle once, in face-set order: triangle k starts at x = 0.001 k.
+        std::vector<int> expected, drawn;
+        for (int k = 0; k < c.triangles; ++k)
+        {
+            if (std::find(c.hidden.begin(), c.hidden.end(), k) == c.hidden.end())
+                expected.push_back(k);
+        }
+        for (const FBPrimitive& primitive : streamed)
+        {
+            float x = primitive.v.empty() ? -1.0f : primitive.v[0].p.x;
+            for (const auto& v : primitive.v)
+                x = std::min(x, v.p.x);
+            drawn.push_back(static_cast<int>(std::lround(x / 0.001f)));
+        }
+        EXPECT_EQ(expected, drawn);
+        // The very vertices the buffers give: the first primitive that differs, if any.
+        auto same = [](const FBPrimitive& a, const FBPrimitive& b)
+        {
+            if (a.kind != b.kind || a.v.size() != b.v.size())
+                return false;
+            for (size_t k = 0; k < a.v.size(); ++k)
+            {
+                const FBVertex& u = a.v[k];
+                const FBVertex& w = b.v[k];
+                if (u.p.x != w.p.x || u.p.y != w.p.y || u.p.z != w.p.z || u.s != w.s ||
+                    u.t != w.t || !std::equal(u.rgba, u.rgba + 4, w.rgba))
+                    return false;
+            }
+            return true;
+        };
+        ASSERT_EQ(buffered.size(), streamed.size());
+        const auto differs =
+            std::mismatch(buffered.begin(), buffered.end(), streamed.begin(), same);
+        EXPECT_EQ(buffered.size(), static_cast<size_t>(differs.first - buffered.begin()));
+    }
     objects->ReleaseAll(&m_context);
 }
 

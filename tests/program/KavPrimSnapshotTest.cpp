@@ -215,6 +215,25 @@ TEST(KavPrimSnapshot, FailuresPrintTheirTextAndWriteNothing)
     }
 }
 
+TEST(KavPrimSnapshot, NeverConnectsToTheDisplay)
+{
+    // A snapshot shows no window, so even a display that cannot be reached does not matter
+    // unless a platform is asked for; the option is read in any letter case.
+    for (const char* option : {"-snapshot", "-SnapShot"})
+    {
+        SCOPED_TRACE(option);
+        const std::string out = OutFile("anywhere.jpg");
+        kavtest::ProgramRun run = kavtest::HeadlessKavPrim({kExample, option, out});
+        run.unsetEnvironment = {"WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
+        run.environment = {{"DISPLAY", ":9999"}};
+        const kavtest::ProgramResult result = run.Run();
+        EXPECT_FALSE(result.timedOut);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(result.err, "");
+        EXPECT_TRUE(IsJpeg(out));
+    }
+}
+
 TEST(KavPrimSnapshot, FileNamesGetJpegContent)
 {
     const std::string bare = OutFile("shot");

@@ -123,6 +123,9 @@ TEST_F(ImageExportGL, AttachingLendsTheViewAContextOfTheImageSizeAndDetachingGiv
             ASSERT_NE(exporter.GetOffscreenRC(), nullptr);
             EXPECT_EQ(view.GetRenderContext(), exporter.GetOffscreenRC());
             EXPECT_FALSE(exporter.GetOffscreenRC()->IsAutoDelete());
+            // It serves this export only: nothing drawn into it is kept for later frames.
+            EXPECT_TRUE(exporter.GetOffscreenRC()->IsDrawnOnce());
+            EXPECT_FALSE(own.IsDrawnOnce());
 
             BKRGBImage image;
             ASSERT_TRUE(exporter.Render(&image)) << exporter.GetErrorCode();
@@ -142,6 +145,7 @@ TEST_F(ImageExportGL, AttachingLendsTheViewAContextOfTheImageSizeAndDetachingGiv
                 ASSERT_TRUE(exporter.SetImageSize(step.width, step.height));
                 EXPECT_EQ(view.m_nRenderContextChanges, step.contextChanges);
                 EXPECT_EQ(view.GetRenderContext(), exporter.GetOffscreenRC());
+                EXPECT_TRUE(exporter.GetOffscreenRC()->IsDrawnOnce());
                 EXPECT_EQ(view.GetViewportSize(), BKIntPair(step.width, step.height));
                 ASSERT_TRUE(exporter.Render(&image)) << exporter.GetErrorCode();
                 EXPECT_EQ(image.GetSize(), BKIntPair(step.width, step.height));
