@@ -1,22 +1,28 @@
 // What a view case draws over its frame, probed on snapshots of a case assigned to a view
 // widget: the logo of its class-501 group in the corner the group names and the caption at
-// its position. The case comes from a reader in the JRF reader's place whose case settings
-// carry the group, as the settings import of a JRF file writes it, and which registers the
-// file's texture image as the JRF reader does.
+// its position. The file is the example with a texture block appended, the logo image; the
+// JRF reader reads it, and a subclass of it adds the class-501 group to the case settings as
+// the import of older settings writes it (a JRF properties block cannot carry that class).
 #include "AppTestSupport.h"
 
 #include "BKOAxisCross.h"
 #include "BKOColorLegend.h"
 #include "BKODataImageManager.h"
 #include "BKODataInterface.h"
+#include "BKODataInterfaceJRF.h"
 #include "BKODataManager.h"
+#include "BKODataResults.h"
 #include "BKODatabase.h"
+#include "BKOFrameGenerator.h"
 #include "BKOImage.h"
 #include "BKOInfoBox.h"
+#include "BKOJRFBlockBase.h"
 #include "BKOKavrioAPIInstance.h"
+#include "BKOMetaData.h"
 #include "BKOPropertyGroup.h"
+#include "BKOSelection.h"
 #include "BKOViewSettings.h"
-#include "InMemoryReader.h"
+#include "JRFFixtureBuilder.h"
 #include "TestSupport.h"
 #include "XKAPIViewWidget.h"
 #include "XKApplication.h"
@@ -52,32 +58,19 @@ struct Extras
 };
 Extras s_extras;
 
-class CaseSettingsReader : public kavtest::InMemoryReader
+class ExtrasJRFReader : public BKDataJRFInterface
 {
 public:
-    explicit CaseSettingsReader(BKKavrioAPIInstance* instance) : InMemoryReader(1, instance) {}
+    explicit ExtrasJRFReader(BKKavrioAPIInstance* instance) : BKDataJRFInterface(instance) {}
     BKDataInterface* CreateInstance(BKKavrioAPIInstance* instance) override
     {
-        return new CaseSettingsReader(instance);
+        return new ExtrasJRFReader(instance);
     }
     bool GetProperties(BKPropertyGroupAPI* root) override
     {
-        BKDataImageManager* images = GetLibraryInstance()->GetDataManager()->GetDataImageManager();
-        if (!images->GetImageByName(BKString(u"Brand")))
-        {
-            auto* image = new BKRGBImage;
-            BKRefCountClass::AddRef(image);
-            std::string pixels;
-            for (int i = 0; i < s_iLogoWidth * s_iLogoHeight; ++i)
-                pixels +=
-                    std::string{static_cast<char>(s_logoColor.r), static_cast<char>(s_logoColor.g),
-                                static_cast<char>(s_logoColor.b)};
-            EXPECT_TRUE(image->SetRGBData(reinterpret_cast<const uint8_t*>(pixels.data()),
-                                          s_iLogoWidth, s_iLogoHeight));
-            image->SetName(BKString(u"Brand"));
-            EXPECT_GE(images->AddImage(image), 0);
-            BKRefCountClass::Release(image);
-        }
+        // The example has no properties block: false without an error, the textures loaded.
+        if (!BKDataJRFInterface::GetProperties(root) && HasError())
+            return false;
         auto* group = new BKPropertyGroupAPI;
         group->SetClassType(XK_CT_VIEW_CASE_EXTRAS);
         group->SetNumContexts(1);
@@ -93,6 +86,24 @@ public:
     }
 };
 
+// The example's bytes and a texture block "Brand" of 100 x 50 logo-coloured pixels.
+std::string SaveBrandedExample()
+{
+    kavtest::JRFFileOptions options;
+    options.noHeader = true;
+    kavtest::JRFFixtureBuilder file(options);
+    file.Raw(kavtest::ReadFileBytes(KAV_EXAMPLES_DIR "/hexblock_binary.jrf"));
+    std::string pixels;
+    for (int i = 0; i < s_iLogoWidth * s_iLogoHeight; ++i)
+        pixels += std::string{static_cast<char>(s_logoColor.r), static_cast<char>(s_logoColor.g),
+                              static_cast<char>(s_logoColor.b)};
+    // Name, width, height and category 0 (an image).
+    file.Block(JRF_TEXTURES, 1,
+               file.NewBytes().C80("Brand").Int(s_iLogoWidth).Int(s_iLogoHeight).Int(0),
+               file.NewBytes().Raw(pixels));
+    return file.Save("branded.jrf");
+}
+
 class XKViewCaseDrawTest : public MainWindowTest
 {
 protected:
@@ -104,16 +115,19 @@ protected:
         BKKavrioAPIInstance* instance = app->GetKavrioAPIInstance();
         BKDataInterfaceDirectory* directory = instance->GetDataManager()->GetInterfaceDirectory();
         directory->RemoveAllFactories();
-        ASSERT_TRUE(directory->AddFactory(new CaseSettingsReader(instance)));
-        const std::string path = kavtest::SandboxDir() + "/case.mem";
-        ASSERT_TRUE(kavtest::WriteInMemoryDatabase(path, {}));
-        database =
-            instance->GetDataManager()->AddCreateDatabaseFromFile(BKString(path.c_str()), -1, 1);
-        ASSERT_NE(database, nullptr);
-        ASSERT_TRUE(database->Open(nullptr));
-        window->showViewports();
+        ASSERT_TRUE(directory->AddFactory(new ExtrasJRFReader(instance)));
+        window->openFile(BKString(SaveBrandedExample().c_str()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return viewports()->view(0) != nullptr; }, 5000));
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return viewports()->viewWidget(0)->width() > 200; }, 5000));
+        ASSERT_EQ(app->cases().size(), 1);
+        databaseID = app->cases().first().m_iDatabaseID;
+        database = instance->GetDataManager()->GetDatabases().GetByID(databaseID);
+        ASSERT_NE(database, nullptr);
+        const BKRGBImage* logo =
+            instance->GetDataManager()->GetDataImageManager()->GetImageByName(BKString(u"Brand"));
+        ASSERT_NE(logo, nullptr) << "the file's texture";
+        ASSERT_EQ(logo->GetWidth(), s_iLogoWidth);
     }
 
     // The case assigned to the first widget and snapped at 400 x 300 without info box, axis
@@ -122,7 +136,8 @@ protected:
     {
         s_extras = extras;
         XKAPIViewWidget* widget = viewports()->viewWidget(0);
-        widget->assignCase(++caseID, database->GetID(), false);
+        // A new case id: a new view case made with the settings of now.
+        widget->assignCase(++caseID, databaseID, false);
         XKView* view = widget->view();
         EXPECT_NE(view, nullptr);
         if (shown)
@@ -151,7 +166,8 @@ protected:
     }
 
     BKDatabase* database = nullptr;
-    int caseID = 0;
+    int databaseID = -1;
+    int caseID = 1000;
 };
 
 TEST_F(XKViewCaseDrawTest, TheLogoFillsTheCornerItsGroupNames)
@@ -242,10 +258,17 @@ TEST_F(XKViewCaseDrawTest, TheAssignedCaseShowsItsResultInTenLevels)
     auto* viewCase = dynamic_cast<XKViewCase*>(view->GetCurrentFrameSet());
     ASSERT_NE(viewCase, nullptr);
     EXPECT_EQ(viewCase->logoImageName(), BKString(u"Brand"));
+    // The assignment shows the file's first scalar result; its legend is titled by its name.
+    const BKIntPair fringe = viewCase->GetFrameGenerator()->GetFringeResultID();
+    ASSERT_GE(fringe.first, 0);
+    const BKDataResultInfo* info = database->GetMetaData()->m_apScalarInfo.GetByID(fringe.first);
+    ASSERT_NE(info, nullptr);
+    ASSERT_FALSE(info->GetName().IsBlank());
     const BKColorLegend* legend = viewCase->FindColorLegend(0, BKIntPair(-1, -1));
     ASSERT_NE(legend, nullptr);
     EXPECT_EQ(legend->GetNumLevels(), 10);
-    EXPECT_EQ(kavtest::U8(legend->GetDescription()), "Temperature");
+    EXPECT_EQ(legend->GetLegendMode(), BK_LEGEND_MODE_LEVELS);
+    EXPECT_EQ(kavtest::U8(legend->GetDescription()), kavtest::U8(info->GetName()));
     EXPECT_EQ(viewCase->GetSelectionManager()->GetLabelMode(), 4);
 }
 } // namespace
