@@ -34,8 +34,6 @@
 
 #include <QCoreApplication>
 
-#include <GL/gl.h>
-
 #include <cfloat>
 #include <new>
 
@@ -89,10 +87,14 @@ XKViewCase::XKViewCase() = default;
 
 XKViewCase::~XKViewCase() = default;
 
+BKDisplayManager* XKViewCase::displayManager() const
+{
+    return GetOwner() ? dynamic_cast<BKDisplayManager*>(GetOwner()->GetDisplayManager()) : nullptr;
+}
+
 BKViewManager* XKViewCase::viewManager() const
 {
-    auto* display =
-        GetOwner() ? dynamic_cast<BKDisplayManager*>(GetOwner()->GetDisplayManager()) : nullptr;
+    BKDisplayManager* display = displayManager();
     return display ? display->GetViewManager() : nullptr;
 }
 
@@ -146,8 +148,7 @@ bool XKViewCase::PostDrawFrame(BKDrawContext& drawContext, BKView* view, int fra
     // Frequencies and load cases are no times: the plots show no marker for them.
     const float time =
         state && state->m_stateType == kTimeStateType ? frame->GetStateTime() : FLT_MAX;
-    auto* display =
-        GetOwner() ? dynamic_cast<BKDisplayManager*>(GetOwner()->GetDisplayManager()) : nullptr;
+    BKDisplayManager* display = displayManager();
     if (BKPlotManager* plots = display ? display->GetPlotManager() : nullptr)
         for (int i = 0; i < plots->GetNumPlots(); ++i)
             if (BKPlot* plot = plots->GetPlot(i))
@@ -368,16 +369,7 @@ bool XKViewCase::drawLogo(BKDrawContext& drawContext)
                 ? BKViewLogo::ComputeRect(m_iLogoCorner, w, h, kLogoMargin, kLogoMargin,
                                           window.first, window.second)
                 : BKFloatRect();
-        glBegin(GL_QUADS);
-        glTexCoord2f(0.0f, 0.0f);
-        glVertex2f(r.x0, r.y0);
-        glTexCoord2f(1.0f, 0.0f);
-        glVertex2f(r.x1, r.y0);
-        glTexCoord2f(1.0f, 1.0f);
-        glVertex2f(r.x1, r.y1);
-        glTexCoord2f(0.0f, 1.0f);
-        glVertex2f(r.x0, r.y1);
-        glEnd();
+        BKViewLogo::DrawTexturedRect(r);
     }
     if (overlay)
         drawContext.EndOverlay();

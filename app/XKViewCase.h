@@ -9,6 +9,7 @@
 #include "BKOString.h"
 
 class BKColorLegend;
+class BKDisplayManager;
 class BKDrawContext;
 class BKFrameSetManager;
 class BKPropertyGroup;
@@ -89,7 +90,8 @@ public:
                               const BKPropertyGroup& properties);
 
 private:
-    // The view manager of the frame set's display, or null.
+    // The display of the frame set's owner and its view manager, or null.
+    BKDisplayManager* displayManager() const;
     BKViewManager* viewManager() const;
 
     BKString m_strLogoImageName;

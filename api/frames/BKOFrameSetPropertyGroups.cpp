@@ -15,6 +15,7 @@
 #include <climits>
 #include <memory>
 #include <new>
+#include <type_traits>
 
 namespace
 {
@@ -88,41 +89,34 @@ bool BKFrameSet::ApplyAllPropertyGroups(const BKPropertyGroup& root)
                                 scalar ? "Illegal context for Scalar Settings"
                                        : "Illegal context for Vector Settings");
             const BKIntPair ids = ResultPair(group, 1);
-            bool applied = false;
-            if (scalar)
+            bool allocFailed = false;
+            // The pair's settings apply the group; missing ones are made, registered and
+            // announced first.
+            const auto apply = [&](auto* settings, auto add, auto created)
             {
-                BKScalarSettings* settings = GetScalarSettings(ids);
+                using Settings = std::remove_pointer_t<decltype(settings)>;
                 if (!settings)
                 {
-                    auto fresh =
-                        std::unique_ptr<BKScalarSettings>(new (std::nothrow) BKScalarSettings);
-                    if (!fresh)
-                        return SetAllocError(where);
+                    auto fresh = std::unique_ptr<Settings>(new (std::nothrow) Settings);
+                    allocFailed = !fresh;
+                    if (allocFailed)
+                        return false;
                     fresh->SetResultID(ids);
-                    if (!AddScalarSettings(fresh.get()))
-                        return SetAllocError(where);
+                    allocFailed = !(this->*add)(fresh.get());
+                    if (allocFailed)
+                        return false;
                     settings = fresh.release();
-                    OnScalarSettingsCreated(settings);
+                    (this->*created)(settings);
                 }
-                applied = settings->ApplyPropertyGroup(group);
-            }
-            else
-            {
-                BKVectorSettings* settings = GetVectorSettings(ids);
-                if (!settings)
-                {
-                    auto fresh =
-                        std::unique_ptr<BKVectorSettings>(new (std::nothrow) BKVectorSettings);
-                    if (!fresh)
-                        return SetAllocError(where);
-                    fresh->SetResultID(ids);
-                    if (!AddVectorSettings(fresh.get()))
-                        return SetAllocError(where);
-                    settings = fresh.release();
-                    OnVectorSettingsCreated(settings);
-                }
-                applied = settings->ApplyPropertyGroup(group);
-            }
+                return settings->ApplyPropertyGroup(group);
+            };
+            const bool applied = scalar
+                                     ? apply(GetScalarSettings(ids), &BKFrameSet::AddScalarSettings,
+                                             &BKFrameSet::OnScalarSettingsCreated)
+                                     : apply(GetVectorSettings(ids), &BKFrameSet::AddVectorSettings,
+                                             &BKFrameSet::OnVectorSettingsCreated);
+            if (allocFailed)
+                return SetAllocError(where);
             if (!applied)
                 return SetError(where, 1001,
                                 scalar ? "Error applying Scalar Settings"

@@ -40,6 +40,20 @@ int BKViewLogo::ScaledSize(int size, float scale)
     return static_cast<int>(v);
 }
 
+void BKViewLogo::DrawTexturedRect(const BKFloatRect& r)
+{
+    glBegin(GL_QUADS);
+    glTexCoord2f(0.0f, 0.0f);
+    glVertex2f(r.x0, r.y0);
+    glTexCoord2f(1.0f, 0.0f);
+    glVertex2f(r.x1, r.y0);
+    glTexCoord2f(1.0f, 1.0f);
+    glVertex2f(r.x1, r.y1);
+    glTexCoord2f(0.0f, 1.0f);
+    glVertex2f(r.x0, r.y1);
+    glEnd();
+}
+
 BKFloatRect BKViewLogo::GetRect(int width, int height) const
 {
     if (!m_pImage)
@@ -112,16 +126,7 @@ void BKViewLogo::Draw(BKDrawContext& dc) const
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         }
         glColor4f(1.0f, 1.0f, 1.0f, m_fAlpha);
-        glBegin(GL_QUADS);
-        glTexCoord2f(0, 0);
-        glVertex2f(r.x0, r.y0);
-        glTexCoord2f(1, 0);
-        glVertex2f(r.x1, r.y0);
-        glTexCoord2f(1, 1);
-        glVertex2f(r.x1, r.y1);
-        glTexCoord2f(0, 1);
-        glVertex2f(r.x0, r.y1);
-        glEnd();
+        DrawTexturedRect(r);
         if (blend)
             dc.SetBlending(false);
         if (overlay)

@@ -59,6 +59,8 @@ public:
     // The size times the scale, truncated to pixels; scales from property files are kept
     // to a sane range.
     static int ScaledSize(int size, float scale);
+    // The rectangle as one quad with the bound texture's corners on its corners.
+    static void DrawTexturedRect(const BKFloatRect& rect);
     // The image as a decal over its rectangle, blended when alpha is below 1; nothing
     // without an image or while hidden.
     void Draw(BKDrawContext& dc) const;

@@ -88,14 +88,7 @@ protected:
     }
     BKPropertyGroupAPI& Group(int classType, const std::vector<int>& contexts)
     {
-        auto* group = new BKPropertyGroupAPI;
-        group->SetClassType(classType);
-        BKIntArray list;
-        for (int c : contexts)
-            list.Add(c);
-        group->SetContextList(list);
-        EXPECT_TRUE(root->AddChildGroup(group));
-        return *group;
+        return kavtest::AddChildGroup(*root, classType, contexts);
     }
     // The display model of states 1 and 2 with the fringe result.
     void Generate(XKViewCase& viewCase, const BKIntPair& fringe)

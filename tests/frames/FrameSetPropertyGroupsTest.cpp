@@ -12,6 +12,7 @@
 #include "BKOPropertyGroup.h"
 #include "BKOScalarSettings.h"
 #include "BKOVectorSettings.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -62,14 +63,7 @@ protected:
     // A child of the root with the class and contexts (the frame-set id first).
     BKPropertyGroupAPI& Group(int classType, const std::vector<int>& contexts)
     {
-        auto* group = new BKPropertyGroupAPI;
-        group->SetClassType(classType);
-        BKIntArray list;
-        for (int c : contexts)
-            list.Add(c);
-        group->SetContextList(list);
-        EXPECT_TRUE(root->AddChildGroup(group));
-        return *group;
+        return kavtest::AddChildGroup(*root, classType, contexts);
     }
 
     std::string Error()
