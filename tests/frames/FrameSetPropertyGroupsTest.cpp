@@ -222,7 +222,7 @@ TEST_F(FrameSetPropertyGroupsTest, PartAttributesFromTheTreeMeetTheGeneratedPart
     BKIntArray states;
     states.Add(1);
     ASSERT_TRUE(generator.SetStateIDs(states));
-    // Part 2 of geometry 7 hidden before any part exists.
+    // The model part 2 of geometry 7 hidden before any part exists.
     Group(BK_CT_PART_ATTRIBUTES, {4, 0, 7, 2}).AddPropertyBool(BK_PB_PA_VISIBLE, false, false);
     ASSERT_TRUE(frameSet->ApplyAllPropertyGroups(*root)) << Error();
     ASSERT_TRUE(generator.GenerateDisplayModel(nullptr, -1, false, false));
