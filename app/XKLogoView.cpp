@@ -1,15 +1,37 @@
 #include "XKLogoView.h"
 
+#include "BKOQString.h"
+#include "XKAPIViewWidget.h"
+#include "XKApplication.h"
+#include "XKMainWindow.h"
+
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
 #include <QGraphicsSvgItem>
+#include <QMimeData>
 #include <QPixmap>
+#include <QUrl>
+
+namespace
+{
+// The local file of the data's first URL; empty without URLs.
+QString FirstLocalFile(const QMimeData* data)
+{
+    if (!data || !data->hasUrls() || data->urls().isEmpty())
+        return QString();
+    return data->urls().first().toLocalFile();
+}
+} // namespace
 
 XKLogoView::XKLogoView(const QString& logoPath, QWidget* parent)
     : QGraphicsView(parent), m_pScene(new QGraphicsScene(this))
 {
     setScene(m_pScene);
     setCentralLogo(logoPath);
+    setAcceptDrops(true);
 }
 
 void XKLogoView::setCentralLogo(const QString& logoPath)
@@ -51,4 +73,30 @@ void XKLogoView::resizeEvent(QResizeEvent* event)
 {
     scaleSvgToWidth();
     QGraphicsView::resizeEvent(event);
+}
+
+void XKLogoView::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!XKAPIViewWidget::isResultFileName(FirstLocalFile(event->mimeData())))
+    {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    if (QWidget* window = XKApplication::mainWindowInstance())
+        window->activateWindow();
+}
+
+void XKLogoView::dragMoveEvent(QDragMoveEvent* event)
+{
+    event->acceptProposedAction();
+}
+
+void XKLogoView::dropEvent(QDropEvent* event)
+{
+    event->acceptProposedAction();
+    const QString file = FirstLocalFile(event->mimeData());
+    auto* window = qobject_cast<XKMainWindow*>(XKApplication::mainWindowInstance());
+    if (window && !file.isEmpty())
+        window->openFile(BKQFromQString(file));
 }

@@ -1,5 +1,6 @@
 // The central page shown while no case is shown: the current branding's central logo, an
-// SVG drawing spanning a fixed share of the width or a PNG picture at its own size.
+// SVG drawing spanning a fixed share of the width or a PNG picture at its own size. A result
+// file dropped onto it is opened by the main window.
 #pragma once
 
 #include <QGraphicsView>
@@ -26,6 +27,12 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // A drag whose first URL names a .jrf or .jrfx file (any letter case) is accepted and
+    // brings the main window to the front; anything else is refused.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    // The first URL's file opens through the main window after its delay.
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void scaleSvgToWidth();

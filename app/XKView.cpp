@@ -2,7 +2,9 @@
 
 #include "BKOFrameSet.h"
 #include "BKONavigationHandler.h"
+#include "BKOQString.h"
 #include "BKOViewManager.h"
+#include "XKApplication.h"
 
 #include <cfloat>
 
@@ -29,6 +31,46 @@ void XKView::ResetView(bool redraw)
     UpdateClippingAndFrustum(false, false);
     if (redraw)
         RequestRedraw(false);
+}
+
+void XKView::setPerspective(bool on, bool redraw)
+{
+    if (on == IsPerspective())
+        return;
+    SetPerspectiveFlag(on);
+    UpdateClippingAndFrustum(false, true);
+    if (redraw)
+        RequestRedraw(false);
+}
+
+BKString XKView::GetTitle() const
+{
+    const XKApplication* app = XKApplication::instance();
+    return titleFromCases(app ? app->cases() : QMap<int, XKCaseInfo>());
+}
+
+BKString XKView::titleFromCases(const QMap<int, XKCaseInfo>& cases) const
+{
+    // The name of the case the frame set shows; empty for an unknown one.
+    auto caseName = [&cases](const BKFrameSet* frameSet)
+    {
+        if (!frameSet)
+            return QString();
+        auto it = cases.constFind(frameSet->GetID());
+        return it != cases.constEnd() ? it->m_strName : QString();
+    };
+    BKString title = BKView::GetTitle();
+    if (title.IsBlank() && GetCurrentFrameSet())
+        title = BKQFromQString(caseName(GetCurrentFrameSet()));
+    if (title.IsBlank())
+        return BKString();
+    for (int i = 0; i < GetNumSuperimposedFrameSets(); ++i)
+    {
+        const QString name = caseName(GetSuperimposedFrameSet(i));
+        if (!name.isEmpty())
+            title += BKString::Formatted(u" + %s", BKQFromQString(name).GetText());
+    }
+    return title;
 }
 
 bool XKView::showsFrameSet(int id) const

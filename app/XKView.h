@@ -6,6 +6,9 @@
 #include "BKOSelection.h"
 #include "BKOView.h"
 #include "BKOViewpoint.h"
+#include "XKCaseInfo.h"
+
+#include <QMap>
 
 class BKFrameSet;
 
@@ -52,6 +55,15 @@ public:
     void ResetView(bool redraw) override;
     // This view and every view of the manager that shows one of its cases.
     void repaintLinkedViews(bool immediate);
+    // Switches between perspective and parallel projection keeping the camera: new near and
+    // far planes and frustum, a redraw when asked. Nothing when the projection is already so.
+    void setPerspective(bool on, bool redraw);
+    // The view's own title, or when that is blank the name of its current case in the
+    // application's case list; then " + name" for every superimposed case with a name.
+    // Empty when both are blank.
+    BKString GetTitle() const override;
+    // The same title from the given case list.
+    BKString titleFromCases(const QMap<int, XKCaseInfo>& cases) const;
 
 private:
     bool showsFrameSet(int id) const;

@@ -1,11 +1,35 @@
 // The frame set of one case of the open file. Its id is the case id; the frame-set manager
-// holds it once and every view that shows the case shares it.
+// holds it once and every view that shows the case shares it. Over the library's frame set
+// it gives new result legends their default look, draws a logo, a caption and labels at
+// selected points of feature surfaces after each frame, moves the 2D plots' time marker, and
+// formats the numbers of the information pages.
 #pragma once
 
 #include "BKOFrameSet.h"
+#include "BKOString.h"
 
+class BKColorLegend;
+class BKDisplayManager;
+class BKDrawContext;
 class BKFrameSetManager;
 class BKPropertyGroup;
+class BKSelectItem;
+class BKView;
+class BKViewManager;
+class BKViewSettings;
+
+// Property class and ids of the case's logo and caption.
+enum : int
+{
+    XK_CT_VIEW_CASE_EXTRAS = 501,
+    XK_PS_VC_LOGO_IMAGE_NAME = 50001,
+    XK_PI_VC_LOGO_CORNER = 50002,
+    XK_PF_VC_LOGO_WIDTH_SCALE = 50003,
+    XK_PF_VC_LOGO_HEIGHT_SCALE = 50004,
+    XK_PS_VC_CAPTION = 50005,
+    XK_PF_VC_CAPTION_X = 50006,
+    XK_PF_VC_CAPTION_Y = 50007,
+};
 
 class XKViewCase : public BKFrameSet
 {
@@ -13,12 +37,68 @@ public:
     XKViewCase();
     ~XKViewCase() override;
 
-    // The case's frame generator settings from the file; groups of other kinds are left to
-    // the view.
-    void applyPropertyGroups(const BKPropertyGroup& root);
+    // A scalar-result legend (type 0) gets ten discrete levels and, while it has no title
+    // and takes its title automatically, the name of its result; other legends are left.
+    void InitColorLegend(BKColorLegend& legend);
+    // Labels at selected feature points, the logo and the caption, then the frame's time
+    // as the marker of every embedded 2D plot; nothing for a negative frame index. True.
+    bool PostDrawFrame(BKDrawContext& drawContext, BKView* view, int frameIndex, bool strict);
+    // Class 107 through the base; class 501 sets the logo and the caption; any other class
+    // above 499 is accepted and ignored.
+    bool ApplyFrameSetAttributesGroup(const BKPropertyGroup& group) override;
 
-    // A new view case of the case's database in the manager, with the file's settings
-    // applied; null when it cannot be made or the manager refuses its id.
+    // The hooks of the library's frame set, in its own names.
+    void OnColorLegendCreated(BKColorLegend* legend) override;
+    bool DrawAfterFrame(BKDrawContext& drawContext, BKView* view, int frameIndex,
+                        bool strict) override;
+
+    // Numbers in the view manager's number format ("%g" without one); " (interpolated)"
+    // follows when asked.
+    BKString formatValue(float value) const;
+    BKString formatResultValue(float value, bool interpolated) const;
+    // "x, y, z".
+    BKString formatVector(const BKVector& vector, bool interpolated) const;
+    // The value as the scalar-result legend of the pair scales it (the undefined pair: the
+    // fringe result's); undefined values and results without legend stay as they are.
+    float applyLegendScaling(float value, const BKIntPair& ids) const;
+    // The scalar and vector results of the item's iso surface (part type 1) or cut plane
+    // (part type 2) interpolated at its point; FLT_MAX and the undefined vector where the
+    // part has no such values. False, the outputs untouched, for other part types and
+    // missing parts.
+    bool valuesAtFeaturePoint(const BKSelectItem& item, float& scalar, BKVector& vector) const;
+    // Queues a label with the coordinates and values at every selected feature point of the
+    // frame; the frame set's draw shows the queued labels after this hook.
+    void drawSelectionLabels(BKDrawContext& drawContext, int frameIndex,
+                             const BKViewSettings& viewSettings);
+    // The logo image in its corner, 5 pixels from the edges. True.
+    bool drawLogo(BKDrawContext& drawContext);
+    // The caption in the view's text colour at its position. True.
+    bool drawCaption(BKDrawContext& drawContext, const BKView& view);
+
+    const BKString& logoImageName() const { return m_strLogoImageName; }
+    int logoCorner() const { return m_iLogoCorner; }
+    float logoWidthScale() const { return m_fLogoWidthScale; }
+    float logoHeightScale() const { return m_fLogoHeightScale; }
+    const BKString& caption() const { return m_strCaption; }
+    float captionX() const { return m_fCaptionX; }
+    float captionY() const { return m_fCaptionY; }
+
+    // A new view case of the case's database in the manager, selection labels in mode 4,
+    // the file's settings applied; null when it cannot be made or the manager refuses its
+    // id.
     static XKViewCase* create(BKFrameSetManager& frameSets, int caseID, int databaseID,
                               const BKPropertyGroup& properties);
+
+private:
+    // The display of the frame set's owner and its view manager, or null.
+    BKDisplayManager* displayManager() const;
+    BKViewManager* viewManager() const;
+
+    BKString m_strLogoImageName;
+    int m_iLogoCorner = 0;
+    float m_fLogoWidthScale = 1.0f;
+    float m_fLogoHeightScale = 1.0f;
+    BKString m_strCaption;
+    float m_fCaptionX = 0.0f;
+    float m_fCaptionY = 0.0f;
 };

@@ -6,6 +6,7 @@
 #include "BKOObject.h"
 #include "BKOValues.h"
 
+#include <cfloat>
 #include <cstdint>
 
 class BKDrawContext;
@@ -43,6 +44,9 @@ public:
     // The animation's marker line; the animation tick redraws a view whose plot shows it.
     bool GetShowMarkerLines() const { return m_bShowMarkerLines; }
     void SetShowMarkerLines(bool show) { m_bShowMarkerLines = show; }
+    // The x value of the marker line (the shown frame's time); FLT_MAX when there is none.
+    float GetMarkerValue() const { return m_fMarkerValue; }
+    void SetMarkerValue(float value) { m_fMarkerValue = value; }
 
 private:
     int32_t m_iID;
@@ -54,4 +58,5 @@ private:
     uint8_t m_ucBackgroundAlpha;
     BKRGBColor m_BackgroundColor;
     bool m_bShowMarkerLines = false;
+    float m_fMarkerValue = FLT_MAX;
 };

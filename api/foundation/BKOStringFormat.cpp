@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <exception>
+#include <string_view>
 
 namespace
 {
@@ -575,4 +576,33 @@ BKString BKString::FormattedV(const char* format, va_list args)
     BKString out;
     out.FormatV(wide.m_pText, args);
     return out;
+}
+
+bool BKIsSingleNumberFormat(const char16_t* format)
+{
+    if (!format)
+        return false;
+    int conversions = 0;
+    for (const char16_t* p = format; *p; ++p)
+    {
+        if (*p != u'%')
+            continue;
+        ++p;
+        if (*p == u'%')
+            continue;
+        while (*p == u'-' || *p == u'+' || *p == u' ' || *p == u'#' || *p == u'0')
+            ++p;
+        while (*p >= u'0' && *p <= u'9')
+            ++p;
+        if (*p == u'.')
+            for (++p; *p >= u'0' && *p <= u'9'; ++p)
+            {
+            }
+        if (*p == u'l')
+            ++p;
+        if (!*p || std::u16string_view(u"eEfFgGaA").find(*p) == std::u16string_view::npos)
+            return false;
+        ++conversions;
+    }
+    return conversions == 1;
 }

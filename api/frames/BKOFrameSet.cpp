@@ -953,18 +953,7 @@ bool BKFrameSet::UpdatePartAttributes()
         }
         else
         {
-            record->SetDefaults(i);
-            if (part)
-                record->SetPartIDs(part->GetIDs().pair.second, part->GetIDs().pair.first);
-            // Attributes stored in the file win over the palette.
-            const BKDatabase* database = GetDatabase();
-            const BKDatabaseMetaData* meta = database ? database->GetMetaData() : nullptr;
-            const BKDataFEMPartInfo* info =
-                meta && part ? meta->GetPartInfo(part->GetIDs().pair) : nullptr;
-            if (const auto* stored =
-                    info ? dynamic_cast<const BKFrameSetPartAttributes*>(info->GetAttributes())
-                         : nullptr)
-                record->CopyFrom(*stored);
+            SetPartAttributesDefaults(part ? part->GetIDs() : BKPartKey(), i, *record);
             OnPartAttributesCreated(record.get());
         }
         record->SetFrameSet(this);
@@ -980,6 +969,20 @@ bool BKFrameSet::UpdatePartAttributes()
     for (int i = 0; i < n; ++i)
         m_apPartAttributes[i] = fresh[static_cast<size_t>(i)].release();
     return true;
+}
+
+void BKFrameSet::SetPartAttributesDefaults(const BKPartKey& key, int index,
+                                           BKFrameSetPartAttributes& record) const
+{
+    record.SetDefaults(index);
+    record.SetPartIDs(key.pair.second, key.pair.first);
+    // Attributes stored in the file win over the palette.
+    const BKDatabase* database = GetDatabase();
+    const BKDatabaseMetaData* meta = database ? database->GetMetaData() : nullptr;
+    const BKDataFEMPartInfo* info = meta ? meta->GetPartInfo(key.pair) : nullptr;
+    if (const auto* stored =
+            info ? dynamic_cast<const BKFrameSetPartAttributes*>(info->GetAttributes()) : nullptr)
+        record.CopyFrom(*stored);
 }
 
 namespace
@@ -1284,6 +1287,16 @@ int BKFrameSet::GetImageTextureIndex(const BKRGBImage* image) const
             return i;
     }
     return -1;
+}
+
+void BKFrameSet::GetHighlightSettings(BKPartHighlightSettings& settings) const
+{
+    if (!m_pSelectionManager)
+        return;
+    settings.drawGeometry = m_pSelectionManager->GetShowHighlights();
+    settings.color = m_pSelectionManager->GetHighlightColor();
+    settings.lineWidth = m_pSelectionManager->GetHighlightLineWidth();
+    settings.labelMode = m_pSelectionManager->GetLabelMode();
 }
 
 int BKFrameSet::GetFringeTextureIndex(const BKPartColorLegend& legend) const

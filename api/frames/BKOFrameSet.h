@@ -34,6 +34,7 @@ class BKFrame;
 class BKPickResult;
 struct BKPickRay;
 struct BKFrameDrawRequest;
+struct BKPartHighlightSettings;
 struct BKFrameReference;
 class BKFrameGenerator;
 class BKFrameSetManager;
@@ -145,6 +146,10 @@ public:
     virtual void SetDrawingBlocked(bool blocked) { m_bDrawingBlocked = blocked; }
     virtual bool ApplyFrameSetAttributesGroup(const BKPropertyGroup& group);
     virtual bool GetFrameSetAttributesGroup(BKPropertyGroupAPI& group) const;
+    // Applies every child group of the tree to the object it names, creating that object
+    // when it is missing; groups of classes above 499 go to ApplyFrameSetAttributesGroup.
+    // False at the first child that fails, the children before it staying applied.
+    bool ApplyAllPropertyGroups(const BKPropertyGroup& root);
 
     // Owner chain; null without an owner.
     BKFrameSetManager* GetOwner() const { return m_pOwner; }
@@ -190,6 +195,10 @@ public:
     int FindPartAttributesIndex(const BKPartKey& key) const;
     BKFrameSetPartAttributes* FindPartAttributes(const BKPartKey& key) const;
     bool UpdatePartAttributes();
+    // The attributes the file stores for the part, else the palette colour of the index
+    // with the key's part and geometry ids.
+    void SetPartAttributesDefaults(const BKPartKey& key, int index,
+                                   BKFrameSetPartAttributes& record) const;
     // Part and geometry ids of the records first..last (last -1: the last record, a negative
     // first: 0); false without records or for a range outside the list.
     bool GetPartIDs(int first, int last, BKIntArray& partIDs, BKIntArray* geometryIDs) const;
@@ -222,6 +231,9 @@ public:
 
     // Legends; for type 0 the undefined pair stands for the generator's fringe result.
     BKColorLegend* FindColorLegend(int legendType, const BKIntPair& ids) const;
+    // A legend of the type and pair from the factory, added to the handler and announced
+    // through OnColorLegendCreated; null when memory runs out.
+    BKColorLegend* AddNewColorLegend(int legendType, const BKIntPair& ids);
 
     // Ranges and fringes.
     bool ComputeScalarRange(const BKIntPair& ids, BKFloatRangeIndex& range) const;
@@ -272,6 +284,7 @@ public:
     int GetImageTextureIndex(const BKRGBImage* image) const override;
     // The record of the vector settings of the result; false when the frame set has none.
     bool GetVectorSettings(const BKIntPair& ids, BKPartVectorSettings& settings) const override;
+    void GetHighlightSettings(BKPartHighlightSettings& settings) const override;
 
     // BKSelectionFrameSet.
     bool GetParts(int partIndex, int geometryID, int partID,

@@ -8,12 +8,12 @@
 #include "BKOOGLExtensions.h"
 #include "BKOPlane.h"
 #include "BKORenderContextWin.h"
+#include "BKOStringFormat.h"
 
 #include <GL/gl.h>
 
 #include <cfloat>
 #include <new>
-#include <string_view>
 
 namespace
 {
@@ -36,37 +36,6 @@ constexpr FontSetting kFontSettings[BK_DC_NUM_FONTS] = {
     {8, 0},
 };
 
-// Whether a number format holds exactly one floating-point conversion (flags, width and
-// precision allowed, no '*') besides literal text and "%%": what one double may be printed
-// with. Formats come from view settings, which result files carry.
-bool IsSingleNumberFormat(const char16_t* format)
-{
-    if (!format)
-        return false;
-    int conversions = 0;
-    for (const char16_t* p = format; *p; ++p)
-    {
-        if (*p != u'%')
-            continue;
-        ++p;
-        if (*p == u'%')
-            continue;
-        while (*p == u'-' || *p == u'+' || *p == u' ' || *p == u'#' || *p == u'0')
-            ++p;
-        while (*p >= u'0' && *p <= u'9')
-            ++p;
-        if (*p == u'.')
-            for (++p; *p >= u'0' && *p <= u'9'; ++p)
-            {
-            }
-        if (*p == u'l')
-            ++p;
-        if (!*p || std::u16string_view(u"eEfFgGaA").find(*p) == std::u16string_view::npos)
-            return false;
-        ++conversions;
-    }
-    return conversions == 1;
-}
 } // namespace
 
 BKDrawContext::BKDrawContext()
@@ -211,8 +180,8 @@ bool BKDrawContext::IsRenderContextCurrent() const
 
 BKString BKDrawContext::GetVectorNumberFormat() const
 {
-    return BKString::Formatted(u"%s %s %s", m_sNumberFormat.GetText(), m_sNumberFormat.GetText(),
-                               m_sNumberFormat.GetText());
+    const BKString single = GetSingleNumberFormat();
+    return BKString::Formatted(u"%s %s %s", single.GetText(), single.GetText(), single.GetText());
 }
 
 // ---------------------------------------------------------------------------------------
@@ -256,7 +225,7 @@ bool BKDrawContext::AddTextLabel(const BKString& text, const BKVector& position,
 
 BKString BKDrawContext::GetSingleNumberFormat() const
 {
-    return IsSingleNumberFormat(m_sNumberFormat.GetText()) ? m_sNumberFormat : BKString(u"%g");
+    return BKIsSingleNumberFormat(m_sNumberFormat.GetText()) ? m_sNumberFormat : BKString(u"%g");
 }
 
 bool BKDrawContext::AddNumberLabel(float value, const BKVector& position, const BKRGBColor* color)

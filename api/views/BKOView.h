@@ -240,6 +240,11 @@ public:
     // What the parts read of the view's settings while they draw.
     const BKPartViewSettings& GetPartViewSettings() const { return m_PartSettings; }
 
+protected:
+    // Stores the projection kind and marks the draw context's projection invalid, leaving
+    // camera, clipping and frustum as they are.
+    void SetPerspectiveFlag(bool perspective);
+
 private:
     class PartSettings : public BKPartViewSettings
     {

@@ -27,10 +27,7 @@ void BKViewLogo::SetImage(BKRGBImage* image)
     Notify();
 }
 
-namespace
-{
-// The size truncated to pixels; scales from property files are kept to a sane range.
-int ScaledSize(int size, float scale)
+int BKViewLogo::ScaledSize(int size, float scale)
 {
     constexpr float kLimit = 1 << 24;
     const float v = size * scale;
@@ -42,16 +39,35 @@ int ScaledSize(int size, float scale)
         return -(1 << 24);
     return static_cast<int>(v);
 }
-} // namespace
+
+void BKViewLogo::DrawTexturedRect(const BKFloatRect& r)
+{
+    glBegin(GL_QUADS);
+    glTexCoord2f(0.0f, 0.0f);
+    glVertex2f(r.x0, r.y0);
+    glTexCoord2f(1.0f, 0.0f);
+    glVertex2f(r.x1, r.y0);
+    glTexCoord2f(1.0f, 1.0f);
+    glVertex2f(r.x1, r.y1);
+    glTexCoord2f(0.0f, 1.0f);
+    glVertex2f(r.x0, r.y1);
+    glEnd();
+}
 
 BKFloatRect BKViewLogo::GetRect(int width, int height) const
 {
     if (!m_pImage)
         return BKFloatRect();
-    const int w = ScaledSize(m_pImage->GetWidth(), m_fXScale);
-    const int h = ScaledSize(m_pImage->GetHeight(), m_fYScale);
-    const int xo = m_iXOffset;
-    const int yo = m_iYOffset;
+    return ComputeRect(m_iPosition, ScaledSize(m_pImage->GetWidth(), m_fXScale),
+                       ScaledSize(m_pImage->GetHeight(), m_fYScale), m_iXOffset, m_iYOffset, width,
+                       height);
+}
+
+BKFloatRect BKViewLogo::ComputeRect(int position, int w, int h, int xOffset, int yOffset, int width,
+                                    int height)
+{
+    const int xo = xOffset;
+    const int yo = yOffset;
     const int W = width;
     const int H = height;
     auto rect = [](int l, int b, int r, int t)
@@ -59,7 +75,7 @@ BKFloatRect BKViewLogo::GetRect(int width, int height) const
         return BKFloatRect(static_cast<float>(l), static_cast<float>(b), static_cast<float>(r),
                            static_cast<float>(t));
     };
-    switch (m_iPosition)
+    switch (position)
     {
     case TOP_LEFT:
         return rect(xo, H - yo - h, xo + w, H - yo);
@@ -110,16 +126,7 @@ void BKViewLogo::Draw(BKDrawContext& dc) const
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         }
         glColor4f(1.0f, 1.0f, 1.0f, m_fAlpha);
-        glBegin(GL_QUADS);
-        glTexCoord2f(0, 0);
-        glVertex2f(r.x0, r.y0);
-        glTexCoord2f(1, 0);
-        glVertex2f(r.x1, r.y0);
-        glTexCoord2f(1, 1);
-        glVertex2f(r.x1, r.y1);
-        glTexCoord2f(0, 1);
-        glVertex2f(r.x0, r.y1);
-        glEnd();
+        DrawTexturedRect(r);
         if (blend)
             dc.SetBlending(false);
         if (overlay)

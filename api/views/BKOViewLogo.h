@@ -52,6 +52,15 @@ public:
     // The logo's rectangle (left, bottom, right, top) in pixels, origin bottom left, in a
     // view of width x height; degenerate at (0, 0) for an unknown position or no image.
     BKFloatRect GetRect(int width, int height) const;
+    // The rectangle of a w x h image at the position, offset from the view's edges, in a
+    // view of width x height; degenerate at (0, 0) for an unknown position.
+    static BKFloatRect ComputeRect(int position, int w, int h, int xOffset, int yOffset, int width,
+                                   int height);
+    // The size times the scale, truncated to pixels; scales from property files are kept
+    // to a sane range.
+    static int ScaledSize(int size, float scale);
+    // The rectangle as one quad with the bound texture's corners on its corners.
+    static void DrawTexturedRect(const BKFloatRect& rect);
     // The image as a decal over its rectangle, blended when alpha is below 1; nothing
     // without an image or while hidden.
     void Draw(BKDrawContext& dc) const;

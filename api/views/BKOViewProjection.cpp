@@ -100,10 +100,15 @@ void BKView::SetPerspective(bool perspective, bool redraw)
 {
     if (perspective == m_bPerspective)
         return;
+    SetPerspectiveFlag(perspective);
+    ResetView(redraw);
+}
+
+void BKView::SetPerspectiveFlag(bool perspective)
+{
     m_bPerspective = perspective;
     if (m_pDrawContext)
         m_pDrawContext->SetProjectionInvalid(true);
-    ResetView(redraw);
 }
 
 float BKView::GetFieldOfView(float* horizontal) const

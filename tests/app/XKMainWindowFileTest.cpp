@@ -2,10 +2,10 @@
 // what it fills, the close, the recent files, the File menu's enable table, copies to the
 // clipboard, the image export, preferences and About dialogs, the help window and the select
 // modes the views take from held keys.
+#include "AppTestSupport.h"
 #include "BKOQString.h"
 #include "BKOView.h"
 #include "BKOViewManager.h"
-#include "AppTestSupport.h"
 #include "TestSupport.h"
 #include "XKAPIViewWidget.h"
 #include "XKAboutBox.h"
@@ -49,6 +49,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -203,6 +205,50 @@ TEST_F(XKMainWindowFile, OpeningTheSameNameAgainReloadsIt)
     EXPECT_EQ(pages.at(1).at(0).toInt(), 1);
     EXPECT_EQ(app->cases().size(), 1);
     EXPECT_NE(viewports()->view(0), nullptr);
+}
+
+// Opens asked for before the delay has run open only the last name, once.
+TEST_F(XKMainWindowFile, SeveralOpensBeforeTheDelayOpenTheLastFileOnce)
+{
+    const std::string missing = kavtest::SandboxDir() + "/missing.jrf";
+    struct Case
+    {
+        const char* description;
+        std::vector<std::string> names;
+        bool opened;
+    };
+    const Case cases[] = {
+        {"a missing file, then the example", {missing, s_strExample}, true},
+        {"the example, then a missing file", {s_strExample, missing}, false},
+        {"the example three times", {s_strExample, s_strExample, s_strExample}, true},
+    };
+    XKApplication::setConsoleMessages(true);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.description);
+        window->slotFileClose();
+        QToolTip::hideText();
+        ASSERT_TRUE(QTest::qWaitFor([] { return QToolTip::text().isEmpty(); }, 5000));
+        QSignalSpy pages(window->centralStack(), &QStackedWidget::currentChanged);
+        for (const std::string& name : c.names)
+            window->openFile(BKString(name.c_str()));
+        EXPECT_TRUE(app->cases().isEmpty()) << "nothing before the delay";
+        // Every call's timer has run.
+        QTest::qWait(XKMainWindow::s_iOpenFileDelayMs * 2 + 200);
+        if (c.opened)
+        {
+            ASSERT_EQ(app->cases().size(), 1);
+            EXPECT_EQ(pages.count(), 1) << "from the logo to the viewports once";
+            EXPECT_TRUE(QToolTip::text().isEmpty()) << "no failed open";
+        }
+        else
+        {
+            EXPECT_TRUE(app->cases().isEmpty());
+            EXPECT_EQ(pages.count(), 0);
+            EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("missing.jrf")))
+                << "the failed open's tip names the last file";
+        }
+    }
 }
 
 TEST_F(XKMainWindowFile, ARecentFileOpensAgain)

@@ -380,6 +380,54 @@ TEST_F(XKViewManagerTest, MultiCaseAnimationRunsThroughEveryCase)
     EXPECT_EQ(view->GetAnimationControl()->GetNumAnimationFrames(), 0);
 }
 
+// A case whose settings ask for more frames than a frame generator builds gets no more
+// animation steps than that limit.
+TEST_F(XKViewManagerTest, MultiCaseAnimationStopsAtTheFrameLimit)
+{
+    BKDataManager* data = app->GetKavrioAPIInstance()->GetDataManager();
+    BKDataInterfaceDirectory* directory = data->GetInterfaceDirectory();
+    directory->RemoveAllFactories();
+    ASSERT_TRUE(directory->AddFactory(new AllStatesReader(app->GetKavrioAPIInstance())));
+    const std::string path = kavtest::SandboxDir() + "/limit.mem";
+    ASSERT_TRUE(kavtest::WriteInMemoryDatabase(
+        path, {"state 1 S1 1,2 7,8", "state 2 S2 1,2 7,8", "state 3 S3 1,2 7,8"}));
+    BKDatabase* database = data->AddCreateDatabaseFromFile(BKString(path.c_str()), -1, 1);
+    ASSERT_NE(database, nullptr);
+    ASSERT_TRUE(database->Open(nullptr));
+    QMap<int, XKCaseInfo> caseMap;
+    XKCaseInfo info;
+    info.m_iCaseID = 6;
+    info.m_iDatabaseID = database->GetID();
+    caseMap.insert(info.m_iCaseID, info);
+    BKView* view = ShowFrames({1})[0];
+    ASSERT_TRUE(manager->setupMultiCaseAnimation(view, caseMap));
+    ASSERT_EQ(view->GetNumFrameSets(), 1);
+    EXPECT_EQ(view->GetAnimationControl()->GetNumAnimationFrames(), 3);
+
+    struct Case
+    {
+        int interstates;
+        int steps;
+    };
+    // 3 states and n frames between each two: 3 + 2 n frames.
+    const Case cases[] = {
+        {49998, 99999},
+        {49999, 100000},
+        {50000, BK_FG_MAX_NUM_FRAMES},
+        {1000000, BK_FG_MAX_NUM_FRAMES},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.interstates);
+        // The next set-up finds the view case made by the first.
+        BKFrameGenerator* generator = view->GetFrameSet(0)->GetFrameGenerator();
+        generator->SetNumInterstateFrames(c.interstates);
+        ASSERT_TRUE(manager->setupMultiCaseAnimation(view, caseMap));
+        ASSERT_EQ(view->GetNumFrameSets(), 1);
+        EXPECT_EQ(view->GetAnimationControl()->GetNumAnimationFrames(), c.steps);
+    }
+}
+
 // A case superimposed on a running view: the views are set up again and run on together,
 // and every 2D plot is gone; a case assigned to another view gives that view its animation
 // frames.

@@ -4,11 +4,11 @@
 #include "AppTestSupport.h"
 #include "BKODisplayManager.h"
 #include "BKOFrameSet.h"
+#include "BKOImage.h"
 #include "BKOKavrioAPIInstance.h"
 #include "BKOQString.h"
 #include "BKORenderSettings.h"
 #include "BKOViewManager.h"
-#include "BKOImage.h"
 #include "XKAPIViewWidget.h"
 #include "XKApplication.h"
 #include "XKImageExporter.h"
@@ -166,8 +166,8 @@ TEST_F(XKViewWidgetTest, DragsOfResultFilesAndCases)
         const char* file;
         bool accepted;
     };
-    const Case cases[] = {{"/tmp/a.jrf", true}, {"/tmp/B.JRFX", true}, {"/tmp/c.txt", false},
-                          {"/tmp/jrf", false}};
+    const Case cases[] = {
+        {"/tmp/a.jrf", true}, {"/tmp/B.JRFX", true}, {"/tmp/c.txt", false}, {"/tmp/jrf", false}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.file);
@@ -229,6 +229,38 @@ TEST_F(XKViewWidgetTest, CloseEmptiesViewsCasesAndFrameSets)
     EXPECT_EQ(window->activeViewWidget(), viewports()->viewWidget(0));
 }
 
+// An assignment lets events run before it sets the animation up again; a close of the file
+// among them takes its view away, and the assignment stops there instead of using it.
+TEST_F(XKViewWidgetTest, ACloseWhileTheAssignmentRunsEventsEndsIt)
+{
+    for (bool closeQueued : {false, true})
+    {
+        SCOPED_TRACE(closeQueued);
+        XKAPIViewWidget* widget = viewports()->viewWidget(0);
+        // Assigned into a new view.
+        widget->DeleteView();
+        QSignalSpy activated(widget, &XKAPIViewWidget::signalActiveViewChanged);
+        if (closeQueued)
+            QMetaObject::invokeMethod(
+                window.get(), [this] { window->slotFileClose(); }, Qt::QueuedConnection);
+        widget->assignCase(caseID, databaseID, false);
+        if (!closeQueued)
+        {
+            ASSERT_NE(widget->view(), nullptr);
+            EXPECT_EQ(widget->view()->GetCurrentFrameSet()->GetID(), caseID);
+            EXPECT_EQ(activated.count(), 1);
+            continue;
+        }
+        EXPECT_EQ(widget->view(), nullptr);
+        EXPECT_EQ(activated.count(), 0);
+        EXPECT_TRUE(app->cases().isEmpty());
+        EXPECT_EQ(manager()->GetNumViews(), 0);
+    }
+    // The window goes on: the file opens again.
+    window->openFile(BKString(KAV_EXAMPLES_DIR "/hexblock_binary.jrf"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return viewports()->view(0) != nullptr; }, 5000));
+}
+
 TEST_F(XKViewWidgetTest, AFailedOpenTipShowsTheNameAsItIsSpelt)
 {
     // The open's failure box goes to the console instead of waiting for a click.
@@ -258,12 +290,18 @@ TEST(XKImageExporterLayout, RegionsShareTheSizeByWindowSizes)
     const BKIntPair none(0, 0);
     const Case cases[] = {
         {"one view", {{640, 480}, none, none, none}, {800, 600}, {{800, 600}, none, none, none}},
-        {"side by side", {{300, 400}, {500, 400}, none, none}, {800, 400},
+        {"side by side",
+         {{300, 400}, {500, 400}, none, none},
+         {800, 400},
          {{300, 400}, {500, 400}, none, none}},
-        {"four", {{401, 300}, {401, 300}, {401, 300}, {401, 300}}, {1000, 700},
+        {"four",
+         {{401, 300}, {401, 300}, {401, 300}, {401, 300}},
+         {1000, 700},
          {{500, 350}, {500, 350}, {500, 350}, {500, 350}}},
         // The remainder of the truncation goes to the right and lower regions.
-        {"thirds", {{100, 100}, {200, 100}, none, none}, {100, 10},
+        {"thirds",
+         {{100, 100}, {200, 100}, none, none},
+         {100, 10},
          {{33, 10}, {67, 10}, none, none}},
     };
     for (const Case& c : cases)

@@ -8,6 +8,7 @@
 #include "BKOPartDrawSettings.h"
 #include "BKOPropertyGroup.h"
 #include "BKOScalarSettings.h"
+#include "BKOSelection.h"
 #include "BKOVectorSettings.h"
 
 #include <gtest/gtest.h>
@@ -124,6 +125,24 @@ TEST(FrameSetAttributesTest, ExportsDefaultsAndAppliesTheUserBox)
     application.AddPropertyInt(BK_PI_FS_PART_HIGHLIGHT_MODE, 3, false);
     EXPECT_FALSE(frameSet->ApplyFrameSetAttributesGroup(application));
     EXPECT_EQ(frameSet->GetFrameSetAttributes()->m_iPartHighlightMode, 1);
+    BKRefCountClass::Release(frameSet);
+}
+
+TEST(FrameSetTest, PartsDrawHighlightsAsTheSelectionManagerSays)
+{
+    auto* frameSet = new BKFrameSet;
+    BKRefCountClass::AddRef(frameSet);
+    BKSelectionManager& selection = *frameSet->GetSelectionManager();
+    selection.SetShowHighlights(false);
+    selection.SetHighlightColor(BKRGBColor(10, 20, 30));
+    selection.SetHighlightLineWidth(5);
+    selection.SetLabelMode(4);
+    BKPartHighlightSettings settings;
+    static_cast<const BKPartFrameSet*>(frameSet)->GetHighlightSettings(settings);
+    EXPECT_FALSE(settings.drawGeometry);
+    EXPECT_EQ(settings.color, BKRGBColor(10, 20, 30));
+    EXPECT_EQ(settings.lineWidth, 5);
+    EXPECT_EQ(settings.labelMode, 4);
     BKRefCountClass::Release(frameSet);
 }
 

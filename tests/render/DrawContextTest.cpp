@@ -200,6 +200,10 @@ TEST(DrawContextTest, VectorNumberFormatRepeatsTheFormat)
     dc.SetNumberFormat(BKString(u"%.5G"));
     EXPECT_EQ(kavtest::U8(dc.GetVectorNumberFormat()), "%.5G %.5G %.5G");
     EXPECT_EQ(kavtest::U8(dc.GetNumberFormat()), "%.5G");
+    // A format from a file that does not print one number would read the floats as
+    // something else: the vector takes "%g" instead, as single numbers do.
+    dc.SetNumberFormat(BKString(u"%s"));
+    EXPECT_EQ(kavtest::U8(dc.GetVectorNumberFormat()), "%g %g %g");
 }
 
 // ---------------------------------------------------------------------------------------

@@ -1,6 +1,9 @@
 #include "TestSupport.h"
 
+#include "BKOPropertyGroup.h"
 #include "BKOString.h"
+
+#include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
@@ -30,4 +33,17 @@ std::string kavtest::U8(const BKString& s)
     BKString copy = s;
     const char* text = copy.GetAscii();
     return text ? text : "";
+}
+
+BKPropertyGroupAPI& kavtest::AddChildGroup(BKPropertyGroupAPI& root, int classType,
+                                           const std::vector<int>& contexts)
+{
+    auto* group = new BKPropertyGroupAPI;
+    group->SetClassType(classType);
+    BKIntArray list;
+    for (int c : contexts)
+        list.Add(c);
+    EXPECT_TRUE(group->SetContextList(list));
+    EXPECT_TRUE(root.AddChildGroup(group));
+    return *group;
 }

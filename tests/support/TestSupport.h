@@ -2,7 +2,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+class BKPropertyGroupAPI;
 class BKString;
 
 namespace kavtest
@@ -21,4 +23,8 @@ std::string U8(const BKString& s);
 
 // Path of a fixture below tests/data.
 std::string DataPath(const std::string& relative);
+
+// A new child group of the root, which owns it, with the class type and the context list.
+BKPropertyGroupAPI& AddChildGroup(BKPropertyGroupAPI& root, int classType,
+                                  const std::vector<int>& contexts);
 } // namespace kavtest
