@@ -267,7 +267,9 @@ TEST_F(QImageExport, NeitherExtensionNorFormatWritesNothing)
         FlatSceneView view(32, 32);
         BKString error;
         EXPECT_FALSE(BKQRenderViewToFile(file, BKString(), view, nullptr, &error, path.usePBuffer));
-        EXPECT_EQ(error, expected);
+        // The line that says why follows the file's.
+        EXPECT_EQ(kavtest::U8(error).rfind(kavtest::U8(expected) + "\n", 0), 0u)
+            << kavtest::U8(error);
     }
     BKQRGBImage image;
     ASSERT_TRUE(image.Alloc(4, 4, false));
