@@ -293,9 +293,20 @@ namespace
 {
 // Remakes the array for the number of sources when that changed or its sources were
 // replaced (its GL objects deleted, new names made); true when every entry must be rebuilt.
+// True when an entry has no GL name, so that its names are to be made again.
+bool LacksNames(const BKDisplayListArray& lists)
+{
+    for (int i = 0; i < lists.GetNumLists(); ++i)
+    {
+        if (lists.GetListName(i) == 0)
+            return true;
+    }
+    return false;
+}
+
 bool SizeDisplayLists(BKDisplayListArray& lists, int count, bool force, bool replaced = false)
 {
-    if (lists.GetNumLists() == count && !replaced)
+    if (lists.GetNumLists() == count && !replaced && !LacksNames(lists))
         return force;
     lists.DeleteAll();
     lists.SetNumLists(count);

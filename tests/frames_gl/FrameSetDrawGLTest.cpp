@@ -407,11 +407,13 @@ TEST_F(FrameSetDrawGL, DisplayListsAreRebuiltWhenTheirSourcesChange)
 }
 
 // Entries that got no GL name are not marked built, and nothing is compiled into list 0:
-// they stay stale, and lists made anew for the frame set are built.
+// they stay stale until names can be made, and are then built by the next preparation.
 TEST_F(FrameSetDrawGL, DisplayListsWithoutANameStayStale)
 {
     static BKGLListCallTable table = BKGetDefaultGLListCallTable();
-    table.genLists = [](int) { return 0u; };
+    static bool refuse = true;
+    refuse = true;
+    table.genLists = [](int n) { return refuse ? 0u : BKGetDefaultGLListCallTable().genLists(n); };
     BKFrameSetDisplayLists* lists = m_dc.FindFrameSetDisplayLists(5);
     ASSERT_NE(lists, nullptr);
     lists->SetGLCallTable(&table);
@@ -435,15 +437,18 @@ TEST_F(FrameSetDrawGL, DisplayListsWithoutANameStayStale)
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "nothing compiled";
     }
 
-    ASSERT_TRUE(m_dc.RemoveAllFrameSetDisplayLists(true));
+    refuse = false;
     ASSERT_TRUE(m_frameSet->PrepareDisplayLists(m_dc, false));
-    const BKDisplayListArray& materials = m_dc.FindFrameSetDisplayLists(5)->m_MaterialLists;
+    const BKDisplayListArray& materials = lists->m_MaterialLists;
     for (int i = 0; i < 3; ++i)
     {
         EXPECT_NE(materials.GetListName(i), 0u);
         EXPECT_EQ(materials.GetListValidity(i),
                   m_frameSet->GetPartAttributes(i)->GetMaterialChangeCount());
     }
+    const unsigned int first = materials.GetListName(0);
+    ASSERT_TRUE(m_frameSet->PrepareDisplayLists(m_dc, false));
+    EXPECT_EQ(materials.GetListName(0), first) << "named lists are kept";
 }
 
 TEST_F(FrameSetDrawGL, LegendsPlacedByHandAndTheShowLegendSwitch)
