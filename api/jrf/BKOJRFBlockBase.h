@@ -99,6 +99,12 @@ struct JRFHeaderRecord20
     int32_t iValue3 = 0;
 };
 
+// Header record fields in this machine's byte order, as the writers store them; an 80-byte
+// text field holds at most 79 bytes of UTF-8 (never a cut character), zero-filled.
+void JRFPutInt(uint8_t* field, int32_t value);
+void JRFPutFloat(uint8_t* field, float value);
+void JRFPutC80(uint8_t* field, const BKString& text);
+
 // The block object for a type index from the group creators of BKOJRFBlockFactory.h, a
 // JRFUnknownBlock (keyword type = the type index) when none knows it; null on allocation
 // failure. The block gets the ID.
@@ -154,6 +160,18 @@ public:
     bool SkipDataAndCheckEnd(int dataSize);
     // minimum <= size <= 1024, else FileError "Illegal header size found.".
     bool CheckHeaderSize(int size, int minimum);
+
+    // Binary data sections. Bytes left in the loaded section; none when nothing was loaded
+    // (a data size of 0), so that a block never reads on into the file behind it.
+    int64_t GetSectionBytes() const;
+    // Whether a binary header's counts (neededBytes) fit into its data size; in a compressed
+    // file the check waits for the loaded section.
+    bool FitsDataSize(int64_t neededBytes, int dataSize) const;
+    // The longest payload the data section at the current position can hold: its data size,
+    // or in a compressed file the length its size word announces. The position is kept.
+    int64_t GetPayloadLimit(int dataSize);
+    // An 80-byte text field as the writers store it (JRFPutC80).
+    bool WriteName80(const BKString& text);
 
     // Code 1200 "%s\nBlock Type: %s. ID: %d" with the block's earlier error as cause;
     // always false. FileError first takes over an error the parser holds and appends its

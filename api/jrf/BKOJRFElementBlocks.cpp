@@ -11,22 +11,8 @@
 #include <new>
 #include <string>
 
-// ---------------------------------------------------------------------------------------
-// Words and numbers of text lines
-
 namespace
 {
-bool IsWordSeparator(char16_t c)
-{
-    return c == u' ' || c == u'\t' || c == u',' || c == u'\r' || c == u'\n';
-}
-
-bool StartsWith(const BKString& line, char16_t c)
-{
-    const char16_t* text = line.GetText();
-    return text && text[0] == c;
-}
-
 void AppendInt(std::u16string& out, int value)
 {
     char digits[16];
@@ -34,166 +20,7 @@ void AppendInt(std::u16string& out, int value)
     for (const char* p = digits; p < result.ptr; ++p)
         out.push_back(static_cast<char16_t>(*p));
 }
-
-// Bytes left in the loaded data section; none when nothing was loaded (a data size of 0),
-// so that a block never reads on into the file behind it.
-int64_t SectionBytes(JRFParser* parser)
-{
-    return parser->IsInMemory() ? parser->GetAvailableBytes() : 0;
-}
-
-// Section payload a binary header's counts must fit into: the data size of an uncompressed
-// file; unknown (the check waits for the loaded section) in a compressed one.
-bool FitsDataSize(JRFParser* parser, int64_t neededBytes, int dataSize)
-{
-    return parser->IsCompressed() || neededBytes <= static_cast<int64_t>(dataSize);
-}
 } // namespace
-
-bool JRFLineWords::Next(const char16_t*& word, int& length)
-{
-    while (m_iPos < m_iLength && IsWordSeparator(m_pText[m_iPos]))
-        ++m_iPos;
-    if (m_iPos >= m_iLength)
-        return false;
-    const int start = m_iPos;
-    while (m_iPos < m_iLength && !IsWordSeparator(m_pText[m_iPos]))
-        ++m_iPos;
-    word = m_pText + start;
-    length = m_iPos - start;
-    return true;
-}
-
-int JRFLineWords::CountRest() const
-{
-    int count = 0;
-    bool inWord = false;
-    for (int i = m_iPos; i < m_iLength; ++i)
-    {
-        const bool separator = IsWordSeparator(m_pText[i]);
-        if (!separator && !inWord)
-            ++count;
-        inWord = !separator;
-    }
-    return count;
-}
-
-int JRFWordToInt(const char16_t* word, int length)
-{
-    int i = 0;
-    bool negative = false;
-    if (i < length && (word[i] == u'+' || word[i] == u'-'))
-        negative = word[i++] == u'-';
-    int64_t value = 0;
-    for (; i < length && word[i] >= u'0' && word[i] <= u'9'; ++i)
-    {
-        value = value * 10 + (word[i] - u'0');
-        if (value > static_cast<int64_t>(INT_MAX) + 1)
-            value = static_cast<int64_t>(INT_MAX) + 1;
-    }
-    if (negative)
-        value = -value;
-    if (value > INT_MAX)
-        value = INT_MAX;
-    return static_cast<int>(value);
-}
-
-float JRFWordToFloat(const char16_t* word, int length)
-{
-    char ascii[64];
-    int n = 0;
-    int i = 0;
-    if (length > 0 && word[0] == u'+')
-        i = 1;
-    for (; i < length && n < static_cast<int>(sizeof ascii); ++i)
-    {
-        if (word[i] >= 0x80)
-            break;
-        ascii[n++] = static_cast<char>(word[i]);
-    }
-    float value = 0.0f;
-    const auto result = std::from_chars(ascii, ascii + n, value);
-    if (result.ec == std::errc::result_out_of_range)
-    {
-        // Beyond the float range: keep the sign, saturate.
-        double wide = 0.0;
-        std::from_chars(ascii, ascii + n, wide);
-        return wide < 0 ? -FLT_MAX : (wide > 0 ? FLT_MAX : 0.0f);
-    }
-    return result.ec == std::errc() ? value : 0.0f;
-}
-
-namespace
-{
-bool GetLineWord(const BKString& line, int n, const char16_t*& word, int& length)
-{
-    JRFLineWords words(line);
-    for (int i = 0; i <= n; ++i)
-    {
-        if (!words.Next(word, length))
-            return false;
-    }
-    return true;
-}
-} // namespace
-
-int JRFLineIntWord(const BKString& line, int n)
-{
-    const char16_t* word = nullptr;
-    int length = 0;
-    return GetLineWord(line, n, word, length) ? JRFWordToInt(word, length) : 0;
-}
-
-float JRFLineFloatWord(const BKString& line, int n)
-{
-    const char16_t* word = nullptr;
-    int length = 0;
-    return GetLineWord(line, n, word, length) ? JRFWordToFloat(word, length) : 0.0f;
-}
-
-bool JRFLineIsDirective(const BKString& line, const char16_t* directive)
-{
-    const char16_t* word = nullptr;
-    int length = 0;
-    if (!GetLineWord(line, 0, word, length))
-        return false;
-    int i = 0;
-    for (; i < length && directive[i]; ++i)
-    {
-        if (word[i] != directive[i])
-            return false;
-    }
-    return i == length && !directive[i];
-}
-
-void JRFPutInt(uint8_t* field, int32_t value)
-{
-    std::memcpy(field, &value, 4);
-}
-
-void JRFPutFloat(uint8_t* field, float value)
-{
-    std::memcpy(field, &value, 4);
-}
-
-void JRFPutC80(uint8_t* field, const BKString& text)
-{
-    std::memset(field, 0, 80);
-    int length = 0;
-    char* utf8 = text.ToUTF8(&length);
-    if (!utf8)
-        return;
-    int n = length > 0 ? length - 1 : 0;
-    if (n > 79)
-    {
-        n = 79;
-        // Never keep the leading bytes of a character whose rest is cut off.
-        while (n > 0 && (static_cast<unsigned char>(utf8[n]) & 0xC0) == 0x80)
-            --n;
-    }
-    std::memcpy(field, utf8, static_cast<size_t>(n));
-    delete[] utf8;
-}
 
 // ---------------------------------------------------------------------------------------
 // Element type codes
@@ -209,7 +36,7 @@ int ElementKeywordType(const BKString& line)
 {
     const char16_t* word = nullptr;
     int length = 0;
-    if (!GetLineWord(line, 0, word, length))
+    if (!JRFLineWords(line).Next(word, length))
         return -1;
     for (int type = 0; type <= BK_ELEMENT_UNKNOWN; ++type)
     {
@@ -453,11 +280,11 @@ bool JRFElementBlock::ParseText()
 {
     BKString line = m_pParser->ReadLine();
     bool failed = false;
-    while (!line.IsEmpty() && !StartsWith(line, u'*') && ApplyHeaderDirective(line, failed))
+    while (!line.IsEmpty() && !JRFStartsWith(line, u'*') && ApplyHeaderDirective(line, failed))
         line = m_pParser->ReadLine();
     if (failed)
         return false;
-    if (StartsWith(line, u'*'))
+    if (JRFStartsWith(line, u'*'))
     {
         m_pParser->UnreadLine();
         return FileError(u"No data in element block");
@@ -469,10 +296,10 @@ bool JRFElementBlock::ParseText()
     int64_t totalElements = 0;
     int64_t totalNodes = 0;
     bool firstLine = true;
-    while (!line.IsEmpty() && !StartsWith(line, u'*'))
+    while (!line.IsEmpty() && !JRFStartsWith(line, u'*'))
     {
         JRFElementGroup* group = m_apGroups[m_apGroups.GetCount() - 1];
-        if (StartsWith(line, u'%'))
+        if (JRFStartsWith(line, u'%'))
         {
             const int type = ElementKeywordType(line);
             if (type >= 0)
@@ -487,13 +314,8 @@ bool JRFElementBlock::ParseText()
             else
             {
                 m_pParser->Warning(u"Unknown element type identifier found in block.");
-                const char16_t* word = nullptr;
-                int length = 0;
-                GetLineWord(line, 0, word, length);
-                BKString first;
-                first.Set(word, length);
                 return FileError(BKString(u"Unknown element type identifier found in block: ") +
-                                 first);
+                                 JRFLineWord(line, 0));
             }
         }
         else
@@ -507,7 +329,7 @@ bool JRFElementBlock::ParseText()
         firstLine = false;
         line = m_pParser->ReadLine();
     }
-    if (StartsWith(line, u'*'))
+    if (JRFStartsWith(line, u'*'))
         m_pParser->UnreadLine();
     return true;
 }
@@ -558,7 +380,7 @@ bool JRFElementBlock::ParseBinary()
     m_bWithIDs = withIDs == 1;
     const int groupHeaderBytes = m_bExtendedGroupHeaders ? kGroupHeaderSize : 8;
     if (numGroups < 0 ||
-        !FitsDataSize(m_pParser, static_cast<int64_t>(numGroups) * groupHeaderBytes, dataSize))
+        !FitsDataSize(static_cast<int64_t>(numGroups) * groupHeaderBytes, dataSize))
         return FileError(BKString::Formatted(u"Illegal number of element groups: %d", numGroups));
     m_iAnnouncedGroups = numGroups;
     return SkipDataAndCheckEnd(dataSize);
@@ -617,7 +439,7 @@ bool JRFElementBlock::ReadElements(JRFElementGroup* group)
     // Elements that carry no values are bounded by the section's length, so that a count
     // without data cannot announce more elements than the file could describe.
     const bool fits = bytesPerElement > 0
-                          ? static_cast<int64_t>(count) * bytesPerElement <= SectionBytes(m_pParser)
+                          ? static_cast<int64_t>(count) * bytesPerElement <= GetSectionBytes()
                           : count <= m_iSectionLength;
     if (count < 0 || !fits)
         return FileError(BKString::Formatted(
@@ -679,7 +501,7 @@ bool JRFElementBlock::ReadText()
     // The header directives end where the parse found the element part.
     BKString line = m_pParser->ReadLine();
     bool failed = false;
-    while (!line.IsEmpty() && !StartsWith(line, u'*') && ApplyHeaderDirective(line, failed))
+    while (!line.IsEmpty() && !JRFStartsWith(line, u'*') && ApplyHeaderDirective(line, failed))
         line = m_pParser->ReadLine();
     if (failed)
         return false;
@@ -688,10 +510,10 @@ bool JRFElementBlock::ReadText()
     int g = 0;
     int filled = 0;
     bool firstLine = true;
-    while (!line.IsEmpty() && !StartsWith(line, u'*'))
+    while (!line.IsEmpty() && !JRFStartsWith(line, u'*'))
     {
         JRFElementGroup* group = m_apGroups[g];
-        if (StartsWith(line, u'%'))
+        if (JRFStartsWith(line, u'%'))
         {
             if (ElementKeywordType(line) >= 0)
             {
@@ -734,7 +556,7 @@ bool JRFElementBlock::ReadText()
         firstLine = false;
         line = m_pParser->ReadLine();
     }
-    if (StartsWith(line, u'*'))
+    if (JRFStartsWith(line, u'*'))
         m_pParser->UnreadLine();
     if (g != m_apGroups.GetCount() - 1 || filled != m_apGroups[g]->m_iNumElements)
         return FileError(u"Internal error. Wrong number of elements.");
@@ -761,7 +583,7 @@ bool JRFElementBlock::ReadBinary()
     const int groupHeaderBytes = m_bExtendedGroupHeaders ? kGroupHeaderSize : 8;
     if (m_apGroups.GetCount() != m_iAnnouncedGroups)
     {
-        if (static_cast<int64_t>(m_iAnnouncedGroups) * groupHeaderBytes > SectionBytes(m_pParser))
+        if (static_cast<int64_t>(m_iAnnouncedGroups) * groupHeaderBytes > GetSectionBytes())
             ok = FileError(
                 BKString::Formatted(u"Illegal number of element groups: %d", m_iAnnouncedGroups));
         else
@@ -1177,7 +999,7 @@ bool JRFElementPropertiesBlock::ParseBlock()
             return false;
         if (!m_pParser->SkipBytes(headerSize - m_pParser->GetReadCount()))
             return FileError(u"Error reading the block header");
-        if (count < 0 || !FitsDataSize(m_pParser, 4 * static_cast<int64_t>(count), dataSize))
+        if (count < 0 || !FitsDataSize(4 * static_cast<int64_t>(count), dataSize))
             return FileError(BKString::Formatted(u"Illegal number of property IDs: %d", count));
         m_iNumPropertyIDs = count;
         m_iElementBlockID = elementBlockID;
@@ -1189,16 +1011,16 @@ bool JRFElementPropertiesBlock::ParseBlock()
     {
         int64_t count = 0;
         BKString line = m_pParser->ReadLine();
-        while (!line.IsEmpty() && !StartsWith(line, u'*'))
+        while (!line.IsEmpty() && !JRFStartsWith(line, u'*'))
         {
             int value = 0;
-            if (StartsWith(line, u'%'))
+            if (JRFStartsWith(line, u'%'))
                 ApplyDirective(line);
             else if (GetLineValue(line, value) && ++count > INT_MAX)
                 return FileError(u"Too many property IDs");
             line = m_pParser->ReadLine();
         }
-        if (StartsWith(line, u'*'))
+        if (JRFStartsWith(line, u'*'))
             m_pParser->UnreadLine();
         m_iNumPropertyIDs = static_cast<int>(count);
     }
@@ -1224,7 +1046,7 @@ bool JRFElementPropertiesBlock::ReadBlock()
         }
         bool ok = true;
         const int count = m_iNumPropertyIDs;
-        if (count > 0 && 4 * static_cast<int64_t>(count) > SectionBytes(m_pParser))
+        if (count > 0 && 4 * static_cast<int64_t>(count) > GetSectionBytes())
             ok = FileError(BKString::Formatted(
                 u"Error reading data block from file: %d property IDs reach past the end of the "
                 u"data",
@@ -1246,10 +1068,10 @@ bool JRFElementPropertiesBlock::ReadBlock()
         if (m_iNumPropertyIDs > 0 && !m_aiPropertyIDs.Alloc(m_iNumPropertyIDs, -1, false))
             return SetAllocError(BK_LOCATION("JRFElementPropertiesBlock::ReadBlock()"));
         BKString line = m_pParser->ReadLine();
-        while (!line.IsEmpty() && !StartsWith(line, u'*'))
+        while (!line.IsEmpty() && !JRFStartsWith(line, u'*'))
         {
             int value = 0;
-            if (StartsWith(line, u'%'))
+            if (JRFStartsWith(line, u'%'))
                 ApplyDirective(line);
             else if (GetLineValue(line, value))
             {
@@ -1259,7 +1081,7 @@ bool JRFElementPropertiesBlock::ReadBlock()
             }
             line = m_pParser->ReadLine();
         }
-        if (StartsWith(line, u'*'))
+        if (JRFStartsWith(line, u'*'))
             m_pParser->UnreadLine();
         if (m_aiPropertyIDs.GetCount() != m_iNumPropertyIDs)
             return FileError(u"Internal error. Wrong number of property IDs.");

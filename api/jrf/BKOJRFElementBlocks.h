@@ -1,11 +1,11 @@
 // The JRF blocks of finite elements: "*ELEMENTS" (element groups of one element type each,
 // over the nodes of one node block) and "*ELEMENTPROPERTIES" (one integer property per
-// element of an element block); plus the word scanner that the geometry blocks share for
-// their text lines.
+// element of an element block).
 #pragma once
 
 #include "BKOArray.h"
 #include "BKOJRFBlockBase.h"
+#include "BKOJRFWords.h"
 #include "BKOString.h"
 #include "BKOTemplateArray.h"
 
@@ -25,41 +25,6 @@ enum JRFNodeReferenceKind : uint8_t
 // ("%UNKNOWN"), which is written as 999.
 int JRFElementTypeFromCode(int code);
 int JRFElementTypeToCode(int type);
-
-// Words of a text line: runs of characters other than blank, tab, comma, CR and LF.
-class JRFLineWords
-{
-public:
-    explicit JRFLineWords(const BKString& line)
-        : m_pText(line.GetText()), m_iLength(m_pText ? line.GetLength() : 0)
-    {
-    }
-    // The next word; false at the end of the line.
-    bool Next(const char16_t*& word, int& length);
-    // Words left from the current position on (the position does not move).
-    int CountRest() const;
-
-private:
-    const char16_t* m_pText;
-    int m_iLength;
-    int m_iPos = 0;
-};
-
-// Numbers of words, locale-free: the integer or float that the word begins with (as the
-// scan formats " %d " and " %f " take it), 0 when it begins with none. Integers beyond the
-// int range are clamped.
-int JRFWordToInt(const char16_t* word, int length);
-float JRFWordToFloat(const char16_t* word, int length);
-// Word n (0 = the directive itself) of a line as a number; 0 when missing.
-int JRFLineIntWord(const BKString& line, int n);
-float JRFLineFloatWord(const BKString& line, int n);
-// The first word of a line equals the directive exactly.
-bool JRFLineIsDirective(const BKString& line, const char16_t* directive);
-// Header record fields in this machine's byte order, as the writers store them; an 80-byte
-// text field holds at most 79 bytes of UTF-8 (never a cut character), zero-filled.
-void JRFPutInt(uint8_t* field, int32_t value);
-void JRFPutFloat(uint8_t* field, float value);
-void JRFPutC80(uint8_t* field, const BKString& text);
 
 class JRFElementGroup
 {

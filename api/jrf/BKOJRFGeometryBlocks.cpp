@@ -13,26 +13,6 @@
 
 namespace
 {
-bool StartsWith(const BKString& line, char16_t c)
-{
-    const char16_t* text = line.GetText();
-    return text && text[0] == c;
-}
-
-// Bytes left in the loaded data section; none when nothing was loaded (a data size of 0),
-// so that a block never reads on into the file behind it.
-int64_t SectionBytes(JRFParser* parser)
-{
-    return parser->IsInMemory() ? parser->GetAvailableBytes() : 0;
-}
-
-// The binary counts of an uncompressed file must fit into the block's data size; in a
-// compressed file the check waits for the loaded section.
-bool FitsDataSize(JRFParser* parser, int64_t neededBytes, int dataSize)
-{
-    return parser->IsCompressed() || neededBytes <= static_cast<int64_t>(dataSize);
-}
-
 // Reads the header size and data size of a binary header record (read count restarted)
 // and checks the size; false after recording the error.
 bool ReadRecordStart(JRFBlock& block, JRFParser* parser, int minimum, int& headerSize,
@@ -65,7 +45,7 @@ bool ReadCountRecord(JRFBlock& block, JRFParser* parser, int recordBytes, const 
     count = parser->ReadOneInt();
     if (!SkipRecordRest(block, parser, headerSize))
         return false;
-    if (count < 0 || !FitsDataSize(parser, recordBytes * static_cast<int64_t>(count), dataSize))
+    if (count < 0 || !block.FitsDataSize(recordBytes * static_cast<int64_t>(count), dataSize))
         return block.FileError(BKString::Formatted(u"Illegal number of %s: %d", what, count));
     return true;
 }
@@ -171,7 +151,7 @@ bool JRFIndexedFaceSetBlock::ParseText()
     m_iNumPolygons = 0;
     m_iNumReferences = 0;
     BKString line = m_pParser->ReadLine();
-    while (StartsWith(line, u'%'))
+    while (JRFStartsWith(line, u'%'))
     {
         if (JRFLineIsDirective(line, u"%NO_ID"))
             m_bWithIDs = false;
@@ -206,16 +186,16 @@ bool JRFIndexedFaceSetBlock::ParseText()
             return FileError(u"Illegal token found");
         line = m_pParser->ReadLine();
     }
-    if (StartsWith(line, u'*'))
+    if (JRFStartsWith(line, u'*'))
     {
         m_pParser->UnreadLine();
         return FileError(u"No data in indexed face set block.");
     }
     int64_t polygons = 0;
     int64_t references = 0;
-    while (!line.IsEmpty() && !StartsWith(line, u'*'))
+    while (!line.IsEmpty() && !JRFStartsWith(line, u'*'))
     {
-        if (StartsWith(line, u'%'))
+        if (JRFStartsWith(line, u'%'))
             return FileError(u"A directive (%XX) was found in the data section.");
         const int lineReferences = JRFLineWords(line).CountRest() - (m_bWithIDs ? 1 : 0);
         // A polygon needs a reference of its own to end it.
@@ -227,7 +207,7 @@ bool JRFIndexedFaceSetBlock::ParseText()
             return FileError(u"Too many node references in indexed face set block.");
         line = m_pParser->ReadLine();
     }
-    if (StartsWith(line, u'*'))
+    if (JRFStartsWith(line, u'*'))
         m_pParser->UnreadLine();
     m_iNumPolygons = static_cast<int>(polygons);
     m_iNumReferences = static_cast<int>(references);
@@ -271,7 +251,7 @@ bool JRFIndexedFaceSetBlock::ParseBinary()
     m_bWithIDs = withIDs == 1;
     // Every polygon ends with a reference of its own.
     const int64_t values = static_cast<int64_t>(references) + (m_bWithIDs ? polygons : 0);
-    if (polygons < 0 || references < polygons || !FitsDataSize(m_pParser, 4 * values, dataSize))
+    if (polygons < 0 || references < polygons || !FitsDataSize(4 * values, dataSize))
         return FileError(BKString::Formatted(
             u"Illegal polygon (%d) or node reference (%d) count in indexed face set block.",
             polygons, references));
@@ -322,14 +302,14 @@ bool JRFIndexedFaceSetBlock::ReadText()
         (m_bWithIDs && polygons > 0 && !m_aiPolygonIDs.Alloc(polygons, -1, true)))
         return Error(u"Out of memory.");
     BKString line = m_pParser->ReadLine();
-    while (StartsWith(line, u'%'))
+    while (JRFStartsWith(line, u'%'))
         line = m_pParser->ReadLine();
     int* connectivity = m_aiConnectivity.GetData();
     int p = 0;
     int r = 0;
-    while (!line.IsEmpty() && !StartsWith(line, u'*'))
+    while (!line.IsEmpty() && !JRFStartsWith(line, u'*'))
     {
-        if (StartsWith(line, u'%') || p >= polygons)
+        if (JRFStartsWith(line, u'%') || p >= polygons)
             return FileError(u"Internal error. Wrong number of polygons.");
         JRFLineWords words(line);
         const char16_t* word = nullptr;
@@ -349,7 +329,7 @@ bool JRFIndexedFaceSetBlock::ReadText()
         m_aiPolygonStarts[p++] = start;
         line = m_pParser->ReadLine();
     }
-    if (StartsWith(line, u'*'))
+    if (JRFStartsWith(line, u'*'))
         m_pParser->UnreadLine();
     if (p != polygons)
         return FileError(u"Internal error. Wrong number of polygons.");
@@ -373,7 +353,7 @@ bool JRFIndexedFaceSetBlock::ReadBinary()
     const int64_t values = static_cast<int64_t>(references) + (m_bWithIDs ? polygons : 0);
     bool ok = true;
     int* buffer = nullptr;
-    if (4 * values > SectionBytes(m_pParser))
+    if (4 * values > GetSectionBytes())
         ok = FileError(u"Face set data reach past the end of the data section.");
     else if ((references > 0 && !m_aiConnectivity.Alloc(references, -1, true)) ||
              (polygons > 0 && !m_aiPolygonStarts.Alloc(polygons, -1, true)) ||
@@ -675,7 +655,7 @@ bool JRFCrossections::ParseBlock()
 bool JRFCrossections::ParseText()
 {
     BKString line = m_pParser->ReadLine();
-    while (!line.IsEmpty() && !StartsWith(line, u'*'))
+    while (!line.IsEmpty() && !JRFStartsWith(line, u'*'))
     {
         if (JRFLineIsDirective(line, u"%TYPE"))
         {
@@ -695,16 +675,16 @@ bool JRFCrossections::ParseText()
         {
             // The values line; the next block's header line is never taken for it.
             line = m_pParser->ReadLine();
-            if (line.IsEmpty() || StartsWith(line, u'*'))
+            if (line.IsEmpty() || JRFStartsWith(line, u'*'))
                 continue;
         }
-        else if (StartsWith(line, u'%'))
+        else if (JRFStartsWith(line, u'%'))
             m_pParser->Warning(u"Unknown identifier found in cross section result block.");
         else if (m_iCount == 0)
             return FileError(u"No %TYPE identifier in block");
         line = m_pParser->ReadLine();
     }
-    if (StartsWith(line, u'*'))
+    if (JRFStartsWith(line, u'*'))
         m_pParser->UnreadLine();
     return true;
 }
@@ -746,7 +726,7 @@ bool JRFCrossections::ReadText()
     // The sections advance at each "%TYPE" line, as the parse counted them.
     int current = -1;
     BKString line = m_pParser->ReadLine();
-    while (!line.IsEmpty() && !StartsWith(line, u'*'))
+    while (!line.IsEmpty() && !JRFStartsWith(line, u'*'))
     {
         if (JRFLineIsDirective(line, u"%TYPE"))
         {
@@ -758,7 +738,7 @@ bool JRFCrossections::ReadText()
         {
             const bool eccentricities = JRFLineIsDirective(line, u"%ECCENTRICITIES");
             line = m_pParser->ReadLine();
-            if (line.IsEmpty() || StartsWith(line, u'*'))
+            if (line.IsEmpty() || JRFStartsWith(line, u'*'))
                 continue;
             if (current >= 0)
             {
@@ -779,7 +759,7 @@ bool JRFCrossections::ReadText()
                 }
             }
         }
-        else if (!StartsWith(line, u'%') && current >= 0)
+        else if (!JRFStartsWith(line, u'%') && current >= 0)
         {
             BKFloatArray& parameters = m_aSections[current].m_afParameters;
             JRFLineWords words(line);
@@ -793,7 +773,7 @@ bool JRFCrossections::ReadText()
         }
         line = m_pParser->ReadLine();
     }
-    if (StartsWith(line, u'*'))
+    if (JRFStartsWith(line, u'*'))
         m_pParser->UnreadLine();
     return true;
 }
@@ -809,7 +789,7 @@ bool JRFCrossections::ReadBinary()
         return SetAllocError(BK_LOCATION("JRFCrossections::ReadBlock"));
     }
     bool ok = true;
-    if (12 * static_cast<int64_t>(m_iCount) > SectionBytes(m_pParser))
+    if (12 * static_cast<int64_t>(m_iCount) > GetSectionBytes())
         ok = FileError(BKString::Formatted(u"Illegal number of cross-sections: %d", m_iCount));
     else if (!m_aSections.SetSize(0) || !m_aSections.SetSize(m_iCount))
         ok = SetAllocError(BK_LOCATION("JRFCrossections::ReadBlock"));
@@ -839,7 +819,7 @@ bool JRFCrossections::ReadBinary()
         }
         const int64_t valueBytes = 4 * static_cast<int64_t>(numParameters) +
                                    (numEccentricities > 0 ? 36 : 0) + (hasOffsets > 0 ? 8 : 0);
-        if (numParameters < 0 || valueBytes > SectionBytes(m_pParser))
+        if (numParameters < 0 || valueBytes > GetSectionBytes())
         {
             ok = FileError(BKString::Formatted(u"Illegal cross-section record %d: %d parameters", i,
                                                numParameters));
@@ -1001,15 +981,15 @@ bool JRFDirections::ParseBlock()
 bool JRFDirections::ParseText()
 {
     BKString line = m_pParser->ReadLine();
-    while (!line.IsEmpty() && !StartsWith(line, u'*'))
+    while (!line.IsEmpty() && !JRFStartsWith(line, u'*'))
     {
-        if (StartsWith(line, u'%'))
+        if (JRFStartsWith(line, u'%'))
             m_pParser->Warning(u"Unknown Identifier found in directions block.");
         else if (++m_iCount == INT_MAX)
             return FileError(u"Too many directions");
         line = m_pParser->ReadLine();
     }
-    if (StartsWith(line, u'*'))
+    if (JRFStartsWith(line, u'*'))
         m_pParser->UnreadLine();
     return true;
 }
@@ -1041,9 +1021,9 @@ bool JRFDirections::ReadText()
     if (!m_avDirections.Alloc(m_iCount, -1, false) && m_iCount > 0)
         return SetAllocError(BK_LOCATION("JRFDirections::ReadBlock"));
     BKString line = m_pParser->ReadLine();
-    while (!line.IsEmpty() && !StartsWith(line, u'*'))
+    while (!line.IsEmpty() && !JRFStartsWith(line, u'*'))
     {
-        if (!StartsWith(line, u'%'))
+        if (!JRFStartsWith(line, u'%'))
         {
             const int n = m_avDirections.GetCount();
             if (n >= m_iCount)
@@ -1055,7 +1035,7 @@ bool JRFDirections::ReadText()
         }
         line = m_pParser->ReadLine();
     }
-    if (StartsWith(line, u'*'))
+    if (JRFStartsWith(line, u'*'))
         m_pParser->UnreadLine();
     if (m_avDirections.GetCount() != m_iCount)
         return FileError(u"Internal error. Wrong number of directions.");
@@ -1073,7 +1053,7 @@ bool JRFDirections::ReadBinary()
         return SetAllocError(BK_LOCATION("JRFDirections::ReadBlock"));
     }
     bool ok = true;
-    if (12 * static_cast<int64_t>(m_iCount) > SectionBytes(m_pParser))
+    if (12 * static_cast<int64_t>(m_iCount) > GetSectionBytes())
         ok = FileError(BKString::Formatted(u"Illegal number of directions: %d", m_iCount));
     else if (!m_avDirections.Alloc(m_iCount, -1, true) && m_iCount > 0)
         ok = SetAllocError(BK_LOCATION("JRFDirections::ReadBlock"));
@@ -1262,7 +1242,7 @@ bool JRFKavrioGeometryBlock::ParseText()
     m_iFirstStepNumber = 1;
     bool listSeen = false;
     BKString line = m_pParser->ReadLine();
-    while (!line.IsEmpty() && !StartsWith(line, u'*'))
+    while (!line.IsEmpty() && !JRFStartsWith(line, u'*'))
     {
         if (JRFLineIsDirective(line, u"%NAME"))
             m_strName = GetQuotedString(line);
@@ -1302,13 +1282,13 @@ bool JRFKavrioGeometryBlock::ParseText()
                  JRFLineIsDirective(line, u"%ELEMENTS"))
         {
         }
-        else if (StartsWith(line, u'%'))
+        else if (JRFStartsWith(line, u'%'))
             return FileError(u"Illegal directive found.");
         else
             listSeen = true;
         line = m_pParser->ReadLine();
     }
-    if (StartsWith(line, u'*'))
+    if (JRFStartsWith(line, u'*'))
         m_pParser->UnreadLine();
     return true;
 }
@@ -1334,7 +1314,7 @@ bool JRFKavrioGeometryBlock::ParseBinary()
     m_bStepsHaveGeometryIDs = (geometryIDs & 0xFF) != 0;
     const int stepBytes = 104 + (m_bStepsHaveStateIDs ? 4 : 0) + (m_bStepsHaveGeometryIDs ? 4 : 0);
     if (numSteps < 0 || numSteps > kMaxStepNumber ||
-        !FitsDataSize(m_pParser, static_cast<int64_t>(numSteps) * stepBytes, dataSize))
+        !FitsDataSize(static_cast<int64_t>(numSteps) * stepBytes, dataSize))
         return FileError(BKString::Formatted(u"Illegal number of steps: %d", numSteps));
     if (!m_apSteps.SetSize(numSteps))
         return SetAllocError(BK_LOCATION("JRFKavrioGeometryBlock::ParseBlock()"));
@@ -1377,7 +1357,7 @@ bool JRFKavrioGeometryBlock::ReadText()
     bool elementList = false;
     bool listRead = false;
     BKString line = m_pParser->ReadLine();
-    while (!line.IsEmpty() && !StartsWith(line, u'*'))
+    while (!line.IsEmpty() && !JRFStartsWith(line, u'*'))
     {
         if (!current)
             return FileError(u"Internal error. Step of the geometry block not found.");
@@ -1397,7 +1377,7 @@ bool JRFKavrioGeometryBlock::ReadText()
             elementList = false;
         else if (JRFLineIsDirective(line, u"%ELEMENTS"))
             elementList = true;
-        else if (!StartsWith(line, u'%'))
+        else if (!JRFStartsWith(line, u'%'))
         {
             m_pParser->UnreadLine();
             if (!ReadIDList(elementList ? current->m_aElementBlockIDs : current->m_aIFSBlockIDs))
@@ -1406,7 +1386,7 @@ bool JRFKavrioGeometryBlock::ReadText()
         }
         line = m_pParser->ReadLine();
     }
-    if (StartsWith(line, u'*'))
+    if (JRFStartsWith(line, u'*'))
         m_pParser->UnreadLine();
     return true;
 }
@@ -1423,7 +1403,7 @@ bool JRFKavrioGeometryBlock::ReadBinary()
     }
     const int stepBytes = 104 + (m_bStepsHaveStateIDs ? 4 : 0) + (m_bStepsHaveGeometryIDs ? 4 : 0);
     bool ok = true;
-    if (static_cast<int64_t>(m_apSteps.GetCount()) * stepBytes > SectionBytes(m_pParser))
+    if (static_cast<int64_t>(m_apSteps.GetCount()) * stepBytes > GetSectionBytes())
         ok = FileError(BKString::Formatted(u"Illegal number of steps: %d", m_apSteps.GetCount()));
     for (int i = 0; ok && i < m_apSteps.GetCount(); ++i)
     {
@@ -1448,7 +1428,7 @@ bool JRFKavrioGeometryBlock::ReadBinary()
             break;
         }
         if (numElementBlocks < 0 || numIFSBlocks < 0 ||
-            4 * (static_cast<int64_t>(numElementBlocks) + numIFSBlocks) > SectionBytes(m_pParser))
+            4 * (static_cast<int64_t>(numElementBlocks) + numIFSBlocks) > GetSectionBytes())
         {
             ok = FileError(BKString::Formatted(
                 u"Illegal number of blocks in step %d: %d element blocks, %d IFS blocks", number,

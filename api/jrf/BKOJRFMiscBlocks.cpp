@@ -3,7 +3,7 @@
 #include "BKOJRFBlockFactory.h"
 #include "BKOJRFPlotBlocks.h"
 #include "BKOJRFPropertyBlocks.h"
-#include "BKOTextCodec.h"
+#include "BKOJRFWords.h"
 
 #include <cfloat>
 #include <climits>
@@ -14,70 +14,19 @@
 
 namespace
 {
-bool IsWordSeparator(char16_t c)
-{
-    return c == ' ' || c == '\t' || c == ',' || c == '\n' || c == '\r';
-}
-
 bool IsScanGap(char16_t c)
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f' || c == ',';
+    return JRFIsScanSpace(c) || c == ',';
 }
 
-bool ScanInt(const char16_t*& p, const char16_t* end, int& out)
+// Numbers of these blocks stay inside the float range.
+bool ScanClampedFloat(const char16_t*& p, const char16_t* end, float& out)
 {
-    const char16_t* q = p;
-    bool negative = false;
-    if (q < end && (*q == '+' || *q == '-'))
-        negative = *q++ == '-';
-    if (q >= end || *q < '0' || *q > '9')
+    float value = 0.0f;
+    if (!JRFScanFloat(p, end, value))
         return false;
-    int64_t value = 0;
-    const int64_t limit = negative ? -static_cast<int64_t>(INT_MIN) : INT_MAX;
-    for (; q < end && *q >= '0' && *q <= '9'; ++q)
-    {
-        value = value * 10 + (*q - '0');
-        if (value > limit)
-            value = limit;
-    }
-    out = static_cast<int>(negative ? -value : value);
-    p = q;
+    out = value > FLT_MAX ? FLT_MAX : (value < -FLT_MAX ? -FLT_MAX : value);
     return true;
-}
-
-bool ScanFloat(const char16_t*& p, const char16_t* end, float& out)
-{
-    char buffer[96];
-    int n = 0;
-    while (p + n < end && n < static_cast<int>(sizeof(buffer)) - 1)
-    {
-        const char16_t c = p[n];
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-              c == '.' || c == '+' || c == '-'))
-            break;
-        buffer[n++] = static_cast<char>(c);
-    }
-    buffer[n] = 0;
-    if (n == 0)
-        return false;
-    char* stop = nullptr;
-    const double value = strtod_l(buffer, &stop, BKGetCLocale());
-    if (stop == buffer)
-        return false;
-    if (value > FLT_MAX)
-        out = FLT_MAX;
-    else if (value < -FLT_MAX)
-        out = -FLT_MAX;
-    else
-        out = static_cast<float>(value);
-    p += stop - buffer;
-    return true;
-}
-
-void Bounds(const BKString& text, const char16_t*& begin, const char16_t*& end)
-{
-    begin = text.GetText();
-    end = begin ? begin + text.GetLength() : begin;
 }
 
 // Reads count lines of three numbers (after an integer ID when ids is given) into points,
@@ -131,20 +80,14 @@ bool JRFMiscText::IsDirective(const BKString& line)
 
 int JRFMiscText::SplitWords(const BKString& line, BKString* words, int maxWords)
 {
-    const char16_t *p, *end;
-    Bounds(line, p, end);
+    JRFLineWords scanner(line);
+    const char16_t* word = nullptr;
+    int length = 0;
     int count = 0;
-    while (p < end)
+    while (scanner.Next(word, length))
     {
-        while (p < end && IsWordSeparator(*p))
-            ++p;
-        if (p >= end)
-            break;
-        const char16_t* start = p;
-        while (p < end && !IsWordSeparator(*p))
-            ++p;
         if (count < maxWords)
-            words[count].Set(start, static_cast<int>(p - start));
+            words[count].Set(word, length);
         ++count;
     }
     return count;
@@ -160,7 +103,7 @@ BKString JRFMiscText::FirstWord(const BKString& line)
 int JRFMiscText::ScanNumbers(const BKString& line, int* id, float* values, int n)
 {
     const char16_t *p, *end;
-    Bounds(line, p, end);
+    JRFLineBounds(line, p, end);
     int scanned = 0;
     auto skipGap = [&]()
     {
@@ -170,14 +113,14 @@ int JRFMiscText::ScanNumbers(const BKString& line, int* id, float* values, int n
     if (id)
     {
         skipGap();
-        if (!ScanInt(p, end, *id))
+        if (!JRFScanInt(p, end, *id))
             return 0;
         ++scanned;
     }
     for (int i = 0; i < n; ++i)
     {
         skipGap();
-        if (!ScanFloat(p, end, values[i]))
+        if (!ScanClampedFloat(p, end, values[i]))
             break;
         ++scanned;
     }
@@ -187,11 +130,11 @@ int JRFMiscText::ScanNumbers(const BKString& line, int* id, float* values, int n
 float JRFMiscText::WordToFloat(const BKString& word, float def)
 {
     const char16_t *p, *end;
-    Bounds(word, p, end);
+    JRFLineBounds(word, p, end);
     while (p < end && IsScanGap(*p))
         ++p;
     float value = def;
-    if (!ScanFloat(p, end, value))
+    if (!ScanClampedFloat(p, end, value))
         return def;
     for (; p < end; ++p)
         if (!IsScanGap(*p))
@@ -202,11 +145,11 @@ float JRFMiscText::WordToFloat(const BKString& word, float def)
 int JRFMiscText::WordToInt(const BKString& word, int def)
 {
     const char16_t *p, *end;
-    Bounds(word, p, end);
+    JRFLineBounds(word, p, end);
     while (p < end && IsScanGap(*p))
         ++p;
     int value = def;
-    return ScanInt(p, end, value) ? value : def;
+    return JRFScanInt(p, end, value) ? value : def;
 }
 
 BKString JRFMiscText::FitUTF8(const BKString& text, int maxBytes)

@@ -1,6 +1,7 @@
 #include "BKOJRFNodeBlocks.h"
 
 #include "BKOJRFBlockFactory.h"
+#include "BKOJRFWords.h"
 
 #include <charconv>
 #include <climits>
@@ -8,129 +9,6 @@
 #include <iterator>
 #include <new>
 #include <string>
-
-namespace
-{
-bool IsSeparator(char16_t c)
-{
-    return c == u' ' || c == u'\t' || c == u',' || c == u'\r' || c == u'\n';
-}
-
-// The n-th word (0 = first) of a line; words end at a blank, tab or comma.
-void GetWord(const BKString& line, int n, const char16_t*& begin, const char16_t*& end)
-{
-    const char16_t* p = line.GetText();
-    const char16_t* stop = p ? p + line.GetLength() : nullptr;
-    begin = end = stop;
-    if (!p)
-        return;
-    for (int i = 0; i <= n; ++i)
-    {
-        while (p < stop && IsSeparator(*p))
-            ++p;
-        const char16_t* start = p;
-        while (p < stop && !IsSeparator(*p))
-            ++p;
-        if (i == n)
-        {
-            begin = start;
-            end = p;
-        }
-    }
-}
-
-bool WordIs(const BKString& line, const char16_t* word)
-{
-    const char16_t* begin;
-    const char16_t* end;
-    GetWord(line, 0, begin, end);
-    const size_t n = std::char_traits<char16_t>::length(word);
-    return static_cast<size_t>(end - begin) == n &&
-           std::char_traits<char16_t>::compare(begin, word, n) == 0;
-}
-
-// A number word as ASCII for from_chars; false when it is empty, too long or not ASCII.
-bool WordToAscii(const char16_t* begin, const char16_t* end, char (&buffer)[64], size_t& length)
-{
-    length = 0;
-    if (begin < end && *begin == u'+')
-        ++begin;
-    if (begin >= end || end - begin >= 64)
-        return false;
-    for (const char16_t* p = begin; p < end; ++p)
-    {
-        if (*p > 0x7F)
-            return false;
-        buffer[length++] = static_cast<char>(*p);
-    }
-    return true;
-}
-
-// The leading integer of the n-th word, as a scan of "%d" would take it; 0 when missing or
-// not a number, clamped to the int range.
-int WordInt(const BKString& line, int n)
-{
-    const char16_t* begin;
-    const char16_t* end;
-    GetWord(line, n, begin, end);
-    char text[64];
-    size_t length;
-    if (!WordToAscii(begin, end, text, length))
-        return 0;
-    long long value = 0;
-    const std::from_chars_result r = std::from_chars(text, text + length, value);
-    if (r.ec == std::errc::result_out_of_range)
-        return text[0] == '-' ? INT_MIN : INT_MAX;
-    if (r.ec != std::errc())
-        return 0;
-    if (value > INT_MAX)
-        return INT_MAX;
-    if (value < INT_MIN)
-        return INT_MIN;
-    return static_cast<int>(value);
-}
-
-// The leading float of the n-th word; 0 when missing or not a number.
-float WordFloat(const BKString& line, int n)
-{
-    const char16_t* begin;
-    const char16_t* end;
-    GetWord(line, n, begin, end);
-    char text[64];
-    size_t length;
-    if (!WordToAscii(begin, end, text, length))
-        return 0.0f;
-    float value = 0.0f;
-    const std::from_chars_result r = std::from_chars(text, text + length, value);
-    if (r.ec == std::errc::result_out_of_range)
-        return text[0] == '-' ? -FLT_MAX : FLT_MAX;
-    return r.ec == std::errc() ? value : 0.0f;
-}
-
-bool StartsWith(const BKString& line, char16_t c)
-{
-    return line.GetLength() > 0 && line.GetText()[0] == c;
-}
-
-// An 80-byte field of at most 79 bytes of UTF-8 (not cut inside a character), zero-filled.
-void MakeName80(const BKString& name, char (&field)[80])
-{
-    std::memset(field, 0, sizeof(field));
-    int length = 0;
-    char* utf8 = name.ToUTF8(&length);
-    if (!utf8)
-        return;
-    size_t n = strlen(utf8);
-    if (n > 79)
-    {
-        n = 79;
-        while (n > 0 && (static_cast<unsigned char>(utf8[n]) & 0xC0) == 0x80)
-            --n;
-    }
-    std::memcpy(field, utf8, n);
-    delete[] utf8;
-}
-} // namespace
 
 JRFBlock* JRFCreateNodeBlock(int typeIndex, JRFParser* parser)
 {
@@ -174,16 +52,16 @@ bool JRFNodeBlock::ParseBlock()
             BKString line = m_pParser->ReadLine();
             if (line.IsEmpty())
                 break;
-            if (StartsWith(line, u'*'))
+            if (JRFStartsWith(line, u'*'))
             {
                 m_pParser->UnreadLine();
                 break;
             }
-            if (StartsWith(line, u'%'))
+            if (JRFStartsWith(line, u'%'))
             {
-                if (WordIs(line, u"%NO_ID"))
+                if (JRFLineIsDirective(line, u"%NO_ID"))
                     m_bWithIDs = false;
-                else if (WordIs(line, u"%WITH_ID"))
+                else if (JRFLineIsDirective(line, u"%WITH_ID"))
                     m_bWithIDs = true;
                 else
                     return FileError(u"Unknown Identifier found in block.");
@@ -385,8 +263,7 @@ bool JRFNodeBlock::FreeBlock()
 
 bool JRFNodeBlock::TakeNodes(BKVectorArray& coordinates, BKIntArray* ids)
 {
-    if (!m_bParsed || !m_bDataRead || !m_aNodes.IsOwner() ||
-        (ids && !m_aNodeIDs.IsOwner()))
+    if (!m_bParsed || !m_bDataRead || !m_aNodes.IsOwner() || (ids && !m_aNodeIDs.IsOwner()))
         return false;
     coordinates.Free();
     coordinates.Swap(m_aNodes);
@@ -414,7 +291,7 @@ int JRFNodeBlock::GetNodeIndex(int nodeID)
         {
             const int64_t slot = static_cast<int64_t>(nodeID) - m_iIDTableBase;
             return slot >= 0 && slot < m_aIDTable.GetCount() ? m_aIDTable[static_cast<int>(slot)]
-                                                              : -1;
+                                                             : -1;
         }
         if (m_pIDLookup)
             return m_pIDLookup->Find(nodeID);
@@ -465,12 +342,12 @@ bool JRFKavrioStateInfoBlock::ParseBlock()
             BKString line = m_pParser->ReadLine();
             if (line.IsEmpty())
                 break;
-            if (StartsWith(line, u'*'))
+            if (JRFStartsWith(line, u'*'))
             {
                 m_pParser->UnreadLine();
                 break;
             }
-            if (WordIs(line, u"%STATE_ID"))
+            if (JRFLineIsDirective(line, u"%STATE_ID"))
             {
                 if (m_iStateCount == INT_MAX)
                     return FileError(u"Too many states in block.");
@@ -549,23 +426,23 @@ bool JRFKavrioStateInfoBlock::ReadText()
         BKString line = m_pParser->ReadLine();
         if (line.IsEmpty())
             break;
-        if (StartsWith(line, u'*'))
+        if (JRFStartsWith(line, u'*'))
         {
             m_pParser->UnreadLine();
             break;
         }
-        if (WordIs(line, u"%STATE_ID"))
+        if (JRFLineIsDirective(line, u"%STATE_ID"))
         {
             // The lines were counted by ParseBlock; a changed file cannot add records.
             if (next >= m_aStates.GetCount())
                 return Error(u"More states than found when the block was parsed");
             state = m_aStates[next++];
-            state->m_iStateID = WordInt(line, 1);
+            state->m_iStateID = JRFLineIntWord(line, 1);
             continue;
         }
         int directive = -1;
         for (int d = 0; d < static_cast<int>(std::size(kDirectives)); ++d)
-            if (WordIs(line, kDirectives[d]))
+            if (JRFLineIsDirective(line, kDirectives[d]))
                 directive = d;
         if (directive < 0)
             continue;
@@ -575,7 +452,7 @@ bool JRFKavrioStateInfoBlock::ReadText()
         switch (directive)
         {
         case 0:
-            state->m_iStep = WordInt(line, 1);
+            state->m_iStep = JRFLineIntWord(line, 1);
             if (state->m_iStep > kMaxStateStep)
                 return Error(BKString::Formatted(u"Step number %d too large (at most %d).",
                                                  state->m_iStep, kMaxStateStep));
@@ -584,7 +461,7 @@ bool JRFKavrioStateInfoBlock::ReadText()
             state->m_strName = GetQuotedString(line);
             break;
         case 2:
-            state->m_fRefValue = WordFloat(line, 1);
+            state->m_fRefValue = JRFLineFloatWord(line, 1);
             break;
         case 3:
         case 4:
@@ -596,7 +473,7 @@ bool JRFKavrioStateInfoBlock::ReadText()
             state->m_bGroup = true;
             break;
         default:
-            state->m_iParent = WordInt(line, 1);
+            state->m_iParent = JRFLineIntWord(line, 1);
             break;
         }
     }
@@ -729,13 +606,11 @@ bool JRFKavrioStateInfoBlock::WriteBlock()
     for (int i = 0; i < count; ++i)
     {
         const JRFStateInfoRecord& state = m_aStates[i] ? *m_aStates[i] : kDefault;
-        char name[80];
-        MakeName80(state.m_strName, name);
         m_pParser->Write(kStateRecordSize);
         m_pParser->Write(0);
         m_pParser->Write(state.m_iStateID);
         m_pParser->Write(state.m_iStep);
-        m_pParser->Write(name, sizeof(name));
+        WriteName80(state.m_strName);
         m_pParser->Write(state.m_fRefValue);
         m_pParser->Write(state.m_iRefType);
         m_pParser->Write(state.m_bGroup ? 1 : 0);

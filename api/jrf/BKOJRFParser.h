@@ -215,3 +215,16 @@ protected:
     JRFLineReader m_LineReader;
     int64_t m_iFileLength = 0;
 };
+
+// Ends the parser's loaded data section on every way out of a block's read.
+class JRFDataSectionGuard
+{
+public:
+    explicit JRFDataSectionGuard(JRFParser* parser) : m_pParser(parser) {}
+    JRFDataSectionGuard(const JRFDataSectionGuard&) = delete;
+    JRFDataSectionGuard& operator=(const JRFDataSectionGuard&) = delete;
+    ~JRFDataSectionGuard() { m_pParser->FinishReadDataBlock(); }
+
+private:
+    JRFParser* m_pParser;
+};

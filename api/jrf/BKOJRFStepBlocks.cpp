@@ -1,6 +1,7 @@
 #include "BKOJRFStepBlocks.h"
 
 #include "BKOJRFBlockFactory.h"
+#include "BKOJRFWords.h"
 #include "BKOObject.h"
 
 #include <algorithm>
@@ -9,57 +10,6 @@
 
 namespace
 {
-bool IsWordEnd(char16_t c)
-{
-    return c == u' ' || c == u'\t' || c == u',' || c == u'\r' || c == u'\n';
-}
-
-// Word n (from 0) of a line; words end at a blank, a tab or a comma.
-BKString GetLineWord(const BKString& line, int n)
-{
-    const char16_t* p = line.GetText();
-    const char16_t* end = p + line.GetLength();
-    for (int i = 0;; ++i)
-    {
-        while (p < end && IsWordEnd(*p))
-            ++p;
-        if (p >= end)
-            return BKString();
-        const char16_t* start = p;
-        while (p < end && !IsWordEnd(*p))
-            ++p;
-        if (i == n)
-        {
-            BKString word;
-            word.Set(start, static_cast<int>(p - start));
-            return word;
-        }
-    }
-}
-
-bool StartsWith(const BKString& line, char16_t c)
-{
-    return !line.IsEmpty() && line.GetText()[0] == c;
-}
-
-// An integer as with the scan format " %d "; 0 when the text holds no number.
-int ParseInt(const char16_t* begin, const char16_t* end)
-{
-    BKString text;
-    text.Set(begin, static_cast<int>(end - begin));
-    return text.ToInt(0);
-}
-
-int GetIntWord(const BKString& line, int n)
-{
-    return GetLineWord(line, n).ToInt(0);
-}
-
-float GetFloatWord(const BKString& line, int n)
-{
-    return GetLineWord(line, n).ToFloat(0.0f);
-}
-
 // Ids of one word: a plain integer (first = last) or a range first-last.
 void ParseIDWord(const char16_t* begin, const char16_t* end, int64_t& first, int64_t& last)
 {
@@ -68,74 +18,31 @@ void ParseIDWord(const char16_t* begin, const char16_t* end, int64_t& first, int
         ++dash;
     if (dash == end)
     {
-        first = last = ParseInt(begin, end);
+        first = last = JRFWordToInt(begin, static_cast<int>(end - begin));
         return;
     }
     const char16_t* upperEnd = dash + 1;
     while (upperEnd < end && *upperEnd != u'-')
         ++upperEnd;
-    first = ParseInt(begin, dash);
-    last = ParseInt(dash + 1, upperEnd);
+    first = JRFWordToInt(begin, static_cast<int>(dash - begin));
+    last = JRFWordToInt(dash + 1, static_cast<int>(upperEnd - dash - 1));
 }
 
 // Calls f(first, last) for every word of an id line.
 template <class F> bool ForEachIDWord(const BKString& line, F f)
 {
-    const char16_t* p = line.GetText();
-    const char16_t* end = p + line.GetLength();
-    while (p < end)
+    JRFLineWords words(line);
+    const char16_t* word = nullptr;
+    int length = 0;
+    while (words.Next(word, length))
     {
-        while (p < end && IsWordEnd(*p))
-            ++p;
-        if (p >= end)
-            break;
-        const char16_t* start = p;
-        while (p < end && !IsWordEnd(*p))
-            ++p;
         int64_t first = 0;
         int64_t last = 0;
-        ParseIDWord(start, p, first, last);
+        ParseIDWord(word, word + length, first, last);
         if (!f(first, last))
             return false;
     }
     return true;
-}
-
-// An 80-byte text field as the writers store it: at most 79 bytes of UTF-8, zero-filled.
-bool WriteName80(JRFParser* parser, const BKString& text)
-{
-    char field[80] = {};
-    BKString copy(text);
-    const char* utf8 = copy.GetAscii();
-    size_t n = utf8 ? std::strlen(utf8) : 0;
-    if (n > 79)
-    {
-        n = 79;
-        // Never cut inside a multibyte sequence.
-        while (n > 0 && (static_cast<unsigned char>(utf8[n]) & 0xC0) == 0x80)
-            --n;
-    }
-    if (n > 0)
-        std::memcpy(field, utf8, n);
-    return parser->Write(field, 80);
-}
-
-// The longest payload the data section can hold: its stored length, or in compressed files
-// the length its size word announces. The file position is kept.
-int64_t GetPayloadLimit(JRFParser* parser, int dataSize)
-{
-    if (dataSize <= 0)
-        return 0;
-    if (!parser->IsCompressed())
-        return dataSize;
-    if (dataSize < 4)
-        return 0;
-    JRFFilePosition position = 0;
-    if (!parser->GetFilePosition(position))
-        return 0;
-    const int sizeWord = parser->ReadOneInt();
-    parser->SetFilePosition(position);
-    return sizeWord >= 0 ? sizeWord : static_cast<int64_t>(dataSize) - 4;
 }
 } // namespace
 
@@ -147,7 +54,7 @@ bool JRFBlock::ReadIDList(BKIntArray& out)
     if (!m_pParser)
         return false;
     BKString line = m_pParser->ReadLine();
-    while (!line.IsEmpty() && !StartsWith(line, u'*') && !StartsWith(line, u'%'))
+    while (!line.IsEmpty() && !JRFStartsWith(line, u'*') && !JRFStartsWith(line, u'%'))
     {
         bool tooMany = false;
         const bool ok = ForEachIDWord(
@@ -379,17 +286,17 @@ bool JRFResultBlock::ParseBlock()
 bool JRFResultBlock::ParseText()
 {
     BKString line = m_pParser->ReadLine();
-    while (!line.IsEmpty() && !StartsWith(line, u'*'))
+    while (!line.IsEmpty() && !JRFStartsWith(line, u'*'))
     {
-        if (StartsWith(line, u'%'))
+        if (JRFStartsWith(line, u'%'))
         {
             // Values are read as one run of lines right after the directives.
             if (m_iNumValues > 0)
                 return FileError(u"Directive found between the result values.");
-            const BKString word = GetLineWord(line, 0);
+            const BKString word = JRFLineWord(line, 0);
             if (word == u"%DIMENSION")
             {
-                const int dimension = GetIntWord(line, 1);
+                const int dimension = JRFLineIntWord(line, 1);
                 if (dimension != 1 && dimension != 3)
                     return FileError(u"Wrong number of dimensions. Only 1 and 3 accepted");
                 m_iDimension = dimension;
@@ -424,7 +331,7 @@ bool JRFResultBlock::ParseText()
         }
         line = m_pParser->ReadLine();
     }
-    if (StartsWith(line, u'*'))
+    if (JRFStartsWith(line, u'*'))
         m_pParser->UnreadLine();
     return true;
 }
@@ -447,7 +354,7 @@ bool JRFResultBlock::ParseBinary()
         return FileError(u"Error reading the header");
     const int64_t valueBytes = (m_iDimension == 1 ? 4 : 12) + (m_bWithIDs ? 4 : 0);
     if (m_iNumValues < 0 ||
-        static_cast<int64_t>(m_iNumValues) * valueBytes > GetPayloadLimit(m_pParser, dataSize))
+        static_cast<int64_t>(m_iNumValues) * valueBytes > GetPayloadLimit(dataSize))
         return FileError(BKString::Formatted(
             u"Number of result values (%d) does not fit the data section.", m_iNumValues));
     return SkipDataAndCheckEnd(dataSize);
@@ -771,14 +678,14 @@ bool JRFKavrioResultStepBlock::ParseText()
     if (!AppendStep(first))
         return false;
     bool dataSeen = false;
-    while (!line.IsEmpty() && !StartsWith(line, u'*'))
+    while (!line.IsEmpty() && !JRFStartsWith(line, u'*'))
     {
-        if (StartsWith(line, u'%'))
+        if (JRFStartsWith(line, u'%'))
         {
-            const BKString word = GetLineWord(line, 0);
+            const BKString word = JRFLineWord(line, 0);
             if (word == u"%STEP")
             {
-                const int n = GetIntWord(line, 1);
+                const int n = JRFLineIntWord(line, 1);
                 if (!CheckStepNumber(n))
                     return false;
                 if (dataSeen)
@@ -823,7 +730,7 @@ bool JRFKavrioResultStepBlock::ParseText()
     }
     if (!dataSeen)
         m_iFirstStepNumber = m_apSteps[0]->m_iStepNumber;
-    if (StartsWith(line, u'*'))
+    if (JRFStartsWith(line, u'*'))
         m_pParser->UnreadLine();
     SortAndDropRepeatedSteps();
     return true;
@@ -903,7 +810,7 @@ bool JRFKavrioResultStepBlock::ParseBinary()
     m_sName.Trim();
     // Every step record takes at least 92 bytes of the section.
     if (numSteps < 0 || numSteps > kMaxStepNumber ||
-        static_cast<int64_t>(numSteps) * 92 > GetPayloadLimit(m_pParser, dataSize))
+        static_cast<int64_t>(numSteps) * 92 > GetPayloadLimit(dataSize))
         return FileError(
             BKString::Formatted(u"Number of steps (%d) does not fit the data section.", numSteps));
     if (numSteps > 0 && !m_apSteps.SetSize(numSteps))
@@ -956,16 +863,16 @@ bool JRFKavrioResultStepBlock::ReadText()
     }
     bool dataSeen = false;
     BKString line = m_pParser->ReadLine();
-    while (!line.IsEmpty() && !StartsWith(line, u'*'))
+    while (!line.IsEmpty() && !JRFStartsWith(line, u'*'))
     {
-        if (StartsWith(line, u'%'))
+        if (JRFStartsWith(line, u'%'))
         {
-            const BKString word = GetLineWord(line, 0);
+            const BKString word = JRFLineWord(line, 0);
             if (word == u"%STEP")
             {
                 if (dataSeen)
                 {
-                    const int index = FindSortedNumber(GetIntWord(line, 1));
+                    const int index = FindSortedNumber(JRFLineIntWord(line, 1));
                     current = (index < 0 || visited[index]) ? nullptr : m_apSteps[index];
                     if (current)
                         visited[index] = 1;
@@ -979,7 +886,7 @@ bool JRFKavrioResultStepBlock::ReadText()
             else if (word == u"%STEPTIME")
             {
                 if (current)
-                    current->m_fStepTime = GetFloatWord(line, 1);
+                    current->m_fStepTime = JRFLineWord(line, 1).ToFloat(0.0f);
             }
         }
         else
@@ -992,7 +899,7 @@ bool JRFKavrioResultStepBlock::ReadText()
         }
         line = m_pParser->ReadLine();
     }
-    if (StartsWith(line, u'*'))
+    if (JRFStartsWith(line, u'*'))
         m_pParser->UnreadLine();
     return true;
 }
@@ -1105,7 +1012,7 @@ bool JRFKavrioResultStepBlock::WriteBinary()
     {
         const JRFResultStep* step = m_apSteps[i];
         m_pParser->Write(step->m_iStepNumber);
-        WriteName80(m_pParser, step->m_sStepName);
+        WriteName80(step->m_sStepName);
         m_pParser->Write(step->m_fStepTime);
         m_pParser->Write(step->m_aBlockIDs.GetCount());
         m_pParser->Write(step->m_iStateID);
@@ -1117,7 +1024,7 @@ bool JRFKavrioResultStepBlock::WriteBinary()
         return FileError(u"Error writing data block to file");
     m_pParser->Write(GetFullHeaderSize());
     m_pParser->Write(dataSize);
-    WriteName80(m_pParser, m_sName);
+    WriteName80(m_sName);
     m_pParser->Write(GetNumSteps());
     if (!WriteHeaderFields() || m_pParser->HasError() || !m_pParser->WriteDataBlock() ||
         !WriteBlockEnd())
@@ -1161,9 +1068,9 @@ int JRFKavrioScalarBlock::ParseDirective(const BKString& word, const BKString& l
     else if (word == u"%SECTION_ID")
         m_iSectionID = GetReferenceID(line);
     else if (word == u"%SCALE_FACTOR")
-        m_fScaleFactor = GetFloatWord(line, 1);
+        m_fScaleFactor = JRFLineWord(line, 1).ToFloat(0.0f);
     else if (word == u"%OFFSET")
-        m_fOffset = GetFloatWord(line, 1);
+        m_fOffset = JRFLineWord(line, 1).ToFloat(0.0f);
     else
         return 0;
     return 1;
@@ -1205,11 +1112,11 @@ int JRFKavrioVectorBlock::ParseDirective(const BKString& word, const BKString& l
     else if (word == u"%SECTION_ID")
         m_iSectionID = GetReferenceID(line);
     else if (word == u"%SCALE_FACTOR")
-        m_fScaleFactor = GetFloatWord(line, 1);
+        m_fScaleFactor = JRFLineWord(line, 1).ToFloat(0.0f);
     else if (word == u"%OFFSET")
     {
         for (int k = 0; k < 3; ++k)
-            m_afOffset[k] = GetFloatWord(line, k + 1);
+            m_afOffset[k] = JRFLineWord(line, k + 1).ToFloat(0.0f);
     }
     else if (word == u"%XVALUES" || word == u"%YVALUES" || word == u"%ZVALUES")
     {
@@ -1342,11 +1249,11 @@ bool JRFKavrioVisibilityBlock::ParseText()
         return Error(u"Error Allocation memory");
     bool dataSeen = false;
     BKString line = m_pParser->ReadLine();
-    while (!line.IsEmpty() && !StartsWith(line, u'*'))
+    while (!line.IsEmpty() && !JRFStartsWith(line, u'*'))
     {
-        if (StartsWith(line, u'%'))
+        if (JRFStartsWith(line, u'%'))
         {
-            const BKString word = GetLineWord(line, 0);
+            const BKString word = JRFLineWord(line, 0);
             if (word == u"%STEP")
             {
                 if (dataSeen)
@@ -1381,7 +1288,7 @@ bool JRFKavrioVisibilityBlock::ParseText()
         }
         line = m_pParser->ReadLine();
     }
-    if (StartsWith(line, u'*'))
+    if (JRFStartsWith(line, u'*'))
         m_pParser->UnreadLine();
     m_aIDCounts = counts;
     if (m_aIDCounts.GetCount() != counts.GetCount())
@@ -1407,7 +1314,7 @@ bool JRFKavrioVisibilityBlock::ParseBinary()
     m_sName.Trim();
     // Every step takes at least 92 bytes of the section.
     if (numSteps < 0 || numSteps > kMaxSteps ||
-        static_cast<int64_t>(numSteps) * 92 > GetPayloadLimit(m_pParser, dataSize))
+        static_cast<int64_t>(numSteps) * 92 > GetPayloadLimit(dataSize))
         return FileError(BKString::Formatted(
             u"Number of steps (%d) does not fit the data section (at most %d steps).", numSteps,
             kMaxSteps));
@@ -1456,23 +1363,23 @@ bool JRFKavrioVisibilityBlock::ReadText()
     int index = 0;
     bool dataSeen = false;
     BKString line = m_pParser->ReadLine();
-    while (!line.IsEmpty() && !StartsWith(line, u'*'))
+    while (!line.IsEmpty() && !JRFStartsWith(line, u'*'))
     {
-        if (StartsWith(line, u'%'))
+        if (JRFStartsWith(line, u'%'))
         {
-            const BKString word = GetLineWord(line, 0);
+            const BKString word = JRFLineWord(line, 0);
             if (word == u"%STEP")
             {
                 if (dataSeen && ++index >= m_iNumSteps)
                     return FileError(u"More steps found than the block was parsed with.");
-                m_aStepNumbers[index] = GetIntWord(line, 1);
+                m_aStepNumbers[index] = JRFLineIntWord(line, 1);
                 m_aStepNames[index] = BKString();
                 m_aStepTimes[index] = FLT_MAX;
             }
             else if (word == u"%STEPNAME")
                 m_aStepNames[index] = GetQuotedString(line);
             else if (word == u"%STEPTIME")
-                m_aStepTimes[index] = GetFloatWord(line, 1);
+                m_aStepTimes[index] = JRFLineWord(line, 1).ToFloat(0.0f);
         }
         else
         {
@@ -1484,7 +1391,7 @@ bool JRFKavrioVisibilityBlock::ReadText()
         }
         line = m_pParser->ReadLine();
     }
-    if (StartsWith(line, u'*'))
+    if (JRFStartsWith(line, u'*'))
         m_pParser->UnreadLine();
     return true;
 }

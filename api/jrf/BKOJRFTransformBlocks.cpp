@@ -1,7 +1,7 @@
 #include "BKOJRFTransformBlocks.h"
 
 #include "BKOJRFBlockFactory.h"
-#include "BKOTextCodec.h"
+#include "BKOJRFWords.h"
 
 #include <cfloat>
 #include <climits>
@@ -11,168 +11,6 @@
 
 namespace
 {
-bool IsWordEnd(char16_t c)
-{
-    return c == u' ' || c == u'\t' || c == u',' || c == u'\r' || c == u'\n';
-}
-
-// Word n (from 0) of a line; words end at a blank, a tab or a comma. end (when given)
-// receives the offset just after the word.
-BKString LineWord(const BKString& line, int n, int* endOffset = nullptr)
-{
-    const char16_t* text = line.GetText();
-    const char16_t* p = text;
-    const char16_t* end = p + line.GetLength();
-    for (int i = 0;; ++i)
-    {
-        while (p < end && IsWordEnd(*p))
-            ++p;
-        if (p >= end)
-        {
-            if (endOffset)
-                *endOffset = line.GetLength();
-            return BKString();
-        }
-        const char16_t* start = p;
-        while (p < end && !IsWordEnd(*p))
-            ++p;
-        if (i == n)
-        {
-            if (endOffset)
-                *endOffset = static_cast<int>(p - text);
-            BKString word;
-            word.Set(start, static_cast<int>(p - start));
-            return word;
-        }
-    }
-}
-
-int CountWords(const BKString& line)
-{
-    const char16_t* p = line.GetText();
-    const char16_t* end = p + line.GetLength();
-    int count = 0;
-    for (;;)
-    {
-        while (p < end && IsWordEnd(*p))
-            ++p;
-        if (p >= end)
-            return count;
-        ++count;
-        while (p < end && !IsWordEnd(*p))
-            ++p;
-    }
-}
-
-bool StartsWith(const BKString& line, char16_t c)
-{
-    return !line.IsEmpty() && line.GetText()[0] == c;
-}
-
-// Scanning with the rules of the C library's "%d" and "%g" conversions, independent of the
-// locale: leading white space is skipped; the cursor moves past what was converted.
-bool IsScanSpace(char16_t c)
-{
-    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f';
-}
-
-bool ScanInt(const char16_t*& p, const char16_t* end, int& out)
-{
-    const char16_t* q = p;
-    while (q < end && IsScanSpace(*q))
-        ++q;
-    bool negative = false;
-    if (q < end && (*q == u'+' || *q == u'-'))
-        negative = *q++ == u'-';
-    if (q >= end || *q < u'0' || *q > u'9')
-        return false;
-    int64_t value = 0;
-    const int64_t limit = negative ? -static_cast<int64_t>(INT_MIN) : INT_MAX;
-    for (; q < end && *q >= u'0' && *q <= u'9'; ++q)
-    {
-        value = value * 10 + (*q - u'0');
-        if (value > limit)
-            value = limit;
-    }
-    out = static_cast<int>(negative ? -value : value);
-    p = q;
-    return true;
-}
-
-bool ScanFloat(const char16_t*& p, const char16_t* end, float& out)
-{
-    const char16_t* q = p;
-    while (q < end && IsScanSpace(*q))
-        ++q;
-    char buffer[96];
-    int n = 0;
-    while (q + n < end && n < static_cast<int>(sizeof(buffer)) - 1 && q[n] > u' ' && q[n] < 0x7F &&
-           q[n] != u',')
-    {
-        buffer[n] = static_cast<char>(q[n]);
-        ++n;
-    }
-    buffer[n] = 0;
-    if (n == 0)
-        return false;
-    char* stop = nullptr;
-    const double value = strtod_l(buffer, &stop, BKGetCLocale());
-    if (stop == buffer)
-        return false;
-    out = static_cast<float>(value);
-    p = q + (stop - buffer);
-    return true;
-}
-
-// An 80-byte name field holding at most 79 bytes of UTF-8, cut at a character boundary.
-bool WriteName79(JRFParser* parser, const BKString& name)
-{
-    char field[80] = {};
-    BKString copy = name;
-    const char* text = copy.GetAscii();
-    size_t n = text ? std::strlen(text) : 0;
-    if (n > 79)
-    {
-        n = 79;
-        while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
-            --n;
-    }
-    if (n > 0)
-        std::memcpy(field, text, n);
-    return parser->Write(field, 80);
-}
-
-// Ends a loaded data section on every way out of a read.
-class SectionGuard
-{
-public:
-    explicit SectionGuard(JRFParser* parser) : m_pParser(parser) {}
-    SectionGuard(const SectionGuard&) = delete;
-    SectionGuard& operator=(const SectionGuard&) = delete;
-    ~SectionGuard() { m_pParser->FinishReadDataBlock(); }
-
-private:
-    JRFParser* m_pParser;
-};
-
-// Uncompressed length of the data section that starts at the current position: the data
-// size, or in compressed files what the size word announces (the position is kept).
-int64_t GetPayloadLimit(JRFParser* parser, int dataSize)
-{
-    if (dataSize <= 0)
-        return 0;
-    if (!parser->IsCompressed())
-        return dataSize;
-    if (dataSize < 4)
-        return 0;
-    JRFFilePosition position = 0;
-    if (!parser->GetFilePosition(position))
-        return 0;
-    const int sizeWord = parser->ReadOneInt();
-    parser->SetFilePosition(position);
-    return sizeWord >= 0 ? sizeWord : static_cast<int64_t>(dataSize) - 4;
-}
-
 // Optional trailing header field: read only while the record holds it.
 int ReadOptionalInt(JRFParser* parser, int headerSize, int fallback)
 {
@@ -307,15 +145,15 @@ bool JRFTransformationBlock::ParseText()
         BKString line = m_pParser->ReadLine();
         if (line.IsEmpty())
             break;
-        if (StartsWith(line, u'*'))
+        if (JRFStartsWith(line, u'*'))
         {
             m_pParser->UnreadLine();
             break;
         }
         const int group = m_bWithIDs ? 13 : 12;
-        if (StartsWith(line, u'%'))
+        if (JRFStartsWith(line, u'%'))
         {
-            const BKString word = LineWord(line, 0);
+            const BKString word = JRFLineWord(line, 0);
             const bool known = word == u"%NAME" || word == u"%WITH_ID" || word == u"%NO_ID" ||
                                word == u"%STEP" || word == u"%INDEXEDFACESET" ||
                                word == u"%ELEMENTS" || word == u"%STEPNAME" || word == u"%STEPTIME";
@@ -342,7 +180,7 @@ bool JRFTransformationBlock::ParseText()
         }
         if (!stepSeen && numSteps == 0)
             numSteps = 1;
-        const int words = CountWords(line);
+        const int words = JRFLineWords(line).CountRest();
         if (m_bWithIDs && values % 13 == 0)
         {
             if (words != 1)
@@ -449,14 +287,14 @@ bool JRFTransformationBlock::ReadText()
         BKString line = m_pParser->ReadLine();
         if (line.IsEmpty())
             break;
-        if (StartsWith(line, u'*'))
+        if (JRFStartsWith(line, u'*'))
         {
             m_pParser->UnreadLine();
             break;
         }
-        if (StartsWith(line, u'%'))
+        if (JRFStartsWith(line, u'%'))
         {
-            const BKString word = LineWord(line, 0);
+            const BKString word = JRFLineWord(line, 0);
             const int target = step < 0 ? 0 : step;
             if (word == u"%WITH_ID")
                 withIDs = true;
@@ -470,14 +308,14 @@ bool JRFTransformationBlock::ReadText()
             {
                 if (++step >= m_iNumSteps)
                     return Error(u"More steps than found when the file was parsed.");
-                m_aStepNumbers[step] = LineWord(line, 1).ToInt(0);
+                m_aStepNumbers[step] = JRFLineIntWord(line, 1);
                 m_aStepNames[step] = BKString(u"");
                 m_aStepTimes[step] = FLT_MAX;
             }
             else if (word == u"%STEPNAME" && target < m_iNumSteps)
                 m_aStepNames[target] = GetQuotedString(line);
             else if (word == u"%STEPTIME" && target < m_iNumSteps)
-                m_aStepTimes[target] = LineWord(line, 1).ToFloat(0.0f);
+                m_aStepTimes[target] = JRFLineWord(line, 1).ToFloat(0.0f);
             continue;
         }
         if (step < 0)
@@ -491,7 +329,7 @@ bool JRFTransformationBlock::ReadText()
             return SetAllocError(BK_LOCATION("JRFTransformationBlock::ReadBlock()"));
         JRFTransformationMatrix& entry = list[index];
         if (withIDs)
-            entry.m_iBlockID = LineWord(line, 0).ToInt(0);
+            entry.m_iBlockID = JRFLineIntWord(line, 0);
         else
         {
             m_pParser->UnreadLine();
@@ -663,14 +501,14 @@ bool JRFTransformationResultBlock::ParseBlock()
             BKString line = m_pParser->ReadLine();
             if (line.IsEmpty())
                 break;
-            if (StartsWith(line, u'*'))
+            if (JRFStartsWith(line, u'*'))
             {
                 m_pParser->UnreadLine();
                 break;
             }
-            if (!StartsWith(line, u'%'))
+            if (!JRFStartsWith(line, u'%'))
                 continue;
-            const BKString word = LineWord(line, 0);
+            const BKString word = JRFLineWord(line, 0);
             if (word == u"%IFS_BLOCK_ID")
                 m_iIFSBlockID = GetReferenceID(line);
             else if (word == u"%ELEMENT_BLOCK_ID")
@@ -712,7 +550,7 @@ bool JRFTransformationResultBlock::ReadBlock()
         {
             BKString line = m_pParser->ReadLine();
             // A block that ends before its four lines would read the next block's lines.
-            if (line.IsEmpty() || StartsWith(line, u'*') || StartsWith(line, u'%'))
+            if (line.IsEmpty() || JRFStartsWith(line, u'*') || JRFStartsWith(line, u'%'))
             {
                 if (!line.IsEmpty())
                     m_pParser->UnreadLine();
@@ -720,7 +558,7 @@ bool JRFTransformationResultBlock::ReadBlock()
                 return FileError(u"The matrix needs four lines of three values.");
             }
             for (int c = 0; c < 3; ++c)
-                groups[3 * k + c] = LineWord(line, c).ToFloat(0.0f);
+                groups[3 * k + c] = JRFLineWord(line, c).ToFloat(0.0f);
         }
     }
     SetMatrixFromGroups(*m_pMatrix, groups);
@@ -888,17 +726,17 @@ bool JRFKavrioTransformationBlock::ParseText()
         BKString line = m_pParser->ReadLine();
         if (line.IsEmpty())
             return true;
-        if (StartsWith(line, u'*'))
+        if (JRFStartsWith(line, u'*'))
         {
             m_pParser->UnreadLine();
             return true;
         }
-        if (!StartsWith(line, u'%'))
+        if (!JRFStartsWith(line, u'%'))
         {
             idSeen = true;
             continue;
         }
-        const BKString word = LineWord(line, 0);
+        const BKString word = JRFLineWord(line, 0);
         if (word == u"%NAME")
             m_sName = GetQuotedString(line);
         else if (word == u"%DESCRIPTION")
@@ -907,7 +745,7 @@ bool JRFKavrioTransformationBlock::ParseText()
             m_iResultID = GetReferenceID(line);
         else if (word == u"%STEP")
         {
-            const int n = LineWord(line, 1).ToInt(0);
+            const int n = JRFLineIntWord(line, 1);
             if (!CheckStepNumber(this, n))
                 return false;
             if (!idSeen)
@@ -945,7 +783,7 @@ bool JRFKavrioTransformationBlock::ParseBinary()
     m_bStateIDsStored = stateIDs != 0;
     const int64_t stepBytes = kKavrioTransformationStepBytes + (m_bStateIDsStored ? 4 : 0);
     if (numSteps < 0 || numSteps > kMaxStepNumber || dataSize < 0 ||
-        static_cast<int64_t>(numSteps) * stepBytes > GetPayloadLimit(m_pParser, dataSize))
+        static_cast<int64_t>(numSteps) * stepBytes > GetPayloadLimit(dataSize))
         return FileError(
             BKString::Formatted(u"Number of steps (%d) does not fit the data section.", numSteps));
     name.Trim();
@@ -997,18 +835,18 @@ bool JRFKavrioTransformationBlock::ReadText()
         BKString line = m_pParser->ReadLine();
         if (line.IsEmpty())
             break;
-        if (StartsWith(line, u'*'))
+        if (JRFStartsWith(line, u'*'))
         {
             m_pParser->UnreadLine();
             break;
         }
-        if (StartsWith(line, u'%'))
+        if (JRFStartsWith(line, u'%'))
         {
-            const BKString word = LineWord(line, 0);
+            const BKString word = JRFLineWord(line, 0);
             // Before the first id line every "%STEP" names the first record.
             if (word == u"%STEP" && idSeen)
             {
-                current = LineWord(line, 1).ToInt(0);
+                current = JRFLineIntWord(line, 1);
                 bool added = false;
                 if (!seen.InsertSortedUnique(current, &added))
                     return SetAllocError(BK_LOCATION("JRFKavrioTransformationBlock::ReadBlock()"));
@@ -1022,7 +860,7 @@ bool JRFKavrioTransformationBlock::ReadText()
                 if (word == u"%STEPNAME")
                     step->m_sStepName = GetQuotedString(line);
                 else
-                    step->m_fStepTime = LineWord(line, 1).ToFloat(0.0f);
+                    step->m_fStepTime = JRFLineWord(line, 1).ToFloat(0.0f);
             }
             continue;
         }
@@ -1064,7 +902,7 @@ bool JRFKavrioTransformationBlock::ReadBinary()
             return FileError(u"Error reading the data section");
         return SetAllocError(BK_LOCATION("JRFKavrioTransformationBlock::ReadBlock()"));
     }
-    SectionGuard guard(m_pParser);
+    JRFDataSectionGuard guard(m_pParser);
     for (int i = 0; i < GetNumSteps(); ++i)
     {
         JRFResultStep* step = m_apSteps[i];
@@ -1164,7 +1002,7 @@ bool JRFKavrioTransformationBlock::WriteBinary()
     {
         const JRFResultStep* step = m_apSteps[i];
         m_pParser->Write(step->m_iStepNumber);
-        WriteName79(m_pParser, step->m_sStepName);
+        WriteName80(step->m_sStepName);
         m_pParser->Write(step->m_fStepTime);
         m_pParser->Write(step->m_aBlockIDs.GetCount());
         m_pParser->Write(step->m_iStateID);
@@ -1176,7 +1014,7 @@ bool JRFKavrioTransformationBlock::WriteBinary()
         return FileError(u"Error writing data block to file");
     m_pParser->Write(kKavrioTransformationHeaderSize);
     m_pParser->Write(dataSize);
-    WriteName79(m_pParser, m_sName);
+    WriteName80(m_sName);
     m_pParser->Write(GetNumSteps());
     m_pParser->Write(m_iResultID);
     m_pParser->Write(1);
@@ -1306,12 +1144,12 @@ bool JRFPositionResultBlock::ParseText()
         BKString line = m_pParser->ReadLine();
         if (line.IsEmpty())
             break;
-        if (StartsWith(line, u'*'))
+        if (JRFStartsWith(line, u'*'))
         {
             m_pParser->UnreadLine();
             break;
         }
-        if (!StartsWith(line, u'%'))
+        if (!JRFStartsWith(line, u'%'))
         {
             if (numResults == INT_MAX)
                 return FileError(u"Too many results in block.");
@@ -1319,10 +1157,10 @@ bool JRFPositionResultBlock::ParseText()
             continue;
         }
         int wordEnd = 0;
-        const BKString word = LineWord(line, 0, &wordEnd);
+        const BKString word = JRFLineWord(line, 0, &wordEnd);
         if (word == u"%DIMENSION")
         {
-            const int dimension = LineWord(line, 1).ToInt(0);
+            const int dimension = JRFLineIntWord(line, 1);
             if (dimension != 1 && dimension != 3)
                 return FileError(u"Wrong number of dimensions. Only 1 and 3 accepted");
             m_iDimension = dimension;
@@ -1357,7 +1195,7 @@ bool JRFPositionResultBlock::ParseText()
             for (int c = 0; c < 3; ++c)
             {
                 int value = 0;
-                if (!ScanInt(p, end, value))
+                if (!JRFScanInt(p, end, value))
                     break;
                 m_aucVectorColor[c] = static_cast<uint8_t>(value);
             }
@@ -1391,8 +1229,7 @@ bool JRFPositionResultBlock::ParseBinary()
     const int numResults = fields[8];
     const bool references = idMapping == MAP_ID || idMapping == MAP_INDEX;
     if (numResults < 0 || dataSize < 0 ||
-        numResults * PositionRecordBytes(dimension, references) >
-            GetPayloadLimit(m_pParser, dataSize))
+        numResults * PositionRecordBytes(dimension, references) > GetPayloadLimit(dataSize))
         return FileError(BKString::Formatted(
             u"Number of results (%d) does not fit the data section.", numResults));
     m_iDimension = dimension;
@@ -1442,12 +1279,12 @@ bool JRFPositionResultBlock::ReadText()
         BKString line = m_pParser->ReadLine();
         if (line.IsEmpty())
             break;
-        if (StartsWith(line, u'*'))
+        if (JRFStartsWith(line, u'*'))
         {
             m_pParser->UnreadLine();
             break;
         }
-        if (StartsWith(line, u'%'))
+        if (JRFStartsWith(line, u'%'))
             continue;
         const char16_t* p = line.GetText();
         const char16_t* end = p + line.GetLength();
@@ -1455,15 +1292,15 @@ bool JRFPositionResultBlock::ReadText()
         float v[7] = {};
         int arrow = JRF_NORMAL_ARROW;
         int scanned = 0;
-        if (!references || ScanInt(p, end, reference))
+        if (!references || JRFScanInt(p, end, reference))
         {
             scanned = references ? 1 : 0;
             const int floats = m_iDimension == 1 ? 4 : 6;
             int k = 0;
-            while (k < floats && ScanFloat(p, end, v[k]))
+            while (k < floats && JRFScanFloat(p, end, v[k]))
                 ++k;
             scanned += k;
-            if (k == floats && m_iDimension == 3 && ScanInt(p, end, arrow))
+            if (k == floats && m_iDimension == 3 && JRFScanInt(p, end, arrow))
                 ++scanned;
         }
         if (scanned < required)
@@ -1492,7 +1329,7 @@ bool JRFPositionResultBlock::ReadBinary()
             return FileError(u"Error reading the data section");
         return SetAllocError(BK_LOCATION("JRFPositionResultBlock::ReadBlock()"));
     }
-    SectionGuard guard(m_pParser);
+    JRFDataSectionGuard guard(m_pParser);
     const int n = m_iNumResults;
     if (n <= 0)
         return true;
@@ -1778,12 +1615,12 @@ bool JRFKavrioPositionResultBlock::ParseText()
         BKString line = m_pParser->ReadLine();
         if (line.IsEmpty())
             break;
-        if (StartsWith(line, u'*'))
+        if (JRFStartsWith(line, u'*'))
         {
             m_pParser->UnreadLine();
             break;
         }
-        if (!StartsWith(line, u'%'))
+        if (!JRFStartsWith(line, u'%'))
         {
             idSeen = true;
             const int n = CountIDs(line);
@@ -1795,7 +1632,7 @@ bool JRFKavrioPositionResultBlock::ParseText()
             counts[counts.GetCount() - 1] += n;
             continue;
         }
-        const BKString word = LineWord(line, 0);
+        const BKString word = JRFLineWord(line, 0);
         if (word == u"%NAME")
             m_sName = GetQuotedString(line);
         else if (word == u"%DESCRIPTION")
@@ -1842,8 +1679,7 @@ bool JRFKavrioPositionResultBlock::ParseBinary()
     if (!m_pParser->SkipBytes(static_cast<int64_t>(headerSize) - kKavrioPositionHeaderSize))
         return FileError(u"Illegal header size found.");
     if (numSteps < 0 || numSteps > kMaxStepNumber || dataSize < 0 ||
-        static_cast<int64_t>(numSteps) * kKavrioPositionStepBytes >
-            GetPayloadLimit(m_pParser, dataSize))
+        static_cast<int64_t>(numSteps) * kKavrioPositionStepBytes > GetPayloadLimit(dataSize))
         return FileError(
             BKString::Formatted(u"Number of steps (%d) does not fit the data section.", numSteps));
     name.Trim();
@@ -1899,26 +1735,26 @@ bool JRFKavrioPositionResultBlock::ReadText()
         BKString line = m_pParser->ReadLine();
         if (line.IsEmpty())
             break;
-        if (StartsWith(line, u'*'))
+        if (JRFStartsWith(line, u'*'))
         {
             m_pParser->UnreadLine();
             break;
         }
-        if (StartsWith(line, u'%'))
+        if (JRFStartsWith(line, u'%'))
         {
-            const BKString word = LineWord(line, 0);
+            const BKString word = JRFLineWord(line, 0);
             if (word == u"%STEP")
             {
                 if (idSeen && ++step >= n)
                     return Error(u"More steps than found when the file was parsed.");
-                m_aStepNumbers[step] = LineWord(line, 1).ToInt(0);
+                m_aStepNumbers[step] = JRFLineIntWord(line, 1);
                 m_aStepNames[step] = BKString(u"");
                 m_aStepTimes[step] = FLT_MAX;
             }
             else if (word == u"%STEPNAME")
                 m_aStepNames[step] = GetQuotedString(line);
             else if (word == u"%STEPTIME")
-                m_aStepTimes[step] = LineWord(line, 1).ToFloat(0.0f);
+                m_aStepTimes[step] = JRFLineWord(line, 1).ToFloat(0.0f);
             continue;
         }
         idSeen = true;
@@ -1953,7 +1789,7 @@ bool JRFKavrioPositionResultBlock::ReadBinary()
             return FileError(u"Error reading the data section");
         return SetAllocError(BK_LOCATION("JRFKavrioPositionResultBlock::ReadBlock()"));
     }
-    SectionGuard guard(m_pParser);
+    JRFDataSectionGuard guard(m_pParser);
     const int n = m_iNumSteps;
     if (static_cast<int64_t>(n) * kKavrioPositionStepBytes > m_pParser->GetAvailableBytes())
         return FileError(
@@ -2087,7 +1923,7 @@ bool JRFKavrioPositionResultBlock::WriteBinary()
         const StepView step = view(s);
         const int count = step.ids ? step.ids->GetCount() : 0;
         m_pParser->Write(step.number);
-        WriteName79(m_pParser, *step.name);
+        WriteName80(*step.name);
         m_pParser->Write(step.time);
         m_pParser->Write(count);
         for (int k = 0; k < count; ++k)
@@ -2099,7 +1935,7 @@ bool JRFKavrioPositionResultBlock::WriteBinary()
     m_pParser->Write(kKavrioPositionHeaderSize);
     m_pParser->Write(dataSize);
     m_pParser->Write(m_iResultID);
-    WriteName79(m_pParser, m_sName);
+    WriteName80(m_sName);
     m_pParser->Write(n);
     if (m_pParser->HasError() || !m_pParser->WriteDataBlock())
         return FileError(u"Error writing data block to file");
