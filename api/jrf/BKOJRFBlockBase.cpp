@@ -249,6 +249,21 @@ bool JRFBlock::SkipHeader()
     }
 }
 
+bool JRFBlock::SkipToData()
+{
+    return SkipHeader() || FileError(u"Error skipping header");
+}
+
+bool JRFBlock::LoadDataSection(int* sectionLength)
+{
+    if (m_pParser->StartReadDataBlock(m_iDataSize, sectionLength))
+        return true;
+    if (m_pParser->GetErrorCode() != 1002)
+        return FileError(u"Error reading the data section");
+    m_pParser->ClearError();
+    return SetAllocError(BK_LOCATION("JRFBlock::LoadDataSection()"));
+}
+
 bool JRFBlock::SkipDataAndCheckEnd(int dataSize)
 {
     if (!m_pParser || !m_pParser->IsBinary())
@@ -272,6 +287,44 @@ bool JRFBlock::CheckHeaderSize(int size, int minimum)
     if (size >= minimum && size <= kMaxHeaderSize)
         return true;
     return FileError(u"Illegal header size found.");
+}
+
+bool JRFBlock::ReadRecordStart(int minimum, int& headerSize, int& dataSize)
+{
+    m_pParser->SetReadCount(0);
+    headerSize = m_pParser->ReadOneInt();
+    dataSize = m_pParser->ReadOneInt();
+    if (m_pParser->HasError())
+        return FileError(u"Error reading the header record");
+    return CheckHeaderSize(headerSize, minimum);
+}
+
+bool JRFBlock::SkipRecordRest(int headerSize)
+{
+    if (m_pParser->HasError())
+        return FileError(u"Error reading the header record");
+    if (!m_pParser->SkipBytes(static_cast<int64_t>(headerSize) - m_pParser->GetReadCount()))
+        return FileError(u"Illegal header size found.");
+    return true;
+}
+
+bool JRFBlock::ReadBlockLine(BKString& line)
+{
+    line = m_pParser->ReadLine();
+    if (line.IsEmpty())
+        return false;
+    if (!JRFStartsWith(line, u'*'))
+        return true;
+    m_pParser->UnreadLine();
+    return false;
+}
+
+void JRFBlock::SkipBlockLines()
+{
+    BKString line;
+    while (ReadBlockLine(line))
+    {
+    }
 }
 
 int64_t JRFBlock::GetSectionBytes() const
@@ -375,6 +428,15 @@ bool JRFBlock::WriteBlockHeader()
         m_pParser->WriteLine(
             BKString::Formatted(u"%s %d", JRFBlockTypeToKeyword(m_iBlockType), m_iBlockID));
     return !m_pParser->HasError();
+}
+
+bool JRFBlock::WriteTextHeader()
+{
+    if (!m_bParsed)
+        return Error(u"Block not parsed");
+    if (m_pParser->IsBinary())
+        return Error(kTextFilesOnlyMessage);
+    return WriteBlockHeader() || Error(u"Error writing the header");
 }
 
 bool JRFBlock::WriteBlockEnd()
@@ -644,17 +706,7 @@ bool JRFUnknownBlock::ParseBlock()
         return false;
     if (!m_pParser->IsBinary())
     {
-        for (;;)
-        {
-            BKString line = m_pParser->ReadLine();
-            if (line.IsEmpty())
-                break;
-            if (line.GetText()[0] == '*')
-            {
-                m_pParser->UnreadLine();
-                break;
-            }
-        }
+        SkipBlockLines();
         m_bParsed = true;
         return true;
     }
@@ -677,8 +729,8 @@ bool JRFUnknownBlock::ReadBlock()
         return true;
     if (!SeekToData())
         return false;
-    if (!SkipHeader())
-        return FileError(u"Error skipping header");
+    if (!SkipToData())
+        return false;
     if (!SkipDataAndCheckEnd(m_iDataSize))
         return false;
     m_bDataRead = true;

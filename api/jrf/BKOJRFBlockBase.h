@@ -116,6 +116,8 @@ class JRFBlock : public BKObject, public BKErrorBase
 public:
     // Largest header record a reader accepts.
     static constexpr int kMaxHeaderSize = 1024;
+    // The error of a text-only kind met in a binary file.
+    static constexpr const char16_t* kTextFilesOnlyMessage = u"The block exists in text files only";
 
     JRFBlock(JRFParser* parser, int blockID);
     JRFBlock(const JRFBlock&) = delete;
@@ -155,11 +157,58 @@ public:
     // From the data position to the block's data: binary skips the header record, text the
     // directive lines. A text block that ends at the end of the file answers true.
     bool SkipHeader();
+    // SkipHeader, with FileError "Error skipping header" when that fails.
+    bool SkipToData();
+    // Loads the block's data section (JRFParser::StartReadDataBlock with the data size);
+    // an allocation failure becomes error 1002 of the block, any other failure FileError
+    // "Error reading the data section".
+    bool LoadDataSection(int* sectionLength = nullptr);
     // Binary only: skips data size bytes and requires the end-of-block marker; stores the
     // data size. A size that is negative or reaches past the end of the file fails.
     bool SkipDataAndCheckEnd(int dataSize);
     // minimum <= size <= 1024, else FileError "Illegal header size found.".
     bool CheckHeaderSize(int size, int minimum);
+    // Binary header records: ReadRecordStart restarts the parser's read count, reads the
+    // header size and the data size and checks the header size against minimum;
+    // SkipRecordRest skips what the record holds beyond the fields read since. Both answer
+    // false after recording the error.
+    bool ReadRecordStart(int minimum, int& headerSize, int& dataSize);
+    bool SkipRecordRest(int headerSize);
+    // Text: the next line of this block into line; false at the end of the file or at the
+    // header line of the next block, which is pushed back for the parser.
+    bool ReadBlockLine(BKString& line);
+    // Text: reads the lines of this block up to the next block's header line or the end.
+    void SkipBlockLines();
+
+    // The frames the blocks' ParseBlock and ReadBlock share. ParseHere stores the data
+    // position and parses through parse(); the block counts as parsed when that succeeds.
+    // ReadDataOnce is true at once when the data are read, else returns to the data
+    // position of the parsed block and reads through read(); the data count as read when
+    // that succeeds.
+    template <class PARSE> bool ParseHere(PARSE parse)
+    {
+        if (!StoreFilePosition())
+            return false;
+        m_bParsed = parse();
+        return m_bParsed;
+    }
+    // ParseHere for the kinds that exist in text files only.
+    template <class PARSE> bool ParseTextHere(PARSE parse)
+    {
+        return ParseHere([&]
+                         { return m_pParser->IsASCII() ? parse() : Error(kTextFilesOnlyMessage); });
+    }
+    template <class READ> bool ReadDataOnce(READ read)
+    {
+        if (m_bDataRead)
+            return true;
+        if (!m_bParsed)
+            return Error(u"Block not parsed");
+        if (!SeekToData())
+            return FileError(u"Error seeking to the block data");
+        m_bDataRead = read();
+        return m_bDataRead;
+    }
 
     // Binary data sections. Bytes left in the loaded section; none when nothing was loaded
     // (a data size of 0), so that a block never reads on into the file behind it.
@@ -191,6 +240,9 @@ public:
     // Framing as written: the header line or type code and ID; the empty line or end marker.
     bool WriteBlockHeader();
     bool WriteBlockEnd();
+    // The start of a text-only kind's WriteBlock: Error "Block not parsed" for a block that
+    // was not parsed, the text-only error in a binary file; then the header line.
+    bool WriteTextHeader();
 
     // Item readers from text lines (one line per item) or binary values (the loaded data
     // section or the file). All need a parsed block and a non-zero count, check the buffers

@@ -336,12 +336,9 @@ bool JRFElementBlock::ParseText()
 
 bool JRFElementBlock::ParseBinary()
 {
-    m_pParser->SetReadCount(0);
-    const int headerSize = m_pParser->ReadOneInt();
-    const int dataSize = m_pParser->ReadOneInt();
-    if (m_pParser->HasError())
-        return FileError(u"Error reading the block header");
-    if (!CheckHeaderSize(headerSize, kMinElementHeaderSize))
+    int headerSize = 0;
+    int dataSize = 0;
+    if (!ReadRecordStart(kMinElementHeaderSize, headerSize, dataSize))
         return false;
     const int nodeBlockID = m_pParser->ReadOneInt();
     const BKString text = m_pParser->ReadC80AsString();
@@ -359,10 +356,8 @@ bool JRFElementBlock::ParseBinary()
         partID = m_pParser->ReadOneInt();
     if (m_pParser->GetReadCount() < headerSize)
         kind = m_pParser->ReadOneInt();
-    if (m_pParser->HasError())
-        return FileError(u"Error reading the block header");
-    if (!m_pParser->SkipBytes(headerSize - m_pParser->GetReadCount()))
-        return FileError(u"Error reading the block header");
+    if (!SkipRecordRest(headerSize))
+        return false;
 
     m_iNodeBlockID = nodeBlockID;
     m_strDescription = text;
@@ -570,15 +565,9 @@ bool JRFElementBlock::ReadText()
 
 bool JRFElementBlock::ReadBinary()
 {
-    if (!SkipHeader())
-        return FileError(u"Error skipping header");
     m_iSectionLength = 0;
-    if (!m_pParser->StartReadDataBlock(m_iDataSize, &m_iSectionLength))
-    {
-        if (m_pParser->HasError())
-            return FileError(u"Error reading data block from file");
-        return SetAllocError(BK_LOCATION("JRFElementBlock::ReadBlock()"));
-    }
+    if (!SkipToData() || !LoadDataSection(&m_iSectionLength))
+        return false;
     bool ok = true;
     const int groupHeaderBytes = m_bExtendedGroupHeaders ? kGroupHeaderSize : 8;
     if (m_apGroups.GetCount() != m_iAnnouncedGroups)
@@ -1036,14 +1025,8 @@ bool JRFElementPropertiesBlock::ReadBlock()
         return false;
     if (m_pParser->IsBinary())
     {
-        if (!SkipHeader())
-            return FileError(u"Error skipping header");
-        if (!m_pParser->StartReadDataBlock(m_iDataSize))
-        {
-            if (m_pParser->HasError())
-                return FileError(u"Error reading data block from file");
-            return SetAllocError(BK_LOCATION("JRFElementPropertiesBlock::ReadBlock()"));
-        }
+        if (!SkipToData() || !LoadDataSection())
+            return false;
         bool ok = true;
         const int count = m_iNumPropertyIDs;
         if (count > 0 && 4 * static_cast<int64_t>(count) > GetSectionBytes())

@@ -13,37 +13,16 @@
 
 namespace
 {
-// Reads the header size and data size of a binary header record (read count restarted)
-// and checks the size; false after recording the error.
-bool ReadRecordStart(JRFBlock& block, JRFParser* parser, int minimum, int& headerSize,
-                     int& dataSize)
-{
-    parser->SetReadCount(0);
-    headerSize = parser->ReadOneInt();
-    dataSize = parser->ReadOneInt();
-    if (parser->HasError())
-        return block.FileError(u"Error reading the block header");
-    return block.CheckHeaderSize(headerSize, minimum);
-}
-
-// Skips what is left of a header record after the fields read.
-bool SkipRecordRest(JRFBlock& block, JRFParser* parser, int headerSize)
-{
-    if (parser->HasError() || !parser->SkipBytes(headerSize - parser->GetReadCount()))
-        return block.FileError(u"Error reading the block header");
-    return true;
-}
-
 // Reads a binary header record that holds one count of records of at least recordBytes
 // each, and checks the count against the data size; false after recording the error.
 bool ReadCountRecord(JRFBlock& block, JRFParser* parser, int recordBytes, const char16_t* what,
                      int& count, int& dataSize)
 {
     int headerSize = 0;
-    if (!ReadRecordStart(block, parser, 12, headerSize, dataSize))
+    if (!block.ReadRecordStart(12, headerSize, dataSize))
         return false;
     count = parser->ReadOneInt();
-    if (!SkipRecordRest(block, parser, headerSize))
+    if (!block.SkipRecordRest(headerSize))
         return false;
     if (count < 0 || !block.FitsDataSize(recordBytes * static_cast<int64_t>(count), dataSize))
         return block.FileError(BKString::Formatted(u"Illegal number of %s: %d", what, count));
@@ -218,7 +197,7 @@ bool JRFIndexedFaceSetBlock::ParseBinary()
 {
     int headerSize = 0;
     int dataSize = 0;
-    if (!ReadRecordStart(*this, m_pParser, kMinIFSHeaderSize, headerSize, dataSize))
+    if (!ReadRecordStart(kMinIFSHeaderSize, headerSize, dataSize))
         return false;
     const int nodeBlockID = m_pParser->ReadOneInt();
     const BKString text = m_pParser->ReadC80AsString();
@@ -234,7 +213,7 @@ bool JRFIndexedFaceSetBlock::ParseBinary()
         partID = m_pParser->ReadOneInt();
     if (m_pParser->GetReadCount() < headerSize)
         kind = m_pParser->ReadOneInt();
-    if (!SkipRecordRest(*this, m_pParser, headerSize))
+    if (!SkipRecordRest(headerSize))
         return false;
     m_iNodeBlockID = nodeBlockID;
     m_strDescription = text;
@@ -340,14 +319,8 @@ bool JRFIndexedFaceSetBlock::ReadText()
 
 bool JRFIndexedFaceSetBlock::ReadBinary()
 {
-    if (!SkipHeader())
-        return FileError(u"Error skipping header");
-    if (!m_pParser->StartReadDataBlock(m_iDataSize))
-    {
-        if (m_pParser->HasError())
-            return FileError(u"Error reading data block from file");
-        return SetAllocError(BK_LOCATION("JRFIndexedFaceSetBlock::ReadBlock()"));
-    }
+    if (!SkipToData() || !LoadDataSection())
+        return false;
     const int polygons = m_iNumPolygons;
     const int references = m_iNumReferences;
     const int64_t values = static_cast<int64_t>(references) + (m_bWithIDs ? polygons : 0);
@@ -702,14 +675,7 @@ bool JRFCrossections::ParseBinary()
 
 bool JRFCrossections::ReadBlock()
 {
-    if (m_bDataRead)
-        return true;
-    if (!SeekToData())
-        return false;
-    if (!(m_pParser->IsBinary() ? ReadBinary() : ReadText()))
-        return false;
-    m_bDataRead = true;
-    return true;
+    return ReadDataOnce([this] { return m_pParser->IsBinary() ? ReadBinary() : ReadText(); });
 }
 
 bool JRFCrossections::ReadText()
@@ -782,12 +748,8 @@ bool JRFCrossections::ReadBinary()
 {
     if (!SkipHeader())
         return false;
-    if (!m_pParser->StartReadDataBlock(m_iDataSize))
-    {
-        if (m_pParser->HasError())
-            return FileError(u"Error reading data block from file");
-        return SetAllocError(BK_LOCATION("JRFCrossections::ReadBlock"));
-    }
+    if (!LoadDataSection())
+        return false;
     bool ok = true;
     if (12 * static_cast<int64_t>(m_iCount) > GetSectionBytes())
         ok = FileError(BKString::Formatted(u"Illegal number of cross-sections: %d", m_iCount));
@@ -1006,14 +968,7 @@ bool JRFDirections::ParseBinary()
 
 bool JRFDirections::ReadBlock()
 {
-    if (m_bDataRead)
-        return true;
-    if (!SeekToData())
-        return false;
-    if (!(m_pParser->IsBinary() ? ReadBinary() : ReadText()))
-        return false;
-    m_bDataRead = true;
-    return true;
+    return ReadDataOnce([this] { return m_pParser->IsBinary() ? ReadBinary() : ReadText(); });
 }
 
 bool JRFDirections::ReadText()
@@ -1046,12 +1001,8 @@ bool JRFDirections::ReadBinary()
 {
     if (!SkipHeader())
         return false;
-    if (!m_pParser->StartReadDataBlock(m_iDataSize))
-    {
-        if (m_pParser->HasError())
-            return FileError(u"Error reading data block from file");
-        return SetAllocError(BK_LOCATION("JRFDirections::ReadBlock"));
-    }
+    if (!LoadDataSection())
+        return false;
     bool ok = true;
     if (12 * static_cast<int64_t>(m_iCount) > GetSectionBytes())
         ok = FileError(BKString::Formatted(u"Illegal number of directions: %d", m_iCount));
@@ -1297,7 +1248,7 @@ bool JRFKavrioGeometryBlock::ParseBinary()
 {
     int headerSize = 0;
     int dataSize = 0;
-    if (!ReadRecordStart(*this, m_pParser, kMinGeometryHeaderSize, headerSize, dataSize))
+    if (!ReadRecordStart(kMinGeometryHeaderSize, headerSize, dataSize))
         return false;
     const BKString name = m_pParser->ReadC80AsString();
     const int numSteps = m_pParser->ReadOneInt();
@@ -1307,7 +1258,7 @@ bool JRFKavrioGeometryBlock::ParseBinary()
         stateIDs = m_pParser->ReadOneInt();
     if (m_pParser->GetReadCount() < headerSize)
         geometryIDs = m_pParser->ReadOneInt();
-    if (!SkipRecordRest(*this, m_pParser, headerSize))
+    if (!SkipRecordRest(headerSize))
         return false;
     m_strName = name.GetTrimmed();
     m_bStepsHaveStateIDs = (stateIDs & 0xFF) != 0;
@@ -1393,14 +1344,8 @@ bool JRFKavrioGeometryBlock::ReadText()
 
 bool JRFKavrioGeometryBlock::ReadBinary()
 {
-    if (!SkipHeader())
-        return FileError(u"Error skipping header");
-    if (!m_pParser->StartReadDataBlock(m_iDataSize))
-    {
-        if (m_pParser->HasError())
-            return FileError(u"Error reading data block from file");
-        return SetAllocError(BK_LOCATION("JRFKavrioGeometryBlock::ReadBlock()"));
-    }
+    if (!SkipToData() || !LoadDataSection())
+        return false;
     const int stepBytes = 104 + (m_bStepsHaveStateIDs ? 4 : 0) + (m_bStepsHaveGeometryIDs ? 4 : 0);
     bool ok = true;
     if (static_cast<int64_t>(m_apSteps.GetCount()) * stepBytes > GetSectionBytes())

@@ -233,66 +233,57 @@ void JRFColorBlock::ReleaseArrays()
 
 bool JRFColorBlock::ParseBlock()
 {
-    if (!StoreFilePosition())
-        return false;
-    if (!m_pParser->IsASCII())
-        return Error(u"The block exists in text files only");
     m_iCount = 0;
-    for (;;)
-    {
-        const BKString line = m_pParser->ReadLine();
-        if (line.IsEmpty())
-            break;
-        if (JRFMiscText::IsBlockStart(line))
+    return ParseTextHere(
+        [this]
         {
-            m_pParser->UnreadLine();
-            break;
-        }
-        if (!JRFMiscText::IsDirective(line))
-        {
-            if (m_iCount == INT_MAX)
-                return Error(u"Too many colour lines");
-            ++m_iCount;
-            continue;
-        }
-        const BKString word = JRFMiscText::FirstWord(line);
-        if (word == u"%NO_ID")
-            m_bWithIDs = false;
-        else if (word == u"%WITH_ID")
-            m_bWithIDs = true;
-        else if (word == u"%BYTE_COLORS")
-            m_bByteColors = true;
-        else if (word == u"%FLOAT_COLORS")
-            m_bByteColors = false;
-        else
-            return FileError(u"Unknown Identifier found in block.");
-    }
-    m_bParsed = true;
-    return true;
+            BKString line;
+            while (ReadBlockLine(line))
+            {
+                if (!JRFMiscText::IsDirective(line))
+                {
+                    if (m_iCount == INT_MAX)
+                        return Error(u"Too many colour lines");
+                    ++m_iCount;
+                    continue;
+                }
+                const BKString word = JRFMiscText::FirstWord(line);
+                if (word == u"%NO_ID")
+                    m_bWithIDs = false;
+                else if (word == u"%WITH_ID")
+                    m_bWithIDs = true;
+                else if (word == u"%BYTE_COLORS")
+                    m_bByteColors = true;
+                else if (word == u"%FLOAT_COLORS")
+                    m_bByteColors = false;
+                else
+                    return FileError(u"Unknown Identifier found in block.");
+            }
+            return true;
+        });
 }
 
 bool JRFColorBlock::ReadBlock()
 {
-    if (m_bDataRead)
-        return true;
-    if (!SeekToData())
-        return false;
+    return ReadDataOnce(
+        [this]
+        {
+            if (ReadColors())
+                return true;
+            ReleaseArrays();
+            return false;
+        });
+}
+
+bool JRFColorBlock::ReadColors()
+{
     ReleaseArrays();
     if (!m_aColors.Alloc(m_iCount, -1, true) || (m_bWithIDs && !m_aIDs.Alloc(m_iCount, -1, true)))
-    {
-        ReleaseArrays();
         return Error(u"Error allocating memory for the colours");
-    }
     if (!SkipHeader())
-    {
-        ReleaseArrays();
         return FileError(u"Error skipping directives");
-    }
     if (!Read3DData(*this, m_bWithIDs ? m_aIDs.GetData() : nullptr, m_aColors.GetData(), m_iCount))
-    {
-        ReleaseArrays();
         return FileError(u"Error reading the colour lines");
-    }
     for (int i = 0; i < m_iCount; ++i)
     {
         BKVector& c = m_aColors[i];
@@ -300,20 +291,15 @@ bool JRFColorBlock::ReadBlock()
             c.Set(c.x / 255.0f, c.y / 255.0f, c.z / 255.0f);
         c.Set(Clamp01(c.x), Clamp01(c.y), Clamp01(c.z));
     }
-    m_bDataRead = true;
     return true;
 }
 
 bool JRFColorBlock::WriteBlock()
 {
-    if (!m_bParsed)
-        return Error(u"Block not parsed");
-    if (!m_bDataRead || m_aColors.GetCount() < m_iCount || m_iCount < 1)
+    if (m_bParsed && (!m_bDataRead || m_aColors.GetCount() < m_iCount || m_iCount < 1))
         return Error(u"No colours to write: the block was not read");
-    if (m_pParser->IsBinary())
-        return Error(u"The block exists in text files only");
-    if (!WriteBlockHeader())
-        return Error(u"Error writing the header");
+    if (!WriteTextHeader())
+        return false;
     if (m_bWithIDs)
         m_pParser->WriteLine(BKString(u"%WITH_ID"));
     // The reader takes byte colours as 0..255 and colours as bytes unless told otherwise.
@@ -372,59 +358,47 @@ JRFMaterialBlock::JRFMaterialBlock(JRFParser* parser, int blockID) : JRFBlock(pa
 
 bool JRFMaterialBlock::ParseBlock()
 {
-    if (!StoreFilePosition())
-        return false;
-    if (!m_pParser->IsASCII())
-        return Error(u"The block exists in text files only");
-    float* const targets[] = {m_fAmbient,  m_fDiffuse,    m_fSpecular,
-                              m_fEmissive, &m_fShininess, &m_fAlpha};
-    for (;;)
-    {
-        const BKString line = m_pParser->ReadLine();
-        if (line.IsEmpty())
-            break;
-        if (JRFMiscText::IsBlockStart(line))
+    return ParseTextHere(
+        [this]
         {
-            m_pParser->UnreadLine();
-            break;
-        }
-        BKString words[4];
-        const int numWords = JRFMiscText::SplitWords(line, words, 4);
-        int row = -1;
-        for (int k = 0; k < 6 && row < 0 && numWords > 0; ++k)
-            if (words[0] == kMaterialDirectives[k].keyword)
-                row = k;
-        if (row < 0)
-            return FileError(u"Unknown Identifier found in block.");
-        const MaterialDirective& d = kMaterialDirectives[row];
-        if (numWords != d.numValues + 1)
-            return FileError(d.message);
-        for (int k = 0; k < d.numValues; ++k)
-            targets[row][k] = JRFMiscText::WordToFloat(words[k + 1], 0.0f);
-    }
-    m_bParsed = true;
-    return true;
+            float* const targets[] = {m_fAmbient,  m_fDiffuse,    m_fSpecular,
+                                      m_fEmissive, &m_fShininess, &m_fAlpha};
+            BKString line;
+            while (ReadBlockLine(line))
+            {
+                BKString words[4];
+                const int numWords = JRFMiscText::SplitWords(line, words, 4);
+                int row = -1;
+                for (int k = 0; k < 6 && row < 0 && numWords > 0; ++k)
+                    if (words[0] == kMaterialDirectives[k].keyword)
+                        row = k;
+                if (row < 0)
+                    return FileError(u"Unknown Identifier found in block.");
+                const MaterialDirective& d = kMaterialDirectives[row];
+                if (numWords != d.numValues + 1)
+                    return FileError(d.message);
+                for (int k = 0; k < d.numValues; ++k)
+                    targets[row][k] = JRFMiscText::WordToFloat(words[k + 1], 0.0f);
+            }
+            return true;
+        });
 }
 
 bool JRFMaterialBlock::ReadBlock()
 {
-    if (m_bDataRead)
-        return true;
-    if (!SeekToData())
-        return false;
-    SkipHeader();
-    m_bDataRead = true;
-    return true;
+    // The values are the directives the parse took.
+    return ReadDataOnce(
+        [this]
+        {
+            SkipHeader();
+            return true;
+        });
 }
 
 bool JRFMaterialBlock::WriteBlock()
 {
-    if (!m_bParsed)
-        return Error(u"Block not parsed");
-    if (m_pParser->IsBinary())
-        return Error(u"The block exists in text files only");
-    if (!WriteBlockHeader())
-        return Error(u"Error writing the header");
+    if (!WriteTextHeader())
+        return false;
     const float* const colours[] = {m_fAmbient, m_fDiffuse, m_fSpecular, m_fEmissive};
     for (int k = 0; k < 4; ++k)
         m_pParser->WriteLine(u"%s %g %g %g", kMaterialDirectives[k].keyword,
@@ -457,57 +431,42 @@ JRFDescriptionBlock::JRFDescriptionBlock(JRFParser* parser, int blockID) : JRFBl
 
 bool JRFDescriptionBlock::ParseBlock()
 {
-    if (!StoreFilePosition())
-        return false;
-    if (!m_pParser->IsASCII())
-        return Error(u"The block exists in text files only");
-    m_strText = BKString(u"");
-    if (JRFMiscText::FirstWord(m_pParser->ReadLine()) != u"%BEGIN")
-        return FileError(u"%BEGIN not found in *DESCRIPTION block");
-    for (;;)
-    {
-        const BKString line = m_pParser->ReadLine();
-        if (line.IsEmpty() || JRFMiscText::IsBlockStart(line))
-            return FileError(u"No end of description block found. Missing %END");
-        if (JRFMiscText::FirstWord(line) == u"%END")
-            break;
-        m_strText += line;
-    }
-    m_bParsed = true;
-    return true;
+    return ParseTextHere(
+        [this]
+        {
+            m_strText = BKString(u"");
+            if (JRFMiscText::FirstWord(m_pParser->ReadLine()) != u"%BEGIN")
+                return FileError(u"%BEGIN not found in *DESCRIPTION block");
+            for (;;)
+            {
+                const BKString line = m_pParser->ReadLine();
+                if (line.IsEmpty() || JRFMiscText::IsBlockStart(line))
+                    return FileError(u"No end of description block found. Missing %END");
+                if (JRFMiscText::FirstWord(line) == u"%END")
+                    return true;
+                m_strText += line;
+            }
+        });
 }
 
 bool JRFDescriptionBlock::ReadBlock()
 {
-    if (m_bDataRead)
-        return true;
-    if (!SeekToData())
-        return false;
-    for (;;)
-    {
-        const BKString line = m_pParser->ReadLine();
-        if (line.IsEmpty())
-            break;
-        if (JRFMiscText::IsBlockStart(line))
+    // The text is what the parse took.
+    return ReadDataOnce(
+        [this]
         {
-            m_pParser->UnreadLine();
-            break;
-        }
-        if (JRFMiscText::FirstWord(line) == u"%END")
-            break;
-    }
-    m_bDataRead = true;
-    return true;
+            BKString line;
+            while (ReadBlockLine(line) && JRFMiscText::FirstWord(line) != u"%END")
+            {
+            }
+            return true;
+        });
 }
 
 bool JRFDescriptionBlock::WriteBlock()
 {
-    if (!m_bParsed)
-        return Error(u"Block not parsed");
-    if (m_pParser->IsBinary())
-        return Error(u"The block exists in text files only");
-    if (!WriteBlockHeader())
-        return Error(u"Error writing the header");
+    if (!WriteTextHeader())
+        return false;
     m_pParser->WriteLine(BKString(u"%BEGIN"));
     const int length = m_strText.GetLength();
     if (length > 0)
@@ -545,58 +504,38 @@ JRFUserBlock::JRFUserBlock(JRFParser* parser, int blockID) : JRFBlock(parser, bl
     m_iBlockType = JRF_USER;
 }
 
-namespace
-{
-// Reads text lines up to the next block header (pushed back) or the end of the file.
-void SkipTextLines(JRFParser* parser)
-{
-    for (;;)
-    {
-        const BKString line = parser->ReadLine();
-        if (line.IsEmpty())
-            return;
-        if (JRFMiscText::IsBlockStart(line))
-        {
-            parser->UnreadLine();
-            return;
-        }
-    }
-}
-} // namespace
-
 bool JRFUserBlock::ParseBlock()
 {
-    if (!StoreFilePosition())
-        return false;
-    if (m_pParser->IsASCII())
-        SkipTextLines(m_pParser);
-    else
-    {
-        const int headerSize = m_pParser->ReadOneInt();
-        const int dataSize = m_pParser->ReadOneInt();
-        if (m_pParser->HasError())
-            return FileError(u"Error reading the header record");
-        if (!m_pParser->SkipBytes(static_cast<int64_t>(headerSize) - 8))
-            return FileError(u"Error skipping header");
-        if (!SkipDataAndCheckEnd(dataSize))
-            return false;
-    }
-    m_bParsed = true;
-    return true;
+    // The header size of a user block is not range-checked.
+    return ParseHere(
+        [this]
+        {
+            if (m_pParser->IsASCII())
+            {
+                SkipBlockLines();
+                return true;
+            }
+            const int headerSize = m_pParser->ReadOneInt();
+            const int dataSize = m_pParser->ReadOneInt();
+            if (m_pParser->HasError())
+                return FileError(u"Error reading the header record");
+            if (!m_pParser->SkipBytes(static_cast<int64_t>(headerSize) - 8))
+                return FileError(u"Error skipping header");
+            return SkipDataAndCheckEnd(dataSize);
+        });
 }
 
 bool JRFUserBlock::ReadBlock()
 {
-    if (m_bDataRead)
-        return true;
-    if (!SeekToData())
-        return false;
-    if (!SkipHeader())
-        return FileError(u"Error skipping header");
-    if (m_pParser->IsASCII())
-        SkipTextLines(m_pParser);
-    m_bDataRead = true;
-    return true;
+    return ReadDataOnce(
+        [this]
+        {
+            if (!SkipToData())
+                return false;
+            if (m_pParser->IsASCII())
+                SkipBlockLines();
+            return true;
+        });
 }
 
 bool JRFUserBlock::WriteBlock()
@@ -633,77 +572,58 @@ BKString JRFInternalStringBlock::GetDescription()
 
 bool JRFInternalStringBlock::ParseBlock()
 {
-    if (!StoreFilePosition())
-        return false;
-    if (m_pParser->IsASCII())
-        SkipTextLines(m_pParser);
-    else
-    {
-        const int headerSize = m_pParser->ReadOneInt();
-        const int dataSize = m_pParser->ReadOneInt();
-        if (m_pParser->HasError())
-            return FileError(u"Error reading the header record");
-        if (!CheckHeaderSize(headerSize, 8))
-            return false;
-        if (!m_pParser->SkipBytes(static_cast<int64_t>(headerSize) - 8))
-            return FileError(u"Error skipping header");
-        if (!SkipDataAndCheckEnd(dataSize))
-            return false;
-    }
-    m_bParsed = true;
-    return true;
+    return ParseHere(
+        [this]
+        {
+            if (m_pParser->IsASCII())
+            {
+                SkipBlockLines();
+                return true;
+            }
+            int headerSize = 0;
+            int dataSize = 0;
+            return ReadRecordStart(8, headerSize, dataSize) && SkipRecordRest(headerSize) &&
+                   SkipDataAndCheckEnd(dataSize);
+        });
 }
 
 bool JRFInternalStringBlock::ReadBlock()
 {
-    if (m_bDataRead)
-        return true;
-    if (!SeekToData())
+    return ReadDataOnce([this] { return m_pParser->IsASCII() ? ReadText() : ReadBinary(); });
+}
+
+bool JRFInternalStringBlock::ReadText()
+{
+    BKString text(u"");
+    BKString line;
+    while (ReadBlockLine(line))
+        text += line;
+    m_strText = text;
+    return true;
+}
+
+bool JRFInternalStringBlock::ReadBinary()
+{
+    if (!SkipToData())
         return false;
-    if (m_pParser->IsASCII())
+    int length = 0;
+    if (!m_pParser->StartReadDataBlock(m_iDataSize, &length))
+        return SetAllocError(BK_LOCATION("JRFInternalStringBlock::ReadBlock()"));
+    JRFDataSectionGuard guard(m_pParser);
+    char* bytes = static_cast<char*>(std::malloc(static_cast<size_t>(length) + 1));
+    if (!bytes)
     {
-        BKString text(u"");
-        for (;;)
-        {
-            const BKString line = m_pParser->ReadLine();
-            if (line.IsEmpty())
-                break;
-            if (JRFMiscText::IsBlockStart(line))
-            {
-                m_pParser->UnreadLine();
-                break;
-            }
-            text += line;
-        }
-        m_strText = text;
+        BKReportAllocError("JRFInternalStringBlock::ReadBlock()", __FILE__, __LINE__);
+        return SetAllocError(BK_LOCATION("JRFInternalStringBlock::ReadBlock()"));
     }
-    else
+    const bool ok = length == 0 || m_pParser->ReadBytes(bytes, length);
+    if (ok)
     {
-        if (!SkipHeader())
-            return FileError(u"Error skipping header");
-        int length = 0;
-        if (!m_pParser->StartReadDataBlock(m_iDataSize, &length))
-            return SetAllocError(BK_LOCATION("JRFInternalStringBlock::ReadBlock()"));
-        char* bytes = static_cast<char*>(std::malloc(static_cast<size_t>(length) + 1));
-        if (!bytes)
-        {
-            m_pParser->FinishReadDataBlock();
-            BKReportAllocError("JRFInternalStringBlock::ReadBlock()", __FILE__, __LINE__);
-            return SetAllocError(BK_LOCATION("JRFInternalStringBlock::ReadBlock()"));
-        }
-        const bool ok = length == 0 || m_pParser->ReadBytes(bytes, length);
-        m_pParser->FinishReadDataBlock();
-        if (!ok)
-        {
-            std::free(bytes);
-            return FileError(u"Error reading the text");
-        }
         bytes[length] = 0;
         m_strText = BKString(bytes);
-        std::free(bytes);
     }
-    m_bDataRead = true;
-    return true;
+    std::free(bytes);
+    return ok || FileError(u"Error reading the text");
 }
 
 bool JRFInternalStringBlock::WriteBlock()
@@ -818,12 +738,7 @@ JRFViewpointBlock::~JRFViewpointBlock() = default;
 
 bool JRFViewpointBlock::ParseBlock()
 {
-    if (!StoreFilePosition())
-        return false;
-    if (!(m_pParser->IsASCII() ? ParseText() : ParseBinary()))
-        return false;
-    m_bParsed = true;
-    return true;
+    return ParseHere([this] { return m_pParser->IsASCII() ? ParseText() : ParseBinary(); });
 }
 
 bool JRFViewpointBlock::ParseText()
@@ -831,16 +746,9 @@ bool JRFViewpointBlock::ParseText()
     const BKString nineValues(u"9 values (3 vectors) must be specified for each step.");
     int64_t count = 0;
     int values = 0;
-    for (;;)
+    BKString line;
+    while (ReadBlockLine(line))
     {
-        const BKString line = m_pParser->ReadLine();
-        if (line.IsEmpty())
-            break;
-        if (JRFMiscText::IsBlockStart(line))
-        {
-            m_pParser->UnreadLine();
-            break;
-        }
         if (!JRFMiscText::IsDirective(line))
         {
             if (JRFMiscText::SplitWords(line, nullptr, 0) != 3)
@@ -873,11 +781,9 @@ bool JRFViewpointBlock::ParseText()
 
 bool JRFViewpointBlock::ParseBinary()
 {
-    const int headerSize = m_pParser->ReadOneInt();
-    const int dataSize = m_pParser->ReadOneInt();
-    if (m_pParser->HasError())
-        return FileError(u"Error reading the header record");
-    if (!CheckHeaderSize(headerSize, kViewpointHeaderSize))
+    int headerSize = 0;
+    int dataSize = 0;
+    if (!ReadRecordStart(kViewpointHeaderSize, headerSize, dataSize))
         return false;
     BKString name = m_pParser->ReadC80AsString();
     const int count = m_pParser->ReadOneInt();
@@ -912,16 +818,7 @@ void JRFViewpointBlock::ReleaseSteps()
 
 bool JRFViewpointBlock::ReadBlock()
 {
-    if (m_bDataRead)
-        return true;
-    if (!m_bParsed)
-        return Error(u"Block not parsed");
-    if (!SeekToData())
-        return false;
-    if (!(m_pParser->IsASCII() ? ReadText() : ReadBinary()))
-        return false;
-    m_bDataRead = true;
-    return true;
+    return ReadDataOnce([this] { return m_pParser->IsASCII() ? ReadText() : ReadBinary(); });
 }
 
 bool JRFViewpointBlock::ReadText()
@@ -938,16 +835,9 @@ bool JRFViewpointBlock::ReadText()
         m_aStepNames[step.index] = step.name;
         m_aStepTimes[step.index] = step.time;
     };
-    for (;;)
+    BKString line;
+    while (ReadBlockLine(line))
     {
-        const BKString line = m_pParser->ReadLine();
-        if (line.IsEmpty())
-            break;
-        if (JRFMiscText::IsBlockStart(line))
-        {
-            m_pParser->UnreadLine();
-            break;
-        }
         if (JRFMiscText::IsDirective(line))
         {
             bool opened = false;
@@ -969,22 +859,19 @@ bool JRFViewpointBlock::ReadText()
 
 bool JRFViewpointBlock::ReadBinary()
 {
-    if (!SkipHeader())
-        return FileError(u"Error skipping header");
+    if (!SkipToData())
+        return false;
     // Through the data-section protocol, which in files without compression reads the
     // records straight from the file and in compressed ones handles the size word.
     int length = 0;
     if (!m_pParser->StartReadDataBlock(m_iDataSize, &length))
         return SetAllocError(BK_LOCATION("JRFViewpointBlock::ReadBlock()"));
+    JRFDataSectionGuard guard(m_pParser);
     if (static_cast<int64_t>(m_iCount) * kViewpointRecordSize > length)
-    {
-        m_pParser->FinishReadDataBlock();
         return Error(BKString::Formatted(u"%d steps do not fit into a data section of %d bytes",
                                          m_iCount, length));
-    }
     if (!AllocSteps())
     {
-        m_pParser->FinishReadDataBlock();
         ReleaseSteps();
         return Error(u"Error allocating memory");
     }
@@ -998,10 +885,7 @@ bool JRFViewpointBlock::ReadBinary()
         for (int k = 0; k < 3; ++k)
             m_pParser->ReadOneVector(m_aVectors[3 * i + k]);
     }
-    m_pParser->FinishReadDataBlock();
-    if (m_pParser->HasError())
-        return FileError(u"Error reading the viewpoint steps");
-    return true;
+    return !m_pParser->HasError() || FileError(u"Error reading the viewpoint steps");
 }
 
 bool JRFViewpointBlock::WriteBlock()
@@ -1032,25 +916,19 @@ JRFKavrioCommandBlock::JRFKavrioCommandBlock(JRFParser* parser, int blockID)
 
 bool JRFKavrioCommandBlock::ParseBlock()
 {
-    if (!StoreFilePosition())
-        return false;
-    if (!m_pParser->IsASCII())
-        return Error(u"The block exists in text files only");
+    return ParseTextHere([this] { return ParseText(); });
+}
+
+bool JRFKavrioCommandBlock::ParseText()
+{
     m_strName = BKString(u"");
     m_bStartup = false;
     BKIntArray perStep;
     int commands = 0;
     bool commandSeen = false;
-    for (;;)
+    BKString line;
+    while (ReadBlockLine(line))
     {
-        const BKString line = m_pParser->ReadLine();
-        if (line.IsEmpty())
-            break;
-        if (JRFMiscText::IsBlockStart(line))
-        {
-            m_pParser->UnreadLine();
-            break;
-        }
         if (!JRFMiscText::IsDirective(line))
         {
             if (commands == INT_MAX)
@@ -1089,7 +967,6 @@ bool JRFKavrioCommandBlock::ParseBlock()
     if (m_aCommandsPerStep.GetCount() != perStep.GetCount())
         return Error(u"Error Allocation memory");
     m_iCount = perStep.GetCount();
-    m_bParsed = true;
     return true;
 }
 
@@ -1104,12 +981,11 @@ void JRFKavrioCommandBlock::ReleaseSteps()
 
 bool JRFKavrioCommandBlock::ReadBlock()
 {
-    if (m_bDataRead)
-        return true;
-    if (!m_bParsed)
-        return Error(u"Block not parsed");
-    if (!SeekToData())
-        return false;
+    return ReadDataOnce([this] { return ReadText(); });
+}
+
+bool JRFKavrioCommandBlock::ReadText()
+{
     ReleaseSteps();
     int total = 0;
     bool ok = m_aStepNumbers.Alloc(m_iCount, -1, true) && m_aStepNames.Alloc(m_iCount, -1, true) &&
@@ -1133,16 +1009,9 @@ bool JRFKavrioCommandBlock::ReadBlock()
         m_aStepTimes[step.index] = step.time;
     };
     store();
-    for (;;)
+    BKString line;
+    while (ReadBlockLine(line))
     {
-        const BKString line = m_pParser->ReadLine();
-        if (line.IsEmpty())
-            break;
-        if (JRFMiscText::IsBlockStart(line))
-        {
-            m_pParser->UnreadLine();
-            break;
-        }
         if (JRFMiscText::IsDirective(line))
         {
             bool opened = false;
@@ -1158,7 +1027,6 @@ bool JRFKavrioCommandBlock::ReadBlock()
         m_aCommands[next++] = line;
         step.dataSeen = true;
     }
-    m_bDataRead = true;
     return true;
 }
 
@@ -1199,16 +1067,16 @@ BKString JRFTextureBlock::GetDescription()
 
 bool JRFTextureBlock::ParseBlock()
 {
-    if (!StoreFilePosition())
-        return false;
+    return ParseHere([this] { return ParseBinary(); });
+}
+
+bool JRFTextureBlock::ParseBinary()
+{
     if (m_pParser->IsASCII())
         return Error(u"ASCII version of Textures Block is not implemented yet.");
-    m_pParser->SetReadCount(0);
-    const int headerSize = m_pParser->ReadOneInt();
-    const int dataSize = m_pParser->ReadOneInt();
-    if (m_pParser->HasError())
-        return FileError(u"Error reading the header record");
-    if (!CheckHeaderSize(headerSize, kMinHeaderSize))
+    int headerSize = 0;
+    int dataSize = 0;
+    if (!ReadRecordStart(kMinHeaderSize, headerSize, dataSize))
         return false;
     BKString name = m_pParser->ReadC80AsString();
     const int width = m_pParser->ReadOneInt();
@@ -1217,10 +1085,8 @@ bool JRFTextureBlock::ParseBlock()
     // The category is an optional trailing field.
     if (m_pParser->GetReadCount() + 4 <= headerSize)
         category = m_pParser->ReadOneInt();
-    if (m_pParser->HasError())
-        return FileError(u"Error reading the header record");
-    if (!m_pParser->SkipBytes(headerSize - m_pParser->GetReadCount()))
-        return FileError(u"Error skipping header");
+    if (!SkipRecordRest(headerSize))
+        return false;
     if (width < 0 || height < 0 || static_cast<int64_t>(width) * height * 3 > INT_MAX)
         return Error(BKString::Formatted(u"Illegal texture size: %d x %d", width, height));
     if (!SkipDataAndCheckEnd(dataSize))
@@ -1229,47 +1095,37 @@ bool JRFTextureBlock::ParseBlock()
     m_iWidth = width;
     m_iHeight = height;
     m_iCategory = category;
-    m_bParsed = true;
     return true;
 }
 
 bool JRFTextureBlock::ReadBlock()
 {
-    if (m_bDataRead)
-        return true;
-    if (!m_bParsed)
-        return Error(u"Block not parsed");
-    if (!SeekToData())
+    return ReadDataOnce([this] { return ReadBinary(); });
+}
+
+bool JRFTextureBlock::ReadBinary()
+{
+    if (!SkipToData())
         return false;
-    if (!SkipHeader())
-        return FileError(u"Error skipping header");
     const int size = m_iWidth * m_iHeight * 3;
     int length = 0;
     if (!m_pParser->StartReadDataBlock(m_iDataSize, &length))
         return SetAllocError(BK_LOCATION("JRFTextureBlock::ReadBlock()"));
+    JRFDataSectionGuard guard(m_pParser);
     // Checked before allocating, so that a header cannot make us allocate what the file
     // does not hold.
     if (length < size)
-    {
-        m_pParser->FinishReadDataBlock();
         return Error(BKString::Formatted(
             u"The data section (%d bytes) is shorter than the %d x %d pixels need (%d bytes)",
             length, m_iWidth, m_iHeight, size));
-    }
     m_aPixels.Free();
     if (!m_aPixels.Alloc(size, -1, true))
-    {
-        m_pParser->FinishReadDataBlock();
         return Error(u"Error allocating memory texture");
-    }
     if (size > 0 && !m_pParser->ReadBytes(m_aPixels.GetData(), size))
     {
-        m_pParser->FinishReadDataBlock();
         m_aPixels.Free();
         return FileError(u"Error reading texture values");
     }
-    m_pParser->FinishReadDataBlock();
-    m_bDataRead = true;
     return true;
 }
 

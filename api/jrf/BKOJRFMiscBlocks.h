@@ -58,6 +58,7 @@ public:
 
 private:
     void ReleaseArrays();
+    bool ReadColors();
 
     bool m_bWithIDs = false;
     bool m_bByteColors = true;
@@ -150,6 +151,9 @@ public:
     const BKString& GetText() const { return m_strText; }
 
 private:
+    bool ReadText();
+    bool ReadBinary();
+
     BKString m_strText;
 };
 
@@ -227,6 +231,8 @@ public:
     }
 
 private:
+    bool ParseText();
+    bool ReadText();
     void ReleaseSteps();
 
     BKString m_strName;
@@ -273,6 +279,9 @@ public:
     }
 
 private:
+    bool ParseBinary();
+    bool ReadBinary();
+
     BKString m_strName;
     int m_iWidth = 0;
     int m_iHeight = 0;

@@ -42,108 +42,77 @@ BKString JRFNodeBlock::GetDescription()
 
 bool JRFNodeBlock::ParseBlock()
 {
-    if (!m_pParser || !StoreFilePosition())
-        return false;
     m_iNodeCount = 0;
-    if (!m_pParser->IsBinary())
-    {
-        for (;;)
-        {
-            BKString line = m_pParser->ReadLine();
-            if (line.IsEmpty())
-                break;
-            if (JRFStartsWith(line, u'*'))
-            {
-                m_pParser->UnreadLine();
-                break;
-            }
-            if (JRFStartsWith(line, u'%'))
-            {
-                if (JRFLineIsDirective(line, u"%NO_ID"))
-                    m_bWithIDs = false;
-                else if (JRFLineIsDirective(line, u"%WITH_ID"))
-                    m_bWithIDs = true;
-                else
-                    return FileError(u"Unknown Identifier found in block.");
-                continue;
-            }
-            if (m_iNodeCount == INT_MAX)
-                return FileError(u"Too many nodes in block.");
-            ++m_iNodeCount;
-        }
-        m_bParsed = true;
-        return true;
-    }
+    return ParseHere([this] { return m_pParser->IsBinary() ? ParseBinary() : ParseText(); });
+}
 
-    const int headerSize = m_pParser->ReadOneInt();
-    const int dataSize = m_pParser->ReadOneInt();
-    if (m_pParser->HasError())
-        return FileError(u"Error reading the header record");
-    if (!CheckHeaderSize(headerSize, 16))
+bool JRFNodeBlock::ParseText()
+{
+    BKString line;
+    while (ReadBlockLine(line))
+    {
+        if (JRFStartsWith(line, u'%'))
+        {
+            if (JRFLineIsDirective(line, u"%NO_ID"))
+                m_bWithIDs = false;
+            else if (JRFLineIsDirective(line, u"%WITH_ID"))
+                m_bWithIDs = true;
+            else
+                return FileError(u"Unknown Identifier found in block.");
+            continue;
+        }
+        if (m_iNodeCount == INT_MAX)
+            return FileError(u"Too many nodes in block.");
+        ++m_iNodeCount;
+    }
+    return true;
+}
+
+bool JRFNodeBlock::ParseBinary()
+{
+    int headerSize = 0;
+    int dataSize = 0;
+    if (!ReadRecordStart(16, headerSize, dataSize))
         return false;
     const int withIDs = m_pParser->ReadOneInt();
     const int count = m_pParser->ReadOneInt();
-    if (m_pParser->HasError())
-        return FileError(u"Error reading the header record");
+    if (!SkipRecordRest(headerSize))
+        return false;
     if (count < 0)
         return FileError(u"Illegal node count found.");
-    if (!m_pParser->SkipBytes(static_cast<int64_t>(headerSize) - 16))
-        return FileError(u"Illegal header size found.");
     if (!SkipDataAndCheckEnd(dataSize))
         return false;
     m_bWithIDs = withIDs == 1;
     m_iNodeCount = count;
-    m_bParsed = true;
     return true;
 }
 
 bool JRFNodeBlock::ReadBlock()
 {
-    if (m_bDataRead)
-        return true;
-    if (!m_pParser || !SeekToData())
-        return FileError(u"Error seeking to the block data");
-    if (!SkipHeader())
-        return FileError(u"Error skipping header");
-    if (m_iNodeCount <= 0)
-    {
-        m_bDataRead = true;
-        return true;
-    }
+    return ReadDataOnce([this] { return SkipToData() && (m_iNodeCount <= 0 || ReadNodes()); });
+}
 
-    int sectionLength = 0;
-    if (!m_pParser->StartReadDataBlock(m_iDataSize, &sectionLength))
-    {
-        if (m_pParser->GetErrorCode() == 1002)
-        {
-            m_pParser->ClearError();
-            return SetAllocError(BK_LOCATION("JRFNodeBlock::ReadBlock()"));
-        }
-        return FileError(u"Error reading node values");
-    }
+bool JRFNodeBlock::ReadNodes()
+{
+    if (!LoadDataSection())
+        return false;
+    JRFDataSectionGuard guard(m_pParser);
     // The count comes from the file: the nodes must be there before room is made for them.
     const int64_t nodeBytes = m_bWithIDs ? 16 : 12;
     if (m_pParser->IsBinary() &&
         static_cast<int64_t>(m_iNodeCount) * nodeBytes > m_pParser->GetAvailableBytes())
-    {
-        m_pParser->FinishReadDataBlock();
         return Error(BKString::Formatted(u"Error reading node values: %d nodes do not fit into "
                                          u"the data section",
                                          m_iNodeCount));
-    }
     if (!m_aNodes.Alloc(m_iNodeCount, -1, true) ||
         (m_bWithIDs && !m_aNodeIDs.Alloc(m_iNodeCount, -1, true)))
     {
-        m_pParser->FinishReadDataBlock();
         m_aNodes.Free();
         m_aNodeIDs.Free();
         return SetAllocError(BK_LOCATION("JRFNodeBlock::ReadBlock()"));
     }
-    const bool ok = ReadData(m_aNodes, m_iNodeCount, m_bWithIDs ? &m_aNodeIDs : nullptr);
-    m_pParser->FinishReadDataBlock();
-    if (!ok)
+    if (!ReadData(m_aNodes, m_iNodeCount, m_bWithIDs ? &m_aNodeIDs : nullptr))
         return FileError(u"Error reading node values");
-
     if (m_bWithIDs && !BuildIDTable())
     {
         m_pIDLookup = new (std::nothrow) BKIntSortedLookup(m_aNodeIDs);
@@ -154,7 +123,6 @@ bool JRFNodeBlock::ReadBlock()
             return SetAllocError(BK_LOCATION("JRFNodeBlock::ReadBlock()"));
         }
     }
-    m_bDataRead = true;
     return true;
 }
 
@@ -332,76 +300,60 @@ void JRFKavrioStateInfoBlock::DeleteRecords()
 
 bool JRFKavrioStateInfoBlock::ParseBlock()
 {
-    if (!m_pParser || !StoreFilePosition())
-        return false;
     m_iStateCount = 0;
-    if (!m_pParser->IsBinary())
-    {
-        for (;;)
-        {
-            BKString line = m_pParser->ReadLine();
-            if (line.IsEmpty())
-                break;
-            if (JRFStartsWith(line, u'*'))
-            {
-                m_pParser->UnreadLine();
-                break;
-            }
-            if (JRFLineIsDirective(line, u"%STATE_ID"))
-            {
-                if (m_iStateCount == INT_MAX)
-                    return FileError(u"Too many states in block.");
-                ++m_iStateCount;
-            }
-        }
-        m_bParsed = true;
-        return true;
-    }
+    return ParseHere([this] { return m_pParser->IsBinary() ? ParseBinary() : ParseText(); });
+}
 
-    const int headerSize = m_pParser->ReadOneInt();
-    const int dataSize = m_pParser->ReadOneInt();
-    if (m_pParser->HasError())
-        return FileError(u"Error reading the header record");
-    if (!CheckHeaderSize(headerSize, 12))
+bool JRFKavrioStateInfoBlock::ParseText()
+{
+    BKString line;
+    while (ReadBlockLine(line))
+    {
+        if (!JRFLineIsDirective(line, u"%STATE_ID"))
+            continue;
+        if (m_iStateCount == INT_MAX)
+            return FileError(u"Too many states in block.");
+        ++m_iStateCount;
+    }
+    return true;
+}
+
+bool JRFKavrioStateInfoBlock::ParseBinary()
+{
+    int headerSize = 0;
+    int dataSize = 0;
+    if (!ReadRecordStart(12, headerSize, dataSize))
         return false;
     const int count = m_pParser->ReadOneInt();
-    if (m_pParser->HasError())
-        return FileError(u"Error reading the header record");
+    if (!SkipRecordRest(headerSize))
+        return false;
     if (count < 0)
         return FileError(u"Illegal state count found.");
-    if (!m_pParser->SkipBytes(static_cast<int64_t>(headerSize) - 12))
-        return FileError(u"Illegal header size found.");
     if (!SkipDataAndCheckEnd(dataSize))
         return false;
     m_iStateCount = count;
-    m_bParsed = true;
     return true;
 }
 
 bool JRFKavrioStateInfoBlock::ReadBlock()
 {
-    if (m_bDataRead)
-        return true;
-    if (!m_pParser || !SeekToData())
-        return FileError(u"Error seeking to the block data");
-    if (m_iStateCount <= 0)
-    {
-        m_bDataRead = true;
-        return true;
-    }
-    if (!(m_pParser->IsBinary() ? ReadBinary() : ReadText()))
-        return false;
-
-    for (int i = 0; i < m_aStates.GetCount(); ++i)
-    {
-        JRFStateInfoRecord* state = m_aStates[i];
-        if (state->m_iStateID < 0)
-            state->m_iStateID = state->m_iStep;
-        if (state->m_strName.IsBlank())
-            state->m_strName = BKString::Formatted(u"State %d", state->m_iStateID);
-    }
-    m_bDataRead = true;
-    return true;
+    return ReadDataOnce(
+        [this]
+        {
+            if (m_iStateCount <= 0)
+                return true;
+            if (!(m_pParser->IsBinary() ? ReadBinary() : ReadText()))
+                return false;
+            for (int i = 0; i < m_aStates.GetCount(); ++i)
+            {
+                JRFStateInfoRecord* state = m_aStates[i];
+                if (state->m_iStateID < 0)
+                    state->m_iStateID = state->m_iStep;
+                if (state->m_strName.IsBlank())
+                    state->m_strName = BKString::Formatted(u"State %d", state->m_iStateID);
+            }
+            return true;
+        });
 }
 
 bool JRFKavrioStateInfoBlock::ReadText()
@@ -421,16 +373,9 @@ bool JRFKavrioStateInfoBlock::ReadText()
         u"%REF_LOADCASE", u"%REF_OTHER",  u"%GROUP",     u"%PARENT"};
     JRFStateInfoRecord* state = nullptr;
     int next = 0;
-    for (;;)
+    BKString line;
+    while (ReadBlockLine(line))
     {
-        BKString line = m_pParser->ReadLine();
-        if (line.IsEmpty())
-            break;
-        if (JRFStartsWith(line, u'*'))
-        {
-            m_pParser->UnreadLine();
-            break;
-        }
         if (JRFLineIsDirective(line, u"%STATE_ID"))
         {
             // The lines were counted by ParseBlock; a changed file cannot add records.
@@ -482,17 +427,8 @@ bool JRFKavrioStateInfoBlock::ReadText()
 
 bool JRFKavrioStateInfoBlock::ReadBinary()
 {
-    if (!SkipHeader())
-        return FileError(u"Error skipping header");
-    if (!m_pParser->StartReadDataBlock(m_iDataSize))
-    {
-        if (m_pParser->GetErrorCode() == 1002)
-        {
-            m_pParser->ClearError();
-            return SetAllocError(BK_LOCATION("JRFKavrioStateInfoBlock::ReadBlock()"));
-        }
-        return FileError(u"Error reading state info records");
-    }
+    if (!SkipToData() || !LoadDataSection())
+        return false;
     // Every record takes at least the smallest accepted record size.
     if (static_cast<int64_t>(m_iStateCount) * kMinStateRecordSize > m_pParser->GetAvailableBytes())
     {

@@ -97,16 +97,9 @@ bool JRF2DPlotSeriesBlock::ParseText()
 {
     int count = 1;
     bool dataSeen = false;
-    for (;;)
+    BKString line;
+    while (ReadBlockLine(line))
     {
-        const BKString line = m_pParser->ReadLine();
-        if (line.IsEmpty())
-            break;
-        if (JRFMiscText::IsBlockStart(line))
-        {
-            m_pParser->UnreadLine();
-            break;
-        }
         if (!JRFMiscText::IsDirective(line))
         {
             if (JRFMiscText::SplitWords(line, nullptr, 0) != 2)
@@ -145,11 +138,9 @@ bool JRF2DPlotSeriesBlock::ParseText()
 
 bool JRF2DPlotSeriesBlock::ParseBinary()
 {
-    const int headerSize = m_pParser->ReadOneInt();
-    const int dataSize = m_pParser->ReadOneInt();
-    if (m_pParser->HasError())
-        return FileError(u"Error reading the header record");
-    if (!CheckHeaderSize(headerSize, kHeaderSize))
+    int headerSize = 0;
+    int dataSize = 0;
+    if (!ReadRecordStart(kHeaderSize, headerSize, dataSize))
         return false;
     const BKString name = m_pParser->ReadC80AsString();
     const BKString xName = m_pParser->ReadC80AsString();
@@ -177,16 +168,7 @@ bool JRF2DPlotSeriesBlock::ParseBinary()
 
 bool JRF2DPlotSeriesBlock::ReadBlock()
 {
-    if (m_bDataRead)
-        return true;
-    if (!m_bParsed)
-        return Error(u"Block not parsed");
-    if (!SeekToData())
-        return false;
-    if (!(m_pParser->IsASCII() ? ReadText() : ReadBinary()))
-        return false;
-    m_bDataRead = true;
-    return true;
+    return ReadDataOnce([this] { return m_pParser->IsASCII() ? ReadText() : ReadBinary(); });
 }
 
 bool JRF2DPlotSeriesBlock::ReadText()
@@ -195,16 +177,9 @@ bool JRF2DPlotSeriesBlock::ReadText()
         return Error(u"Error allocating memory");
     int series = 0;
     bool dataSeen = false;
-    for (;;)
+    BKString line;
+    while (ReadBlockLine(line))
     {
-        const BKString line = m_pParser->ReadLine();
-        if (line.IsEmpty())
-            break;
-        if (JRFMiscText::IsBlockStart(line))
-        {
-            m_pParser->UnreadLine();
-            break;
-        }
         BKString words[4];
         const int numWords = JRFMiscText::SplitWords(line, words, 4);
         if (!JRFMiscText::IsDirective(line))
@@ -237,8 +212,8 @@ bool JRF2DPlotSeriesBlock::ReadText()
 
 bool JRF2DPlotSeriesBlock::ReadBinary()
 {
-    if (!SkipHeader())
-        return FileError(u"Error skipping header");
+    if (!SkipToData())
+        return false;
     int length = 0;
     if (!m_pParser->StartReadDataBlock(m_iDataSize, &length))
         return SetAllocError(BK_LOCATION("JRF2DPlotSeriesBlock::ReadBlock()"));
@@ -510,16 +485,9 @@ bool JRF2DPlotDataBlock::ParseText()
     Section section = SECTION_NONE;
     int64_t numVariables = 0;
     int64_t numValues = 0;
-    for (;;)
+    BKString line;
+    while (ReadBlockLine(line))
     {
-        const BKString line = m_pParser->ReadLine();
-        if (line.IsEmpty())
-            break;
-        if (JRFMiscText::IsBlockStart(line))
-        {
-            m_pParser->UnreadLine();
-            break;
-        }
         if (!JRFMiscText::IsDirective(line))
         {
             if (section == SECTION_NAMES)
@@ -564,11 +532,9 @@ bool JRF2DPlotDataBlock::ParseText()
 
 bool JRF2DPlotDataBlock::ParseBinary()
 {
-    const int headerSize = m_pParser->ReadOneInt();
-    const int dataSize = m_pParser->ReadOneInt();
-    if (m_pParser->HasError())
-        return FileError(u"Error reading the header record");
-    if (!CheckHeaderSize(headerSize, kHeaderSize))
+    int headerSize = 0;
+    int dataSize = 0;
+    if (!ReadRecordStart(kHeaderSize, headerSize, dataSize))
         return false;
     const BKString name = m_pParser->ReadC80AsString();
     const int numVariables = m_pParser->ReadOneInt();
@@ -600,8 +566,8 @@ bool JRF2DPlotDataBlock::ReadBlock()
     {
         // A header can name more values than the file holds: the section is checked
         // before anything is allocated for them.
-        if (!SkipHeader())
-            return FileError(u"Error skipping header");
+        if (!SkipToData())
+            return false;
         int length = 0;
         if (!m_pParser->StartReadDataBlock(m_iDataSize, &length))
             return SetAllocError(BK_LOCATION("JRF2DPlotDataBlock::ReadBlock()"));
@@ -638,16 +604,9 @@ bool JRF2DPlotDataBlock::ReadText()
     Section section = SECTION_NONE;
     BKStringArray fields;
     int next = 0;
-    for (;;)
+    BKString line;
+    while (ReadBlockLine(line))
     {
-        const BKString line = m_pParser->ReadLine();
-        if (line.IsEmpty())
-            break;
-        if (JRFMiscText::IsBlockStart(line))
-        {
-            m_pParser->UnreadLine();
-            break;
-        }
         if (JRFMiscText::IsDirective(line))
         {
             const BKString word = JRFMiscText::FirstWord(line);

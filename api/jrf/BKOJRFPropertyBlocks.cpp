@@ -179,11 +179,9 @@ bool JRFPropertiesBlock::ParseBlock()
                         u"ASCII Settings not supported");
     if (!m_pGroup)
         return SetAllocError(BK_LOCATION("JRFPropertiesBlock::ParseBlock()"));
-    const int headerSize = m_pParser->ReadOneInt();
-    const int dataSize = m_pParser->ReadOneInt();
-    if (m_pParser->HasError())
-        return FileError(u"Error reading the header record");
-    if (!CheckHeaderSize(headerSize, kHeaderSize))
+    int headerSize = 0;
+    int dataSize = 0;
+    if (!ReadRecordStart(kHeaderSize, headerSize, dataSize))
         return false;
     const int classType = m_pParser->ReadOneInt();
     const int numProperties = m_pParser->ReadOneInt();

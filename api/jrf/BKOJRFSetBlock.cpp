@@ -80,16 +80,9 @@ bool JRFSetBlock::ParseBlock()
 
 bool JRFSetBlock::ParseText()
 {
-    for (;;)
+    BKString line;
+    while (ReadBlockLine(line))
     {
-        BKString line = m_pParser->ReadLine();
-        if (line.IsEmpty())
-            return true;
-        if (JRFStartsWith(line, u'*'))
-        {
-            m_pParser->UnreadLine();
-            return true;
-        }
         if (!JRFStartsWith(line, u'%'))
         {
             const int n = GetNumItemBlocks();
@@ -127,6 +120,7 @@ bool JRFSetBlock::ParseText()
             record->m_iBlockID = GetReferenceID(line);
         }
     }
+    return true;
 }
 
 bool JRFSetBlock::ParseBinary()
@@ -235,16 +229,9 @@ bool JRFSetBlock::ReadText()
 {
     int current = -1;
     int filled = 0;
-    for (;;)
+    BKString line;
+    while (ReadBlockLine(line))
     {
-        BKString line = m_pParser->ReadLine();
-        if (line.IsEmpty())
-            break;
-        if (JRFStartsWith(line, u'*'))
-        {
-            m_pParser->UnreadLine();
-            break;
-        }
         if (JRFStartsWith(line, u'%'))
         {
             if (JRFLineWord(line, 0) != u"%BLOCK")
@@ -277,14 +264,8 @@ bool JRFSetBlock::ReadText()
 
 bool JRFSetBlock::ReadBinary()
 {
-    if (!SkipHeader())
-        return FileError(u"Error skipping header");
-    if (!m_pParser->StartReadDataBlock(m_iDataSize))
-    {
-        if (m_pParser->HasError())
-            return FileError(u"Error reading the data section");
-        return SetAllocError(BK_LOCATION("JRFSetBlock::ReadBlock()"));
-    }
+    if (!SkipToData() || !LoadDataSection())
+        return false;
     JRFDataSectionGuard guard(m_pParser);
     for (int i = 0; i < GetNumItemBlocks(); ++i)
     {

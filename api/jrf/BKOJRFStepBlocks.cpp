@@ -338,20 +338,17 @@ bool JRFResultBlock::ParseText()
 
 bool JRFResultBlock::ParseBinary()
 {
-    m_pParser->SetReadCount(0);
-    const int headerSize = m_pParser->ReadOneInt();
-    const int dataSize = m_pParser->ReadOneInt();
-    if (m_pParser->HasError())
-        return FileError(u"Error reading the header");
-    if (!CheckHeaderSize(headerSize, 28))
+    int headerSize = 0;
+    int dataSize = 0;
+    if (!ReadRecordStart(28, headerSize, dataSize))
         return false;
     m_iDimension = m_pParser->ReadOneInt();
     m_iMapToBlockID = m_pParser->ReadOneInt();
     m_iMappingType = m_pParser->ReadOneInt();
     m_bWithIDs = m_pParser->ReadOneInt() == 1;
     m_iNumValues = m_pParser->ReadOneInt();
-    if (m_pParser->HasError() || !m_pParser->SkipBytes(headerSize - m_pParser->GetReadCount()))
-        return FileError(u"Error reading the header");
+    if (!SkipRecordRest(headerSize))
+        return false;
     const int64_t valueBytes = (m_iDimension == 1 ? 4 : 12) + (m_bWithIDs ? 4 : 0);
     if (m_iNumValues < 0 ||
         static_cast<int64_t>(m_iNumValues) * valueBytes > GetPayloadLimit(dataSize))
@@ -366,8 +363,8 @@ bool JRFResultBlock::ReadBlock()
         return true;
     if (!m_pParser || !SeekToData())
         return false;
-    if (!SkipHeader())
-        return FileError(u"Error skipping header");
+    if (!SkipToData())
+        return false;
     if (m_iNumValues > 0 && !ReadValues())
     {
         FreeValues();
@@ -380,12 +377,8 @@ bool JRFResultBlock::ReadBlock()
 bool JRFResultBlock::ReadValues()
 {
     const int n = m_iNumValues;
-    if (!m_pParser->StartReadDataBlock(m_iDataSize))
-    {
-        if (m_pParser->HasError())
-            return FileError(u"Error reading the data section");
-        return SetAllocError(BK_LOCATION("JRFResultBlock::ReadBlock()"));
-    }
+    if (!LoadDataSection())
+        return false;
     // A compressed section may hold less than the header announced.
     const int64_t valueBytes = (m_iDimension == 1 ? 4 : 12) + (m_bWithIDs ? 4 : 0);
     if (m_pParser->IsBinary() &&
@@ -795,18 +788,15 @@ int JRFKavrioResultStepBlock::FindSortedNumber(int n) const
 
 bool JRFKavrioResultStepBlock::ParseBinary()
 {
-    m_pParser->SetReadCount(0);
-    const int headerSize = m_pParser->ReadOneInt();
-    const int dataSize = m_pParser->ReadOneInt();
-    if (m_pParser->HasError())
-        return FileError(u"Error reading the header");
-    if (!CheckHeaderSize(headerSize, 92))
+    int headerSize = 0;
+    int dataSize = 0;
+    if (!ReadRecordStart(92, headerSize, dataSize))
         return false;
     m_sName = m_pParser->ReadC80AsString();
     const int numSteps = m_pParser->ReadOneInt();
     ReadHeaderFields(headerSize);
-    if (m_pParser->HasError() || !m_pParser->SkipBytes(headerSize - m_pParser->GetReadCount()))
-        return FileError(u"Error reading the header");
+    if (!SkipRecordRest(headerSize))
+        return false;
     m_sName.Trim();
     // Every step record takes at least 92 bytes of the section.
     if (numSteps < 0 || numSteps > kMaxStepNumber ||
@@ -906,14 +896,8 @@ bool JRFKavrioResultStepBlock::ReadText()
 
 bool JRFKavrioResultStepBlock::ReadBinary()
 {
-    if (!SkipHeader())
-        return FileError(u"Error skipping header");
-    if (!m_pParser->StartReadDataBlock(m_iDataSize))
-    {
-        if (m_pParser->HasError())
-            return FileError(u"Error reading the data section");
-        return SetAllocError(BK_LOCATION("JRFKavrioResultStepBlock::ReadBlock()"));
-    }
+    if (!SkipToData() || !LoadDataSection())
+        return false;
     const int64_t recordBytes = m_bStateIDsStored ? 96 : 92;
     bool ok = true;
     for (int i = 0; ok && i < GetNumSteps(); ++i)
@@ -1299,18 +1283,15 @@ bool JRFKavrioVisibilityBlock::ParseText()
 
 bool JRFKavrioVisibilityBlock::ParseBinary()
 {
-    m_pParser->SetReadCount(0);
-    const int headerSize = m_pParser->ReadOneInt();
-    const int dataSize = m_pParser->ReadOneInt();
-    if (m_pParser->HasError())
-        return FileError(u"Error reading the header");
-    if (!CheckHeaderSize(headerSize, 96))
+    int headerSize = 0;
+    int dataSize = 0;
+    if (!ReadRecordStart(96, headerSize, dataSize))
         return false;
     m_sName = m_pParser->ReadC80AsString();
     m_bDefaultVisible = m_pParser->ReadOneInt() != 0;
     const int numSteps = m_pParser->ReadOneInt();
-    if (m_pParser->HasError() || !m_pParser->SkipBytes(headerSize - m_pParser->GetReadCount()))
-        return FileError(u"Error reading the header");
+    if (!SkipRecordRest(headerSize))
+        return false;
     m_sName.Trim();
     // Every step takes at least 92 bytes of the section.
     if (numSteps < 0 || numSteps > kMaxSteps ||
@@ -1398,15 +1379,9 @@ bool JRFKavrioVisibilityBlock::ReadText()
 
 bool JRFKavrioVisibilityBlock::ReadBinary()
 {
-    if (!SkipHeader())
-        return FileError(u"Error skipping header");
     // Read through the data section, so that the size word of compressed files is honoured.
-    if (!m_pParser->StartReadDataBlock(m_iDataSize))
-    {
-        if (m_pParser->HasError())
-            return FileError(u"Error reading the data section");
-        return SetAllocError(BK_LOCATION("JRFKavrioVisibilityBlock::ReadBlock()"));
-    }
+    if (!SkipToData() || !LoadDataSection())
+        return false;
     bool ok = true;
     if (!m_aIDCounts.Alloc(m_iNumSteps, -1, true))
         ok = Error(u"Error Allocation memory");

@@ -140,16 +140,9 @@ bool JRFTransformationBlock::ParseText()
     int numSteps = 0;
     bool stepSeen = false;
     m_bWithIDs = false;
-    for (;;)
+    BKString line;
+    while (ReadBlockLine(line))
     {
-        BKString line = m_pParser->ReadLine();
-        if (line.IsEmpty())
-            break;
-        if (JRFStartsWith(line, u'*'))
-        {
-            m_pParser->UnreadLine();
-            break;
-        }
         const int group = m_bWithIDs ? 13 : 12;
         if (JRFStartsWith(line, u'%'))
         {
@@ -282,16 +275,9 @@ bool JRFTransformationBlock::ReadText()
     int step = -1;
     bool withIDs = false;
     bool faceSets = false;
-    for (;;)
+    BKString line;
+    while (ReadBlockLine(line))
     {
-        BKString line = m_pParser->ReadLine();
-        if (line.IsEmpty())
-            break;
-        if (JRFStartsWith(line, u'*'))
-        {
-            m_pParser->UnreadLine();
-            break;
-        }
         if (JRFStartsWith(line, u'%'))
         {
             const BKString word = JRFLineWord(line, 0);
@@ -345,8 +331,8 @@ bool JRFTransformationBlock::ReadText()
 
 bool JRFTransformationBlock::ReadBinary()
 {
-    if (!SkipHeader())
-        return FileError(u"Error skipping header");
+    if (!SkipToData())
+        return false;
     const int64_t matrixBytes = m_bWithIDs ? 52 : 48;
     int64_t remaining = m_iDataSize;
     for (int s = 0; s < m_iNumSteps; ++s)
@@ -496,16 +482,9 @@ bool JRFTransformationResultBlock::ParseBlock()
     }
     else
     {
-        for (;;)
+        BKString line;
+        while (ReadBlockLine(line))
         {
-            BKString line = m_pParser->ReadLine();
-            if (line.IsEmpty())
-                break;
-            if (JRFStartsWith(line, u'*'))
-            {
-                m_pParser->UnreadLine();
-                break;
-            }
             if (!JRFStartsWith(line, u'%'))
                 continue;
             const BKString word = JRFLineWord(line, 0);
@@ -527,8 +506,8 @@ bool JRFTransformationResultBlock::ReadBlock()
         return true;
     if (!m_pParser || !SeekToData())
         return false;
-    if (!SkipHeader())
-        return FileError(u"Error skipping header");
+    if (!SkipToData())
+        return false;
     if (!m_pMatrix)
     {
         m_pMatrix = new (std::nothrow) BKMatrix4;
@@ -721,16 +700,9 @@ bool JRFKavrioTransformationBlock::ParseText()
     if (!AddNewStep(1, 1))
         return false;
     bool idSeen = false;
-    for (;;)
+    BKString line;
+    while (ReadBlockLine(line))
     {
-        BKString line = m_pParser->ReadLine();
-        if (line.IsEmpty())
-            return true;
-        if (JRFStartsWith(line, u'*'))
-        {
-            m_pParser->UnreadLine();
-            return true;
-        }
         if (!JRFStartsWith(line, u'%'))
         {
             idSeen = true;
@@ -761,25 +733,21 @@ bool JRFKavrioTransformationBlock::ParseText()
         else if (word != u"%STEPNAME" && word != u"%STEPTIME")
             return FileError(u"Illegal directive found.");
     }
+    return true;
 }
 
 bool JRFKavrioTransformationBlock::ParseBinary()
 {
-    m_pParser->SetReadCount(0);
-    const int headerSize = m_pParser->ReadOneInt();
-    const int dataSize = m_pParser->ReadOneInt();
-    if (m_pParser->HasError())
-        return FileError(u"Error reading the header record");
-    if (!CheckHeaderSize(headerSize, kKavrioTransformationMinHeaderSize))
+    int headerSize = 0;
+    int dataSize = 0;
+    if (!ReadRecordStart(kKavrioTransformationMinHeaderSize, headerSize, dataSize))
         return false;
     BKString name = m_pParser->ReadC80AsString();
     const int numSteps = m_pParser->ReadOneInt();
     const int resultID = ReadOptionalInt(m_pParser, headerSize, -1);
     const int stateIDs = ReadOptionalInt(m_pParser, headerSize, 0);
-    if (m_pParser->HasError())
-        return FileError(u"Error reading the header record");
-    if (!m_pParser->SkipBytes(static_cast<int64_t>(headerSize) - m_pParser->GetReadCount()))
-        return FileError(u"Illegal header size found.");
+    if (!SkipRecordRest(headerSize))
+        return false;
     m_bStateIDsStored = stateIDs != 0;
     const int64_t stepBytes = kKavrioTransformationStepBytes + (m_bStateIDsStored ? 4 : 0);
     if (numSteps < 0 || numSteps > kMaxStepNumber || dataSize < 0 ||
@@ -830,16 +798,9 @@ bool JRFKavrioTransformationBlock::ReadText()
     BKIntArray seen;
     BKIntArray scratch;
     int64_t total = 0;
-    for (;;)
+    BKString line;
+    while (ReadBlockLine(line))
     {
-        BKString line = m_pParser->ReadLine();
-        if (line.IsEmpty())
-            break;
-        if (JRFStartsWith(line, u'*'))
-        {
-            m_pParser->UnreadLine();
-            break;
-        }
         if (JRFStartsWith(line, u'%'))
         {
             const BKString word = JRFLineWord(line, 0);
@@ -894,14 +855,8 @@ bool JRFKavrioTransformationBlock::ReadText()
 
 bool JRFKavrioTransformationBlock::ReadBinary()
 {
-    if (!SkipHeader())
-        return FileError(u"Error skipping header");
-    if (!m_pParser->StartReadDataBlock(m_iDataSize))
-    {
-        if (m_pParser->HasError())
-            return FileError(u"Error reading the data section");
-        return SetAllocError(BK_LOCATION("JRFKavrioTransformationBlock::ReadBlock()"));
-    }
+    if (!SkipToData() || !LoadDataSection())
+        return false;
     JRFDataSectionGuard guard(m_pParser);
     for (int i = 0; i < GetNumSteps(); ++i)
     {
@@ -1139,16 +1094,9 @@ bool JRFPositionResultBlock::ParseBlock()
 bool JRFPositionResultBlock::ParseText()
 {
     int numResults = 0;
-    for (;;)
+    BKString line;
+    while (ReadBlockLine(line))
     {
-        BKString line = m_pParser->ReadLine();
-        if (line.IsEmpty())
-            break;
-        if (JRFStartsWith(line, u'*'))
-        {
-            m_pParser->UnreadLine();
-            break;
-        }
         if (!JRFStartsWith(line, u'%'))
         {
             if (numResults == INT_MAX)
@@ -1251,8 +1199,8 @@ bool JRFPositionResultBlock::ReadBlock()
         return true;
     if (!m_pParser || !SeekToData())
         return false;
-    if (!SkipHeader())
-        return FileError(u"Error skipping header");
+    if (!SkipToData())
+        return false;
     if (!(m_pParser->IsBinary() ? ReadBinary() : ReadText()))
     {
         FreeResults();
@@ -1323,12 +1271,8 @@ bool JRFPositionResultBlock::ReadText()
 bool JRFPositionResultBlock::ReadBinary()
 {
     int sectionLength = 0;
-    if (!m_pParser->StartReadDataBlock(m_iDataSize, &sectionLength))
-    {
-        if (m_pParser->HasError())
-            return FileError(u"Error reading the data section");
-        return SetAllocError(BK_LOCATION("JRFPositionResultBlock::ReadBlock()"));
-    }
+    if (!LoadDataSection(&sectionLength))
+        return false;
     JRFDataSectionGuard guard(m_pParser);
     const int n = m_iNumResults;
     if (n <= 0)
@@ -1610,16 +1554,9 @@ bool JRFKavrioPositionResultBlock::ParseText()
         return Error(u"Error Allocation memory");
     int64_t total = 0;
     bool idSeen = false;
-    for (;;)
+    BKString line;
+    while (ReadBlockLine(line))
     {
-        BKString line = m_pParser->ReadLine();
-        if (line.IsEmpty())
-            break;
-        if (JRFStartsWith(line, u'*'))
-        {
-            m_pParser->UnreadLine();
-            break;
-        }
         if (!JRFStartsWith(line, u'%'))
         {
             idSeen = true;
@@ -1730,16 +1667,9 @@ bool JRFKavrioPositionResultBlock::ReadText()
     int step = 0;
     bool idSeen = false;
     BKIntArray run;
-    for (;;)
+    BKString line;
+    while (ReadBlockLine(line))
     {
-        BKString line = m_pParser->ReadLine();
-        if (line.IsEmpty())
-            break;
-        if (JRFStartsWith(line, u'*'))
-        {
-            m_pParser->UnreadLine();
-            break;
-        }
         if (JRFStartsWith(line, u'%'))
         {
             const BKString word = JRFLineWord(line, 0);
@@ -1780,15 +1710,9 @@ bool JRFKavrioPositionResultBlock::ReadText()
 
 bool JRFKavrioPositionResultBlock::ReadBinary()
 {
-    if (!SkipHeader())
-        return FileError(u"Error skipping header");
     int sectionLength = 0;
-    if (!m_pParser->StartReadDataBlock(m_iDataSize, &sectionLength))
-    {
-        if (m_pParser->HasError())
-            return FileError(u"Error reading the data section");
-        return SetAllocError(BK_LOCATION("JRFKavrioPositionResultBlock::ReadBlock()"));
-    }
+    if (!SkipToData() || !LoadDataSection(&sectionLength))
+        return false;
     JRFDataSectionGuard guard(m_pParser);
     const int n = m_iNumSteps;
     if (static_cast<int64_t>(n) * kKavrioPositionStepBytes > m_pParser->GetAvailableBytes())
