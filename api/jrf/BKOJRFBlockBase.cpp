@@ -702,39 +702,30 @@ JRFUnknownBlock::JRFUnknownBlock(JRFParser* parser, int blockID, int keywordType
 
 bool JRFUnknownBlock::ParseBlock()
 {
-    if (!StoreFilePosition())
-        return false;
-    if (!m_pParser->IsBinary())
-    {
-        SkipBlockLines();
-        m_bParsed = true;
-        return true;
-    }
-    const int headerSize = m_pParser->ReadOneInt();
-    const int dataSize = m_pParser->ReadOneInt();
-    if (m_pParser->HasError())
-        return FileError(u"Error reading the header record");
-    if (headerSize < 8 || !m_pParser->SkipBytes(static_cast<int64_t>(headerSize) - 8))
-        return FileError(u"Illegal header size found.");
-    if (!SkipDataAndCheckEnd(dataSize))
-        return false;
-    m_iHeaderSize = headerSize;
-    m_bParsed = true;
-    return true;
+    return ParseHere(
+        [this]
+        {
+            if (!m_pParser->IsBinary())
+            {
+                SkipBlockLines();
+                return true;
+            }
+            const int headerSize = m_pParser->ReadOneInt();
+            const int dataSize = m_pParser->ReadOneInt();
+            if (m_pParser->HasError())
+                return FileError(u"Error reading the header record");
+            if (headerSize < 8 || !m_pParser->SkipBytes(static_cast<int64_t>(headerSize) - 8))
+                return FileError(u"Illegal header size found.");
+            if (!SkipDataAndCheckEnd(dataSize))
+                return false;
+            m_iHeaderSize = headerSize;
+            return true;
+        });
 }
 
 bool JRFUnknownBlock::ReadBlock()
 {
-    if (m_bDataRead)
-        return true;
-    if (!SeekToData())
-        return false;
-    if (!SkipToData())
-        return false;
-    if (!SkipDataAndCheckEnd(m_iDataSize))
-        return false;
-    m_bDataRead = true;
-    return true;
+    return ReadDataOnce([this] { return SkipToData() && SkipDataAndCheckEnd(m_iDataSize); });
 }
 
 bool JRFUnknownBlock::WriteBlock()

@@ -213,19 +213,18 @@ bool JRFElementBlock::AppendGroup(int type)
 bool JRFElementBlock::ParseBlock()
 {
     m_uMapNodeIDs = JRF_MAP_NODE_UNSTATED;
-    if (!StoreFilePosition())
-        return false;
-    FreeBlock();
-    FreeGroups();
-    m_bUsesSections = false;
-    m_iAnnouncedGroups = 0;
-    const bool ok = m_pParser->IsBinary() ? ParseBinary() : ParseText();
-    if (!ok)
-        return false;
-    if (m_iNodeBlockID < 0)
-        return FileError(u"No valid node block is referenced in the header of *ELEMENTS.");
-    m_bParsed = true;
-    return true;
+    return ParseHere(
+        [this]
+        {
+            FreeBlock();
+            FreeGroups();
+            m_bUsesSections = false;
+            m_iAnnouncedGroups = 0;
+            if (!(m_pParser->IsBinary() ? ParseBinary() : ParseText()))
+                return false;
+            return m_iNodeBlockID >= 0 ||
+                   FileError(u"No valid node block is referenced in the header of *ELEMENTS.");
+        });
 }
 
 bool JRFElementBlock::ApplyHeaderDirective(const BKString& line, bool& failed)
@@ -473,15 +472,7 @@ bool JRFElementBlock::ReadElements(JRFElementGroup* group)
 
 bool JRFElementBlock::ReadBlock()
 {
-    if (m_bDataRead)
-        return true;
-    if (!SeekToData())
-        return false;
-    const bool ok = m_pParser->IsBinary() ? ReadBinary() : ReadText();
-    if (!ok)
-        return false;
-    m_bDataRead = true;
-    return true;
+    return ReadDataOnce([this] { return m_pParser->IsBinary() ? ReadBinary() : ReadText(); });
 }
 
 bool JRFElementBlock::ReadText()
@@ -970,107 +961,100 @@ bool JRFElementPropertiesBlock::GetLineValue(const BKString& line, int& value)
 
 bool JRFElementPropertiesBlock::ParseBlock()
 {
-    if (!StoreFilePosition())
-        return false;
-    FreeBlock();
-    m_iNumPropertyIDs = 0;
-    if (m_pParser->IsBinary())
-    {
-        m_pParser->SetReadCount(0);
-        const int headerSize = m_pParser->ReadOneInt();
-        const int dataSize = m_pParser->ReadOneInt();
-        const int count = m_pParser->ReadOneInt();
-        const int elementBlockID = m_pParser->ReadOneInt();
-        const BKString name = m_pParser->ReadC80AsString();
-        if (m_pParser->HasError())
-            return FileError(u"Error reading the block header");
-        if (!CheckHeaderSize(headerSize, kPropertiesHeaderSize))
-            return false;
-        if (!m_pParser->SkipBytes(headerSize - m_pParser->GetReadCount()))
-            return FileError(u"Error reading the block header");
-        if (count < 0 || !FitsDataSize(4 * static_cast<int64_t>(count), dataSize))
-            return FileError(BKString::Formatted(u"Illegal number of property IDs: %d", count));
-        m_iNumPropertyIDs = count;
-        m_iElementBlockID = elementBlockID;
-        m_strName = name.GetTrimmed();
-        if (!SkipDataAndCheckEnd(dataSize))
-            return false;
-    }
-    else
-    {
-        int64_t count = 0;
-        BKString line = m_pParser->ReadLine();
-        while (!line.IsEmpty() && !JRFStartsWith(line, u'*'))
+    return ParseHere(
+        [this]
         {
-            int value = 0;
-            if (JRFStartsWith(line, u'%'))
-                ApplyDirective(line);
-            else if (GetLineValue(line, value) && ++count > INT_MAX)
-                return FileError(u"Too many property IDs");
-            line = m_pParser->ReadLine();
-        }
-        if (JRFStartsWith(line, u'*'))
-            m_pParser->UnreadLine();
-        m_iNumPropertyIDs = static_cast<int>(count);
+            FreeBlock();
+            m_iNumPropertyIDs = 0;
+            return m_pParser->IsBinary() ? ParseBinary() : ParseText();
+        });
+}
+
+bool JRFElementPropertiesBlock::ParseBinary()
+{
+    int headerSize = 0;
+    int dataSize = 0;
+    if (!ReadRecordStart(kPropertiesHeaderSize, headerSize, dataSize))
+        return false;
+    const int count = m_pParser->ReadOneInt();
+    const int elementBlockID = m_pParser->ReadOneInt();
+    const BKString name = m_pParser->ReadC80AsString();
+    if (!SkipRecordRest(headerSize))
+        return false;
+    if (count < 0 || !FitsDataSize(4 * static_cast<int64_t>(count), dataSize))
+        return FileError(BKString::Formatted(u"Illegal number of property IDs: %d", count));
+    m_iNumPropertyIDs = count;
+    m_iElementBlockID = elementBlockID;
+    m_strName = name.GetTrimmed();
+    return SkipDataAndCheckEnd(dataSize);
+}
+
+bool JRFElementPropertiesBlock::ParseText()
+{
+    int64_t count = 0;
+    BKString line;
+    while (ReadBlockLine(line))
+    {
+        int value = 0;
+        if (JRFStartsWith(line, u'%'))
+            ApplyDirective(line);
+        else if (GetLineValue(line, value) && ++count > INT_MAX)
+            return FileError(u"Too many property IDs");
     }
-    m_bParsed = true;
+    m_iNumPropertyIDs = static_cast<int>(count);
     return true;
 }
 
 bool JRFElementPropertiesBlock::ReadBlock()
 {
-    if (m_bDataRead)
-        return true;
-    if (!SeekToData())
-        return false;
-    if (m_pParser->IsBinary())
-    {
-        if (!SkipToData() || !LoadDataSection())
-            return false;
-        bool ok = true;
-        const int count = m_iNumPropertyIDs;
-        if (count > 0 && 4 * static_cast<int64_t>(count) > GetSectionBytes())
-            ok = FileError(BKString::Formatted(
-                u"Error reading data block from file: %d property IDs reach past the end of the "
-                u"data",
-                count));
-        else if (count > 0 && !m_aiPropertyIDs.Alloc(count, -1, true))
-            ok = SetAllocError(BK_LOCATION("JRFElementPropertiesBlock::ReadBlock()"));
-        else if (!ReadData(count > 0 ? m_aiPropertyIDs.GetData() : nullptr, 1, count, nullptr))
-            ok = FileError(u"Error reading data block from file");
-        m_pParser->FinishReadDataBlock();
-        if (!ok)
+    return ReadDataOnce(
+        [this]
         {
+            if (m_pParser->IsBinary() ? ReadBinary() : ReadText())
+                return true;
             m_aiPropertyIDs.Free();
             return false;
-        }
-    }
-    else
-    {
-        m_aiPropertyIDs.Free();
-        if (m_iNumPropertyIDs > 0 && !m_aiPropertyIDs.Alloc(m_iNumPropertyIDs, -1, false))
-            return SetAllocError(BK_LOCATION("JRFElementPropertiesBlock::ReadBlock()"));
-        BKString line = m_pParser->ReadLine();
-        while (!line.IsEmpty() && !JRFStartsWith(line, u'*'))
-        {
-            int value = 0;
-            if (JRFStartsWith(line, u'%'))
-                ApplyDirective(line);
-            else if (GetLineValue(line, value))
-            {
-                if (m_aiPropertyIDs.GetCount() >= m_iNumPropertyIDs)
-                    return FileError(u"Internal error. Wrong number of property IDs.");
-                m_aiPropertyIDs.Add(value);
-            }
-            line = m_pParser->ReadLine();
-        }
-        if (JRFStartsWith(line, u'*'))
-            m_pParser->UnreadLine();
-        if (m_aiPropertyIDs.GetCount() != m_iNumPropertyIDs)
-            return FileError(u"Internal error. Wrong number of property IDs.");
-    }
-    m_bDataRead = true;
+        });
+}
+
+bool JRFElementPropertiesBlock::ReadBinary()
+{
+    if (!SkipToData() || !LoadDataSection())
+        return false;
+    JRFDataSectionGuard guard(m_pParser);
+    const int count = m_iNumPropertyIDs;
+    if (count > 0 && 4 * static_cast<int64_t>(count) > GetSectionBytes())
+        return FileError(BKString::Formatted(
+            u"Error reading data block from file: %d property IDs reach past the end of the "
+            u"data",
+            count));
+    if (count > 0 && !m_aiPropertyIDs.Alloc(count, -1, true))
+        return SetAllocError(BK_LOCATION("JRFElementPropertiesBlock::ReadBlock()"));
+    if (!ReadData(count > 0 ? m_aiPropertyIDs.GetData() : nullptr, 1, count, nullptr))
+        return FileError(u"Error reading data block from file");
     return true;
+}
+
+bool JRFElementPropertiesBlock::ReadText()
+{
+    m_aiPropertyIDs.Free();
+    if (m_iNumPropertyIDs > 0 && !m_aiPropertyIDs.Alloc(m_iNumPropertyIDs, -1, false))
+        return SetAllocError(BK_LOCATION("JRFElementPropertiesBlock::ReadBlock()"));
+    BKString line;
+    while (ReadBlockLine(line))
+    {
+        int value = 0;
+        if (JRFStartsWith(line, u'%'))
+            ApplyDirective(line);
+        else if (GetLineValue(line, value))
+        {
+            if (m_aiPropertyIDs.GetCount() >= m_iNumPropertyIDs)
+                return FileError(u"Internal error. Wrong number of property IDs.");
+            m_aiPropertyIDs.Add(value);
+        }
+    }
+    return m_aiPropertyIDs.GetCount() == m_iNumPropertyIDs ||
+           FileError(u"Internal error. Wrong number of property IDs.");
 }
 
 bool JRFElementPropertiesBlock::FreeBlock()

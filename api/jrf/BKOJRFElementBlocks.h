@@ -165,6 +165,10 @@ public:
     const BKString& GetName() const { return m_strName; }
 
 private:
+    bool ParseText();
+    bool ParseBinary();
+    bool ReadText();
+    bool ReadBinary();
     // Text: applies a directive; the property ID of a data line (false when the line does
     // not begin with an integer).
     void ApplyDirective(const BKString& line);

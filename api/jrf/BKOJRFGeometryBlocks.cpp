@@ -114,15 +114,16 @@ bool JRFIndexedFaceSetBlock::FreeBlock()
 bool JRFIndexedFaceSetBlock::ParseBlock()
 {
     m_uMapNodeIDs = JRF_MAP_NODE_UNSTATED;
-    if (!StoreFilePosition())
-        return false;
-    FreeBlock();
-    if (!(m_pParser->IsBinary() ? ParseBinary() : ParseText()))
-        return false;
-    if (m_iNodeBlockID < 0)
-        return FileError(u"No valid node block is referenced in the header of *INDEXEDFACESET.");
-    m_bParsed = true;
-    return true;
+    return ParseHere(
+        [this]
+        {
+            FreeBlock();
+            if (!(m_pParser->IsBinary() ? ParseBinary() : ParseText()))
+                return false;
+            return m_iNodeBlockID >= 0 ||
+                   FileError(
+                       u"No valid node block is referenced in the header of *INDEXEDFACESET.");
+        });
 }
 
 bool JRFIndexedFaceSetBlock::ParseText()
@@ -241,34 +242,32 @@ bool JRFIndexedFaceSetBlock::ParseBinary()
 
 bool JRFIndexedFaceSetBlock::ReadBlock()
 {
-    if (m_bDataRead)
-        return true;
-    if (!SeekToData())
-        return false;
-    FreeArrays();
+    return ReadDataOnce(
+        [this]
+        {
+            FreeArrays();
+            if (ReadPolygons())
+                return true;
+            FreeArrays();
+            return false;
+        });
+}
+
+bool JRFIndexedFaceSetBlock::ReadPolygons()
+{
     if (!(m_pParser->IsBinary() ? ReadBinary() : ReadText()))
-    {
-        FreeArrays();
         return false;
-    }
     const JRFNodeBlock* nodes = FindNodeBlock(m_pParser, m_iNodeBlockID);
     if (!nodes)
-    {
-        FreeArrays();
         return Error(BKString::Formatted(
             u"IFS block #%d refers to node block #%d. The node block is not found.", m_iBlockID,
             m_iNodeBlockID));
-    }
     m_bHoldsNodeIDs = m_uMapNodeIDs == JRF_MAP_NODE_IDS ||
                       (m_uMapNodeIDs == JRF_MAP_NODE_UNSTATED && nodes->HasNodeIDs());
     const int n = m_aiConnectivity.GetCount();
     if (!m_bHoldsNodeIDs && n > 0 && !BKDecrementAll(m_aiConnectivity.GetData(), n))
-    {
-        FreeArrays();
         return SetError(BK_LOCATION("JRFIndexedFaceSetBlock::ReadBlock()"), 1007,
                         u"Internal JRF Error!");
-    }
-    m_bDataRead = true;
     return true;
 }
 
@@ -614,15 +613,14 @@ bool JRFCrossections::FreeBlock()
 
 bool JRFCrossections::ParseBlock()
 {
-    if (!StoreFilePosition())
-        return false;
-    m_bDataRead = false;
-    m_iCount = 0;
-    m_aSections.SetSize(0);
-    if (!(m_pParser->IsBinary() ? ParseBinary() : ParseText()))
-        return false;
-    m_bParsed = true;
-    return true;
+    return ParseHere(
+        [this]
+        {
+            m_bDataRead = false;
+            m_iCount = 0;
+            m_aSections.SetSize(0);
+            return m_pParser->IsBinary() ? ParseBinary() : ParseText();
+        });
 }
 
 bool JRFCrossections::ParseText()
@@ -930,14 +928,13 @@ bool JRFDirections::FreeBlock()
 
 bool JRFDirections::ParseBlock()
 {
-    if (!StoreFilePosition())
-        return false;
-    m_bDataRead = false;
-    m_iCount = 0;
-    if (!(m_pParser->IsBinary() ? ParseBinary() : ParseText()))
-        return false;
-    m_bParsed = true;
-    return true;
+    return ParseHere(
+        [this]
+        {
+            m_bDataRead = false;
+            m_iCount = 0;
+            return m_pParser->IsBinary() ? ParseBinary() : ParseText();
+        });
 }
 
 bool JRFDirections::ParseText()
@@ -1140,45 +1137,28 @@ bool JRFKavrioGeometryBlock::AddStep(JRFKavrioGeometryStep* step)
 {
     if (!step)
         return false;
-    if (GetStepByNumber(step->m_iStepNumber))
-    {
+    const int number = step->m_iStepNumber;
+    const int inserted = InsertStep(m_apSteps, step);
+    if (inserted == 0)
         SetError(BK_LOCATION("JRFKavrioGeometryBlock::AddStep()"), 1200,
-                 u"Step %d in geometry block (ID %d) already defined", step->m_iStepNumber,
-                 m_iBlockID);
-        delete step;
-        return false;
-    }
-    if (!m_apSteps.InsertAt(GetStepInsertIndex(step->m_iStepNumber), step))
-    {
-        delete step;
-        return SetAllocError(BK_LOCATION("JRFKavrioGeometryBlock::AddStep()"));
-    }
-    return true;
-}
-
-bool JRFKavrioGeometryBlock::CheckStepNumber(int n)
-{
-    if (n <= kMaxStepNumber)
-        return true;
-    return FileError(
-        BKString::Formatted(u"Step number %d too large (at most %d).", n, kMaxStepNumber));
+                 u"Step %d in geometry block (ID %d) already defined", number, m_iBlockID);
+    return inserted > 0;
 }
 
 bool JRFKavrioGeometryBlock::ParseBlock()
 {
     m_bStepsHaveStateIDs = false;
     m_bStepsHaveGeometryIDs = false;
-    if (!StoreFilePosition())
-        return false;
-    m_bDataRead = false;
-    DeleteSteps();
-    if (!(m_pParser->IsBinary() ? ParseBinary() : ParseText()))
-    {
-        DeleteSteps();
-        return false;
-    }
-    m_bParsed = true;
-    return true;
+    return ParseHere(
+        [this]
+        {
+            m_bDataRead = false;
+            DeleteSteps();
+            if (m_pParser->IsBinary() ? ParseBinary() : ParseText())
+                return true;
+            DeleteSteps();
+            return false;
+        });
 }
 
 bool JRFKavrioGeometryBlock::ParseText()
@@ -1283,20 +1263,17 @@ bool JRFKavrioGeometryBlock::ParseBinary()
 
 bool JRFKavrioGeometryBlock::ReadBlock()
 {
-    if (m_bDataRead)
-        return true;
-    if (!SeekToData())
-        return false;
-    if (m_apSteps.GetCount() == 0)
-        return Error(u"No steps in geometry block");
-    FreeLists();
-    if (!(m_pParser->IsBinary() ? ReadBinary() : ReadText()) || !AssignUniqueGeometryIDs())
-    {
-        FreeLists();
-        return false;
-    }
-    m_bDataRead = true;
-    return true;
+    return ReadDataOnce(
+        [this]
+        {
+            if (m_apSteps.GetCount() == 0)
+                return Error(u"No steps in geometry block");
+            FreeLists();
+            if ((m_pParser->IsBinary() ? ReadBinary() : ReadText()) && AssignUniqueGeometryIDs())
+                return true;
+            FreeLists();
+            return false;
+        });
 }
 
 bool JRFKavrioGeometryBlock::ReadText()

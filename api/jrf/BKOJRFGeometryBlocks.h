@@ -57,6 +57,8 @@ private:
     bool ParseBinary();
     bool ReadText();
     bool ReadBinary();
+    // The polygons of either form, the node references made zero-based unless they are IDs.
+    bool ReadPolygons();
     void FreeArrays();
 
     BKString m_strName;
@@ -247,7 +249,6 @@ private:
     bool ReadBinary();
     bool WriteText();
     bool WriteBinary();
-    bool CheckStepNumber(int n);
     bool AssignUniqueGeometryIDs();
     // The face-set or element block of a part of step record j (j < 0: the largest step).
     JRFBlock* FindPartBlock(int part, int step) const;

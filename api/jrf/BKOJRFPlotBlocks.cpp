@@ -77,20 +77,19 @@ bool JRF2DPlotSeriesBlock::AllocSeries()
 
 bool JRF2DPlotSeriesBlock::ParseBlock()
 {
-    if (!StoreFilePosition())
-        return false;
-    m_strName = BKString(u"");
-    m_strXAxisName = BKString(u"");
-    m_strYAxisName = BKString(u"");
-    for (int k = 0; k < NUM_AXIS_VALUES; ++k)
-    {
-        m_fAxis[k] = 0.0f;
-        m_bAxisNotGiven[k] = true;
-    }
-    if (!(m_pParser->IsASCII() ? ParseText() : ParseBinary()))
-        return false;
-    m_bParsed = true;
-    return true;
+    return ParseHere(
+        [this]
+        {
+            m_strName = BKString(u"");
+            m_strXAxisName = BKString(u"");
+            m_strYAxisName = BKString(u"");
+            for (int k = 0; k < NUM_AXIS_VALUES; ++k)
+            {
+                m_fAxis[k] = 0.0f;
+                m_bAxisNotGiven[k] = true;
+            }
+            return m_pParser->IsASCII() ? ParseText() : ParseBinary();
+        });
 }
 
 bool JRF2DPlotSeriesBlock::ParseText()
@@ -217,17 +216,13 @@ bool JRF2DPlotSeriesBlock::ReadBinary()
     int length = 0;
     if (!m_pParser->StartReadDataBlock(m_iDataSize, &length))
         return SetAllocError(BK_LOCATION("JRF2DPlotSeriesBlock::ReadBlock()"));
-    auto fail = [&](const BKString& message)
-    {
-        m_pParser->FinishReadDataBlock();
-        return Error(message);
-    };
+    JRFDataSectionGuard guard(m_pParser);
     if (static_cast<int64_t>(m_iCount) * kSeriesRecordSize > length)
-        return fail(BKString::Formatted(u"%d series do not fit into a data section of %d bytes",
-                                        m_iCount, length));
+        return Error(BKString::Formatted(u"%d series do not fit into a data section of %d bytes",
+                                         m_iCount, length));
     // Sized only now that the section is known to hold the series records.
     if (!AllocSeries())
-        return fail(BKString(u"Error allocating memory"));
+        return Error(BKString(u"Error allocating memory"));
     for (int i = 0; i < m_iCount; ++i)
     {
         m_aSeriesNames[i] = m_pParser->ReadC80AsString();
@@ -236,22 +231,16 @@ bool JRF2DPlotSeriesBlock::ReadBinary()
         m_aColors[i] = colour;
         const int n = m_pParser->ReadOneInt();
         if (m_pParser->HasError())
-        {
-            m_pParser->FinishReadDataBlock();
             return FileError(u"Error reading the series");
-        }
         if (n < 0 || static_cast<int64_t>(n) * 8 > m_pParser->GetAvailableBytes())
-            return fail(
+            return Error(
                 BKString::Formatted(u"Illegal number of points in series %d: %d", i + 1, n));
         BKFloatArray& xs = m_pX[i];
         BKFloatArray& ys = m_pY[i];
         if (!xs.Alloc(2 * n, -1, true) || !ys.Alloc(n, -1, true))
-            return fail(BKString(u"Error allocating memory"));
+            return Error(BKString(u"Error allocating memory"));
         if (n > 0 && !m_pParser->ReadFloats(xs.GetData(), 2 * static_cast<int64_t>(n)))
-        {
-            m_pParser->FinishReadDataBlock();
             return FileError(u"Error reading the series");
-        }
         // The points come as (x, y) pairs: split them in place.
         for (int k = 0; k < n; ++k)
         {
@@ -260,7 +249,6 @@ bool JRF2DPlotSeriesBlock::ReadBinary()
         }
         xs.SetCount(n);
     }
-    m_pParser->FinishReadDataBlock();
     return true;
 }
 
@@ -470,14 +458,13 @@ bool JRF2DPlotDataBlock::AllocValues()
 
 bool JRF2DPlotDataBlock::ParseBlock()
 {
-    if (!StoreFilePosition())
-        return false;
-    m_strName = BKString(u"");
-    m_cSeparator = u' ';
-    if (!(m_pParser->IsASCII() ? ParseText() : ParseBinary()))
-        return false;
-    m_bParsed = true;
-    return true;
+    return ParseHere(
+        [this]
+        {
+            m_strName = BKString(u"");
+            m_cSeparator = u' ';
+            return m_pParser->IsASCII() ? ParseText() : ParseBinary();
+        });
 }
 
 bool JRF2DPlotDataBlock::ParseText()
@@ -562,41 +549,32 @@ bool JRF2DPlotDataBlock::ReadBlock()
         return SetError(BK_LOCATION("JRF2DPlotDataBlock::ReadBlock()"), 1105, u"");
     if (m_iNumVariables < 1)
         return SetError(BK_LOCATION("JRF2DPlotDataBlock::ReadBlock()"), 1006, u"");
-    if (m_pParser->IsBinary())
+    if (!m_pParser->IsBinary() && !AllocValues())
     {
-        // A header can name more values than the file holds: the section is checked
-        // before anything is allocated for them.
-        if (!SkipToData())
-            return false;
-        int length = 0;
-        if (!m_pParser->StartReadDataBlock(m_iDataSize, &length))
-            return SetAllocError(BK_LOCATION("JRF2DPlotDataBlock::ReadBlock()"));
-        const int64_t need = 84 * static_cast<int64_t>(m_iNumVariables) +
-                             4 * static_cast<int64_t>(m_iNumVariables) * m_iNumRows;
-        if (need > length)
-        {
-            m_pParser->FinishReadDataBlock();
-            return Error(BKString::Formatted(
-                u"%d variables of %d rows do not fit into a data section of %d bytes",
-                m_iNumVariables, m_iNumRows, length));
-        }
-        const bool ok = ReadBinary();
-        m_pParser->FinishReadDataBlock();
-        if (!ok)
-            return false;
+        ReleaseValues();
+        return SetAllocError(BK_LOCATION("JRF2DPlotDataBlock::ReadBlock()"));
     }
-    else
-    {
-        if (!AllocValues())
-        {
-            ReleaseValues();
-            return SetAllocError(BK_LOCATION("JRF2DPlotDataBlock::ReadBlock()"));
-        }
-        if (!ReadText())
-            return false;
-    }
-    m_bDataRead = true;
-    return true;
+    m_bDataRead = m_pParser->IsBinary() ? ReadSection() : ReadText();
+    return m_bDataRead;
+}
+
+bool JRF2DPlotDataBlock::ReadSection()
+{
+    // A header can name more values than the file holds: the section is checked before
+    // anything is allocated for them.
+    if (!SkipToData())
+        return false;
+    int length = 0;
+    if (!m_pParser->StartReadDataBlock(m_iDataSize, &length))
+        return SetAllocError(BK_LOCATION("JRF2DPlotDataBlock::ReadBlock()"));
+    JRFDataSectionGuard guard(m_pParser);
+    const int64_t need = 84 * static_cast<int64_t>(m_iNumVariables) +
+                         4 * static_cast<int64_t>(m_iNumVariables) * m_iNumRows;
+    if (need > length)
+        return Error(BKString::Formatted(
+            u"%d variables of %d rows do not fit into a data section of %d bytes", m_iNumVariables,
+            m_iNumRows, length));
+    return ReadBinary();
 }
 
 bool JRF2DPlotDataBlock::ReadText()

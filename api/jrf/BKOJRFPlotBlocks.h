@@ -124,6 +124,8 @@ private:
     bool ParseText();
     bool ParseBinary();
     bool ReadText();
+    // The binary data section, checked against the header's counts, read by ReadBinary.
+    bool ReadSection();
     bool ReadBinary();
     bool WriteText();
     bool WriteBinary();

@@ -63,19 +63,20 @@ int JRFSetBlock::GetNumItems() const
 
 bool JRFSetBlock::ParseBlock()
 {
-    if (!m_pParser || !StoreFilePosition())
-        return false;
-    DeleteItemBlocks();
-    m_bDataRead = false;
-    if (!(m_pParser->IsBinary() ? ParseBinary() : ParseText()))
-        return false;
-    // Readers size their item lists by the announced total: it may exceed the items held,
-    // but not what the file could hold.
-    if (m_iTotalNumItems > m_pParser->GetFileLength())
-        return FileError(BKString::Formatted(
-            u"Announced number of items (%d) exceeds the size of the file.", m_iTotalNumItems));
-    m_bParsed = true;
-    return true;
+    return ParseHere(
+        [this]
+        {
+            DeleteItemBlocks();
+            m_bDataRead = false;
+            if (!(m_pParser->IsBinary() ? ParseBinary() : ParseText()))
+                return false;
+            // Readers size their item lists by the announced total: it may exceed the items
+            // held, but not what the file could hold.
+            return m_iTotalNumItems <= m_pParser->GetFileLength() ||
+                   FileError(BKString::Formatted(
+                       u"Announced number of items (%d) exceeds the size of the file.",
+                       m_iTotalNumItems));
+        });
 }
 
 bool JRFSetBlock::ParseText()
@@ -192,34 +193,30 @@ bool JRFSetBlock::ParseBinary()
 
 bool JRFSetBlock::ReadBlock()
 {
-    if (m_bDataRead)
-        return true;
-    if (!m_pParser || !SeekToData())
-        return false;
-    if (GetNumItemBlocks() == 0)
-    {
-        m_bDataRead = true;
-        return true;
-    }
-    if (!(m_pParser->IsBinary() ? ReadBinary() : ReadText()))
-    {
-        FreeItems();
-        return false;
-    }
-    if (!m_bMapItemIDs)
-    {
-        for (int i = 0; i < GetNumItemBlocks(); ++i)
+    return ReadDataOnce(
+        [this]
         {
-            BKIntArray& items = m_apItemBlocks[i]->m_aItems;
-            if (!BKDecrementAll(items.GetData(), items.GetCount()))
-            {
-                FreeItems();
-                return SetError(BK_LOCATION("JRFSetBlock::ReadBlock()"), 1007,
-                                u"Internal JRF Error!");
-            }
-        }
+            if (GetNumItemBlocks() == 0)
+                return true;
+            if (ReadItems())
+                return true;
+            FreeItems();
+            return false;
+        });
+}
+
+bool JRFSetBlock::ReadItems()
+{
+    if (!(m_pParser->IsBinary() ? ReadBinary() : ReadText()))
+        return false;
+    if (m_bMapItemIDs)
+        return true;
+    for (int i = 0; i < GetNumItemBlocks(); ++i)
+    {
+        BKIntArray& items = m_apItemBlocks[i]->m_aItems;
+        if (!BKDecrementAll(items.GetData(), items.GetCount()))
+            return SetError(BK_LOCATION("JRFSetBlock::ReadBlock()"), 1007, u"Internal JRF Error!");
     }
-    m_bDataRead = true;
     return true;
 }
 

@@ -65,6 +65,8 @@ private:
     bool ParseBinary();
     bool ReadText();
     bool ReadBinary();
+    // The items of either form, indices made zero-based.
+    bool ReadItems();
     bool WriteText();
     bool WriteBinary();
     void DeleteItemBlocks();

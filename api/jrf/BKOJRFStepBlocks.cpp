@@ -199,6 +199,20 @@ BKString JRFStepBlockBase::GetName() const
     return name.IsEmpty() ? GetDescriptionText() : name;
 }
 
+void JRFStepBlockBase::RefuseRepeatedStep()
+{
+    SetError(BK_LOCATION("JRFStepBlockBase::AddStep()"), 1200, u"%s\nBlock Type: %s. ID: %d",
+             u"Step already defined", JRFBlockTypeToKeyword(m_iBlockType), m_iBlockID);
+}
+
+bool JRFStepBlockBase::CheckStepNumber(int n)
+{
+    if (n <= kMaxStepNumber)
+        return true;
+    return FileError(
+        BKString::Formatted(u"Step number %d too large (at most %d).", n, kMaxStepNumber));
+}
+
 int JRFStepBlockBase::FindSortedStepIndex(int i) const
 {
     const int count = GetNumSteps();
@@ -272,15 +286,14 @@ int JRFResultBlock::GetIndexOfID(int id) const
 
 bool JRFResultBlock::ParseBlock()
 {
-    if (!m_pParser || !StoreFilePosition())
-        return false;
-    FreeValues();
-    m_bDataRead = false;
-    m_iNumValues = 0;
-    if (!(m_pParser->IsBinary() ? ParseBinary() : ParseText()))
-        return false;
-    m_bParsed = true;
-    return true;
+    return ParseHere(
+        [this]
+        {
+            FreeValues();
+            m_bDataRead = false;
+            m_iNumValues = 0;
+            return m_pParser->IsBinary() ? ParseBinary() : ParseText();
+        });
 }
 
 bool JRFResultBlock::ParseText()
@@ -359,19 +372,16 @@ bool JRFResultBlock::ParseBinary()
 
 bool JRFResultBlock::ReadBlock()
 {
-    if (m_bDataRead)
-        return true;
-    if (!m_pParser || !SeekToData())
-        return false;
-    if (!SkipToData())
-        return false;
-    if (m_iNumValues > 0 && !ReadValues())
-    {
-        FreeValues();
-        return false;
-    }
-    m_bDataRead = true;
-    return true;
+    return ReadDataOnce(
+        [this]
+        {
+            if (!SkipToData())
+                return false;
+            if (m_iNumValues <= 0 || ReadValues())
+                return true;
+            FreeValues();
+            return false;
+        });
 }
 
 bool JRFResultBlock::ReadValues()
@@ -379,26 +389,20 @@ bool JRFResultBlock::ReadValues()
     const int n = m_iNumValues;
     if (!LoadDataSection())
         return false;
+    JRFDataSectionGuard guard(m_pParser);
     // A compressed section may hold less than the header announced.
     const int64_t valueBytes = (m_iDimension == 1 ? 4 : 12) + (m_bWithIDs ? 4 : 0);
     if (m_pParser->IsBinary() &&
         static_cast<int64_t>(n) * valueBytes > m_pParser->GetAvailableBytes())
-    {
-        m_pParser->FinishReadDataBlock();
         return FileError(u"Result values reach past the end of the data section.");
-    }
     const bool allocated = (m_iDimension == 1 ? m_aScalarValues.Alloc(n, -1, true)
                                               : m_aVectorValues.Alloc(n, -1, true)) &&
                            (!m_bWithIDs || m_aIDs.Alloc(n, -1, true));
     if (!allocated)
-    {
-        m_pParser->FinishReadDataBlock();
         return SetAllocError(BK_LOCATION("JRFResultBlock::ReadBlock()"));
-    }
     BKIntArray* ids = m_bWithIDs ? &m_aIDs : nullptr;
     const bool read = m_iDimension == 1 ? ReadData(m_aScalarValues, 1, n, ids)
                                         : ReadData(m_aVectorValues, n, ids);
-    m_pParser->FinishReadDataBlock();
     if (!read)
         return FileError(m_iDimension == 1 ? u"Error reading 1D results from JRF file"
                                            : u"Error reading 3D results from JRF file");
@@ -529,26 +533,8 @@ void JRFKavrioResultStepBlock::FreeBlockIDs()
 
 void JRFKavrioResultStepBlock::AddStep(JRFResultStep* step)
 {
-    InsertStep(step);
-}
-
-int JRFKavrioResultStepBlock::InsertStep(JRFResultStep* step)
-{
-    if (!step)
-        return 0;
-    if (GetStepByNumber(step->m_iStepNumber))
-    {
-        delete step;
-        RefuseStep();
-        return 0;
-    }
-    if (!m_apSteps.InsertAt(GetStepInsertIndex(step->m_iStepNumber), step))
-    {
-        delete step;
-        SetAllocError(BK_LOCATION("JRFKavrioResultStepBlock::AddStep()"));
-        return -1;
-    }
-    return 1;
+    if (step && InsertStep(m_apSteps, step) == 0)
+        RefuseRepeatedStep();
 }
 
 int JRFKavrioResultStepBlock::GetNumResultBlockIDs(int i) const
@@ -634,28 +620,19 @@ float JRFKavrioResultStepBlock::ReadOptionalFloat(int headerSize, float fallback
     return m_pParser->ReadOneFloat();
 }
 
-bool JRFKavrioResultStepBlock::CheckStepNumber(int n)
-{
-    if (n <= kMaxStepNumber)
-        return true;
-    return FileError(
-        BKString::Formatted(u"Step number %d too large (at most %d).", n, kMaxStepNumber));
-}
-
 bool JRFKavrioResultStepBlock::ParseBlock()
 {
-    if (!m_pParser || !StoreFilePosition())
-        return false;
-    DeleteSteps();
-    m_bDataRead = false;
-    m_bStateIDsStored = false;
-    if (!(m_pParser->IsBinary() ? ParseBinary() : ParseText()))
-    {
-        DeleteSteps();
-        return false;
-    }
-    m_bParsed = true;
-    return true;
+    return ParseHere(
+        [this]
+        {
+            DeleteSteps();
+            m_bDataRead = false;
+            m_bStateIDsStored = false;
+            if (m_pParser->IsBinary() ? ParseBinary() : ParseText())
+                return true;
+            DeleteSteps();
+            return false;
+        });
 }
 
 bool JRFKavrioResultStepBlock::ParseText()
@@ -756,19 +733,12 @@ void JRFKavrioResultStepBlock::SortAndDropRepeatedSteps()
         if (kept > 0 && steps[kept - 1]->m_iStepNumber == steps[i]->m_iStepNumber)
         {
             delete steps[i];
-            RefuseStep();
+            RefuseRepeatedStep();
         }
         else
             steps[kept++] = steps[i];
     }
     m_apSteps.SetSize(kept);
-}
-
-void JRFKavrioResultStepBlock::RefuseStep()
-{
-    SetError(BK_LOCATION("JRFKavrioResultStepBlock::AddStep()"), 1200,
-             u"%s\nBlock Type: %s. ID: %d", u"Step already defined",
-             JRFBlockTypeToKeyword(m_iBlockType), m_iBlockID);
 }
 
 int JRFKavrioResultStepBlock::FindSortedNumber(int n) const
@@ -817,20 +787,17 @@ bool JRFKavrioResultStepBlock::ParseBinary()
 
 bool JRFKavrioResultStepBlock::ReadBlock()
 {
-    if (m_bDataRead)
-        return true;
-    if (!m_pParser || !SeekToData())
-        return false;
-    if (GetNumSteps() <= 0)
-        return Error(GetNoStepsMessage());
-    FreeBlockIDs();
-    if (!(m_pParser->IsBinary() ? ReadBinary() : ReadText()))
-    {
-        FreeBlockIDs();
-        return false;
-    }
-    m_bDataRead = true;
-    return true;
+    return ReadDataOnce(
+        [this]
+        {
+            if (GetNumSteps() <= 0)
+                return Error(GetNoStepsMessage());
+            FreeBlockIDs();
+            if (m_pParser->IsBinary() ? ReadBinary() : ReadText())
+                return true;
+            FreeBlockIDs();
+            return false;
+        });
 }
 
 bool JRFKavrioResultStepBlock::ReadText()
@@ -852,6 +819,7 @@ bool JRFKavrioResultStepBlock::ReadText()
         visited[firstIndex] = 1;
     }
     bool dataSeen = false;
+    int64_t total = 0;
     BKString line = m_pParser->ReadLine();
     while (!line.IsEmpty() && !JRFStartsWith(line, u'*'))
     {
@@ -883,15 +851,21 @@ bool JRFKavrioResultStepBlock::ReadText()
         {
             m_pParser->UnreadLine();
             BKIntArray dropped;
-            if (!ReadIDList(current ? current->m_aBlockIDs : dropped))
+            BKIntArray& ids = current ? current->m_aBlockIDs : dropped;
+            const int before = ids.GetCount();
+            if (!ReadIDList(ids))
                 return false;
+            total += ids.GetCount() - before;
+            if (total > GetMaxTotalIDs())
+                return FileError(
+                    BKString::Formatted(u"Too many ids in list (more than %d).", GetMaxTotalIDs()));
             dataSeen = true;
         }
         line = m_pParser->ReadLine();
     }
     if (JRFStartsWith(line, u'*'))
         m_pParser->UnreadLine();
-    return true;
+    return !m_pParser->HasError() || FileError(u"Error reading the block ids");
 }
 
 bool JRFKavrioResultStepBlock::ReadBinary()
@@ -1215,15 +1189,14 @@ void JRFKavrioVisibilityBlock::FreeSteps()
 
 bool JRFKavrioVisibilityBlock::ParseBlock()
 {
-    if (!m_pParser || !StoreFilePosition())
-        return false;
-    FreeSteps();
-    m_aIDCounts.Free();
-    m_iNumSteps = 0;
-    if (!(m_pParser->IsBinary() ? ParseBinary() : ParseText()))
-        return false;
-    m_bParsed = true;
-    return true;
+    return ParseHere(
+        [this]
+        {
+            FreeSteps();
+            m_aIDCounts.Free();
+            m_iNumSteps = 0;
+            return m_pParser->IsBinary() ? ParseBinary() : ParseText();
+        });
 }
 
 bool JRFKavrioVisibilityBlock::ParseText()
@@ -1232,6 +1205,7 @@ bool JRFKavrioVisibilityBlock::ParseText()
     if (!counts.Add(0))
         return Error(u"Error Allocation memory");
     bool dataSeen = false;
+    int64_t total = 0;
     BKString line = m_pParser->ReadLine();
     while (!line.IsEmpty() && !JRFStartsWith(line, u'*'))
     {
@@ -1305,29 +1279,26 @@ bool JRFKavrioVisibilityBlock::ParseBinary()
 
 bool JRFKavrioVisibilityBlock::ReadBlock()
 {
-    if (m_bDataRead)
-        return true;
-    if (!m_pParser || !SeekToData())
-        return false;
-    const int n = m_iNumSteps;
-    if (n > 0 && (!m_apStepIDs.SetSize(n) || !m_aStepNames.Alloc(n, -1, true) ||
-                  !m_aStepTimes.Alloc(n, -1, true) || !m_aStepNumbers.Alloc(n, -1, true)))
-    {
-        FreeSteps();
-        return Error(u"Error allocating memory");
-    }
-    for (int i = 0; i < n; ++i)
-    {
-        m_aStepTimes[i] = 0.0f;
-        m_aStepNumbers[i] = i + 1;
-    }
-    if (!(m_pParser->IsBinary() ? ReadBinary() : ReadText()))
-    {
-        FreeSteps();
-        return false;
-    }
-    m_bDataRead = true;
-    return true;
+    return ReadDataOnce(
+        [this]
+        {
+            const int n = m_iNumSteps;
+            if (n > 0 && (!m_apStepIDs.SetSize(n) || !m_aStepNames.Alloc(n, -1, true) ||
+                          !m_aStepTimes.Alloc(n, -1, true) || !m_aStepNumbers.Alloc(n, -1, true)))
+            {
+                FreeSteps();
+                return Error(u"Error allocating memory");
+            }
+            for (int i = 0; i < n; ++i)
+            {
+                m_aStepTimes[i] = 0.0f;
+                m_aStepNumbers[i] = i + 1;
+            }
+            if (m_pParser->IsBinary() ? ReadBinary() : ReadText())
+                return true;
+            FreeSteps();
+            return false;
+        });
 }
 
 bool JRFKavrioVisibilityBlock::ReadText()

@@ -11,14 +11,6 @@
 
 namespace
 {
-// Optional trailing header field: read only while the record holds it.
-int ReadOptionalInt(JRFParser* parser, int headerSize, int fallback)
-{
-    if (static_cast<int64_t>(parser->GetReadCount()) + 4 > headerSize)
-        return fallback;
-    return parser->ReadOneInt();
-}
-
 // Matrix from four groups of three floats: columns 0, 1, 2 and the translation.
 void SetMatrixFromGroups(BKMatrix4& matrix, const float* groups)
 {
@@ -34,32 +26,6 @@ void SetMatrixFromGroups(BKMatrix4& matrix, const float* groups)
 BKString QuotedLine(const char16_t* directive, const BKString& text)
 {
     return BKString(directive) + BKString(u" \"") + text + BKString(u"\"");
-}
-
-bool CheckStepNumber(JRFBlock* block, int n)
-{
-    if (n <= JRFStepBlockBase::kMaxStepNumber)
-        return true;
-    return block->FileError(BKString::Formatted(u"Step number %d too large (at most %d).", n,
-                                                JRFStepBlockBase::kMaxStepNumber));
-}
-
-// Ordered insertion shared by the step blocks here: a repeated number is refused with an
-// error in the block; false only when the list cannot grow.
-bool InsertStep(JRFStepBlockBase* block, BKOArray<JRFResultStep*>& steps, JRFResultStep* step)
-{
-    if (block->GetStepByNumber(step->m_iStepNumber))
-    {
-        block->SetError(BK_LOCATION("JRFStepBlockBase::AddStep()"), 1200, u"Step already defined");
-        delete step;
-        return true;
-    }
-    if (!steps.InsertAt(block->GetStepInsertIndex(step->m_iStepNumber), step))
-    {
-        delete step;
-        return block->SetAllocError(BK_LOCATION("JRFStepBlockBase::AddStep()"));
-    }
-    return true;
 }
 } // namespace
 
@@ -122,14 +88,13 @@ const JRFTransformationMatrixArray* JRFTransformationBlock::GetFaceSetMatrices(i
 
 bool JRFTransformationBlock::ParseBlock()
 {
-    if (!m_pParser || !StoreFilePosition())
-        return false;
-    FreeSteps();
-    m_bDataRead = false;
-    if (!(m_pParser->IsBinary() ? ParseBinary() : ParseText()))
-        return false;
-    m_bParsed = true;
-    return true;
+    return ParseHere(
+        [this]
+        {
+            FreeSteps();
+            m_bDataRead = false;
+            return m_pParser->IsBinary() ? ParseBinary() : ParseText();
+        });
 }
 
 // Steps are counted as the read assigns them: one per "%STEP" line, and one more when matrix
@@ -191,18 +156,15 @@ bool JRFTransformationBlock::ParseText()
 
 bool JRFTransformationBlock::ParseBinary()
 {
-    m_pParser->SetReadCount(0);
-    const int headerSize = m_pParser->ReadOneInt();
-    const int dataSize = m_pParser->ReadOneInt();
+    int headerSize = 0;
+    int dataSize = 0;
+    if (!ReadRecordStart(kTransformationHeaderSize, headerSize, dataSize))
+        return false;
     BKString name = m_pParser->ReadC80AsString();
     const int withIDs = m_pParser->ReadOneInt();
     const int numSteps = m_pParser->ReadOneInt();
-    if (m_pParser->HasError())
-        return FileError(u"Error reading the header record");
-    if (!CheckHeaderSize(headerSize, kTransformationHeaderSize))
+    if (!SkipRecordRest(headerSize))
         return false;
-    if (!m_pParser->SkipBytes(static_cast<int64_t>(headerSize) - kTransformationHeaderSize))
-        return FileError(u"Illegal header size found.");
     // Every step record takes at least 96 bytes of the (always raw) data.
     if (numSteps < 0 || numSteps > JRFStepBlockBase::kMaxStepNumber ||
         static_cast<int64_t>(numSteps) * kTransformationStepBytes > dataSize)
@@ -250,22 +212,19 @@ void JRFTransformationBlock::FreeSteps()
 
 bool JRFTransformationBlock::ReadBlock()
 {
-    if (m_bDataRead)
-        return true;
-    if (!m_pParser || !SeekToData())
-        return false;
-    if (!AllocSteps())
-    {
-        FreeSteps();
-        return Error(u"Error allocating memory");
-    }
-    if (!(m_pParser->IsBinary() ? ReadBinary() : ReadText()))
-    {
-        FreeSteps();
-        return false;
-    }
-    m_bDataRead = true;
-    return true;
+    return ReadDataOnce(
+        [this]
+        {
+            if (!AllocSteps())
+            {
+                FreeSteps();
+                return Error(u"Error allocating memory");
+            }
+            if (m_pParser->IsBinary() ? ReadBinary() : ReadText())
+                return true;
+            FreeSteps();
+            return false;
+        });
 }
 
 // The steps follow the rule of the parse: matrices before the first "%STEP" form step 0,
@@ -456,92 +415,89 @@ BKString JRFTransformationResultBlock::GetDescription()
 
 bool JRFTransformationResultBlock::ParseBlock()
 {
-    if (!m_pParser || !StoreFilePosition())
+    return ParseHere([this] { return m_pParser->IsBinary() ? ParseBinary() : ParseText(); });
+}
+
+bool JRFTransformationResultBlock::ParseBinary()
+{
+    int headerSize = 0;
+    int dataSize = 0;
+    if (!ReadRecordStart(kTransformationResultHeaderSize, headerSize, dataSize))
         return false;
-    if (m_pParser->IsBinary())
+    const int ifsID = m_pParser->ReadOneInt();
+    const int elementID = m_pParser->ReadOneInt();
+    if (!SkipRecordRest(headerSize))
+        return false;
+    // The read takes the 12 floats straight from the file.
+    if (dataSize < kTransformationResultDataSize)
+        return FileError(u"Illegal data size found.");
+    m_iIFSBlockID = ifsID;
+    m_iElementBlockID = elementID;
+    return SkipDataAndCheckEnd(dataSize);
+}
+
+bool JRFTransformationResultBlock::ParseText()
+{
+    BKString line;
+    while (ReadBlockLine(line))
     {
-        m_pParser->SetReadCount(0);
-        const int headerSize = m_pParser->ReadOneInt();
-        const int dataSize = m_pParser->ReadOneInt();
-        const int ifsID = m_pParser->ReadOneInt();
-        const int elementID = m_pParser->ReadOneInt();
-        if (m_pParser->HasError())
-            return FileError(u"Error reading the header record");
-        if (!CheckHeaderSize(headerSize, kTransformationResultHeaderSize))
-            return false;
-        if (!m_pParser->SkipBytes(static_cast<int64_t>(headerSize) -
-                                  kTransformationResultHeaderSize))
-            return FileError(u"Illegal header size found.");
-        // The read takes the 12 floats straight from the file.
-        if (dataSize < kTransformationResultDataSize)
-            return FileError(u"Illegal data size found.");
-        m_iIFSBlockID = ifsID;
-        m_iElementBlockID = elementID;
-        if (!SkipDataAndCheckEnd(dataSize))
-            return false;
+        if (!JRFStartsWith(line, u'%'))
+            continue;
+        const BKString word = JRFLineWord(line, 0);
+        if (word == u"%IFS_BLOCK_ID")
+            m_iIFSBlockID = GetReferenceID(line);
+        else if (word == u"%ELEMENT_BLOCK_ID")
+            m_iElementBlockID = GetReferenceID(line);
+        else
+            m_pParser->Warning(u"Unknown Identifier found in transformation result block.");
     }
-    else
-    {
-        BKString line;
-        while (ReadBlockLine(line))
-        {
-            if (!JRFStartsWith(line, u'%'))
-                continue;
-            const BKString word = JRFLineWord(line, 0);
-            if (word == u"%IFS_BLOCK_ID")
-                m_iIFSBlockID = GetReferenceID(line);
-            else if (word == u"%ELEMENT_BLOCK_ID")
-                m_iElementBlockID = GetReferenceID(line);
-            else
-                m_pParser->Warning(u"Unknown Identifier found in transformation result block.");
-        }
-    }
-    m_bParsed = true;
     return true;
 }
 
 bool JRFTransformationResultBlock::ReadBlock()
 {
-    if (m_bDataRead)
-        return true;
-    if (!m_pParser || !SeekToData())
-        return false;
-    if (!SkipToData())
-        return false;
-    if (!m_pMatrix)
-    {
-        m_pMatrix = new (std::nothrow) BKMatrix4;
-        if (!m_pMatrix)
-            return SetAllocError(BK_LOCATION("JRFTransformationResultBlock::ReadBlock()"));
-    }
-    float groups[12] = {};
-    if (m_pParser->IsBinary())
-    {
-        if (!m_pParser->ReadFloats(groups, 12))
+    return ReadDataOnce(
+        [this]
         {
-            FreeBlock();
-            return FileError(u"Error reading the matrix");
-        }
-    }
-    else
-    {
-        for (int k = 0; k < 4; ++k)
-        {
-            BKString line = m_pParser->ReadLine();
-            // A block that ends before its four lines would read the next block's lines.
-            if (line.IsEmpty() || JRFStartsWith(line, u'*') || JRFStartsWith(line, u'%'))
+            if (!SkipToData())
+                return false;
+            if (!m_pMatrix)
             {
-                if (!line.IsEmpty())
-                    m_pParser->UnreadLine();
-                FreeBlock();
-                return FileError(u"The matrix needs four lines of three values.");
+                m_pMatrix = new (std::nothrow) BKMatrix4;
+                if (!m_pMatrix)
+                    return SetAllocError(BK_LOCATION("JRFTransformationResultBlock::ReadBlock()"));
             }
-            for (int c = 0; c < 3; ++c)
-                groups[3 * k + c] = JRFLineWord(line, c).ToFloat(0.0f);
+            float groups[12] = {};
+            if (!(m_pParser->IsBinary() ? ReadMatrixBinary(groups) : ReadMatrixText(groups)))
+            {
+                FreeBlock();
+                return false;
+            }
+            SetMatrixFromGroups(*m_pMatrix, groups);
+            return true;
+        });
+}
+
+bool JRFTransformationResultBlock::ReadMatrixBinary(float* groups)
+{
+    return m_pParser->ReadFloats(groups, 12) || FileError(u"Error reading the matrix");
+}
+
+bool JRFTransformationResultBlock::ReadMatrixText(float* groups)
+{
+    for (int k = 0; k < 4; ++k)
+    {
+        const BKString line = m_pParser->ReadLine();
+        // A block that ends before its four lines would read the next block's lines.
+        if (line.IsEmpty() || JRFStartsWith(line, u'*') || JRFStartsWith(line, u'%'))
+        {
+            if (!line.IsEmpty())
+                m_pParser->UnreadLine();
+            return FileError(u"The matrix needs four lines of three values.");
         }
+        for (int c = 0; c < 3; ++c)
+            groups[3 * k + c] = JRFLineWord(line, c).ToFloat(0.0f);
     }
-    SetMatrixFromGroups(*m_pMatrix, groups);
-    m_bDataRead = true;
     return true;
 }
 
@@ -594,67 +550,11 @@ bool JRFTransformationResultBlock::FreeBlock()
 // ---------------------------------------------------------------------------------------
 // Transformation step block
 
-namespace
-{
-constexpr int kKavrioTransformationMinHeaderSize = 92;
-constexpr int kKavrioTransformationHeaderSize = 100;
-// Step number, name, time, id count (and the state id when stored).
-constexpr int kKavrioTransformationStepBytes = 92;
-} // namespace
-
 JRFKavrioTransformationBlock::JRFKavrioTransformationBlock(JRFParser* parser, int blockID)
-    : JRFStepBlockBase(parser, blockID)
+    : JRFKavrioResultStepBlock(parser, blockID)
 {
     SetClassName("JRFKavrioTransformationBlock");
     m_iBlockType = JRF_KAVRIOTRANSFORMATION;
-}
-
-JRFKavrioTransformationBlock::~JRFKavrioTransformationBlock()
-{
-    DeleteSteps();
-}
-
-void JRFKavrioTransformationBlock::DeleteSteps()
-{
-    for (int i = 0; i < m_apSteps.GetCount(); ++i)
-        delete m_apSteps[i];
-    m_apSteps.SetSize(0);
-}
-
-void JRFKavrioTransformationBlock::FreeBlockIDs()
-{
-    for (int i = 0; i < m_apSteps.GetCount(); ++i)
-        m_apSteps[i]->m_aBlockIDs.Free();
-}
-
-void JRFKavrioTransformationBlock::AddStep(JRFResultStep* step)
-{
-    if (step)
-        InsertStep(this, m_apSteps, step);
-}
-
-bool JRFKavrioTransformationBlock::AddNewStep(int number, int stateID)
-{
-    JRFResultStep* step = new (std::nothrow) JRFResultStep;
-    if (!step)
-        return SetAllocError(BK_LOCATION("JRFKavrioTransformationBlock::ParseBlock()"));
-    step->m_iStepNumber = number;
-    step->m_iStateID = stateID;
-    return InsertStep(this, m_apSteps, step);
-}
-
-int JRFKavrioTransformationBlock::GetNumResultBlockIDs(int i) const
-{
-    const int k = FindStepIndex(i);
-    return k < 0 ? -1 : m_apSteps[k]->m_aBlockIDs.GetCount();
-}
-
-int JRFKavrioTransformationBlock::GetResultBlockID(int i, int j) const
-{
-    const int k = FindStepIndex(i);
-    if (k < 0 || j < 0 || j >= m_apSteps[k]->m_aBlockIDs.GetCount())
-        return -1;
-    return m_apSteps[k]->m_aBlockIDs[j];
 }
 
 BKString JRFKavrioTransformationBlock::GetDescription()
@@ -679,212 +579,33 @@ BKString JRFKavrioTransformationBlock::GetDescription()
     return text;
 }
 
-bool JRFKavrioTransformationBlock::ParseBlock()
+int JRFKavrioTransformationBlock::ParseDirective(const BKString& word, const BKString& line)
 {
-    if (!m_pParser || !StoreFilePosition())
-        return false;
-    DeleteSteps();
-    m_bDataRead = false;
-    if (!(m_pParser->IsBinary() ? ParseBinary() : ParseText()))
-    {
-        DeleteSteps();
-        return false;
-    }
-    m_bParsed = true;
-    return true;
+    if (word != u"%DESCRIPTION")
+        return 0;
+    m_sDescription = GetQuotedString(line);
+    return 1;
 }
 
-bool JRFKavrioTransformationBlock::ParseText()
+void JRFKavrioTransformationBlock::ReadHeaderFields(int headerSize)
 {
-    m_iFirstStepNumber = 1;
-    if (!AddNewStep(1, 1))
-        return false;
-    bool idSeen = false;
-    BKString line;
-    while (ReadBlockLine(line))
-    {
-        if (!JRFStartsWith(line, u'%'))
-        {
-            idSeen = true;
-            continue;
-        }
-        const BKString word = JRFLineWord(line, 0);
-        if (word == u"%NAME")
-            m_sName = GetQuotedString(line);
-        else if (word == u"%DESCRIPTION")
-            m_sDescription = GetQuotedString(line);
-        else if (word == u"%RESULT_ID")
-            m_iResultID = GetReferenceID(line);
-        else if (word == u"%STEP")
-        {
-            const int n = JRFLineIntWord(line, 1);
-            if (!CheckStepNumber(this, n))
-                return false;
-            if (!idSeen)
-            {
-                // Before the first id line "%STEP" names the first (and only) record.
-                m_apSteps[0]->m_iStepNumber = n;
-                m_apSteps[0]->m_iStateID = n;
-                m_iFirstStepNumber = n;
-            }
-            else if (!AddNewStep(n, n))
-                return false;
-        }
-        else if (word != u"%STEPNAME" && word != u"%STEPTIME")
-            return FileError(u"Illegal directive found.");
-    }
-    return true;
+    m_iResultID = ReadOptionalInt(headerSize, -1);
+    m_bStateIDsStored = ReadOptionalInt(headerSize, 0) != 0;
 }
 
-bool JRFKavrioTransformationBlock::ParseBinary()
+bool JRFKavrioTransformationBlock::WriteHeaderFields()
 {
-    int headerSize = 0;
-    int dataSize = 0;
-    if (!ReadRecordStart(kKavrioTransformationMinHeaderSize, headerSize, dataSize))
-        return false;
-    BKString name = m_pParser->ReadC80AsString();
-    const int numSteps = m_pParser->ReadOneInt();
-    const int resultID = ReadOptionalInt(m_pParser, headerSize, -1);
-    const int stateIDs = ReadOptionalInt(m_pParser, headerSize, 0);
-    if (!SkipRecordRest(headerSize))
-        return false;
-    m_bStateIDsStored = stateIDs != 0;
-    const int64_t stepBytes = kKavrioTransformationStepBytes + (m_bStateIDsStored ? 4 : 0);
-    if (numSteps < 0 || numSteps > kMaxStepNumber || dataSize < 0 ||
-        static_cast<int64_t>(numSteps) * stepBytes > GetPayloadLimit(dataSize))
-        return FileError(
-            BKString::Formatted(u"Number of steps (%d) does not fit the data section.", numSteps));
-    name.Trim();
-    m_sName = name;
-    m_iResultID = resultID;
-    if (numSteps > 0 && !m_apSteps.SetSize(numSteps))
-        return SetAllocError(BK_LOCATION("JRFKavrioTransformationBlock::ParseBlock()"));
-    for (int i = 0; i < numSteps; ++i)
-    {
-        m_apSteps[i] = new (std::nothrow) JRFResultStep;
-        if (!m_apSteps[i])
-            return SetAllocError(BK_LOCATION("JRFKavrioTransformationBlock::ParseBlock()"));
-        m_apSteps[i]->m_iStepNumber = i + 1;
-    }
-    return SkipDataAndCheckEnd(dataSize);
+    return m_pParser->Write(m_iResultID) && m_pParser->Write(1);
 }
 
-bool JRFKavrioTransformationBlock::ReadBlock()
+void JRFKavrioTransformationBlock::WriteTextDirectives()
 {
-    if (m_bDataRead)
-        return true;
-    if (!m_pParser || !SeekToData())
-        return false;
-    if (GetNumSteps() == 0)
-        return Error(u"No steps in transformation step block (*KAVRIOTRANSFORMATION)");
-    FreeBlockIDs();
-    if (!(m_pParser->IsBinary() ? ReadBinary() : ReadText()))
-    {
-        FreeBlockIDs();
-        return false;
-    }
-    m_bDataRead = true;
-    return true;
-}
-
-// The ids go to the record that the parse made for their "%STEP" line, found by its number
-// (the parse keeps the records sorted). A group whose number repeats an earlier one was
-// refused by the parse; its lines are passed over.
-bool JRFKavrioTransformationBlock::ReadText()
-{
-    int current = m_iFirstStepNumber;
-    bool idSeen = false;
-    bool skipping = false;
-    BKIntArray seen;
-    BKIntArray scratch;
-    int64_t total = 0;
-    BKString line;
-    while (ReadBlockLine(line))
-    {
-        if (JRFStartsWith(line, u'%'))
-        {
-            const BKString word = JRFLineWord(line, 0);
-            // Before the first id line every "%STEP" names the first record.
-            if (word == u"%STEP" && idSeen)
-            {
-                current = JRFLineIntWord(line, 1);
-                bool added = false;
-                if (!seen.InsertSortedUnique(current, &added))
-                    return SetAllocError(BK_LOCATION("JRFKavrioTransformationBlock::ReadBlock()"));
-                skipping = !added;
-            }
-            else if ((word == u"%STEPNAME" || word == u"%STEPTIME") && !skipping)
-            {
-                JRFStep* step = GetStepByNumber(current);
-                if (!step)
-                    return Error(u"Step not found when the file was parsed.");
-                if (word == u"%STEPNAME")
-                    step->m_sStepName = GetQuotedString(line);
-                else
-                    step->m_fStepTime = JRFLineWord(line, 1).ToFloat(0.0f);
-            }
-            continue;
-        }
-        if (!idSeen)
-        {
-            idSeen = true;
-            if (!seen.Add(current))
-                return SetAllocError(BK_LOCATION("JRFKavrioTransformationBlock::ReadBlock()"));
-        }
-        BKIntArray* ids = &scratch;
-        if (!skipping)
-        {
-            const int index = GetStepIndex(current);
-            if (index < 0)
-                return Error(u"Step not found when the file was parsed.");
-            ids = &m_apSteps[index]->m_aBlockIDs;
-        }
-        else
-            scratch.SetCount(0);
-        const int before = ids->GetCount();
-        m_pParser->UnreadLine();
-        if (!ReadIDList(*ids))
-            return false;
-        total += ids->GetCount() - before;
-        if (total > kMaxIDListLength)
-            return FileError(
-                BKString::Formatted(u"Too many ids in list (more than %d).", kMaxIDListLength));
-    }
-    return !m_pParser->HasError() || FileError(u"Error reading the block ids");
-}
-
-bool JRFKavrioTransformationBlock::ReadBinary()
-{
-    if (!SkipToData() || !LoadDataSection())
-        return false;
-    JRFDataSectionGuard guard(m_pParser);
-    for (int i = 0; i < GetNumSteps(); ++i)
-    {
-        JRFResultStep* step = m_apSteps[i];
-        const int number = m_pParser->ReadOneInt();
-        BKString name = m_pParser->ReadC80AsString();
-        const float time = m_pParser->ReadOneFloat();
-        const int n = m_pParser->ReadOneInt();
-        const int stateID = m_bStateIDsStored ? m_pParser->ReadOneInt() : number;
-        if (m_pParser->HasError())
-            return FileError(u"Error reading a step record");
-        if (!CheckStepNumber(this, number))
-            return false;
-        step->m_iStepNumber = number;
-        step->m_sStepName = name;
-        step->m_fStepTime = time;
-        step->m_iStateID = stateID < 0 ? number : stateID;
-        if (n < 0 || static_cast<int64_t>(n) * 4 > m_pParser->GetAvailableBytes())
-            return FileError(BKString::Formatted(
-                u"Number of block ids (%d) of step %d does not fit the data section.", n, number));
-        if (n > 0)
-        {
-            if (!ReadData(step->m_aBlockIDs, 1, n, nullptr))
-                return false;
-            step->m_aBlockIDs.SetCount(n);
-        }
-    }
-    return true;
+    if (!m_sName.IsBlank())
+        m_pParser->WriteLine(QuotedLine(u"%NAME", m_sName));
+    if (!m_sDescription.IsBlank())
+        m_pParser->WriteLine(QuotedLine(u"%DESCRIPTION", m_sDescription));
+    if (m_iResultID >= 0)
+        m_pParser->WriteLine(BKString(u"%RESULT_ID #") + m_iResultID);
 }
 
 bool JRFKavrioTransformationBlock::ResolveReferences()
@@ -903,85 +624,6 @@ bool JRFKavrioTransformationBlock::ResolveReferences()
                     u"in file. Referenced in step %d",
                     step->m_aBlockIDs[k], step->m_iStepNumber));
     }
-    return true;
-}
-
-bool JRFKavrioTransformationBlock::WriteBlock()
-{
-    if (!m_pParser)
-        return false;
-    if (GetNumSteps() == 0)
-        return Error(u"No steps in block");
-    if (!WriteBlockHeader())
-        return Error(u"Error writing the header");
-    if (!(m_pParser->IsBinary() ? WriteBinary() : WriteText()))
-        return false;
-    return WriteBlockEnd() || FileError(u"Error writing the block end");
-}
-
-bool JRFKavrioTransformationBlock::WriteText()
-{
-    if (!m_sName.IsBlank())
-        m_pParser->WriteLine(QuotedLine(u"%NAME", m_sName));
-    if (!m_sDescription.IsBlank())
-        m_pParser->WriteLine(QuotedLine(u"%DESCRIPTION", m_sDescription));
-    if (m_iResultID >= 0)
-        m_pParser->WriteLine(BKString(u"%RESULT_ID #") + m_iResultID);
-    for (int i = 0; i < GetNumSteps(); ++i)
-    {
-        const JRFResultStep* step = m_apSteps[i];
-        m_pParser->WriteLine(BKString(u"%STEP ") + step->m_iStepNumber);
-        if (!step->m_sStepName.IsBlank())
-            m_pParser->WriteLine(QuotedLine(u"%STEPNAME", step->m_sStepName));
-        if (step->HasStepTime())
-            m_pParser->WriteLine(
-                BKString(u"%STEPTIME ") +
-                BKString::Formatted(u"%g", static_cast<double>(step->m_fStepTime)));
-        if (step->m_aBlockIDs.GetCount() > 0)
-            WriteIDList(step->m_aBlockIDs);
-    }
-    return !m_pParser->HasError() || FileError(u"Error writing data block to file");
-}
-
-bool JRFKavrioTransformationBlock::WriteBinary()
-{
-    int64_t length = 0;
-    for (int i = 0; i < GetNumSteps(); ++i)
-        length += kKavrioTransformationStepBytes + 4 +
-                  4 * static_cast<int64_t>(m_apSteps[i]->m_aBlockIDs.GetCount());
-    if (length > INT_MAX)
-        return Error(u"Too many block ids to write");
-    if (!m_pParser->StartWriteDataBlock(static_cast<int>(length)))
-        return SetAllocError(BK_LOCATION("JRFKavrioTransformationBlock::WriteBlock()"));
-    for (int i = 0; i < GetNumSteps(); ++i)
-    {
-        const JRFResultStep* step = m_apSteps[i];
-        m_pParser->Write(step->m_iStepNumber);
-        WriteName80(step->m_sStepName);
-        m_pParser->Write(step->m_fStepTime);
-        m_pParser->Write(step->m_aBlockIDs.GetCount());
-        m_pParser->Write(step->m_iStateID);
-        for (int k = 0; k < step->m_aBlockIDs.GetCount(); ++k)
-            m_pParser->Write(step->m_aBlockIDs[k]);
-    }
-    int dataSize = 0;
-    if (!m_pParser->FinishWriteDataBlock(dataSize))
-        return FileError(u"Error writing data block to file");
-    m_pParser->Write(kKavrioTransformationHeaderSize);
-    m_pParser->Write(dataSize);
-    WriteName80(m_sName);
-    m_pParser->Write(GetNumSteps());
-    m_pParser->Write(m_iResultID);
-    m_pParser->Write(1);
-    if (m_pParser->HasError() || !m_pParser->WriteDataBlock())
-        return FileError(u"Error writing data block to file");
-    return true;
-}
-
-bool JRFKavrioTransformationBlock::FreeBlock()
-{
-    FreeBlockIDs();
-    m_bDataRead = false;
     return true;
 }
 
@@ -1081,14 +723,13 @@ bool JRFPositionResultBlock::AllocResults(int n, bool withItemReferences)
 
 bool JRFPositionResultBlock::ParseBlock()
 {
-    if (!m_pParser || !StoreFilePosition())
-        return false;
-    FreeResults();
-    m_bDataRead = false;
-    if (!(m_pParser->IsBinary() ? ParseBinary() : ParseText()))
-        return false;
-    m_bParsed = true;
-    return true;
+    return ParseHere(
+        [this]
+        {
+            FreeResults();
+            m_bDataRead = false;
+            return m_pParser->IsBinary() ? ParseBinary() : ParseText();
+        });
 }
 
 bool JRFPositionResultBlock::ParseText()
@@ -1157,57 +798,51 @@ bool JRFPositionResultBlock::ParseText()
 
 bool JRFPositionResultBlock::ParseBinary()
 {
-    m_pParser->SetReadCount(0);
-    int fields[12];
+    int headerSize = 0;
+    int dataSize = 0;
+    if (!ReadRecordStart(kPositionResultHeaderSize, headerSize, dataSize))
+        return false;
+    // Dimension, map-to type and block, id mapping, the two global flags, the number of
+    // results and the vector color.
+    int fields[10];
     for (int& field : fields)
         field = m_pParser->ReadOneInt();
     const float scalingFactor = m_pParser->ReadOneFloat();
-    if (m_pParser->HasError())
-        return FileError(u"Error reading the header record");
-    const int headerSize = fields[0];
-    const int dataSize = fields[1];
-    if (!CheckHeaderSize(headerSize, kPositionResultHeaderSize))
+    if (!SkipRecordRest(headerSize))
         return false;
-    if (!m_pParser->SkipBytes(static_cast<int64_t>(headerSize) - kPositionResultHeaderSize))
-        return FileError(u"Illegal header size found.");
-    const int dimension = fields[2];
+    const int dimension = fields[0];
     if (dimension != 1 && dimension != 3)
         return FileError(u"Wrong number of dimensions. Only 1 and 3 accepted");
-    const int idMapping = fields[5];
-    const int numResults = fields[8];
+    const int idMapping = fields[3];
+    const int numResults = fields[6];
     const bool references = idMapping == MAP_ID || idMapping == MAP_INDEX;
     if (numResults < 0 || dataSize < 0 ||
         numResults * PositionRecordBytes(dimension, references) > GetPayloadLimit(dataSize))
         return FileError(BKString::Formatted(
             u"Number of results (%d) does not fit the data section.", numResults));
     m_iDimension = dimension;
-    m_iMapToType = fields[3];
-    m_iMapToBlockID = fields[4];
+    m_iMapToType = fields[1];
+    m_iMapToBlockID = fields[2];
     m_iIDMapping = idMapping;
-    m_bGlobalPositions = fields[6] == 1;
-    m_bGlobalResults = fields[7] == 1;
+    m_bGlobalPositions = fields[4] == 1;
+    m_bGlobalResults = fields[5] == 1;
     m_iNumResults = numResults;
     for (int c = 0; c < 3; ++c)
-        m_aucVectorColor[c] = static_cast<uint8_t>(fields[9 + c] & 0xFF);
+        m_aucVectorColor[c] = static_cast<uint8_t>(fields[7 + c] & 0xFF);
     m_fScalingFactor = scalingFactor;
     return SkipDataAndCheckEnd(dataSize);
 }
 
 bool JRFPositionResultBlock::ReadBlock()
 {
-    if (m_bDataRead)
-        return true;
-    if (!m_pParser || !SeekToData())
-        return false;
-    if (!SkipToData())
-        return false;
-    if (!(m_pParser->IsBinary() ? ReadBinary() : ReadText()))
-    {
-        FreeResults();
-        return false;
-    }
-    m_bDataRead = true;
-    return true;
+    return ReadDataOnce(
+        [this]
+        {
+            if (SkipToData() && (m_pParser->IsBinary() ? ReadBinary() : ReadText()))
+                return true;
+            FreeResults();
+            return false;
+        });
 }
 
 // Result lines are taken as the parse counted them (directive lines among them are passed
@@ -1495,8 +1130,8 @@ bool JRFKavrioPositionResultBlock::AllocSteps()
 
 void JRFKavrioPositionResultBlock::AddStep(JRFResultStep* step)
 {
-    if (step)
-        InsertStep(this, m_apSteps, step);
+    if (step && InsertStep(m_apSteps, step) == 0)
+        RefuseRepeatedStep();
 }
 
 int JRFKavrioPositionResultBlock::FindStep(int i, const BKIntArray** ids) const
@@ -1536,15 +1171,14 @@ int JRFKavrioPositionResultBlock::GetResultBlockID(int i, int j) const
 
 bool JRFKavrioPositionResultBlock::ParseBlock()
 {
-    if (!m_pParser || !StoreFilePosition())
-        return false;
-    FreeSteps();
-    m_aIDCounts.Free();
-    m_bDataRead = false;
-    if (!(m_pParser->IsBinary() ? ParseBinary() : ParseText()))
-        return false;
-    m_bParsed = true;
-    return true;
+    return ParseHere(
+        [this]
+        {
+            FreeSteps();
+            m_aIDCounts.Free();
+            m_bDataRead = false;
+            return m_pParser->IsBinary() ? ParseBinary() : ParseText();
+        });
 }
 
 bool JRFKavrioPositionResultBlock::ParseText()
@@ -1603,18 +1237,15 @@ bool JRFKavrioPositionResultBlock::ParseText()
 
 bool JRFKavrioPositionResultBlock::ParseBinary()
 {
-    m_pParser->SetReadCount(0);
-    const int headerSize = m_pParser->ReadOneInt();
-    const int dataSize = m_pParser->ReadOneInt();
+    int headerSize = 0;
+    int dataSize = 0;
+    if (!ReadRecordStart(kKavrioPositionHeaderSize, headerSize, dataSize))
+        return false;
     const int resultID = m_pParser->ReadOneInt();
     BKString name = m_pParser->ReadC80AsString();
     const int numSteps = m_pParser->ReadOneInt();
-    if (m_pParser->HasError())
-        return FileError(u"Error reading the header record");
-    if (!CheckHeaderSize(headerSize, kKavrioPositionHeaderSize))
+    if (!SkipRecordRest(headerSize))
         return false;
-    if (!m_pParser->SkipBytes(static_cast<int64_t>(headerSize) - kKavrioPositionHeaderSize))
-        return FileError(u"Illegal header size found.");
     if (numSteps < 0 || numSteps > kMaxStepNumber || dataSize < 0 ||
         static_cast<int64_t>(numSteps) * kKavrioPositionStepBytes > GetPayloadLimit(dataSize))
         return FileError(
@@ -1628,17 +1259,14 @@ bool JRFKavrioPositionResultBlock::ParseBinary()
 
 bool JRFKavrioPositionResultBlock::ReadBlock()
 {
-    if (m_bDataRead)
-        return true;
-    if (!m_pParser || !SeekToData())
-        return false;
-    if (!(m_pParser->IsBinary() ? ReadBinary() : ReadText()))
-    {
-        FreeSteps();
-        return false;
-    }
-    m_bDataRead = true;
-    return true;
+    return ReadDataOnce(
+        [this]
+        {
+            if (m_pParser->IsBinary() ? ReadBinary() : ReadText())
+                return true;
+            FreeSteps();
+            return false;
+        });
 }
 
 // Steps follow the rule of the parse: "%STEP" lines before the first id line describe the
