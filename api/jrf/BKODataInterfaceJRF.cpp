@@ -131,6 +131,17 @@ void PartTarget(const BKDataFEMPart& part, int kind, int& sourceID, int& expecte
     expected = count > INT32_MAX ? INT32_MAX : static_cast<int>(count);
 }
 
+// Whether a part is one that a result block of the mapping kind onto block target applies
+// to; n: the number of values the part expects.
+bool PartIsTarget(const BKDataFEMPart* part, int kind, int target, int& n)
+{
+    if (!part)
+        return false;
+    int source = -1;
+    PartTarget(*part, kind, source, n);
+    return source == target;
+}
+
 // Value index of item j of a part for node (kind 0) or element (kind 1) results.
 int ItemValueIndex(const BKDataFEMPart& part, int kind, bool blockHasIDs,
                    const JRFResultBlock& block, int j)
@@ -1484,12 +1495,8 @@ bool BKDataJRFInterface::ApplyScalarResultBlock(BKDataFEMGeometry& geometry, JRF
     for (int i = 0; i < geometry.GetNumParts(); ++i)
     {
         const BKDataFEMPart* part = geometry.GetPart(i);
-        if (!part)
-            continue;
-        int source = -1;
         int n = 0;
-        PartTarget(*part, kind, source, n);
-        if (source != target)
+        if (!PartIsTarget(part, kind, target, n))
             continue;
         if (ids && kind != JRF_MAP_PER_NODE && kind != JRF_MAP_PER_ELEMENT)
             return SetError(location, kInconsistentData,
@@ -1563,12 +1570,8 @@ bool BKDataJRFInterface::ApplyVectorResultBlock(BKDataFEMGeometry& geometry, JRF
     for (int i = 0; i < geometry.GetNumParts(); ++i)
     {
         const BKDataFEMPart* part = geometry.GetPart(i);
-        if (!part)
-            continue;
-        int source = -1;
         int n = 0;
-        PartTarget(*part, kind, source, n);
-        if (source != target)
+        if (!PartIsTarget(part, kind, target, n))
             continue;
         BKDataPartVectorResult* partResult = result.GetPartResult(i);
         if (!partResult)
@@ -1735,34 +1738,23 @@ bool BKDataJRFInterface::GetVisibility(const BKFEMResultSpec& spec, BKDataVisibi
                                        BKProgress* progress)
 {
     const BKString location = BK_LOCATION("BKDataJRFInterface::GetVisibility");
-    const int stateIndex = GetStateIndex(spec.m_iStateID);
     auto* block =
         FindTyped<JRFKavrioVisibilityBlock>(m_pParser, JRF_KAVRIOVISIBILITY, spec.m_iResultID);
-    BKDataFEMGeometry* geometry = spec.GetGeometry();
-    if (!block)
-        return SetError(location, kBlockNotFound, BKString()), EmptyAndFail(result);
-    if (!block->ReadBlock())
-        return PropagateError(location, block, BKString()), EmptyAndFail(result);
-    if (!geometry || !result.SetNumParts(geometry->GetNumParts()))
-        return SetAllocError(location), EmptyAndFail(result);
-    BKProgress::Message(progress, u"Getting Visibility Result...");
-    const uint8_t visible = block->m_bDefaultVisible ? 1 : 0;
-    const bool ok = ApplyListedBlocks(
-        *this, location, *m_pParser, *block, stateIndex, JRF_RESULTS, u"*KAVRIOVISIBILITY",
+    const bool ok = GetStepResult(
+        spec, block, result, location, u"Getting Visibility Result...", u"*KAVRIOVISIBILITY",
         u"Error applying visibility results from JRF file.", progress,
-        [&](JRFBlock& data)
+        [&](BKDataFEMGeometry& geometry, JRFResultBlock& values)
         {
-            auto* values = dynamic_cast<JRFResultBlock*>(&data);
-            const int target = values ? values->GetMapToBlockID(JRF_MAP_PER_ELEMENT) : -1;
-            if (!values || target < 0 || values->GetDimension() != 1 ||
-                values->m_aScalarValues.GetCount() == 0)
+            const uint8_t visible = block->m_bDefaultVisible ? 1 : 0;
+            const int target = values.GetMapToBlockID(JRF_MAP_PER_ELEMENT);
+            if (target < 0 || values.GetDimension() != 1 || values.m_aScalarValues.GetCount() == 0)
                 return true;
-            const BKFloatArray& flags = values->m_aScalarValues;
+            const BKFloatArray& flags = values.m_aScalarValues;
             const int numValues = flags.GetCount();
-            const bool ids = values->HasIDs();
-            for (int i = 0; i < geometry->GetNumParts(); ++i)
+            const bool ids = values.HasIDs();
+            for (int i = 0; i < geometry.GetNumParts(); ++i)
             {
-                const BKDataFEMPart* part = geometry->GetPart(i);
+                const BKDataFEMPart* part = geometry.GetPart(i);
                 if (!part || part->GetSourceIDs().m_aiIDs[0] != target)
                     continue;
                 const int n = part->GetNumElements();
@@ -1790,7 +1782,7 @@ bool BKDataJRFInterface::GetVisibility(const BKFEMResultSpec& spec, BKDataVisibi
                 for (int p = 0; p < c; ++p)
                 {
                     const int index =
-                        byID ? ItemValueIndex(*part, JRF_MAP_PER_ELEMENT, true, *values, p) : p;
+                        byID ? ItemValueIndex(*part, JRF_MAP_PER_ELEMENT, true, values, p) : p;
                     if (index >= 0 && index < numValues && flags[index] > 0.5f)
                         (*array)[p] = visible ? 0 : 1;
                 }
@@ -1798,10 +1790,9 @@ bool BKDataJRFInterface::GetVisibility(const BKFEMResultSpec& spec, BKDataVisibi
             }
             return true;
         });
-    if (!ok)
-        return EmptyAndFail(result);
-    result.SetID(spec.m_iResultID);
-    return true;
+    if (ok)
+        result.SetID(spec.m_iResultID);
+    return ok;
 }
 
 bool BKDataJRFInterface::GetElementResult(const BKFEMResultSpec& spec, BKDataElementResult& result,

@@ -308,6 +308,26 @@ bool JRFBlock::SkipRecordRest(int headerSize)
     return true;
 }
 
+bool JRFBlock::SkipBlockContent(int& headerSize)
+{
+    headerSize = 0;
+    if (!m_pParser->IsBinary())
+    {
+        SkipBlockLines();
+        return true;
+    }
+    const int size = m_pParser->ReadOneInt();
+    const int dataSize = m_pParser->ReadOneInt();
+    if (m_pParser->HasError())
+        return FileError(u"Error reading the header record");
+    if (size < 8 || !m_pParser->SkipBytes(static_cast<int64_t>(size) - 8))
+        return FileError(u"Illegal header size found.");
+    if (!SkipDataAndCheckEnd(dataSize))
+        return false;
+    headerSize = size;
+    return true;
+}
+
 bool JRFBlock::ReadBlockLine(BKString& line)
 {
     line = m_pParser->ReadLine();
@@ -383,6 +403,14 @@ bool JRFBlock::FileError(const BKString& message)
                            JRFBlockTypeToKeyword(m_iBlockType), m_iBlockID, text.GetText());
 }
 
+void JRFBlock::GetDescriptionOrBlockID(const BKString& line, BKString& text, int32_t& blockID)
+{
+    if (line.Find(u'#') >= 0)
+        blockID = GetReferenceID(line);
+    else
+        text = GetQuotedString(line);
+}
+
 BKString JRFBlock::GetQuotedString(const BKString& line)
 {
     const int first = line.Find(u'"');
@@ -437,6 +465,27 @@ bool JRFBlock::WriteTextHeader()
     if (m_pParser->IsBinary())
         return Error(kTextFilesOnlyMessage);
     return WriteBlockHeader() || Error(u"Error writing the header");
+}
+
+bool JRFBlock::StartWriteBlock()
+{
+    if (m_bParsed && !m_bDataRead && !ReadBlock())
+        return false;
+    return WriteBlockHeader() || Error(u"Error writing the header");
+}
+
+bool JRFBlock::WriteCountRecordAndData(int count)
+{
+    int dataSize = 0;
+    if (!m_pParser->FinishWriteDataBlock(dataSize))
+        return FileError(u"Error writing data block to file");
+    uint8_t record[12];
+    JRFPutInt(record, 12);
+    JRFPutInt(record + 4, dataSize);
+    JRFPutInt(record + 8, count);
+    if (!m_pParser->Write(record, 12) || !m_pParser->WriteDataBlock())
+        return FileError(u"Error writing data block to file");
+    return true;
 }
 
 bool JRFBlock::WriteBlockEnd()
@@ -702,25 +751,7 @@ JRFUnknownBlock::JRFUnknownBlock(JRFParser* parser, int blockID, int keywordType
 
 bool JRFUnknownBlock::ParseBlock()
 {
-    return ParseHere(
-        [this]
-        {
-            if (!m_pParser->IsBinary())
-            {
-                SkipBlockLines();
-                return true;
-            }
-            const int headerSize = m_pParser->ReadOneInt();
-            const int dataSize = m_pParser->ReadOneInt();
-            if (m_pParser->HasError())
-                return FileError(u"Error reading the header record");
-            if (headerSize < 8 || !m_pParser->SkipBytes(static_cast<int64_t>(headerSize) - 8))
-                return FileError(u"Illegal header size found.");
-            if (!SkipDataAndCheckEnd(dataSize))
-                return false;
-            m_iHeaderSize = headerSize;
-            return true;
-        });
+    return ParseHere([this] { return SkipBlockContent(m_iHeaderSize); });
 }
 
 bool JRFUnknownBlock::ReadBlock()
@@ -736,6 +767,12 @@ bool JRFUnknownBlock::WriteBlock()
 int JRFUnknownBlock::GetNumEntries()
 {
     return m_iHeaderSize + m_iDataSize;
+}
+
+bool JRFBlock::FreeBlock()
+{
+    m_bDataRead = false;
+    return true;
 }
 
 bool JRFUnknownBlock::FreeBlock()

@@ -132,7 +132,9 @@ public:
     virtual bool ReadBlock() = 0;
     virtual bool WriteBlock() = 0;
     virtual int GetNumEntries() = 0;
-    virtual bool FreeBlock() = 0;
+    // Releases the data read; the base only clears the data-read flag (what the data
+    // read left in the block stays until the next read).
+    virtual bool FreeBlock();
 
     // The new count. Release deletes the block when the count drops to 0 or below and then
     // answers 0.
@@ -179,6 +181,10 @@ public:
     bool ReadBlockLine(BKString& line);
     // Text: reads the lines of this block up to the next block's header line or the end.
     void SkipBlockLines();
+    // The parse of a block whose content is passed over: the text lines up to the next
+    // block, or the binary header record (at least its two size words, the size given
+    // back) and the data section behind it. A text block gives a header size of 0.
+    bool SkipBlockContent(int& headerSize);
 
     // The frames the blocks' ParseBlock and ReadBlock share. ParseHere stores the data
     // position and parses through parse(); the block counts as parsed when that succeeds.
@@ -233,6 +239,9 @@ public:
     static BKString GetQuotedString(const BKString& line);
     // The integer after the first "#", up to the next "#" or the end; 0 when none.
     static int GetReferenceID(const BKString& text);
+    // A "%DESCRIPTION" line: a description block id after "#" into blockID, else the quoted
+    // text into text.
+    static void GetDescriptionOrBlockID(const BKString& line, BKString& text, int32_t& blockID);
 
     // Parses this block at the other block's data position.
     bool ParseAt(JRFBlock* other);
@@ -243,6 +252,13 @@ public:
     // The start of a text-only kind's WriteBlock: Error "Block not parsed" for a block that
     // was not parsed, the text-only error in a binary file; then the header line.
     bool WriteTextHeader();
+    // The start of WriteBlock for kinds that may come from a file: the data are read first
+    // when the block is parsed and not read; then the header ("Error writing the header").
+    bool StartWriteBlock();
+    // Binary: ends the data section begun with StartWriteDataBlock and writes the 12-byte
+    // header record {12, data size, count}, then the section ("Error writing data block to
+    // file").
+    bool WriteCountRecordAndData(int count);
 
     // Item readers from text lines (one line per item) or binary values (the loaded data
     // section or the file). All need a parsed block and a non-zero count, check the buffers

@@ -99,7 +99,113 @@ bool IsElementGroupDirective(const BKString& line)
 }
 } // namespace
 
-JRFElementBlock::JRFElementBlock(JRFParser* parser, int blockID) : JRFBlock(parser, blockID)
+JRFPartBlock::~JRFPartBlock()
+{
+    delete[] m_pfColor;
+}
+
+BKString JRFPartBlock::GetName() const
+{
+    return m_strName.IsEmpty() ? m_strDescription : m_strName;
+}
+
+bool JRFPartBlock::SetColor(const float* rgb)
+{
+    if (!m_pfColor)
+        m_pfColor = new (std::nothrow) float[3];
+    if (!m_pfColor)
+        return Error(u"Error Allocation memory");
+    std::memcpy(m_pfColor, rgb, 3 * sizeof(float));
+    return true;
+}
+
+int JRFPartBlock::ApplyPartDirective(const BKString& line)
+{
+    if (JRFLineIsDirective(line, u"%NO_ID"))
+        m_bWithIDs = false;
+    else if (JRFLineIsDirective(line, u"%WITH_ID"))
+        m_bWithIDs = true;
+    else if (JRFLineIsDirective(line, u"%NAME"))
+        m_strName = GetQuotedString(line);
+    else if (JRFLineIsDirective(line, u"%COLORS"))
+    {
+        float rgb[3];
+        for (int i = 0; i < 3; ++i)
+            rgb[i] = JRFLineFloatWord(line, i + 1);
+        if (!SetColor(rgb))
+            return -1;
+    }
+    else if (JRFLineIsDirective(line, u"%PART_ID"))
+        m_iPartID = JRFLineIntWord(line, 1);
+    else if (JRFLineIsDirective(line, u"%MAP_NODE_IDS"))
+        m_uMapNodeIDs = JRF_MAP_NODE_IDS;
+    else if (JRFLineIsDirective(line, u"%MAP_NODE_INDICES"))
+        m_uMapNodeIDs = JRF_MAP_NODE_INDICES;
+    else
+        return 0;
+    return 1;
+}
+
+void JRFPartBlock::ReadPartHeader(PartHeader& header)
+{
+    header.nodeBlockID = m_pParser->ReadOneInt();
+    header.text = m_pParser->ReadC80AsString();
+    for (float& c : header.color)
+        c = m_pParser->ReadOneFloat();
+    header.withIDs = m_pParser->ReadOneInt();
+}
+
+void JRFPartBlock::ReadPartHeaderEnd(int headerSize, PartHeader& header)
+{
+    if (m_pParser->GetReadCount() < headerSize)
+        header.partID = m_pParser->ReadOneInt();
+    if (m_pParser->GetReadCount() < headerSize)
+        header.kind = m_pParser->ReadOneInt();
+}
+
+bool JRFPartBlock::TakePartHeader(const PartHeader& header)
+{
+    m_iNodeBlockID = header.nodeBlockID;
+    m_strDescription = header.text;
+    m_iPartID = header.partID;
+    m_uMapNodeIDs = static_cast<uint8_t>(header.kind & 0xFF);
+    m_bWithIDs = header.withIDs == 1;
+    return header.color[0] < 0.0f || SetColor(header.color);
+}
+
+void JRFPartBlock::WritePartDirectives(bool withIDs, bool holdsIDs)
+{
+    m_pParser->WriteLine(BKString(withIDs ? u"%WITH_ID" : u"%NO_ID"));
+    m_pParser->WriteLine(BKString(holdsIDs ? u"%MAP_NODE_IDS" : u"%MAP_NODE_INDICES"));
+    if (m_iPartID >= 0)
+        m_pParser->WriteLine(u"%%PART_ID %d", m_iPartID);
+}
+
+bool JRFPartBlock::WritePartHeaderAndData(bool withIDs, bool holdsIDs, int count1, int count2)
+{
+    int dataSize = 0;
+    if (!m_pParser->FinishWriteDataBlock(dataSize))
+        return FileError(u"Error writing data block to file");
+    uint8_t record[kElementHeaderSize];
+    JRFPutInt(record, kElementHeaderSize);
+    JRFPutInt(record + 4, dataSize);
+    JRFPutInt(record + 8, m_iNodeBlockID);
+    // The name, or the text a binary block came with, so that it survives.
+    JRFPutC80(record + 12, GetName());
+    JRFPutFloat(record + 92, -1.0f);
+    JRFPutFloat(record + 96, -1.0f);
+    JRFPutFloat(record + 100, -1.0f);
+    JRFPutInt(record + 104, withIDs ? 1 : 0);
+    JRFPutInt(record + 108, count1);
+    JRFPutInt(record + 112, count2);
+    JRFPutInt(record + 116, m_iPartID);
+    JRFPutInt(record + 120, holdsIDs ? JRF_MAP_NODE_IDS : JRF_MAP_NODE_INDICES);
+    if (!m_pParser->Write(record, kElementHeaderSize) || !m_pParser->WriteDataBlock())
+        return FileError(u"Error writing data block to file");
+    return true;
+}
+
+JRFElementBlock::JRFElementBlock(JRFParser* parser, int blockID) : JRFPartBlock(parser, blockID, -1)
 {
     SetClassName("JRFElementBlock");
     m_iBlockType = JRF_ELEMENTS;
@@ -109,7 +215,6 @@ JRFElementBlock::~JRFElementBlock()
 {
     FreeBlock();
     FreeGroups();
-    delete[] m_pfColor;
 }
 
 void JRFElementBlock::FreeGroups()
@@ -191,11 +296,6 @@ bool JRFElementBlock::HasElementIDs() const
     return false;
 }
 
-BKString JRFElementBlock::GetName() const
-{
-    return m_strName.IsEmpty() ? m_strDescription : m_strName;
-}
-
 bool JRFElementBlock::AppendGroup(int type)
 {
     JRFElementGroup* group = new (std::nothrow) JRFElementGroup;
@@ -230,19 +330,14 @@ bool JRFElementBlock::ParseBlock()
 bool JRFElementBlock::ApplyHeaderDirective(const BKString& line, bool& failed)
 {
     failed = false;
-    if (JRFLineIsDirective(line, u"%NO_ID"))
-        m_bWithIDs = false;
-    else if (JRFLineIsDirective(line, u"%WITH_ID"))
-        m_bWithIDs = true;
-    else if (JRFLineIsDirective(line, u"%NAME"))
-        m_strName = GetQuotedString(line);
-    else if (JRFLineIsDirective(line, u"%DESCRIPTION"))
+    const int applied = ApplyPartDirective(line);
+    if (applied != 0)
     {
-        if (line.Find(u'#') >= 0)
-            m_iDescriptionBlockID = GetReferenceID(line);
-        else
-            m_strDescription = GetQuotedString(line);
+        failed = applied < 0;
+        return !failed;
     }
+    if (JRFLineIsDirective(line, u"%DESCRIPTION"))
+        GetDescriptionOrBlockID(line, m_strDescription, m_iDescriptionBlockID);
     else if (JRFLineIsDirective(line, u"%NODES"))
     {
         if (line.Find(u'#') < 0)
@@ -252,36 +347,24 @@ bool JRFElementBlock::ApplyHeaderDirective(const BKString& line, bool& failed)
         }
         m_iNodeBlockID = GetReferenceID(line);
     }
-    else if (JRFLineIsDirective(line, u"%COLORS"))
-    {
-        if (!m_pfColor)
-            m_pfColor = new (std::nothrow) float[3];
-        if (!m_pfColor)
-        {
-            failed = true;
-            return Error(u"Error Allocation memory");
-        }
-        for (int i = 0; i < 3; ++i)
-            m_pfColor[i] = JRFLineFloatWord(line, i + 1);
-    }
-    else if (JRFLineIsDirective(line, u"%PART_ID"))
-        m_iPartID = JRFLineIntWord(line, 1);
-    else if (JRFLineIsDirective(line, u"%MAP_NODE_IDS"))
-        m_uMapNodeIDs = JRF_MAP_NODE_IDS;
-    else if (JRFLineIsDirective(line, u"%MAP_NODE_INDICES"))
-        m_uMapNodeIDs = JRF_MAP_NODE_INDICES;
     else
         return false;
     return true;
 }
 
-bool JRFElementBlock::ParseText()
+bool JRFElementBlock::ApplyHeaderDirectives(BKString& line)
 {
-    BKString line = m_pParser->ReadLine();
+    line = m_pParser->ReadLine();
     bool failed = false;
     while (!line.IsEmpty() && !JRFStartsWith(line, u'*') && ApplyHeaderDirective(line, failed))
         line = m_pParser->ReadLine();
-    if (failed)
+    return !failed;
+}
+
+bool JRFElementBlock::ParseText()
+{
+    BKString line;
+    if (!ApplyHeaderDirectives(line))
         return false;
     if (JRFStartsWith(line, u'*'))
     {
@@ -339,39 +422,18 @@ bool JRFElementBlock::ParseBinary()
     int dataSize = 0;
     if (!ReadRecordStart(kMinElementHeaderSize, headerSize, dataSize))
         return false;
-    const int nodeBlockID = m_pParser->ReadOneInt();
-    const BKString text = m_pParser->ReadC80AsString();
-    float color[3];
-    for (float& c : color)
-        c = m_pParser->ReadOneFloat();
-    const int withIDs = m_pParser->ReadOneInt();
+    PartHeader header;
+    ReadPartHeader(header);
     const int numGroups = m_pParser->ReadOneInt();
     int extended = 0;
-    int partID = -1;
-    int kind = JRF_MAP_NODE_UNSTATED;
     if (m_pParser->GetReadCount() < headerSize)
         extended = m_pParser->ReadOneInt();
-    if (m_pParser->GetReadCount() < headerSize)
-        partID = m_pParser->ReadOneInt();
-    if (m_pParser->GetReadCount() < headerSize)
-        kind = m_pParser->ReadOneInt();
+    ReadPartHeaderEnd(headerSize, header);
     if (!SkipRecordRest(headerSize))
         return false;
-
-    m_iNodeBlockID = nodeBlockID;
-    m_strDescription = text;
     m_bExtendedGroupHeaders = (extended & 0xFF) != 0;
-    m_iPartID = partID;
-    m_uMapNodeIDs = static_cast<uint8_t>(kind & 0xFF);
-    if (color[0] >= 0.0f)
-    {
-        if (!m_pfColor)
-            m_pfColor = new (std::nothrow) float[3];
-        if (!m_pfColor)
-            return Error(u"Error Allocation memory");
-        std::memcpy(m_pfColor, color, sizeof color);
-    }
-    m_bWithIDs = withIDs == 1;
+    if (!TakePartHeader(header))
+        return false;
     const int groupHeaderBytes = m_bExtendedGroupHeaders ? kGroupHeaderSize : 8;
     if (numGroups < 0 ||
         !FitsDataSize(static_cast<int64_t>(numGroups) * groupHeaderBytes, dataSize))
@@ -485,11 +547,8 @@ bool JRFElementBlock::ReadText()
             return false;
     }
     // The header directives end where the parse found the element part.
-    BKString line = m_pParser->ReadLine();
-    bool failed = false;
-    while (!line.IsEmpty() && !JRFStartsWith(line, u'*') && ApplyHeaderDirective(line, failed))
-        line = m_pParser->ReadLine();
-    if (failed)
+    BKString line;
+    if (!ApplyHeaderDirectives(line))
         return false;
     // Groups advance exactly where the parse appended them: at every element keyword but
     // one on the very first line of the element part.
@@ -650,12 +709,10 @@ bool JRFElementBlock::WriteBlock()
 {
     if (m_iNodeBlockID < 0)
         return Error(u"No node block defined");
-    if (m_bParsed && !m_bDataRead && !ReadBlock())
+    if (!StartWriteBlock())
         return false;
-    if (!WriteBlockHeader())
-        return Error(u"Error writing the header");
     // References held as node IDs are written as such, whatever the file said.
-    const bool holdsIDs = m_bParsed ? m_bHoldsNodeIDs : m_uMapNodeIDs == JRF_MAP_NODE_IDS;
+    const bool holdsIDs = WritesNodeIDs();
     const bool ok = m_pParser->IsBinary() ? WriteBinary(holdsIDs) : WriteText(holdsIDs);
     if (!ok)
         return false;
@@ -668,10 +725,7 @@ bool JRFElementBlock::WriteText(bool holdsIDs)
     if (!m_strName.IsBlank())
         m_pParser->WriteLine(u"%%NAME \"%s\"", m_strName.GetText());
     const bool withIDs = HasElementIDs();
-    m_pParser->WriteLine(BKString(withIDs ? u"%WITH_ID" : u"%NO_ID"));
-    m_pParser->WriteLine(BKString(holdsIDs ? u"%MAP_NODE_IDS" : u"%MAP_NODE_INDICES"));
-    if (m_iPartID >= 0)
-        m_pParser->WriteLine(u"%%PART_ID %d", m_iPartID);
+    WritePartDirectives(withIDs, holdsIDs);
     const int offset = holdsIDs ? 0 : 1;
     std::u16string out;
     for (int g = 0; g < m_apGroups.GetCount(); ++g)
@@ -757,26 +811,7 @@ bool JRFElementBlock::WriteBinary(bool holdsIDs)
                 m_pParser->Write(nodes[static_cast<int64_t>(j) * k + i] + offset);
         }
     }
-    int dataSize = 0;
-    if (!m_pParser->FinishWriteDataBlock(dataSize))
-        return FileError(u"Error writing data block to file");
-    uint8_t record[kElementHeaderSize];
-    JRFPutInt(record, kElementHeaderSize);
-    JRFPutInt(record + 4, dataSize);
-    JRFPutInt(record + 8, m_iNodeBlockID);
-    // The name, or the text a binary block came with, so that it survives.
-    JRFPutC80(record + 12, GetName());
-    JRFPutFloat(record + 92, -1.0f);
-    JRFPutFloat(record + 96, -1.0f);
-    JRFPutFloat(record + 100, -1.0f);
-    JRFPutInt(record + 104, withIDs ? 1 : 0);
-    JRFPutInt(record + 108, m_apGroups.GetCount());
-    JRFPutInt(record + 112, 1);
-    JRFPutInt(record + 116, m_iPartID);
-    JRFPutInt(record + 120, holdsIDs ? JRF_MAP_NODE_IDS : JRF_MAP_NODE_INDICES);
-    if (!m_pParser->Write(record, kElementHeaderSize) || !m_pParser->WriteDataBlock())
-        return FileError(u"Error writing data block to file");
-    return true;
+    return WritePartHeaderAndData(withIDs, holdsIDs, m_apGroups.GetCount(), 1);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -1066,10 +1101,8 @@ bool JRFElementPropertiesBlock::FreeBlock()
 
 bool JRFElementPropertiesBlock::WriteBlock()
 {
-    if (m_bParsed && !m_bDataRead && !ReadBlock())
+    if (!StartWriteBlock())
         return false;
-    if (!WriteBlockHeader())
-        return Error(u"Error writing the header");
     const int count = m_aiPropertyIDs.GetCount();
     if (m_pParser->IsBinary())
     {

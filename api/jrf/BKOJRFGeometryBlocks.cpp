@@ -62,23 +62,19 @@ JRFBlock* JRFCreateGeometryBlock(int typeIndex, JRFParser* parser)
 
 namespace
 {
-constexpr int kIFSHeaderSize = 124;
 constexpr int kMinIFSHeaderSize = 116;
 // Polygon sizes of display face sets are bytes.
 constexpr int kMaxPolygonNodes = 255;
 } // namespace
 
 JRFIndexedFaceSetBlock::JRFIndexedFaceSetBlock(JRFParser* parser, int blockID)
-    : JRFBlock(parser, blockID)
+    : JRFPartBlock(parser, blockID, 0)
 {
     SetClassName("JRFIndexedFace");
     m_iBlockType = JRF_INDEXEDFACESET;
 }
 
-JRFIndexedFaceSetBlock::~JRFIndexedFaceSetBlock()
-{
-    delete[] m_pfColor;
-}
+JRFIndexedFaceSetBlock::~JRFIndexedFaceSetBlock() = default;
 
 BKString JRFIndexedFaceSetBlock::GetDescription()
 {
@@ -90,11 +86,6 @@ BKString JRFIndexedFaceSetBlock::GetDescription()
 int JRFIndexedFaceSetBlock::GetNumEntries()
 {
     return m_aiPolygonStarts.GetCount();
-}
-
-BKString JRFIndexedFaceSetBlock::GetName() const
-{
-    return m_strName.IsEmpty() ? m_strDescription : m_strName;
 }
 
 void JRFIndexedFaceSetBlock::FreeArrays()
@@ -133,37 +124,20 @@ bool JRFIndexedFaceSetBlock::ParseText()
     BKString line = m_pParser->ReadLine();
     while (JRFStartsWith(line, u'%'))
     {
-        if (JRFLineIsDirective(line, u"%NO_ID"))
-            m_bWithIDs = false;
-        else if (JRFLineIsDirective(line, u"%WITH_ID"))
-            m_bWithIDs = true;
-        else if (JRFLineIsDirective(line, u"%NAME"))
-            m_strName = GetQuotedString(line);
-        else if (JRFLineIsDirective(line, u"%DESCRIPTION"))
-            m_strDescription = GetQuotedString(line);
-        else if (JRFLineIsDirective(line, u"%NODES"))
+        const int applied = ApplyPartDirective(line);
+        if (applied < 0)
+            return false;
+        if (applied == 0)
         {
-            if (line.Find(u'#') < 0)
+            if (JRFLineIsDirective(line, u"%DESCRIPTION"))
+                m_strDescription = GetQuotedString(line);
+            else if (!JRFLineIsDirective(line, u"%NODES"))
+                return FileError(u"Illegal token found");
+            else if (line.Find(u'#') < 0)
                 return FileError(u"No node block ID specified in %NODES. Missing #ID.");
-            m_iNodeBlockID = GetReferenceID(line);
+            else
+                m_iNodeBlockID = GetReferenceID(line);
         }
-        else if (JRFLineIsDirective(line, u"%COLORS"))
-        {
-            if (!m_pfColor)
-                m_pfColor = new (std::nothrow) float[3];
-            if (!m_pfColor)
-                return Error(u"Error Allocation memory");
-            for (int i = 0; i < 3; ++i)
-                m_pfColor[i] = JRFLineFloatWord(line, i + 1);
-        }
-        else if (JRFLineIsDirective(line, u"%PART_ID"))
-            m_iPartID = JRFLineIntWord(line, 1);
-        else if (JRFLineIsDirective(line, u"%MAP_NODE_IDS"))
-            m_uMapNodeIDs = JRF_MAP_NODE_IDS;
-        else if (JRFLineIsDirective(line, u"%MAP_NODE_INDICES"))
-            m_uMapNodeIDs = JRF_MAP_NODE_INDICES;
-        else
-            return FileError(u"Illegal token found");
         line = m_pParser->ReadLine();
     }
     if (JRFStartsWith(line, u'*'))
@@ -200,35 +174,13 @@ bool JRFIndexedFaceSetBlock::ParseBinary()
     int dataSize = 0;
     if (!ReadRecordStart(kMinIFSHeaderSize, headerSize, dataSize))
         return false;
-    const int nodeBlockID = m_pParser->ReadOneInt();
-    const BKString text = m_pParser->ReadC80AsString();
-    float color[3];
-    for (float& c : color)
-        c = m_pParser->ReadOneFloat();
-    const int withIDs = m_pParser->ReadOneInt();
+    PartHeader header;
+    ReadPartHeader(header);
     const int polygons = m_pParser->ReadOneInt();
     const int references = m_pParser->ReadOneInt();
-    int partID = -1;
-    int kind = JRF_MAP_NODE_UNSTATED;
-    if (m_pParser->GetReadCount() < headerSize)
-        partID = m_pParser->ReadOneInt();
-    if (m_pParser->GetReadCount() < headerSize)
-        kind = m_pParser->ReadOneInt();
-    if (!SkipRecordRest(headerSize))
+    ReadPartHeaderEnd(headerSize, header);
+    if (!SkipRecordRest(headerSize) || !TakePartHeader(header))
         return false;
-    m_iNodeBlockID = nodeBlockID;
-    m_strDescription = text;
-    m_iPartID = partID;
-    m_uMapNodeIDs = static_cast<uint8_t>(kind & 0xFF);
-    if (color[0] >= 0.0f)
-    {
-        if (!m_pfColor)
-            m_pfColor = new (std::nothrow) float[3];
-        if (!m_pfColor)
-            return Error(u"Error Allocation memory");
-        std::memcpy(m_pfColor, color, sizeof color);
-    }
-    m_bWithIDs = withIDs == 1;
     // Every polygon ends with a reference of its own.
     const int64_t values = static_cast<int64_t>(references) + (m_bWithIDs ? polygons : 0);
     if (polygons < 0 || references < polygons || !FitsDataSize(4 * values, dataSize))
@@ -437,10 +389,8 @@ BKPartIFS* JRFIndexedFaceSetBlock::GetIFS()
 
 bool JRFIndexedFaceSetBlock::WriteBlock()
 {
-    if (m_bParsed && !m_bDataRead && !ReadBlock())
+    if (!StartWriteBlock())
         return false;
-    if (!WriteBlockHeader())
-        return Error(u"Error writing the header");
     const int polygons = m_aiPolygonStarts.GetCount();
     const int references = m_aiConnectivity.GetCount();
     const bool withIDs = !m_aiPolygonIDs.IsEmpty();
@@ -454,7 +404,7 @@ bool JRFIndexedFaceSetBlock::WriteBlock()
             return Error(u"Polygon starts do not fit the node references");
     }
     // References held as node IDs are written as such, whatever the file said.
-    const bool holdsIDs = m_bParsed ? m_bHoldsNodeIDs : m_uMapNodeIDs == JRF_MAP_NODE_IDS;
+    const bool holdsIDs = WritesNodeIDs();
     const int offset = holdsIDs ? 0 : 1;
     const int* connectivity = m_aiConnectivity.GetData();
     if (m_pParser->IsBinary())
@@ -485,25 +435,8 @@ bool JRFIndexedFaceSetBlock::WriteBlock()
                 m_pParser->Write(r + 1 < end ? value : -value);
             }
         }
-        int dataSize = 0;
-        if (!m_pParser->FinishWriteDataBlock(dataSize))
-            return FileError(u"Error writing data block to file");
-        uint8_t record[kIFSHeaderSize];
-        JRFPutInt(record, kIFSHeaderSize);
-        JRFPutInt(record + 4, dataSize);
-        JRFPutInt(record + 8, m_iNodeBlockID);
-        // The name, or the text a binary block came with, so that it survives.
-        JRFPutC80(record + 12, GetName());
-        JRFPutFloat(record + 92, -1.0f);
-        JRFPutFloat(record + 96, -1.0f);
-        JRFPutFloat(record + 100, -1.0f);
-        JRFPutInt(record + 104, withIDs ? 1 : 0);
-        JRFPutInt(record + 108, polygons);
-        JRFPutInt(record + 112, references);
-        JRFPutInt(record + 116, m_iPartID);
-        JRFPutInt(record + 120, holdsIDs ? JRF_MAP_NODE_IDS : JRF_MAP_NODE_INDICES);
-        if (!m_pParser->Write(record, kIFSHeaderSize) || !m_pParser->WriteDataBlock())
-            return FileError(u"Error writing data block to file");
+        if (!WritePartHeaderAndData(withIDs, holdsIDs, polygons, references))
+            return false;
     }
     else
     {
@@ -511,10 +444,7 @@ bool JRFIndexedFaceSetBlock::WriteBlock()
         m_pParser->WriteLine(u"%%NAME \"%s\"", m_strName.GetText());
         if (!m_strDescription.IsBlank())
             m_pParser->WriteLine(u"%%DESCRIPTION \"%s\"", m_strDescription.GetText());
-        m_pParser->WriteLine(BKString(withIDs ? u"%WITH_ID" : u"%NO_ID"));
-        m_pParser->WriteLine(BKString(holdsIDs ? u"%MAP_NODE_IDS" : u"%MAP_NODE_INDICES"));
-        if (m_iPartID >= 0)
-            m_pParser->WriteLine(u"%%PART_ID %d", m_iPartID);
+        WritePartDirectives(withIDs, holdsIDs);
         BKString out;
         for (int p = 0; p < polygons; ++p)
         {
@@ -603,12 +533,6 @@ JRFCrossections::~JRFCrossections() = default;
 int JRFCrossections::GetNumEntries()
 {
     return m_iCount;
-}
-
-bool JRFCrossections::FreeBlock()
-{
-    m_bDataRead = false;
-    return true;
 }
 
 bool JRFCrossections::ParseBlock()
@@ -744,9 +668,7 @@ bool JRFCrossections::ReadText()
 
 bool JRFCrossections::ReadBinary()
 {
-    if (!SkipHeader())
-        return false;
-    if (!LoadDataSection())
+    if (!SkipToData() || !LoadDataSection())
         return false;
     bool ok = true;
     if (12 * static_cast<int64_t>(m_iCount) > GetSectionBytes())
@@ -817,10 +739,8 @@ bool JRFCrossections::ReadBinary()
 
 bool JRFCrossections::WriteBlock()
 {
-    if (m_bParsed && !m_bDataRead && !ReadBlock())
+    if (!StartWriteBlock())
         return false;
-    if (!WriteBlockHeader())
-        return Error(u"Error writing the header");
     if (!(m_pParser->IsBinary() ? WriteBinary() : WriteText()))
         return false;
     return WriteBlockEnd();
@@ -895,16 +815,7 @@ bool JRFCrossections::WriteBinary()
             m_pParser->Write(section.m_fOffsetZ);
         }
     }
-    int dataSize = 0;
-    if (!m_pParser->FinishWriteDataBlock(dataSize))
-        return FileError(u"Error writing data block to file");
-    uint8_t record[12];
-    JRFPutInt(record, 12);
-    JRFPutInt(record + 4, dataSize);
-    JRFPutInt(record + 8, m_aSections.GetCount());
-    if (!m_pParser->Write(record, 12) || !m_pParser->WriteDataBlock())
-        return FileError(u"Error writing data block to file");
-    return true;
+    return WriteCountRecordAndData(m_aSections.GetCount());
 }
 
 JRFDirections::JRFDirections(JRFParser* parser, int blockID) : JRFBlock(parser, blockID)
@@ -918,12 +829,6 @@ JRFDirections::~JRFDirections() = default;
 int JRFDirections::GetNumEntries()
 {
     return m_iCount;
-}
-
-bool JRFDirections::FreeBlock()
-{
-    m_bDataRead = false;
-    return true;
 }
 
 bool JRFDirections::ParseBlock()
@@ -996,9 +901,7 @@ bool JRFDirections::ReadText()
 
 bool JRFDirections::ReadBinary()
 {
-    if (!SkipHeader())
-        return false;
-    if (!LoadDataSection())
+    if (!SkipToData() || !LoadDataSection())
         return false;
     bool ok = true;
     if (12 * static_cast<int64_t>(m_iCount) > GetSectionBytes())
@@ -1015,10 +918,8 @@ bool JRFDirections::ReadBinary()
 
 bool JRFDirections::WriteBlock()
 {
-    if (m_bParsed && !m_bDataRead && !ReadBlock())
+    if (!StartWriteBlock())
         return false;
-    if (!WriteBlockHeader())
-        return Error(u"Error writing the header");
     const int count = m_avDirections.GetCount();
     if (m_pParser->IsBinary())
     {
@@ -1028,15 +929,8 @@ bool JRFDirections::WriteBlock()
             return SetAllocError(BK_LOCATION("JRFDirections::WriteBlock"));
         for (int i = 0; i < count; ++i)
             m_pParser->Write(m_avDirections[i]);
-        int dataSize = 0;
-        if (!m_pParser->FinishWriteDataBlock(dataSize))
-            return FileError(u"Error writing data block to file");
-        uint8_t record[12];
-        JRFPutInt(record, 12);
-        JRFPutInt(record + 4, dataSize);
-        JRFPutInt(record + 8, count);
-        if (!m_pParser->Write(record, 12) || !m_pParser->WriteDataBlock())
-            return FileError(u"Error writing data block to file");
+        if (!WriteCountRecordAndData(count))
+            return false;
     }
     else
     {
@@ -1178,12 +1072,7 @@ bool JRFKavrioGeometryBlock::ParseText()
         if (JRFLineIsDirective(line, u"%NAME"))
             m_strName = GetQuotedString(line);
         else if (JRFLineIsDirective(line, u"%DESCRIPTION"))
-        {
-            if (line.Find(u'#') >= 0)
-                m_iDescriptionBlockID = GetReferenceID(line);
-            else
-                m_strDescription = GetQuotedString(line);
-        }
+            GetDescriptionOrBlockID(line, m_strDescription, m_iDescriptionBlockID);
         else if (JRFLineIsDirective(line, u"%STEP"))
         {
             const int n = JRFLineIntWord(line, 1);
@@ -1416,10 +1305,8 @@ bool JRFKavrioGeometryBlock::WriteBlock()
 {
     if (m_apSteps.GetCount() == 0)
         return Error(u"No steps in block");
-    if (m_bParsed && !m_bDataRead && !ReadBlock())
+    if (!StartWriteBlock())
         return false;
-    if (!WriteBlockHeader())
-        return Error(u"Error writing the header");
     if (!(m_pParser->IsBinary() ? WriteBinary() : WriteText()))
         return false;
     return WriteBlockEnd();

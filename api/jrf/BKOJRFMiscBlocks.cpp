@@ -415,12 +415,6 @@ int JRFMaterialBlock::GetNumEntries()
     return 1;
 }
 
-bool JRFMaterialBlock::FreeBlock()
-{
-    m_bDataRead = false;
-    return true;
-}
-
 // ---- description
 
 JRFDescriptionBlock::JRFDescriptionBlock(JRFParser* parser, int blockID) : JRFBlock(parser, blockID)
@@ -490,12 +484,6 @@ int JRFDescriptionBlock::GetNumEntries()
     return lines;
 }
 
-bool JRFDescriptionBlock::FreeBlock()
-{
-    m_bDataRead = false;
-    return true;
-}
-
 // ---- user block
 
 JRFUserBlock::JRFUserBlock(JRFParser* parser, int blockID) : JRFBlock(parser, blockID)
@@ -506,22 +494,11 @@ JRFUserBlock::JRFUserBlock(JRFParser* parser, int blockID) : JRFBlock(parser, bl
 
 bool JRFUserBlock::ParseBlock()
 {
-    // The header size of a user block is not range-checked.
     return ParseHere(
         [this]
         {
-            if (m_pParser->IsASCII())
-            {
-                SkipBlockLines();
-                return true;
-            }
-            const int headerSize = m_pParser->ReadOneInt();
-            const int dataSize = m_pParser->ReadOneInt();
-            if (m_pParser->HasError())
-                return FileError(u"Error reading the header record");
-            if (!m_pParser->SkipBytes(static_cast<int64_t>(headerSize) - 8))
-                return FileError(u"Error skipping header");
-            return SkipDataAndCheckEnd(dataSize);
+            int headerSize = 0;
+            return SkipBlockContent(headerSize);
         });
 }
 
@@ -690,9 +667,10 @@ struct TextStep
 
     // Applies a "%STEP", "%STEPNAME" or "%STEPTIME" line; false for any other line.
     // opened tells that the line opened a new step.
-    bool Apply(const BKString& word, const BKString& line, bool& opened)
+    bool Apply(const BKString& line, bool& opened)
     {
         opened = false;
+        const BKString word = JRFMiscText::FirstWord(line);
         if (word == u"%STEP")
         {
             if (dataSeen)
@@ -721,6 +699,14 @@ struct TextStep
         }
         return false;
     }
+
+    // Stores the step at its index.
+    void Store(BKIntArray& numbers, BKStringArray& names, BKFloatArray& times) const
+    {
+        numbers[index] = number;
+        names[index] = name;
+        times[index] = time;
+    }
 };
 
 // Bytes of one binary viewpoint step record.
@@ -728,7 +714,21 @@ constexpr int kViewpointRecordSize = 124;
 constexpr int kViewpointHeaderSize = 92;
 } // namespace
 
-JRFViewpointBlock::JRFViewpointBlock(JRFParser* parser, int blockID) : JRFBlock(parser, blockID)
+bool JRFStepTableBlock::AllocStepTable()
+{
+    return m_aStepNumbers.Alloc(m_iCount, -1, true) && m_aStepNames.Alloc(m_iCount, -1, true) &&
+           m_aStepTimes.Alloc(m_iCount, -1, true);
+}
+
+void JRFStepTableBlock::FreeStepTable()
+{
+    m_aStepNumbers.Free();
+    m_aStepNames.Free();
+    m_aStepTimes.Free();
+}
+
+JRFViewpointBlock::JRFViewpointBlock(JRFParser* parser, int blockID)
+    : JRFStepTableBlock(parser, blockID)
 {
     SetClassName("JRFViewpointBlock");
     m_iBlockType = JRF_VIEWPOINTS;
@@ -804,15 +804,12 @@ bool JRFViewpointBlock::ParseBinary()
 bool JRFViewpointBlock::AllocSteps()
 {
     ReleaseSteps();
-    return m_aStepNumbers.Alloc(m_iCount, -1, true) && m_aStepNames.Alloc(m_iCount, -1, true) &&
-           m_aStepTimes.Alloc(m_iCount, -1, true) && m_aVectors.Alloc(3 * m_iCount, -1, true);
+    return AllocStepTable() && m_aVectors.Alloc(3 * m_iCount, -1, true);
 }
 
 void JRFViewpointBlock::ReleaseSteps()
 {
-    m_aStepNumbers.Free();
-    m_aStepNames.Free();
-    m_aStepTimes.Free();
+    FreeStepTable();
     m_aVectors.Free();
 }
 
@@ -829,23 +826,19 @@ bool JRFViewpointBlock::ReadText()
         return Error(u"Error allocating memory");
     }
     TextStep step;
-    auto store = [&]()
-    {
-        m_aStepNumbers[step.index] = step.number;
-        m_aStepNames[step.index] = step.name;
-        m_aStepTimes[step.index] = step.time;
-    };
+    auto store = [&]() { step.Store(m_aStepNumbers, m_aStepNames, m_aStepTimes); };
     BKString line;
     while (ReadBlockLine(line))
     {
         if (JRFMiscText::IsDirective(line))
         {
             bool opened = false;
-            if (!step.Apply(JRFMiscText::FirstWord(line), line, opened))
-                continue;
-            if (step.index >= m_iCount)
-                return Error(u"More steps than found when the file was parsed");
-            store();
+            if (step.Apply(line, opened))
+            {
+                if (step.index >= m_iCount)
+                    return Error(u"More steps than found when the file was parsed");
+                store();
+            }
             continue;
         }
         m_pParser->UnreadLine();
@@ -908,7 +901,7 @@ bool JRFViewpointBlock::FreeBlock()
 // ---- commands
 
 JRFKavrioCommandBlock::JRFKavrioCommandBlock(JRFParser* parser, int blockID)
-    : JRFBlock(parser, blockID)
+    : JRFStepTableBlock(parser, blockID)
 {
     SetClassName("JRFKavrioCommandBlock");
     m_iBlockType = JRF_KAVRIOCOMMANDS;
@@ -972,9 +965,7 @@ bool JRFKavrioCommandBlock::ParseText()
 
 void JRFKavrioCommandBlock::ReleaseSteps()
 {
-    m_aStepNumbers.Free();
-    m_aStepNames.Free();
-    m_aStepTimes.Free();
+    FreeStepTable();
     m_aCommands.Free();
     m_aFirstCommand.Free();
 }
@@ -988,8 +979,7 @@ bool JRFKavrioCommandBlock::ReadText()
 {
     ReleaseSteps();
     int total = 0;
-    bool ok = m_aStepNumbers.Alloc(m_iCount, -1, true) && m_aStepNames.Alloc(m_iCount, -1, true) &&
-              m_aStepTimes.Alloc(m_iCount, -1, true) && m_aFirstCommand.Alloc(m_iCount, -1, true);
+    bool ok = AllocStepTable() && m_aFirstCommand.Alloc(m_iCount, -1, true);
     for (int i = 0; ok && i < m_iCount; ++i)
     {
         m_aFirstCommand[i] = total;
@@ -1002,12 +992,7 @@ bool JRFKavrioCommandBlock::ReadText()
     }
     TextStep step;
     int next = 0;
-    auto store = [&]()
-    {
-        m_aStepNumbers[step.index] = step.number;
-        m_aStepNames[step.index] = step.name;
-        m_aStepTimes[step.index] = step.time;
-    };
+    auto store = [&]() { step.Store(m_aStepNumbers, m_aStepNames, m_aStepTimes); };
     store();
     BKString line;
     while (ReadBlockLine(line))
@@ -1015,7 +1000,7 @@ bool JRFKavrioCommandBlock::ReadText()
         if (JRFMiscText::IsDirective(line))
         {
             bool opened = false;
-            if (!step.Apply(JRFMiscText::FirstWord(line), line, opened))
+            if (!step.Apply(line, opened))
                 continue;
             if (step.index >= m_iCount || (opened && next != m_aFirstCommand[step.index]))
                 return Error(u"The steps differ from those found when the file was parsed");

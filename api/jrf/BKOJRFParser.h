@@ -10,6 +10,7 @@
 #include "BKOObject.h"
 #include "BKOString.h"
 
+#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 
@@ -181,6 +182,7 @@ protected:
     bool WriteRaw(const void* data, int64_t n, const char* function);
     void EndDataSection();
     void WriteTextRaw(const BKString& text, bool lineEnd);
+    void WriteFormatted(const char16_t* format, va_list args, bool lineEnd);
 
     BKInfoHandler* m_pInfoHandler = nullptr;
     BKString m_strInputFileName;

@@ -16,6 +16,19 @@ constexpr int kSeriesRecordSize = 96;
 // Most characters of a text line the reader takes in one piece.
 constexpr int kMaxTextLine = JRFLineReader::kMaxLineChars;
 
+// Ends the data section written so far (ok: whether writing it went well) and begins the
+// header record: its size, the data size and the name.
+bool StartPlotHeader(JRFBlock& block, JRFParser* p, bool ok, int headerSize, const BKString& name)
+{
+    int dataSize = 0;
+    if (!p->FinishWriteDataBlock(dataSize) || !ok)
+        return block.FileError(u"Error writing data block to file");
+    p->Write(headerSize);
+    p->Write(dataSize);
+    p->WriteC80(JRFMiscText::FitUTF8(name, 79));
+    return true;
+}
+
 int AxisDirective(const BKString& word)
 {
     for (int k = 0; k < JRF2DPlotSeriesBlock::NUM_AXIS_VALUES; ++k)
@@ -322,13 +335,8 @@ bool JRF2DPlotSeriesBlock::WriteBinary()
         for (int k = 0; k < xs.GetCount() && ok; ++k)
             ok = p->Write(xs[k]) && p->Write(ys[k]);
     }
-    int dataSize = 0;
-    ok = p->FinishWriteDataBlock(dataSize) && ok;
-    if (!ok)
-        return FileError(u"Error writing data block to file");
-    p->Write(kHeaderSize);
-    p->Write(dataSize);
-    p->WriteC80(JRFMiscText::FitUTF8(m_strName, 79));
+    if (!StartPlotHeader(*this, p, ok, kHeaderSize, m_strName))
+        return false;
     p->WriteC80(JRFMiscText::FitUTF8(m_strXAxisName, 79));
     p->WriteC80(JRFMiscText::FitUTF8(m_strYAxisName, 79));
     for (float v : m_fAxis)
@@ -467,6 +475,21 @@ bool JRF2DPlotDataBlock::ParseBlock()
         });
 }
 
+bool JRF2DPlotDataBlock::SectionFromWord(const BKString& word, Section& section)
+{
+    if (word == u"%VARIABLE_NAMES")
+        section = SECTION_NAMES;
+    else if (word == u"%VARIABLE_TYPES")
+        section = SECTION_TYPES;
+    else if (word == u"%VARIABLE_UNITS")
+        section = SECTION_UNITS;
+    else if (word == u"%DATA")
+        section = SECTION_DATA;
+    else
+        return false;
+    return true;
+}
+
 bool JRF2DPlotDataBlock::ParseText()
 {
     Section section = SECTION_NONE;
@@ -498,15 +521,7 @@ bool JRF2DPlotDataBlock::ParseText()
             else
                 return FileError(u"Illegal separator specified");
         }
-        else if (word == u"%VARIABLE_NAMES")
-            section = SECTION_NAMES;
-        else if (word == u"%VARIABLE_TYPES")
-            section = SECTION_TYPES;
-        else if (word == u"%VARIABLE_UNITS")
-            section = SECTION_UNITS;
-        else if (word == u"%DATA")
-            section = SECTION_DATA;
-        else
+        else if (!SectionFromWord(word, section))
             m_pParser->Warning(BKString(u"Unknown directive found."));
     }
     if (numVariables > INT_MAX)
@@ -587,15 +602,7 @@ bool JRF2DPlotDataBlock::ReadText()
     {
         if (JRFMiscText::IsDirective(line))
         {
-            const BKString word = JRFMiscText::FirstWord(line);
-            if (word == u"%VARIABLE_NAMES")
-                section = SECTION_NAMES;
-            else if (word == u"%VARIABLE_TYPES")
-                section = SECTION_TYPES;
-            else if (word == u"%VARIABLE_UNITS")
-                section = SECTION_UNITS;
-            else if (word == u"%DATA")
-                section = SECTION_DATA;
+            SectionFromWord(JRFMiscText::FirstWord(line), section);
             continue;
         }
         if (section == SECTION_NONE)
@@ -775,13 +782,8 @@ bool JRF2DPlotDataBlock::WriteBinary()
     for (int r = 0; r < rows && ok; ++r)
         for (int i = 0; i < m_iNumVariables && ok; ++i)
             ok = p->Write(r < m_pValues[i].GetCount() ? m_pValues[i][r] : 0.0f);
-    int dataSize = 0;
-    ok = p->FinishWriteDataBlock(dataSize) && ok;
-    if (!ok)
-        return FileError(u"Error writing data block to file");
-    p->Write(kHeaderSize);
-    p->Write(dataSize);
-    p->WriteC80(JRFMiscText::FitUTF8(m_strName, 79));
+    if (!StartPlotHeader(*this, p, ok, kHeaderSize, m_strName))
+        return false;
     p->Write(m_iNumVariables);
     p->Write(rows);
     if (!p->WriteDataBlock())

@@ -121,6 +121,8 @@ private:
         SECTION_UNITS,
         SECTION_DATA
     };
+    // The section a "%VARIABLE_..." or "%DATA" word opens; false for other words.
+    static bool SectionFromWord(const BKString& word, Section& section);
     bool ParseText();
     bool ParseBinary();
     bool ReadText();

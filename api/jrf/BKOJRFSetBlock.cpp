@@ -170,16 +170,10 @@ bool JRFSetBlock::ParseBinary()
             if (!record)
                 return SetAllocError(BK_LOCATION("JRFSetBlock::ParseBlock()"));
             m_apItemBlocks[i] = record;
-            const int subHeaderSize = m_pParser->ReadOneInt();
-            const int blockID = m_pParser->ReadOneInt();
-            const int count = m_pParser->ReadOneInt();
-            if (m_pParser->HasError())
-                return FileError(u"Error reading an item block");
-            if (!CheckHeaderSize(subHeaderSize, kSubHeaderSize))
+            int count = 0;
+            if (!ReadItemHeader(*record, count))
                 return false;
-            record->m_iBlockID = blockID;
-            const int64_t skip = static_cast<int64_t>(subHeaderSize) - kSubHeaderSize +
-                                 static_cast<int64_t>(count) * 4;
+            const int64_t skip = static_cast<int64_t>(count) * 4;
             if (count < 0 || skip > m_pParser->GetAvailableBytes() || !m_pParser->SkipBytes(skip))
                 return FileError(u"Illegal number of items found.");
         }
@@ -259,6 +253,21 @@ bool JRFSetBlock::ReadText()
     return !m_pParser->HasError() || FileError(u"Error reading the set items");
 }
 
+bool JRFSetBlock::ReadItemHeader(JRFSetItemBlock& record, int& count)
+{
+    const int subHeaderSize = m_pParser->ReadOneInt();
+    const int blockID = m_pParser->ReadOneInt();
+    count = m_pParser->ReadOneInt();
+    if (m_pParser->HasError())
+        return FileError(u"Error reading an item block");
+    if (!CheckHeaderSize(subHeaderSize, kSubHeaderSize))
+        return false;
+    if (!m_pParser->SkipBytes(static_cast<int64_t>(subHeaderSize) - kSubHeaderSize))
+        return FileError(u"Illegal header size found.");
+    record.m_iBlockID = blockID;
+    return true;
+}
+
 bool JRFSetBlock::ReadBinary()
 {
     if (!SkipToData() || !LoadDataSection())
@@ -267,16 +276,9 @@ bool JRFSetBlock::ReadBinary()
     for (int i = 0; i < GetNumItemBlocks(); ++i)
     {
         JRFSetItemBlock* record = m_apItemBlocks[i];
-        const int subHeaderSize = m_pParser->ReadOneInt();
-        const int blockID = m_pParser->ReadOneInt();
-        const int count = m_pParser->ReadOneInt();
-        if (m_pParser->HasError())
-            return FileError(u"Error reading an item block");
-        if (!CheckHeaderSize(subHeaderSize, kSubHeaderSize))
+        int count = 0;
+        if (!ReadItemHeader(*record, count))
             return false;
-        if (!m_pParser->SkipBytes(static_cast<int64_t>(subHeaderSize) - kSubHeaderSize))
-            return FileError(u"Illegal header size found.");
-        record->m_iBlockID = blockID;
         if (!ReadData(record->m_aItems, 1, count, nullptr))
             return false;
         record->m_aItems.SetCount(count);

@@ -637,7 +637,6 @@ bool JRFKavrioResultStepBlock::ParseBlock()
 
 bool JRFKavrioResultStepBlock::ParseText()
 {
-    BKString line = m_pParser->ReadLine();
     JRFResultStep* first = new (std::nothrow) JRFResultStep;
     if (!first)
         return SetAllocError(BK_LOCATION("JRFKavrioResultStepBlock::ParseBlock()"));
@@ -648,7 +647,8 @@ bool JRFKavrioResultStepBlock::ParseText()
     if (!AppendStep(first))
         return false;
     bool dataSeen = false;
-    while (!line.IsEmpty() && !JRFStartsWith(line, u'*'))
+    BKString line;
+    while (ReadBlockLine(line))
     {
         if (JRFStartsWith(line, u'%'))
         {
@@ -696,12 +696,9 @@ bool JRFKavrioResultStepBlock::ParseText()
             dataSeen = true;
             m_iFirstStepNumber = m_apSteps[0]->m_iStepNumber;
         }
-        line = m_pParser->ReadLine();
     }
     if (!dataSeen)
         m_iFirstStepNumber = m_apSteps[0]->m_iStepNumber;
-    if (JRFStartsWith(line, u'*'))
-        m_pParser->UnreadLine();
     SortAndDropRepeatedSteps();
     return true;
 }
@@ -820,34 +817,10 @@ bool JRFKavrioResultStepBlock::ReadText()
     }
     bool dataSeen = false;
     int64_t total = 0;
-    BKString line = m_pParser->ReadLine();
-    while (!line.IsEmpty() && !JRFStartsWith(line, u'*'))
+    BKString line;
+    while (ReadBlockLine(line))
     {
-        if (JRFStartsWith(line, u'%'))
-        {
-            const BKString word = JRFLineWord(line, 0);
-            if (word == u"%STEP")
-            {
-                if (dataSeen)
-                {
-                    const int index = FindSortedNumber(JRFLineIntWord(line, 1));
-                    current = (index < 0 || visited[index]) ? nullptr : m_apSteps[index];
-                    if (current)
-                        visited[index] = 1;
-                }
-            }
-            else if (word == u"%STEPNAME")
-            {
-                if (current)
-                    current->m_sStepName = GetQuotedString(line);
-            }
-            else if (word == u"%STEPTIME")
-            {
-                if (current)
-                    current->m_fStepTime = JRFLineWord(line, 1).ToFloat(0.0f);
-            }
-        }
-        else
+        if (!JRFStartsWith(line, u'%'))
         {
             m_pParser->UnreadLine();
             BKIntArray dropped;
@@ -860,11 +833,21 @@ bool JRFKavrioResultStepBlock::ReadText()
                 return FileError(
                     BKString::Formatted(u"Too many ids in list (more than %d).", GetMaxTotalIDs()));
             dataSeen = true;
+            continue;
         }
-        line = m_pParser->ReadLine();
+        const BKString word = JRFLineWord(line, 0);
+        if (word == u"%STEP" && dataSeen)
+        {
+            const int index = FindSortedNumber(JRFLineIntWord(line, 1));
+            current = (index < 0 || visited[index]) ? nullptr : m_apSteps[index];
+            if (current)
+                visited[index] = 1;
+        }
+        else if (current && word == u"%STEPNAME")
+            current->m_sStepName = GetQuotedString(line);
+        else if (current && word == u"%STEPTIME")
+            current->m_fStepTime = JRFLineWord(line, 1).ToFloat(0.0f);
     }
-    if (JRFStartsWith(line, u'*'))
-        m_pParser->UnreadLine();
     return !m_pParser->HasError() || FileError(u"Error reading the block ids");
 }
 
@@ -990,88 +973,71 @@ bool JRFKavrioResultStepBlock::WriteBinary()
     return true;
 }
 
-namespace
-{
-// "%DESCRIPTION" of the scalar and vector block: a description block by "#id", else text.
-void ParseDescription(const BKString& line, BKString& description, int32_t& blockID)
-{
-    if (line.Find(u'#') >= 0)
-        blockID = JRFBlock::GetReferenceID(line);
-    else
-        description = JRFBlock::GetQuotedString(line);
-}
-
-void WriteNameWithSection(JRFParser* parser, const BKString& name, int sectionID)
-{
-    if (name.IsEmpty())
-        return;
-    if (sectionID >= 0)
-        parser->WriteLine(u"%s \"%s (Section %d)\"", u"%NAME", name.GetText(), sectionID);
-    else
-        parser->WriteLine(u"%s \"%s\"", u"%NAME", name.GetText());
-}
-} // namespace
-
-JRFKavrioScalarBlock::JRFKavrioScalarBlock(JRFParser* parser, int blockID)
-    : JRFKavrioResultStepBlock(parser, blockID)
-{
-    SetClassName("JRFKavrioScalarBlock");
-    m_iBlockType = JRF_KAVRIOSCALAR;
-}
-
-int JRFKavrioScalarBlock::ParseDirective(const BKString& word, const BKString& line)
+int JRFKavrioSectionResultBlock::ParseDirective(const BKString& word, const BKString& line)
 {
     if (word == u"%DESCRIPTION")
-        ParseDescription(line, m_sDescription, m_iDescriptionBlockID);
+        GetDescriptionOrBlockID(line, m_sDescription, m_iDescriptionBlockID);
     else if (word == u"%SECTION_ID")
         m_iSectionID = GetReferenceID(line);
     else if (word == u"%SCALE_FACTOR")
         m_fScaleFactor = JRFLineWord(line, 1).ToFloat(0.0f);
-    else if (word == u"%OFFSET")
-        m_fOffset = JRFLineWord(line, 1).ToFloat(0.0f);
     else
-        return 0;
+        return ParseOwnDirective(word, line);
     return 1;
 }
 
-void JRFKavrioScalarBlock::ReadHeaderFields(int headerSize)
+void JRFKavrioSectionResultBlock::ReadHeaderFields(int headerSize)
 {
     m_iResultID = ReadOptionalInt(headerSize, -1);
     m_iSectionID = ReadOptionalInt(headerSize, -1);
     m_bStateIDsStored = ReadOptionalInt(headerSize, 0) != 0;
 }
 
-bool JRFKavrioScalarBlock::WriteHeaderFields()
+bool JRFKavrioSectionResultBlock::WriteHeaderFields()
 {
     return m_pParser->Write(m_iResultID) && m_pParser->Write(m_iSectionID) && m_pParser->Write(1);
 }
 
-void JRFKavrioScalarBlock::WriteTextDirectives()
+void JRFKavrioSectionResultBlock::WriteTextDirectives()
 {
-    WriteNameWithSection(m_pParser, m_sName, m_iSectionID);
+    if (m_sName.IsEmpty())
+        return;
+    if (m_iSectionID >= 0)
+        m_pParser->WriteLine(u"%s \"%s (Section %d)\"", u"%NAME", m_sName.GetText(), m_iSectionID);
+    else
+        m_pParser->WriteLine(u"%s \"%s\"", u"%NAME", m_sName.GetText());
 }
 
-void JRFKavrioScalarBlock::AppendDescription(BKString& text)
+void JRFKavrioSectionResultBlock::AppendDescription(BKString& text)
 {
     text += BKString::Formatted(u"\nResultID: %d, SectionID: %d", m_iResultID, m_iSectionID);
 }
 
+JRFKavrioScalarBlock::JRFKavrioScalarBlock(JRFParser* parser, int blockID)
+    : JRFKavrioSectionResultBlock(parser, blockID)
+{
+    SetClassName("JRFKavrioScalarBlock");
+    m_iBlockType = JRF_KAVRIOSCALAR;
+}
+
+int JRFKavrioScalarBlock::ParseOwnDirective(const BKString& word, const BKString& line)
+{
+    if (word != u"%OFFSET")
+        return 0;
+    m_fOffset = JRFLineWord(line, 1).ToFloat(0.0f);
+    return 1;
+}
+
 JRFKavrioVectorBlock::JRFKavrioVectorBlock(JRFParser* parser, int blockID)
-    : JRFKavrioResultStepBlock(parser, blockID)
+    : JRFKavrioSectionResultBlock(parser, blockID)
 {
     SetClassName("JRFKavrioVectorBlock");
     m_iBlockType = JRF_KAVRIOVECTOR;
 }
 
-int JRFKavrioVectorBlock::ParseDirective(const BKString& word, const BKString& line)
+int JRFKavrioVectorBlock::ParseOwnDirective(const BKString& word, const BKString& line)
 {
-    if (word == u"%DESCRIPTION")
-        ParseDescription(line, m_sDescription, m_iDescriptionBlockID);
-    else if (word == u"%SECTION_ID")
-        m_iSectionID = GetReferenceID(line);
-    else if (word == u"%SCALE_FACTOR")
-        m_fScaleFactor = JRFLineWord(line, 1).ToFloat(0.0f);
-    else if (word == u"%OFFSET")
+    if (word == u"%OFFSET")
     {
         for (int k = 0; k < 3; ++k)
             m_afOffset[k] = JRFLineWord(line, k + 1).ToFloat(0.0f);
@@ -1089,28 +1055,6 @@ int JRFKavrioVectorBlock::ParseDirective(const BKString& word, const BKString& l
     else
         return 0;
     return 1;
-}
-
-void JRFKavrioVectorBlock::ReadHeaderFields(int headerSize)
-{
-    m_iResultID = ReadOptionalInt(headerSize, -1);
-    m_iSectionID = ReadOptionalInt(headerSize, -1);
-    m_bStateIDsStored = ReadOptionalInt(headerSize, 0) != 0;
-}
-
-bool JRFKavrioVectorBlock::WriteHeaderFields()
-{
-    return m_pParser->Write(m_iResultID) && m_pParser->Write(m_iSectionID) && m_pParser->Write(1);
-}
-
-void JRFKavrioVectorBlock::WriteTextDirectives()
-{
-    WriteNameWithSection(m_pParser, m_sName, m_iSectionID);
-}
-
-void JRFKavrioVectorBlock::AppendDescription(BKString& text)
-{
-    text += BKString::Formatted(u"\nResultID: %d, SectionID: %d", m_iResultID, m_iSectionID);
 }
 
 JRFKavrioDisplacementBlock::JRFKavrioDisplacementBlock(JRFParser* parser, int blockID)
@@ -1226,7 +1170,7 @@ bool JRFKavrioVisibilityBlock::ParseText()
             else if (word == u"%NAME")
                 m_sName = GetQuotedString(line);
             else if (word == u"%DESCRIPTION")
-                ParseDescription(line, m_sDescription, m_iDescriptionBlockID);
+                GetDescriptionOrBlockID(line, m_sDescription, m_iDescriptionBlockID);
             else if (word == u"%DEFAULTVISIBLE")
                 m_bDefaultVisible = true;
             else if (word == u"%DEFAULTINVISIBLE")

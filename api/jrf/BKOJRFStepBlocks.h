@@ -254,11 +254,15 @@ private:
     int32_t m_iFirstStepNumber = 1;
 };
 
-// "*KAVRIOSCALAR": a scalar result, step by step.
-class JRFKavrioScalarBlock : public JRFKavrioResultStepBlock
+// The common part of the scalar and the vector step block: a result of a section, with a
+// scale factor and a description that may be a description block.
+class JRFKavrioSectionResultBlock : public JRFKavrioResultStepBlock
 {
 public:
-    JRFKavrioScalarBlock(JRFParser* parser, int blockID);
+    JRFKavrioSectionResultBlock(JRFParser* parser, int blockID)
+        : JRFKavrioResultStepBlock(parser, blockID)
+    {
+    }
 
     // True when a *RESULTS block listed by the record serving state index s (any record
     // for s = -1) exists in the parser and has mapping kind k.
@@ -266,16 +270,29 @@ public:
 
     int32_t m_iDescriptionBlockID = 0;
     float m_fScaleFactor = 1.0f;
-    float m_fOffset = 0.0f;
     int32_t m_iSectionID = -1;
 
 protected:
     int ParseDirective(const BKString& word, const BKString& line) override;
+    // "%OFFSET" and the directives of the concrete block, as ParseDirective.
+    virtual int ParseOwnDirective(const BKString& word, const BKString& line) = 0;
     int GetFullHeaderSize() const override { return 104; }
     void ReadHeaderFields(int headerSize) override;
     bool WriteHeaderFields() override;
     void WriteTextDirectives() override;
     void AppendDescription(BKString& text) override;
+};
+
+// "*KAVRIOSCALAR": a scalar result, step by step.
+class JRFKavrioScalarBlock : public JRFKavrioSectionResultBlock
+{
+public:
+    JRFKavrioScalarBlock(JRFParser* parser, int blockID);
+
+    float m_fOffset = 0.0f;
+
+protected:
+    int ParseOwnDirective(const BKString& word, const BKString& line) override;
     const char16_t* GetNoStepsMessage() const override
     {
         return u"No steps in scalar result block";
@@ -283,29 +300,19 @@ protected:
 };
 
 // "*KAVRIOVECTOR": a vector result, step by step.
-class JRFKavrioVectorBlock : public JRFKavrioResultStepBlock
+class JRFKavrioVectorBlock : public JRFKavrioSectionResultBlock
 {
 public:
     JRFKavrioVectorBlock(JRFParser* parser, int blockID);
 
-    bool HasMapping(int k, int s) const { return HasResultMapping(k, s); }
-
-    int32_t m_iDescriptionBlockID = 0;
-    float m_fScaleFactor = 1.0f;
     float m_afOffset[3] = {0.0f, 0.0f, 0.0f};
     bool m_bXValues = false;
     bool m_bYValues = false;
     bool m_bZValues = false;
     bool m_bDeformation = false;
-    int32_t m_iSectionID = -1;
 
 protected:
-    int ParseDirective(const BKString& word, const BKString& line) override;
-    int GetFullHeaderSize() const override { return 104; }
-    void ReadHeaderFields(int headerSize) override;
-    bool WriteHeaderFields() override;
-    void WriteTextDirectives() override;
-    void AppendDescription(BKString& text) override;
+    int ParseOwnDirective(const BKString& word, const BKString& line) override;
     const char16_t* GetNoStepsMessage() const override
     {
         return u"No steps in vector result block";
