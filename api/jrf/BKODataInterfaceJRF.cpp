@@ -133,6 +133,11 @@ void PartTarget(const BKDataFEMPart& part, int kind, int& sourceID, int& expecte
 
 // Whether a part is one that a result block of the mapping kind onto block target applies
 // to; n: the number of values the part expects.
+bool IsFinite(const BKVector& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
 bool PartIsTarget(const BKDataFEMPart* part, int kind, int target, int& n)
 {
     if (!part)
@@ -1671,6 +1676,14 @@ bool BKDataJRFInterface::ApplyDisplacementResultBlock(BKDataFEMGeometry& geometr
             if (f < 0 || f >= numVectors)
                 continue;
             (*out)[j] = relative ? (*out)[j] + vectors[f] : vectors[f];
+            if (!IsFinite((*out)[j]))
+            {
+                delete nodes;
+                return SetError(location, kInconsistentData,
+                                u"Node %d of part %d is displaced to a coordinate that is not a "
+                                u"finite number (*RESULTS block %d)",
+                                j + 1, part->GetID(), block.GetID());
+            }
         }
         nodes->ComputeBoundingBox();
         displacements->SetNodes(nodes);
@@ -1725,6 +1738,15 @@ bool BKDataJRFInterface::CreateDisplacementFromVector(const BKFEMResultSpec& spe
             part->GetNode(j, node);
             BKNode moved;
             moved.m_vCoordinate = node.m_vCoordinate + partVectors->GetVector(j);
+            if (!IsFinite(moved.m_vCoordinate))
+            {
+                delete nodes;
+                return SetError(location, kInconsistentData,
+                                u"Node %d of part %d is displaced to a coordinate that is not a "
+                                u"finite number",
+                                j + 1, part->GetID()),
+                       done(false);
+            }
             nodes->SetNode(j, moved);
         }
         nodes->ComputeBoundingBox();

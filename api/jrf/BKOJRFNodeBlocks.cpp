@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <iterator>
 #include <new>
@@ -113,6 +114,8 @@ bool JRFNodeBlock::ReadNodes()
     }
     if (!ReadData(m_aNodes, m_iNodeCount, m_bWithIDs ? &m_aNodeIDs : nullptr))
         return FileError(u"Error reading node values");
+    if (!CheckCoordinatesFinite())
+        return false;
     if (m_bWithIDs && !BuildIDTable())
     {
         m_pIDLookup = new (std::nothrow) BKIntSortedLookup(m_aNodeIDs);
@@ -122,6 +125,30 @@ bool JRFNodeBlock::ReadNodes()
             m_pIDLookup = nullptr;
             return SetAllocError(BK_LOCATION("JRFNodeBlock::ReadBlock()"));
         }
+    }
+    return true;
+}
+
+bool JRFNodeBlock::CheckCoordinatesFinite()
+{
+    const BKVector* nodes = m_aNodes.GetData();
+    const int count = m_aNodes.GetCount();
+    for (int i = 0; i < count; ++i)
+    {
+        if (std::isfinite(nodes[i].x) && std::isfinite(nodes[i].y) && std::isfinite(nodes[i].z))
+            continue;
+        // A model with such a node is not drawn: nothing of the block's data stays.
+        const BKString message =
+            m_bWithIDs
+                ? BKString::Formatted(u"Node %d (ID %d) has a coordinate that is not a finite "
+                                      u"number (NaN or infinity).",
+                                      i + 1, m_aNodeIDs[i])
+                : BKString::Formatted(
+                      u"Node %d has a coordinate that is not a finite number (NaN or infinity).",
+                      i + 1);
+        m_aNodes.Free();
+        m_aNodeIDs.Free();
+        return Error(message);
     }
     return true;
 }

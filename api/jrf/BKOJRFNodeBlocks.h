@@ -44,6 +44,8 @@ private:
     bool ParseBinary();
     // The data section's nodes (and IDs) into the arrays, the ID lookup built.
     bool ReadNodes();
+    // Refuses (error 1200, arrays freed) nodes with a NaN or infinite coordinate.
+    bool CheckCoordinatesFinite();
     // Unique IDs over a range at most about twice the node count get a flat table from
     // ID - base to position; false (no table) otherwise.
     bool BuildIDTable();
