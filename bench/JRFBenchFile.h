@@ -1,7 +1,8 @@
-// The big binary JRF file of the JRF benchmarks (10^6 nodes, 10^6 hexahedra, 10 scalar
-// steps, uncompressed), generated once into a temporary folder by a byte writer of its own,
-// other grids of hexahedra made the same way, and the plain fread pass over the same bytes
-// the benchmarks compare with.
+// The big binary JRF files of the JRF benchmarks (10^6 nodes, 10^6 hexahedra, 10 scalar
+// steps, uncompressed; the plate of 1000 x 1000 quadrilaterals with two states; the block of
+// 10^6 hexahedra with one state), generated once into a temporary folder by a byte writer of
+// its own, other grids of hexahedra made the same way, and the plain fread pass over the same
+// bytes the benchmarks compare with.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -73,28 +74,36 @@ inline void WriteHeader(FILE* out)
     fwrite(header.Bytes().data(), 1, header.Size(), out);
 }
 
-// Element block 1 on node block 1: one part "solid" of count hexahedra; corners(e, c) fills
-// the eight 1-based corner nodes of hexahedron e.
+// Element block 1 on node block 1: one part of count elements of one type (binary type
+// code, nodes per element); corners(e, c) fills the 1-based corner nodes of element e.
 template <class Corners>
-void WriteHexahedra(FILE* out, int count, Corners corners)
+void WriteElements(FILE* out, const char* name, int typeCode, int nodesPerElement, int count,
+                   Corners corners)
 {
     ByteWriter fields, data;
     fields.Int(1); // node block
-    fields.Text80("solid");
+    fields.Text80(name);
     for (int c = 0; c < 3; ++c)
         fields.Float(-1.0f);
     for (int32_t v : {0, 1, 1, -1, 0}) // no IDs, one group, extended, part ID, indices
         fields.Int(v);
-    for (int32_t v : {20, 9, count, -1, -1})
+    for (int32_t v : {20, typeCode, count, -1, -1})
         data.Int(v);
-    int32_t corner[8];
+    std::vector<int32_t> corner(static_cast<size_t>(nodesPerElement));
     for (int e = 0; e < count; ++e)
     {
-        corners(e, corner);
+        corners(e, corner.data());
         for (int32_t node : corner)
             data.Int(node);
     }
     WriteBlock(out, 6, 1, fields, data);
+}
+
+// One part "solid" of count hexahedra; corners(e, c) fills the eight 1-based corner nodes of
+// hexahedron e.
+template <class Corners> void WriteHexahedra(FILE* out, int count, Corners corners)
+{
+    WriteElements(out, "solid", 9, 8, count, corners);
 }
 
 // Geometry 1 made of element block 1.
@@ -112,14 +121,21 @@ inline void WriteGeometry(FILE* out)
     WriteBlock(out, 7, 1, fields, data);
 }
 
+// A new temporary folder; empty when none can be made.
+inline std::string NewFolder()
+{
+    const char* base = getenv("TMPDIR");
+    std::string dir = std::string(base && *base ? base : "/tmp") + "/kavjrfbench-XXXXXX";
+    return mkdtemp(dir.data()) ? dir : std::string();
+}
+
 // A structured grid of m x m x m nodes with n x n x n hexahedra and `steps` states of a nodal
 // scalar, into a new temporary folder. With n = m the hexahedra wrap around, so that there
 // are exactly as many as nodes; with n = m - 1 they fill a plain block.
 inline std::string GenerateGrid(int m, int n, int steps)
 {
-    const char* base = getenv("TMPDIR");
-    std::string dir = std::string(base && *base ? base : "/tmp") + "/kavjrfbench-XXXXXX";
-    if (!mkdtemp(dir.data()))
+    const std::string dir = NewFolder();
+    if (dir.empty())
         return {};
     const std::string path = dir + "/big.jrf";
     FILE* out = fopen(path.c_str(), "wb");
@@ -141,14 +157,17 @@ inline std::string GenerateGrid(int m, int n, int steps)
     }
     WriteBlock(out, 0, 1, fields, data);
 
-    WriteHexahedra(out, hexahedra, [m, n](int e, int32_t node[8]) {
-        const int x = e % n, y = e / n % n, z = e / (n * n);
-        for (int c = 0; c < 8; ++c)
-        {
-            const int* o = kCornerOffset[c];
-            node[c] = 1 + (x + o[0]) % m + (y + o[1]) % m * m + (z + o[2]) % m * m * m;
-        }
-    });
+    WriteHexahedra(out, hexahedra,
+                   [m, n](int e, int32_t node[8])
+                   {
+                       const int x = e % n, y = e / n % n, z = e / (n * n);
+                       for (int c = 0; c < 8; ++c)
+                       {
+                           const int* o = kCornerOffset[c];
+                           node[c] =
+                               1 + (x + o[0]) % m + (y + o[1]) % m * m + (z + o[2]) % m * m * m;
+                       }
+                   });
     WriteGeometry(out);
 
     for (int s = 1; s <= steps; ++s)
@@ -181,6 +200,73 @@ inline std::string GenerateGrid(int m, int n, int steps)
     return fclose(out) == 0 ? path : std::string();
 }
 
+// A plate of nx x ny quadrilaterals on (nx + 1) x (ny + 1) nodes in the plane z = 0, with
+// `steps` states of a nodal scalar, into a new temporary folder.
+inline std::string GeneratePlate(int nx, int ny, int steps)
+{
+    const std::string dir = NewFolder();
+    if (dir.empty())
+        return {};
+    const std::string path = dir + "/plate.jrf";
+    FILE* out = fopen(path.c_str(), "wb");
+    if (!out)
+        return {};
+
+    WriteHeader(out);
+    const int nodes = (nx + 1) * (ny + 1);
+    ByteWriter fields, data;
+    fields.Int(0);
+    fields.Int(nodes);
+    for (int j = 0; j <= ny; ++j)
+        for (int i = 0; i <= nx; ++i)
+        {
+            data.Float(static_cast<float>(i));
+            data.Float(static_cast<float>(j));
+            data.Float(0.0f);
+        }
+    WriteBlock(out, 0, 1, fields, data);
+
+    WriteElements(out, "Plate", 5, 4, nx * ny,
+                  [nx](int e, int32_t node[4])
+                  {
+                      const int a = 1 + e % nx + (nx + 1) * (e / nx);
+                      node[0] = a;
+                      node[1] = a + 1;
+                      node[2] = a + 2 + nx;
+                      node[3] = a + 1 + nx;
+                  });
+    WriteGeometry(out);
+
+    for (int s = 1; s <= steps; ++s)
+    {
+        fields = ByteWriter();
+        data = ByteWriter();
+        for (int32_t v : {1, 1, 0, 0, nodes}) // dimension, node block, per node, no IDs
+            fields.Int(v);
+        for (int j = 0; j <= ny; ++j)
+            for (int i = 0; i <= nx; ++i)
+                data.Float(static_cast<float>(s * (i + j)));
+        WriteBlock(out, 8, s, fields, data);
+    }
+
+    fields = ByteWriter();
+    data = ByteWriter();
+    fields.Text80("Sum");
+    for (int32_t v : {steps, -1, -1, 1})
+        fields.Int(v);
+    for (int s = 1; s <= steps; ++s)
+    {
+        data.Int(s);
+        data.Text80("");
+        data.Float(static_cast<float>(s));
+        for (int32_t v : {1, s, s}) // one result block, state ID, the result block
+            data.Int(v);
+    }
+    WriteBlock(out, 9, 1, fields, data);
+    const bool written = !ferror(out);
+    return fclose(out) == 0 && written ? path : std::string();
+}
+
 inline std::string Generate()
 {
     return GenerateGrid(100, 100, kSteps);
@@ -208,9 +294,22 @@ inline const std::string& BigFile()
     return file.path;
 }
 
-inline void FreadSameBytes(benchmark::State& state)
+// The plate of 1000 x 1000 quadrilaterals with two states of a nodal scalar.
+inline const std::string& PlateFile()
 {
-    const std::string& path = BigFile();
+    static const GeneratedFile file(GeneratePlate(1000, 1000, 2));
+    return file.path;
+}
+
+// The block of 100 x 100 x 100 hexahedra on 101^3 nodes with one state of a nodal scalar.
+inline const std::string& HexBlockFile()
+{
+    static const GeneratedFile file(GenerateGrid(101, 100, 1));
+    return file.path;
+}
+
+inline void FreadSameBytes(benchmark::State& state, const std::string& path)
+{
     if (path.empty())
     {
         state.SkipWithError("cannot generate the JRF file");
