@@ -17,6 +17,7 @@
 #include "BKOJRFMiscBlocks.h"
 #include "BKOJRFParser.h"
 #include "BKOJRFPropertyBlocks.h"
+#include "BKOJRFScan.h"
 #include "BKOJRFSetBlock.h"
 #include "BKOJRFStepBlocks.h"
 #include "BKOJRFTransformBlocks.h"
@@ -944,9 +945,15 @@ bool BKDataJRFInterface::RenumberNodes(BKDataFEMPart& part, BKIntArray& connecti
     if (!used.Alloc(numNodes, -1, true) && numNodes > 0)
         return false;
     used.SetAll(-1);
+    int* marks = used.GetData();
     int* entries = connectivity.GetData();
     const int numEntries = connectivity.GetCount();
-    for (int r = 0; r < numEntries; ++r)
+    int r = 0;
+    // Node indices that all lie inside the node block are marked without a check each.
+    if (!holdsNodeIDs && JRFAllInRange(entries, numEntries, numNodes))
+        for (; r < numEntries; ++r)
+            marks[entries[r]] = 1;
+    for (; r < numEntries; ++r)
     {
         const int position = holdsNodeIDs ? nodeBlock.GetNodeIndex(entries[r]) : entries[r];
         if (position < 0 || position >= numNodes)
@@ -955,17 +962,17 @@ bool BKDataJRFInterface::RenumberNodes(BKDataFEMPart& part, BKIntArray& connecti
                             u"does not exist.",
                             blockKind, blockID, nodeBlock.GetID(), entries[r]);
         entries[r] = position;
-        used[position] = 1;
+        marks[position] = 1;
     }
     int count = 0;
     for (int n = 0; n < numNodes; ++n)
-        if (used[n] == 1)
-            used[n] = count++;
+        if (marks[n] == 1)
+            marks[n] = count++;
     // Every node used: the numbering stays as it is.
     const bool allUsed = count == numNodes;
     if (!allUsed)
-        for (int r = 0; r < numEntries; ++r)
-            entries[r] = used[entries[r]];
+        for (r = 0; r < numEntries; ++r)
+            entries[r] = marks[entries[r]];
 
     const bool withIDs = nodeBlock.HasNodeIDs() && nodeBlock.GetNodeIDs().GetCount() >= numNodes;
     auto* nodes = new (std::nothrow) BKNodes;
@@ -1546,12 +1553,18 @@ bool BKDataJRFInterface::ApplyScalarResultBlock(BKDataFEMGeometry& geometry, JRF
             else if (kind == JRF_MAP_PER_NODE)
             {
                 const int known = original ? original->GetCount() : 0;
-                for (int j = 0; j < c; ++j)
-                    put(j, j < known ? (*original)[j] : -1);
+                // A part of all the block's nodes in block order takes the values as they are.
+                const int same = c < known ? c : known;
+                if (same > 0 && JRFIsIdentity(original->GetData(), same))
+                    std::memcpy(dst, src, static_cast<size_t>(same) * sizeof(float));
+                else
+                    for (int j = 0; j < same; ++j)
+                        put(j, (*original)[j]);
+                for (int j = same > 0 ? same : 0; j < c; ++j)
+                    put(j, -1);
             }
-            else
-                for (int j = 0; j < c; ++j)
-                    put(j, j);
+            else if (c > 0)
+                std::memcpy(dst, src, static_cast<size_t>(c) * sizeof(float));
             if (fresh)
                 for (int j = c > 0 ? c : 0; j < n; ++j)
                     dst[j] = FLT_MAX;

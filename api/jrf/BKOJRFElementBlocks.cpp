@@ -3,6 +3,7 @@
 #include "BKOElementType.h"
 #include "BKOFEMElements.h"
 #include "BKOJRFNodeBlocks.h"
+#include "BKOJRFScan.h"
 #include "BKOUtils.h"
 
 #include <charconv>
@@ -877,28 +878,38 @@ BKDataFEMElements* JRFElementBlock::GetFEMElements(bool takeData)
     int j = 0;
     int s = 0;
     int* connectivity = elements->m_aiConnectivity.GetData();
+    int* starts = elements->m_aiElementStart.GetData();
+    // The starts follow from the groups; what can still be wrong is a type out of the table
+    // or a node index outside the node block.
+    bool typesKnown = true;
     for (int g = 0; g < numGroups; ++g)
     {
         const JRFElementGroup* group = m_apGroups[g];
         const int c = group->GetNumNodesPerElement();
         const int count = group->m_iNumElements;
+        typesKnown =
+            typesKnown && group->m_iElementType >= 0 && group->m_iElementType <= BK_ELEMENT_UNKNOWN;
         if (c > 0 && count > 0 && !moveNodes)
             std::memcpy(connectivity + s, group->m_aiConnectivity.GetData(),
                         static_cast<size_t>(c) * static_cast<size_t>(count) * sizeof(int));
         if (withIDs && count > 0 && !moveIDs)
             std::memcpy(elements->m_paiElementIDs->GetData() + j, group->m_aiElementIDs.GetData(),
                         static_cast<size_t>(count) * sizeof(int));
-        for (int k = 0; k < count; ++k, ++j, s += c)
-        {
-            elements->SetElementStart(j, s);
-            if (numGroups > 1)
-                elements->SetElementTypeAt(j, group->m_iElementType);
-        }
+        for (int k = 0; k < count; ++k, s += c)
+            starts[j + k] = s;
+        if (numGroups > 1)
+            for (int k = 0; k < count; ++k)
+                elements->SetElementTypeAt(j + k, group->m_iElementType);
+        j += count;
     }
     elements->SetNumElements(n);
     if (release)
         FreeBlock();
-    if (!BKValidateElementConnectivity(*elements, numNodes, this))
+    // The full check, which names what is wrong, runs only when the quick one finds a fault.
+    const BKIntArray& nodes = elements->m_aiConnectivity;
+    const bool valid = typesKnown && s == nodes.GetCount() &&
+                       JRFAllInRange(nodes.GetData(), nodes.GetCount(), numNodes);
+    if (!valid && !BKValidateElementConnectivity(*elements, numNodes, this))
     {
         delete elements;
         return nullptr;

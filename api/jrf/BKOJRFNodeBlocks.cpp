@@ -1,6 +1,7 @@
 #include "BKOJRFNodeBlocks.h"
 
 #include "BKOJRFBlockFactory.h"
+#include "BKOJRFScan.h"
 #include "BKOJRFWords.h"
 
 #include <charconv>
@@ -133,6 +134,8 @@ bool JRFNodeBlock::CheckCoordinatesFinite()
 {
     const BKVector* nodes = m_aNodes.GetData();
     const int count = m_aNodes.GetCount();
+    if (JRFAllFinite(&nodes->x, 3 * static_cast<int64_t>(count)))
+        return true;
     for (int i = 0; i < count; ++i)
     {
         if (std::isfinite(nodes[i].x) && std::isfinite(nodes[i].y) && std::isfinite(nodes[i].z))
