@@ -121,55 +121,44 @@ inline void WriteGeometry(FILE* out)
     WriteBlock(out, 7, 1, fields, data);
 }
 
-// A new temporary folder; empty when none can be made.
-inline std::string NewFolder()
+// A new file `name` in a new temporary folder, its header written; null when it cannot be
+// made.
+inline FILE* NewFile(const char* name, std::string& path)
 {
     const char* base = getenv("TMPDIR");
     std::string dir = std::string(base && *base ? base : "/tmp") + "/kavjrfbench-XXXXXX";
-    return mkdtemp(dir.data()) ? dir : std::string();
+    if (!mkdtemp(dir.data()))
+        return nullptr;
+    path = dir + "/" + name;
+    FILE* out = fopen(path.c_str(), "wb");
+    if (out)
+        WriteHeader(out);
+    return out;
 }
 
-// A structured grid of m x m x m nodes with n x n x n hexahedra and `steps` states of a nodal
-// scalar, into a new temporary folder. With n = m the hexahedra wrap around, so that there
-// are exactly as many as nodes; with n = m - 1 they fill a plain block.
-inline std::string GenerateGrid(int m, int n, int steps)
+// Node block 1 of count nodes; position(i, p) fills the coordinates of node i.
+template <class Position> void WriteNodes(FILE* out, int count, Position position)
 {
-    const std::string dir = NewFolder();
-    if (dir.empty())
-        return {};
-    const std::string path = dir + "/big.jrf";
-    FILE* out = fopen(path.c_str(), "wb");
-    if (!out)
-        return {};
-
-    WriteHeader(out);
-
-    const int nodes = m * m * m;
-    const int hexahedra = n * n * n;
     ByteWriter fields, data;
     fields.Int(0);
-    fields.Int(nodes);
-    for (int i = 0; i < nodes; ++i)
+    fields.Int(count);
+    for (int i = 0; i < count; ++i)
     {
-        data.Float(static_cast<float>(i % m));
-        data.Float(static_cast<float>(i / m % m));
-        data.Float(static_cast<float>(i / (m * m)));
+        float p[3];
+        position(i, p);
+        for (float c : p)
+            data.Float(c);
     }
     WriteBlock(out, 0, 1, fields, data);
+}
 
-    WriteHexahedra(out, hexahedra,
-                   [m, n](int e, int32_t node[8])
-                   {
-                       const int x = e % n, y = e / n % n, z = e / (n * n);
-                       for (int c = 0; c < 8; ++c)
-                       {
-                           const int* o = kCornerOffset[c];
-                           node[c] =
-                               1 + (x + o[0]) % m + (y + o[1]) % m * m + (z + o[2]) % m * m * m;
-                       }
-                   });
-    WriteGeometry(out);
-
+// `steps` result blocks of a nodal scalar over the nodes of node block 1, value(s, i) the
+// value of node i in step s, and the state info block named `name` that makes step s
+// state s.
+template <class Value>
+void WriteNodalSteps(FILE* out, const char* name, int steps, int nodes, Value value)
+{
+    ByteWriter fields, data;
     for (int s = 1; s <= steps; ++s)
     {
         fields = ByteWriter();
@@ -177,81 +166,13 @@ inline std::string GenerateGrid(int m, int n, int steps)
         for (int32_t v : {1, 1, 0, 0, nodes}) // dimension, node block, per node, no IDs
             fields.Int(v);
         for (int i = 0; i < nodes; ++i)
-            data.Float(static_cast<float>(s) + 0.001f * static_cast<float>(i % 1000));
+            data.Float(value(s, i));
         WriteBlock(out, 8, s, fields, data);
     }
 
     fields = ByteWriter();
     data = ByteWriter();
-    fields.Text80("Temperature");
-    for (int32_t v : {steps, -1, -1, 1})
-        fields.Int(v);
-    for (int s = 1; s <= steps; ++s)
-    {
-        data.Int(s);
-        data.Text80("");
-        data.Float(static_cast<float>(s));
-        data.Int(1); // one result block
-        data.Int(s); // state ID
-        data.Int(s); // the result block
-    }
-    WriteBlock(out, 9, 1, fields, data);
-
-    return fclose(out) == 0 ? path : std::string();
-}
-
-// A plate of nx x ny quadrilaterals on (nx + 1) x (ny + 1) nodes in the plane z = 0, with
-// `steps` states of a nodal scalar, into a new temporary folder.
-inline std::string GeneratePlate(int nx, int ny, int steps)
-{
-    const std::string dir = NewFolder();
-    if (dir.empty())
-        return {};
-    const std::string path = dir + "/plate.jrf";
-    FILE* out = fopen(path.c_str(), "wb");
-    if (!out)
-        return {};
-
-    WriteHeader(out);
-    const int nodes = (nx + 1) * (ny + 1);
-    ByteWriter fields, data;
-    fields.Int(0);
-    fields.Int(nodes);
-    for (int j = 0; j <= ny; ++j)
-        for (int i = 0; i <= nx; ++i)
-        {
-            data.Float(static_cast<float>(i));
-            data.Float(static_cast<float>(j));
-            data.Float(0.0f);
-        }
-    WriteBlock(out, 0, 1, fields, data);
-
-    WriteElements(out, "Plate", 5, 4, nx * ny,
-                  [nx](int e, int32_t node[4])
-                  {
-                      const int a = 1 + e % nx + (nx + 1) * (e / nx);
-                      node[0] = a;
-                      node[1] = a + 1;
-                      node[2] = a + 2 + nx;
-                      node[3] = a + 1 + nx;
-                  });
-    WriteGeometry(out);
-
-    for (int s = 1; s <= steps; ++s)
-    {
-        fields = ByteWriter();
-        data = ByteWriter();
-        for (int32_t v : {1, 1, 0, 0, nodes}) // dimension, node block, per node, no IDs
-            fields.Int(v);
-        for (int j = 0; j <= ny; ++j)
-            for (int i = 0; i <= nx; ++i)
-                data.Float(static_cast<float>(s * (i + j)));
-        WriteBlock(out, 8, s, fields, data);
-    }
-
-    fields = ByteWriter();
-    data = ByteWriter();
-    fields.Text80("Sum");
+    fields.Text80(name);
     for (int32_t v : {steps, -1, -1, 1})
         fields.Int(v);
     for (int s = 1; s <= steps; ++s)
@@ -263,8 +184,80 @@ inline std::string GeneratePlate(int nx, int ny, int steps)
             data.Int(v);
     }
     WriteBlock(out, 9, 1, fields, data);
+}
+
+// Closes the file: its path when everything was written, else empty.
+inline std::string Finish(FILE* out, const std::string& path)
+{
     const bool written = !ferror(out);
     return fclose(out) == 0 && written ? path : std::string();
+}
+
+// A structured grid of m x m x m nodes with n x n x n hexahedra and `steps` states of a nodal
+// scalar, into a new temporary folder. With n = m the hexahedra wrap around, so that there
+// are exactly as many as nodes; with n = m - 1 they fill a plain block.
+inline std::string GenerateGrid(int m, int n, int steps)
+{
+    std::string path;
+    FILE* out = NewFile("big.jrf", path);
+    if (!out)
+        return {};
+    const int nodes = m * m * m;
+    WriteNodes(out, nodes,
+               [m](int i, float p[3])
+               {
+                   p[0] = static_cast<float>(i % m);
+                   p[1] = static_cast<float>(i / m % m);
+                   p[2] = static_cast<float>(i / (m * m));
+               });
+    WriteHexahedra(out, n * n * n,
+                   [m, n](int e, int32_t node[8])
+                   {
+                       const int x = e % n, y = e / n % n, z = e / (n * n);
+                       for (int c = 0; c < 8; ++c)
+                       {
+                           const int* o = kCornerOffset[c];
+                           node[c] =
+                               1 + (x + o[0]) % m + (y + o[1]) % m * m + (z + o[2]) % m * m * m;
+                       }
+                   });
+    WriteGeometry(out);
+    WriteNodalSteps(out, "Temperature", steps, nodes,
+                    [](int s, int i)
+                    { return static_cast<float>(s) + 0.001f * static_cast<float>(i % 1000); });
+    return Finish(out, path);
+}
+
+// A plate of nx x ny quadrilaterals on (nx + 1) x (ny + 1) nodes in the plane z = 0, with
+// `steps` states of a nodal scalar, into a new temporary folder.
+inline std::string GeneratePlate(int nx, int ny, int steps)
+{
+    std::string path;
+    FILE* out = NewFile("plate.jrf", path);
+    if (!out)
+        return {};
+    const int row = nx + 1;
+    const int nodes = row * (ny + 1);
+    WriteNodes(out, nodes,
+               [row](int i, float p[3])
+               {
+                   p[0] = static_cast<float>(i % row);
+                   p[1] = static_cast<float>(i / row);
+                   p[2] = 0.0f;
+               });
+    WriteElements(out, "Plate", 5, 4, nx * ny,
+                  [nx](int e, int32_t node[4])
+                  {
+                      const int a = 1 + e % nx + (nx + 1) * (e / nx);
+                      node[0] = a;
+                      node[1] = a + 1;
+                      node[2] = a + 2 + nx;
+                      node[3] = a + 1 + nx;
+                  });
+    WriteGeometry(out);
+    WriteNodalSteps(out, "Sum", steps, nodes,
+                    [row](int s, int i) { return static_cast<float>(s * (i % row + i / row)); });
+    return Finish(out, path);
 }
 
 inline std::string Generate()
