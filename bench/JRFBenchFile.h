@@ -1,7 +1,8 @@
-// The big binary JRF file of the JRF benchmarks (10^6 nodes, 10^6 hexahedra, 10 scalar
-// steps, uncompressed), generated once into a temporary folder by a byte writer of its own,
-// other grids of hexahedra made the same way, and the plain fread pass over the same bytes
-// the benchmarks compare with.
+// The big binary JRF files of the JRF benchmarks (10^6 nodes, 10^6 hexahedra, 10 scalar
+// steps, uncompressed; the plate of 1000 x 1000 quadrilaterals with two states; the block of
+// 10^6 hexahedra with one state), generated once into a temporary folder by a byte writer of
+// its own, other grids of hexahedra made the same way, and the plain fread pass over the same
+// bytes the benchmarks compare with.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -73,36 +74,36 @@ inline void WriteHeader(FILE* out)
     fwrite(header.Bytes().data(), 1, header.Size(), out);
 }
 
-// The binary codes of the element types the generated files hold, with their corner counts.
-struct ElementKind
-{
-    int32_t code;
-    int corners;
-};
-constexpr ElementKind kQuadrilateral = {5, 4};
-constexpr ElementKind kHexahedron = {9, 8};
-
-// Element block 1 on node block 1: one part "solid" of count elements of one kind;
-// corners(e, c) fills the 1-based corner nodes of element e.
-template <class Corners> void WriteElements(FILE* out, ElementKind kind, int count, Corners corners)
+// Element block 1 on node block 1: one part of count elements of one type (binary type
+// code, nodes per element); corners(e, c) fills the 1-based corner nodes of element e.
+template <class Corners>
+void WriteElements(FILE* out, const char* name, int typeCode, int nodesPerElement, int count,
+                   Corners corners)
 {
     ByteWriter fields, data;
     fields.Int(1); // node block
-    fields.Text80("solid");
+    fields.Text80(name);
     for (int c = 0; c < 3; ++c)
         fields.Float(-1.0f);
     for (int32_t v : {0, 1, 1, -1, 0}) // no IDs, one group, extended, part ID, indices
         fields.Int(v);
-    for (int32_t v : {20, kind.code, count, -1, -1})
+    for (int32_t v : {20, typeCode, count, -1, -1})
         data.Int(v);
-    int32_t corner[8];
+    std::vector<int32_t> corner(static_cast<size_t>(nodesPerElement));
     for (int e = 0; e < count; ++e)
     {
-        corners(e, corner);
-        for (int c = 0; c < kind.corners; ++c)
-            data.Int(corner[c]);
+        corners(e, corner.data());
+        for (int32_t node : corner)
+            data.Int(node);
     }
     WriteBlock(out, 6, 1, fields, data);
+}
+
+// One part "solid" of count hexahedra; corners(e, c) fills the eight 1-based corner nodes of
+// hexahedron e.
+template <class Corners> void WriteHexahedra(FILE* out, int count, Corners corners)
+{
+    WriteElements(out, "solid", 9, 8, count, corners);
 }
 
 // Geometry 1 made of element block 1.
@@ -120,26 +121,48 @@ inline void WriteGeometry(FILE* out)
     WriteBlock(out, 7, 1, fields, data);
 }
 
-// Node block 1 without IDs: coordinate(i, axis) of node i.
-template <class Coordinate> void WriteNodes(FILE* out, int nodes, Coordinate coordinate)
+// A new file `name` in a new temporary folder, its header written; null when it cannot be
+// made.
+inline FILE* NewFile(const char* name, std::string& path)
+{
+    const char* base = getenv("TMPDIR");
+    std::string dir = std::string(base && *base ? base : "/tmp") + "/kavjrfbench-XXXXXX";
+    if (!mkdtemp(dir.data()))
+        return nullptr;
+    path = dir + "/" + name;
+    FILE* out = fopen(path.c_str(), "wb");
+    if (out)
+        WriteHeader(out);
+    return out;
+}
+
+// Node block 1 of count nodes; position(i, p) fills the coordinates of node i.
+template <class Position> void WriteNodes(FILE* out, int count, Position position)
 {
     ByteWriter fields, data;
     fields.Int(0);
-    fields.Int(nodes);
-    for (int i = 0; i < nodes; ++i)
-        for (int axis = 0; axis < 3; ++axis)
-            data.Float(coordinate(i, axis));
+    fields.Int(count);
+    for (int i = 0; i < count; ++i)
+    {
+        float p[3];
+        position(i, p);
+        for (float c : p)
+            data.Float(c);
+    }
     WriteBlock(out, 0, 1, fields, data);
 }
 
-// Result blocks 1 to steps of a nodal scalar on node block 1, value(s, i) at node i in step
-// s, and scalar result 1 of that name over them, step s in state s.
+// `steps` result blocks of a nodal scalar over the nodes of node block 1, value(s, i) the
+// value of node i in step s, and the state info block named `name` that makes step s
+// state s.
 template <class Value>
-void WriteNodalScalar(FILE* out, const char* name, int nodes, int steps, Value value)
+void WriteNodalSteps(FILE* out, const char* name, int steps, int nodes, Value value)
 {
+    ByteWriter fields, data;
     for (int s = 1; s <= steps; ++s)
     {
-        ByteWriter fields, data;
+        fields = ByteWriter();
+        data = ByteWriter();
         for (int32_t v : {1, 1, 0, 0, nodes}) // dimension, node block, per node, no IDs
             fields.Int(v);
         for (int i = 0; i < nodes; ++i)
@@ -147,7 +170,8 @@ void WriteNodalScalar(FILE* out, const char* name, int nodes, int steps, Value v
         WriteBlock(out, 8, s, fields, data);
     }
 
-    ByteWriter fields, data;
+    fields = ByteWriter();
+    data = ByteWriter();
     fields.Text80(name);
     for (int32_t v : {steps, -1, -1, 1})
         fields.Int(v);
@@ -156,11 +180,17 @@ void WriteNodalScalar(FILE* out, const char* name, int nodes, int steps, Value v
         data.Int(s);
         data.Text80("");
         data.Float(static_cast<float>(s));
-        data.Int(1); // one result block
-        data.Int(s); // state ID
-        data.Int(s); // the result block
+        for (int32_t v : {1, s, s}) // one result block, state ID, the result block
+            data.Int(v);
     }
     WriteBlock(out, 9, 1, fields, data);
+}
+
+// Closes the file: its path when everything was written, else empty.
+inline std::string Finish(FILE* out, const std::string& path)
+{
+    const bool written = !ferror(out);
+    return fclose(out) == 0 && written ? path : std::string();
 }
 
 // A structured grid of m x m x m nodes with n x n x n hexahedra and `steps` states of a nodal
@@ -168,44 +198,66 @@ void WriteNodalScalar(FILE* out, const char* name, int nodes, int steps, Value v
 // are exactly as many as nodes; with n = m - 1 they fill a plain block.
 inline std::string GenerateGrid(int m, int n, int steps)
 {
-    const char* base = getenv("TMPDIR");
-    std::string dir = std::string(base && *base ? base : "/tmp") + "/kavjrfbench-XXXXXX";
-    if (!mkdtemp(dir.data()))
-        return {};
-    const std::string path = dir + "/big.jrf";
-    FILE* out = fopen(path.c_str(), "wb");
+    std::string path;
+    FILE* out = NewFile("big.jrf", path);
     if (!out)
         return {};
-
-    WriteHeader(out);
-
     const int nodes = m * m * m;
-    const int hexahedra = n * n * n;
     WriteNodes(out, nodes,
-               [m](int i, int axis)
+               [m](int i, float p[3])
                {
-                   const int along[3] = {i % m, i / m % m, i / (m * m)};
-                   return static_cast<float>(along[axis]);
+                   p[0] = static_cast<float>(i % m);
+                   p[1] = static_cast<float>(i / m % m);
+                   p[2] = static_cast<float>(i / (m * m));
                });
+    WriteHexahedra(out, n * n * n,
+                   [m, n](int e, int32_t node[8])
+                   {
+                       const int x = e % n, y = e / n % n, z = e / (n * n);
+                       for (int c = 0; c < 8; ++c)
+                       {
+                           const int* o = kCornerOffset[c];
+                           node[c] =
+                               1 + (x + o[0]) % m + (y + o[1]) % m * m + (z + o[2]) % m * m * m;
+                       }
+                   });
+    WriteGeometry(out);
+    WriteNodalSteps(out, "Temperature", steps, nodes,
+                    [](int s, int i)
+                    { return static_cast<float>(s) + 0.001f * static_cast<float>(i % 1000); });
+    return Finish(out, path);
+}
 
-    WriteElements(out, kHexahedron, hexahedra,
-                  [m, n](int e, int32_t node[8])
+// A plate of nx x ny quadrilaterals on (nx + 1) x (ny + 1) nodes in the plane z = 0, with
+// `steps` states of a nodal scalar, into a new temporary folder.
+inline std::string GeneratePlate(int nx, int ny, int steps)
+{
+    std::string path;
+    FILE* out = NewFile("plate.jrf", path);
+    if (!out)
+        return {};
+    const int row = nx + 1;
+    const int nodes = row * (ny + 1);
+    WriteNodes(out, nodes,
+               [row](int i, float p[3])
+               {
+                   p[0] = static_cast<float>(i % row);
+                   p[1] = static_cast<float>(i / row);
+                   p[2] = 0.0f;
+               });
+    WriteElements(out, "Plate", 5, 4, nx * ny,
+                  [nx](int e, int32_t node[4])
                   {
-                      const int x = e % n, y = e / n % n, z = e / (n * n);
-                      for (int c = 0; c < 8; ++c)
-                      {
-                          const int* o = kCornerOffset[c];
-                          node[c] =
-                              1 + (x + o[0]) % m + (y + o[1]) % m * m + (z + o[2]) % m * m * m;
-                      }
+                      const int a = 1 + e % nx + (nx + 1) * (e / nx);
+                      node[0] = a;
+                      node[1] = a + 1;
+                      node[2] = a + 2 + nx;
+                      node[3] = a + 1 + nx;
                   });
     WriteGeometry(out);
-
-    WriteNodalScalar(out, "Temperature", nodes, steps,
-                     [](int s, int i)
-                     { return static_cast<float>(s) + 0.001f * static_cast<float>(i % 1000); });
-
-    return fclose(out) == 0 ? path : std::string();
+    WriteNodalSteps(out, "Sum", steps, nodes,
+                    [row](int s, int i) { return static_cast<float>(s * (i % row + i / row)); });
+    return Finish(out, path);
 }
 
 inline std::string Generate()
@@ -235,9 +287,22 @@ inline const std::string& BigFile()
     return file.path;
 }
 
-inline void FreadSameBytes(benchmark::State& state)
+// The plate of 1000 x 1000 quadrilaterals with two states of a nodal scalar.
+inline const std::string& PlateFile()
 {
-    const std::string& path = BigFile();
+    static const GeneratedFile file(GeneratePlate(1000, 1000, 2));
+    return file.path;
+}
+
+// The block of 100 x 100 x 100 hexahedra on 101^3 nodes with one state of a nodal scalar.
+inline const std::string& HexBlockFile()
+{
+    static const GeneratedFile file(GenerateGrid(101, 100, 1));
+    return file.path;
+}
+
+inline void FreadSameBytes(benchmark::State& state, const std::string& path)
+{
     if (path.empty())
     {
         state.SkipWithError("cannot generate the JRF file");

@@ -1,7 +1,9 @@
-// Opening the big binary JRF file through the data manager and loading every state with its
-// geometry and scalar result, against reading the file's bytes with plain fread. Counters:
-// the loaded data's own size and the peak memory the load took beyond what was in use
-// before it (both in MB).
+// Opening big binary JRF files through the data manager and loading every state with its
+// geometry and scalar result, against reading the file's bytes with plain fread: the grid of
+// 10^6 hexahedra with ten states, the plate of 10^6 quadrilaterals with two states, and the
+// block of 10^6 hexahedra with one state. Counters: the loaded data's own size and the peak
+// memory the load took beyond what was in use before it (both in MB), and the time of the
+// last state's load alone.
 #include "BKAUInterfaceJRFKavrio6.h"
 #include "BKODataManager.h"
 #include "BKODataResults.h"
@@ -17,6 +19,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <set>
 #include <string>
 
@@ -69,9 +72,8 @@ double LoadedBytes(const BKDatabase& db)
     return total;
 }
 
-void BM_OpenAndLoadAllStates(benchmark::State& state)
+void OpenAndLoadAllStates(benchmark::State& state, const std::string& path)
 {
-    const std::string& path = jrfbench::BigFile();
     if (path.empty())
     {
         state.SkipWithError("cannot generate the JRF file");
@@ -81,6 +83,7 @@ void BM_OpenAndLoadAllStates(benchmark::State& state)
     BKInstallJRFInterface();
     double loaded = 0;
     double peak = 0;
+    double lastState = 0;
     for (auto _ : state)
     {
         ResetPeak();
@@ -98,11 +101,24 @@ void BM_OpenAndLoadAllStates(benchmark::State& state)
         scalars.Add(BKIntPair(1, -1));
         BKDataStateSpec spec;
         spec.m_paScalarResults = &scalars;
-        if (!db->AddStates(states, &spec, false, nullptr))
+        // All states but the last, then the last alone.
+        BKIntArray first, last;
+        for (int i = 0; i < states.GetCount(); ++i)
+            (i + 1 < states.GetCount() ? first : last).Add(states[i]);
+        if (first.GetCount() > 0 && !db->AddStates(first, &spec, false, nullptr))
         {
             state.SkipWithError("loading failed");
             return;
         }
+        const auto start = std::chrono::steady_clock::now();
+        if (!db->AddStates(last, &spec, false, nullptr))
+        {
+            state.SkipWithError("loading failed");
+            return;
+        }
+        lastState =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
         loaded = LoadedBytes(*db);
         peak = static_cast<double>(StatusKB("VmHWM") - before) * 1024.0;
         benchmark::DoNotOptimize(db);
@@ -110,13 +126,31 @@ void BM_OpenAndLoadAllStates(benchmark::State& state)
     state.counters["loaded_MB"] = loaded / 1e6;
     state.counters["peak_MB"] = peak / 1e6;
     state.counters["peak_per_loaded"] = loaded > 0 ? peak / loaded : 0;
+    state.counters["last_state_ms"] = lastState;
+}
+
+void BM_OpenAndLoadAllStates(benchmark::State& state)
+{
+    OpenAndLoadAllStates(state, jrfbench::BigFile());
+}
+
+void BM_OpenAndLoadPlate(benchmark::State& state)
+{
+    OpenAndLoadAllStates(state, jrfbench::PlateFile());
+}
+
+void BM_OpenAndLoadHexBlock(benchmark::State& state)
+{
+    OpenAndLoadAllStates(state, jrfbench::HexBlockFile());
 }
 
 void BM_FreadSameBytes(benchmark::State& state)
 {
-    jrfbench::FreadSameBytes(state);
+    jrfbench::FreadSameBytes(state, jrfbench::BigFile());
 }
 } // namespace
 
 BENCHMARK(BM_OpenAndLoadAllStates)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenAndLoadPlate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenAndLoadHexBlock)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FreadSameBytes)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,6 @@
-// Parsing a big binary JRF file and reading all its blocks, against reading the same bytes
-// with plain fread.
+// Parsing big binary JRF files and reading all their blocks, against reading the same bytes
+// with plain fread: the grid of 10^6 hexahedra with ten states, the plate of 10^6
+// quadrilaterals with two states, and the block of 10^6 hexahedra with one state.
 #include "BKOJRFBlockBase.h"
 #include "BKOJRFParser.h"
 #include "JRFBenchFile.h"
@@ -10,11 +11,8 @@
 
 namespace
 {
-using jrfbench::BigFile;
-
-void BM_ParseAndReadAllBlocks(benchmark::State& state)
+void ParseAndReadAllBlocks(benchmark::State& state, const std::string& path)
 {
-    const std::string& path = BigFile();
     if (path.empty())
     {
         state.SkipWithError("cannot generate the JRF file");
@@ -46,11 +44,34 @@ void BM_ParseAndReadAllBlocks(benchmark::State& state)
     }
 }
 
+void BM_ParseAndReadAllBlocks(benchmark::State& state)
+{
+    ParseAndReadAllBlocks(state, jrfbench::BigFile());
+}
+
+void BM_ParseAndReadPlate(benchmark::State& state)
+{
+    ParseAndReadAllBlocks(state, jrfbench::PlateFile());
+}
+
+void BM_ParseAndReadHexBlock(benchmark::State& state)
+{
+    ParseAndReadAllBlocks(state, jrfbench::HexBlockFile());
+}
+
 void BM_FreadSameBytes(benchmark::State& state)
 {
-    jrfbench::FreadSameBytes(state);
+    jrfbench::FreadSameBytes(state, jrfbench::BigFile());
+}
+
+void BM_FreadPlate(benchmark::State& state)
+{
+    jrfbench::FreadSameBytes(state, jrfbench::PlateFile());
 }
 } // namespace
 
 BENCHMARK(BM_ParseAndReadAllBlocks)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseAndReadPlate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseAndReadHexBlock)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FreadSameBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FreadPlate)->Unit(benchmark::kMillisecond);

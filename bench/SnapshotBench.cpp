@@ -46,10 +46,9 @@ struct GridModel
     int states = 1;
     float (*scalar)(const GridModel&, int state, int node) = nullptr;
 
-    jrfbench::ElementKind Kind() const
-    {
-        return dimensions == 3 ? jrfbench::kHexahedron : jrfbench::kQuadrilateral;
-    }
+    // The binary element type code and the corner count.
+    int TypeCode() const { return dimensions == 3 ? 9 : 5; }
+    int CornerCount() const { return dimensions == 3 ? 8 : 4; }
     int VTKCellType() const { return dimensions == 3 ? 12 : 9; }
     int Nodes() const { return Power(n + 1); }
     int Elements() const { return Power(n); }
@@ -68,7 +67,7 @@ struct GridModel
     {
         const int m = n + 1;
         const int x = e % n, y = e / n % n, z = dimensions == 3 ? e / (n * n) : 0;
-        for (int c = 0; c < Kind().corners; ++c)
+        for (int c = 0; c < CornerCount(); ++c)
         {
             const int* o = jrfbench::kCornerOffset[c];
             corner[c] = x + o[0] + (y + o[1]) * m + (z + o[2]) * m * m;
@@ -108,19 +107,22 @@ bool WriteJRF(const GridModel& model, const std::string& path)
         return false;
     jrfbench::WriteHeader(out);
     jrfbench::WriteNodes(out, model.Nodes(),
-                         [&model](int i, int axis) { return model.Coordinate(i, axis); });
-    jrfbench::WriteElements(out, model.Kind(), model.Elements(),
-                            [&model](int e, int32_t node[8])
+                         [&model](int i, float p[3])
+                         {
+                             for (int axis = 0; axis < 3; ++axis)
+                                 p[axis] = model.Coordinate(i, axis);
+                         });
+    jrfbench::WriteElements(out, "solid", model.TypeCode(), model.CornerCount(), model.Elements(),
+                            [&model](int e, int32_t* node)
                             {
                                 model.Corners(e, node);
-                                for (int c = 0; c < 8; ++c)
+                                for (int c = 0; c < model.CornerCount(); ++c)
                                     ++node[c]; // 1-based
                             });
     jrfbench::WriteGeometry(out);
-    jrfbench::WriteNodalScalar(out, "Temperature", model.Nodes(), model.states,
-                               [&model](int s, int i) { return model.Scalar(s, i); });
-    const bool written = !ferror(out);
-    return fclose(out) == 0 && written;
+    jrfbench::WriteNodalSteps(out, "Temperature", model.states, model.Nodes(),
+                              [&model](int s, int i) { return model.Scalar(s, i); });
+    return !jrfbench::Finish(out, path).empty();
 }
 
 // Legacy VTK binary data is big-endian whatever the machine.
@@ -155,7 +157,7 @@ private:
 // The mesh and the first state's field as a legacy VTK file.
 bool WriteVTK(const GridModel& model, const std::string& path)
 {
-    const int nodes = model.Nodes(), cells = model.Elements(), corners = model.Kind().corners;
+    const int nodes = model.Nodes(), cells = model.Elements(), corners = model.CornerCount();
     BigEndianWriter w;
     w.Text("# vtk DataFile Version 3.0\nsnapshot benchmark model\nBINARY\n"
            "DATASET UNSTRUCTURED_GRID\nPOINTS " +

@@ -7,6 +7,7 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <ctime>
 
 float BKGetNiceNumber(float x)
@@ -69,8 +70,17 @@ bool BKDecrementAll(int* values, int n)
 {
     if (!values || n < 0)
         return false;
-    // Branch-free, so that the loop vectorises.
-    for (int i = 0; i < n; ++i)
+    // INT_MIN stays. Branch-free and in blocks of a fixed length, so that the inner loop
+    // vectorises.
+    constexpr int64_t kBlock = 64;
+    int64_t i = 0;
+    for (; i + kBlock <= n; i += kBlock)
+    {
+        int* block = values + i;
+        for (int64_t k = 0; k < kBlock; ++k)
+            block[k] -= block[k] != INT_MIN ? 1 : 0;
+    }
+    for (; i < n; ++i)
         values[i] -= values[i] != INT_MIN ? 1 : 0;
     return true;
 }

@@ -17,6 +17,7 @@
 #include "BKOJRFMiscBlocks.h"
 #include "BKOJRFParser.h"
 #include "BKOJRFPropertyBlocks.h"
+#include "BKOJRFScan.h"
 #include "BKOJRFSetBlock.h"
 #include "BKOJRFStepBlocks.h"
 #include "BKOJRFTransformBlocks.h"
@@ -129,6 +130,22 @@ void PartTarget(const BKDataFEMPart& part, int kind, int& sourceID, int& expecte
         break;
     }
     expected = count > INT32_MAX ? INT32_MAX : static_cast<int>(count);
+}
+
+// Whether a part is one that a result block of the mapping kind onto block target applies
+// to; n: the number of values the part expects.
+bool IsFinite(const BKVector& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+bool PartIsTarget(const BKDataFEMPart* part, int kind, int target, int& n)
+{
+    if (!part)
+        return false;
+    int source = -1;
+    PartTarget(*part, kind, source, n);
+    return source == target;
 }
 
 // Value index of item j of a part for node (kind 0) or element (kind 1) results.
@@ -928,9 +945,15 @@ bool BKDataJRFInterface::RenumberNodes(BKDataFEMPart& part, BKIntArray& connecti
     if (!used.Alloc(numNodes, -1, true) && numNodes > 0)
         return false;
     used.SetAll(-1);
+    int* marks = used.GetData();
     int* entries = connectivity.GetData();
     const int numEntries = connectivity.GetCount();
-    for (int r = 0; r < numEntries; ++r)
+    int r = 0;
+    // Node indices that all lie inside the node block are marked without a check each.
+    if (!holdsNodeIDs && JRFAllInRange(entries, numEntries, numNodes))
+        for (; r < numEntries; ++r)
+            marks[entries[r]] = 1;
+    for (; r < numEntries; ++r)
     {
         const int position = holdsNodeIDs ? nodeBlock.GetNodeIndex(entries[r]) : entries[r];
         if (position < 0 || position >= numNodes)
@@ -939,17 +962,17 @@ bool BKDataJRFInterface::RenumberNodes(BKDataFEMPart& part, BKIntArray& connecti
                             u"does not exist.",
                             blockKind, blockID, nodeBlock.GetID(), entries[r]);
         entries[r] = position;
-        used[position] = 1;
+        marks[position] = 1;
     }
     int count = 0;
     for (int n = 0; n < numNodes; ++n)
-        if (used[n] == 1)
-            used[n] = count++;
+        if (marks[n] == 1)
+            marks[n] = count++;
     // Every node used: the numbering stays as it is.
     const bool allUsed = count == numNodes;
     if (!allUsed)
-        for (int r = 0; r < numEntries; ++r)
-            entries[r] = used[entries[r]];
+        for (r = 0; r < numEntries; ++r)
+            entries[r] = marks[entries[r]];
 
     const bool withIDs = nodeBlock.HasNodeIDs() && nodeBlock.GetNodeIDs().GetCount() >= numNodes;
     auto* nodes = new (std::nothrow) BKNodes;
@@ -1484,12 +1507,8 @@ bool BKDataJRFInterface::ApplyScalarResultBlock(BKDataFEMGeometry& geometry, JRF
     for (int i = 0; i < geometry.GetNumParts(); ++i)
     {
         const BKDataFEMPart* part = geometry.GetPart(i);
-        if (!part)
-            continue;
-        int source = -1;
         int n = 0;
-        PartTarget(*part, kind, source, n);
-        if (source != target)
+        if (!PartIsTarget(part, kind, target, n))
             continue;
         if (ids && kind != JRF_MAP_PER_NODE && kind != JRF_MAP_PER_ELEMENT)
             return SetError(location, kInconsistentData,
@@ -1534,12 +1553,18 @@ bool BKDataJRFInterface::ApplyScalarResultBlock(BKDataFEMGeometry& geometry, JRF
             else if (kind == JRF_MAP_PER_NODE)
             {
                 const int known = original ? original->GetCount() : 0;
-                for (int j = 0; j < c; ++j)
-                    put(j, j < known ? (*original)[j] : -1);
+                // A part of all the block's nodes in block order takes the values as they are.
+                const int same = c < known ? c : known;
+                if (same > 0 && JRFIsIdentity(original->GetData(), same))
+                    std::memcpy(dst, src, static_cast<size_t>(same) * sizeof(float));
+                else
+                    for (int j = 0; j < same; ++j)
+                        put(j, (*original)[j]);
+                for (int j = same > 0 ? same : 0; j < c; ++j)
+                    put(j, -1);
             }
-            else
-                for (int j = 0; j < c; ++j)
-                    put(j, j);
+            else if (c > 0)
+                std::memcpy(dst, src, static_cast<size_t>(c) * sizeof(float));
             if (fresh)
                 for (int j = c > 0 ? c : 0; j < n; ++j)
                     dst[j] = FLT_MAX;
@@ -1563,12 +1588,8 @@ bool BKDataJRFInterface::ApplyVectorResultBlock(BKDataFEMGeometry& geometry, JRF
     for (int i = 0; i < geometry.GetNumParts(); ++i)
     {
         const BKDataFEMPart* part = geometry.GetPart(i);
-        if (!part)
-            continue;
-        int source = -1;
         int n = 0;
-        PartTarget(*part, kind, source, n);
-        if (source != target)
+        if (!PartIsTarget(part, kind, target, n))
             continue;
         BKDataPartVectorResult* partResult = result.GetPartResult(i);
         if (!partResult)
@@ -1668,6 +1689,14 @@ bool BKDataJRFInterface::ApplyDisplacementResultBlock(BKDataFEMGeometry& geometr
             if (f < 0 || f >= numVectors)
                 continue;
             (*out)[j] = relative ? (*out)[j] + vectors[f] : vectors[f];
+            if (!IsFinite((*out)[j]))
+            {
+                delete nodes;
+                return SetError(location, kInconsistentData,
+                                u"Node %d of part %d is displaced to a coordinate that is not a "
+                                u"finite number (*RESULTS block %d)",
+                                j + 1, part->GetID(), block.GetID());
+            }
         }
         nodes->ComputeBoundingBox();
         displacements->SetNodes(nodes);
@@ -1722,6 +1751,15 @@ bool BKDataJRFInterface::CreateDisplacementFromVector(const BKFEMResultSpec& spe
             part->GetNode(j, node);
             BKNode moved;
             moved.m_vCoordinate = node.m_vCoordinate + partVectors->GetVector(j);
+            if (!IsFinite(moved.m_vCoordinate))
+            {
+                delete nodes;
+                return SetError(location, kInconsistentData,
+                                u"Node %d of part %d is displaced to a coordinate that is not a "
+                                u"finite number",
+                                j + 1, part->GetID()),
+                       done(false);
+            }
             nodes->SetNode(j, moved);
         }
         nodes->ComputeBoundingBox();
@@ -1735,34 +1773,23 @@ bool BKDataJRFInterface::GetVisibility(const BKFEMResultSpec& spec, BKDataVisibi
                                        BKProgress* progress)
 {
     const BKString location = BK_LOCATION("BKDataJRFInterface::GetVisibility");
-    const int stateIndex = GetStateIndex(spec.m_iStateID);
     auto* block =
         FindTyped<JRFKavrioVisibilityBlock>(m_pParser, JRF_KAVRIOVISIBILITY, spec.m_iResultID);
-    BKDataFEMGeometry* geometry = spec.GetGeometry();
-    if (!block)
-        return SetError(location, kBlockNotFound, BKString()), EmptyAndFail(result);
-    if (!block->ReadBlock())
-        return PropagateError(location, block, BKString()), EmptyAndFail(result);
-    if (!geometry || !result.SetNumParts(geometry->GetNumParts()))
-        return SetAllocError(location), EmptyAndFail(result);
-    BKProgress::Message(progress, u"Getting Visibility Result...");
-    const uint8_t visible = block->m_bDefaultVisible ? 1 : 0;
-    const bool ok = ApplyListedBlocks(
-        *this, location, *m_pParser, *block, stateIndex, JRF_RESULTS, u"*KAVRIOVISIBILITY",
+    const bool ok = GetStepResult(
+        spec, block, result, location, u"Getting Visibility Result...", u"*KAVRIOVISIBILITY",
         u"Error applying visibility results from JRF file.", progress,
-        [&](JRFBlock& data)
+        [&](BKDataFEMGeometry& geometry, JRFResultBlock& values)
         {
-            auto* values = dynamic_cast<JRFResultBlock*>(&data);
-            const int target = values ? values->GetMapToBlockID(JRF_MAP_PER_ELEMENT) : -1;
-            if (!values || target < 0 || values->GetDimension() != 1 ||
-                values->m_aScalarValues.GetCount() == 0)
+            const uint8_t visible = block->m_bDefaultVisible ? 1 : 0;
+            const int target = values.GetMapToBlockID(JRF_MAP_PER_ELEMENT);
+            if (target < 0 || values.GetDimension() != 1 || values.m_aScalarValues.GetCount() == 0)
                 return true;
-            const BKFloatArray& flags = values->m_aScalarValues;
+            const BKFloatArray& flags = values.m_aScalarValues;
             const int numValues = flags.GetCount();
-            const bool ids = values->HasIDs();
-            for (int i = 0; i < geometry->GetNumParts(); ++i)
+            const bool ids = values.HasIDs();
+            for (int i = 0; i < geometry.GetNumParts(); ++i)
             {
-                const BKDataFEMPart* part = geometry->GetPart(i);
+                const BKDataFEMPart* part = geometry.GetPart(i);
                 if (!part || part->GetSourceIDs().m_aiIDs[0] != target)
                     continue;
                 const int n = part->GetNumElements();
@@ -1790,7 +1817,7 @@ bool BKDataJRFInterface::GetVisibility(const BKFEMResultSpec& spec, BKDataVisibi
                 for (int p = 0; p < c; ++p)
                 {
                     const int index =
-                        byID ? ItemValueIndex(*part, JRF_MAP_PER_ELEMENT, true, *values, p) : p;
+                        byID ? ItemValueIndex(*part, JRF_MAP_PER_ELEMENT, true, values, p) : p;
                     if (index >= 0 && index < numValues && flags[index] > 0.5f)
                         (*array)[p] = visible ? 0 : 1;
                 }
@@ -1798,10 +1825,9 @@ bool BKDataJRFInterface::GetVisibility(const BKFEMResultSpec& spec, BKDataVisibi
             }
             return true;
         });
-    if (!ok)
-        return EmptyAndFail(result);
-    result.SetID(spec.m_iResultID);
-    return true;
+    if (ok)
+        result.SetID(spec.m_iResultID);
+    return ok;
 }
 
 bool BKDataJRFInterface::GetElementResult(const BKFEMResultSpec& spec, BKDataElementResult& result,

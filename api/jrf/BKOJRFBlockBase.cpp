@@ -1,7 +1,7 @@
 #include "BKOJRFBlockBase.h"
 
 #include "BKOArray.h"
-#include "BKOTextCodec.h"
+#include "BKOJRFWords.h"
 
 #include <cfloat>
 #include <climits>
@@ -50,66 +50,6 @@ const char16_t* const kKeywords[JRF_NUM_BLOCK_TYPES] = {
     u"*UNKNOWN",
 };
 
-// Text scanning with the rules of the C library's scan formats, independent of the
-// locale: "%d" and "%f" skip leading white space; a blank in a format matches any run.
-bool IsScanSpace(char16_t c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
-bool ScanInt(const char16_t*& p, const char16_t* end, int& out)
-{
-    const char16_t* q = p;
-    while (q < end && IsScanSpace(*q))
-        ++q;
-    bool negative = false;
-    if (q < end && (*q == '+' || *q == '-'))
-        negative = *q++ == '-';
-    if (q >= end || *q < '0' || *q > '9')
-        return false;
-    int64_t value = 0;
-    const int64_t limit = negative ? -static_cast<int64_t>(INT_MIN) : INT_MAX;
-    for (; q < end && *q >= '0' && *q <= '9'; ++q)
-    {
-        value = value * 10 + (*q - '0');
-        if (value > limit)
-            value = limit;
-    }
-    out = static_cast<int>(negative ? -value : value);
-    p = q;
-    return true;
-}
-
-bool IsNumberChar(char16_t c)
-{
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '.' ||
-           c == '+' || c == '-' || c == '(' || c == ')' || c == '_';
-}
-
-bool ScanFloat(const char16_t*& p, const char16_t* end, float& out)
-{
-    const char16_t* q = p;
-    while (q < end && IsScanSpace(*q))
-        ++q;
-    char buffer[96];
-    int n = 0;
-    while (q + n < end && n < static_cast<int>(sizeof(buffer)) - 1 && IsNumberChar(q[n]))
-    {
-        buffer[n] = static_cast<char>(q[n]);
-        ++n;
-    }
-    buffer[n] = 0;
-    if (n == 0)
-        return false;
-    char* stop = nullptr;
-    const double value = strtod_l(buffer, &stop, BKGetCLocale());
-    if (stop == buffer)
-        return false;
-    out = static_cast<float>(value);
-    p = q + (stop - buffer);
-    return true;
-}
-
 // One word of a line: leading blanks and tabs skipped, the word ends before a blank, a tab
 // or a comma, and the cursor moves past that one separator; a trailing line end is dropped.
 void NextWord(const char16_t*& p, const char16_t* end, const char16_t*& wordBegin,
@@ -130,26 +70,21 @@ void NextWord(const char16_t*& p, const char16_t* end, const char16_t*& wordBegi
 int WordToInt(const char16_t* begin, const char16_t* end, int def)
 {
     int value = def;
-    return ScanInt(begin, end, value) ? value : def;
+    return JRFScanInt(begin, end, value) ? value : def;
 }
 
 // The whole word as a number, only white space after it.
 float WordToFloat(const char16_t* begin, const char16_t* end, float def)
 {
     float value = def;
-    if (!ScanFloat(begin, end, value))
+    if (!JRFScanFloat(begin, end, value))
         return def;
     for (; begin < end; ++begin)
-        if (!IsScanSpace(*begin))
+        if (!JRFIsScanSpace(*begin))
             return def;
     return value;
 }
 
-void LineBounds(const BKString& line, const char16_t*& begin, const char16_t*& end)
-{
-    begin = line.GetText();
-    end = begin ? begin + line.GetLength() : begin;
-}
 } // namespace
 
 int JRFBlockTypeFromKeyword(const BKString& keyword)
@@ -208,6 +143,35 @@ int JRFFindSortedID(int a, const int* list, int count)
         if (list[i] <= s && s < list[i + 1])
             return i;
     return count - 1;
+}
+
+void JRFPutInt(uint8_t* field, int32_t value)
+{
+    std::memcpy(field, &value, 4);
+}
+
+void JRFPutFloat(uint8_t* field, float value)
+{
+    std::memcpy(field, &value, 4);
+}
+
+void JRFPutC80(uint8_t* field, const BKString& text)
+{
+    std::memset(field, 0, 80);
+    int length = 0;
+    char* utf8 = text.ToUTF8(&length);
+    if (!utf8)
+        return;
+    int n = length > 0 ? length - 1 : 0;
+    if (n > 79)
+    {
+        n = 79;
+        // Never keep the leading bytes of a character whose rest is cut off.
+        while (n > 0 && (static_cast<unsigned char>(utf8[n]) & 0xC0) == 0x80)
+            --n;
+    }
+    std::memcpy(field, utf8, static_cast<size_t>(n));
+    delete[] utf8;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -285,6 +249,21 @@ bool JRFBlock::SkipHeader()
     }
 }
 
+bool JRFBlock::SkipToData()
+{
+    return SkipHeader() || FileError(u"Error skipping header");
+}
+
+bool JRFBlock::LoadDataSection(int* sectionLength)
+{
+    if (m_pParser->StartReadDataBlock(m_iDataSize, sectionLength))
+        return true;
+    if (m_pParser->GetErrorCode() != 1002)
+        return FileError(u"Error reading the data section");
+    m_pParser->ClearError();
+    return SetAllocError(BK_LOCATION("JRFBlock::LoadDataSection()"));
+}
+
 bool JRFBlock::SkipDataAndCheckEnd(int dataSize)
 {
     if (!m_pParser || !m_pParser->IsBinary())
@@ -310,6 +289,97 @@ bool JRFBlock::CheckHeaderSize(int size, int minimum)
     return FileError(u"Illegal header size found.");
 }
 
+bool JRFBlock::ReadRecordStart(int minimum, int& headerSize, int& dataSize)
+{
+    m_pParser->SetReadCount(0);
+    headerSize = m_pParser->ReadOneInt();
+    dataSize = m_pParser->ReadOneInt();
+    if (m_pParser->HasError())
+        return FileError(u"Error reading the header record");
+    return CheckHeaderSize(headerSize, minimum);
+}
+
+bool JRFBlock::SkipRecordRest(int headerSize)
+{
+    if (m_pParser->HasError())
+        return FileError(u"Error reading the header record");
+    if (!m_pParser->SkipBytes(static_cast<int64_t>(headerSize) - m_pParser->GetReadCount()))
+        return FileError(u"Illegal header size found.");
+    return true;
+}
+
+bool JRFBlock::SkipBlockContent(int& headerSize)
+{
+    headerSize = 0;
+    if (!m_pParser->IsBinary())
+    {
+        SkipBlockLines();
+        return true;
+    }
+    const int size = m_pParser->ReadOneInt();
+    const int dataSize = m_pParser->ReadOneInt();
+    if (m_pParser->HasError())
+        return FileError(u"Error reading the header record");
+    if (size < 8 || !m_pParser->SkipBytes(static_cast<int64_t>(size) - 8))
+        return FileError(u"Illegal header size found.");
+    if (!SkipDataAndCheckEnd(dataSize))
+        return false;
+    headerSize = size;
+    return true;
+}
+
+bool JRFBlock::ReadBlockLine(BKString& line)
+{
+    line = m_pParser->ReadLine();
+    if (line.IsEmpty())
+        return false;
+    if (!JRFStartsWith(line, u'*'))
+        return true;
+    m_pParser->UnreadLine();
+    return false;
+}
+
+void JRFBlock::SkipBlockLines()
+{
+    BKString line;
+    while (ReadBlockLine(line))
+    {
+    }
+}
+
+int64_t JRFBlock::GetSectionBytes() const
+{
+    return m_pParser && m_pParser->IsInMemory() ? m_pParser->GetAvailableBytes() : 0;
+}
+
+bool JRFBlock::FitsDataSize(int64_t neededBytes, int dataSize) const
+{
+    return m_pParser->IsCompressed() || neededBytes <= static_cast<int64_t>(dataSize);
+}
+
+int64_t JRFBlock::GetPayloadLimit(int dataSize)
+{
+    if (dataSize <= 0)
+        return 0;
+    if (!m_pParser->IsCompressed())
+        return dataSize;
+    if (dataSize < 4)
+        return 0;
+    JRFFilePosition position = 0;
+    if (!m_pParser->GetFilePosition(position))
+        return 0;
+    const int sizeWord = m_pParser->ReadOneInt();
+    m_pParser->SetFilePosition(position);
+    return sizeWord >= 0 ? sizeWord : static_cast<int64_t>(dataSize) - 4;
+}
+
+bool JRFBlock::WriteName80(const BKString& text)
+{
+    uint8_t field[80];
+    JRFPutC80(field, text);
+    return m_pParser->Write(field, 80);
+}
+
 bool JRFBlock::Error(const BKString& message)
 {
     return SetErrorChained(BK_LOCATION("JRFBlock::Error()"), 1200, u"%s\nBlock Type: %s. ID: %d",
@@ -331,6 +401,14 @@ bool JRFBlock::FileError(const BKString& message)
     return SetErrorChained(BK_LOCATION("JRFBlock::FileError()"), 1200,
                            u"%s\nBlock Type: %s. ID: %d\n%s", message.GetText(),
                            JRFBlockTypeToKeyword(m_iBlockType), m_iBlockID, text.GetText());
+}
+
+void JRFBlock::GetDescriptionOrBlockID(const BKString& line, BKString& text, int32_t& blockID)
+{
+    if (line.Find(u'#') >= 0)
+        blockID = GetReferenceID(line);
+    else
+        text = GetQuotedString(line);
 }
 
 BKString JRFBlock::GetQuotedString(const BKString& line)
@@ -378,6 +456,36 @@ bool JRFBlock::WriteBlockHeader()
         m_pParser->WriteLine(
             BKString::Formatted(u"%s %d", JRFBlockTypeToKeyword(m_iBlockType), m_iBlockID));
     return !m_pParser->HasError();
+}
+
+bool JRFBlock::WriteTextHeader()
+{
+    if (!m_bParsed)
+        return Error(u"Block not parsed");
+    if (m_pParser->IsBinary())
+        return Error(kTextFilesOnlyMessage);
+    return WriteBlockHeader() || Error(u"Error writing the header");
+}
+
+bool JRFBlock::StartWriteBlock()
+{
+    if (m_bParsed && !m_bDataRead && !ReadBlock())
+        return false;
+    return WriteBlockHeader() || Error(u"Error writing the header");
+}
+
+bool JRFBlock::WriteCountRecordAndData(int count)
+{
+    int dataSize = 0;
+    if (!m_pParser->FinishWriteDataBlock(dataSize))
+        return FileError(u"Error writing data block to file");
+    uint8_t record[12];
+    JRFPutInt(record, 12);
+    JRFPutInt(record + 4, dataSize);
+    JRFPutInt(record + 8, count);
+    if (!m_pParser->Write(record, 12) || !m_pParser->WriteDataBlock())
+        return FileError(u"Error writing data block to file");
+    return true;
 }
 
 bool JRFBlock::WriteBlockEnd()
@@ -455,12 +563,12 @@ bool JRFBlock::ReadData(BKVectorArray& vectors, int count, BKIntArray* ids)
         BKString line = m_pParser->ReadLine();
         const char16_t* p;
         const char16_t* end;
-        LineBounds(line, p, end);
+        JRFLineBounds(line, p, end);
         float v[3] = {0.0f, 0.0f, 0.0f};
         int id = 0;
-        if (!outIDs || ScanInt(p, end, id))
-            if (ScanFloat(p, end, v[0]) && ScanFloat(p, end, v[1]))
-                ScanFloat(p, end, v[2]);
+        if (!outIDs || JRFScanInt(p, end, id))
+            if (JRFScanFloat(p, end, v[0]) && JRFScanFloat(p, end, v[1]))
+                JRFScanFloat(p, end, v[2]);
         out[i].x = v[0];
         out[i].y = v[1];
         out[i].z = v[2];
@@ -495,7 +603,7 @@ bool JRFBlock::ReadIntItems(int* values, int valuesPerItem, int numItems, int* i
         BKString line = m_pParser->ReadLine();
         const char16_t* p;
         const char16_t* end;
-        LineBounds(line, p, end);
+        JRFLineBounds(line, p, end);
         int* item = values + static_cast<int64_t>(j) * valuesPerItem;
         if (valuesPerItem > 8)
         {
@@ -514,10 +622,10 @@ bool JRFBlock::ReadIntItems(int* values, int valuesPerItem, int numItems, int* i
             continue;
         }
         // Scanned as "%d %d ...": stops at the first value that cannot be read.
-        if (ids && !ScanInt(p, end, ids[j]))
+        if (ids && !JRFScanInt(p, end, ids[j]))
             continue;
         for (int k = 0; k < valuesPerItem; ++k)
-            if (!ScanInt(p, end, item[k]))
+            if (!JRFScanInt(p, end, item[k]))
                 break;
     }
     return PassOnParserError();
@@ -578,7 +686,7 @@ bool JRFBlock::ReadFloatItems(float* values, int valuesPerItem, int numItems, in
         BKString line = m_pParser->ReadLine();
         const char16_t* p;
         const char16_t* end;
-        LineBounds(line, p, end);
+        JRFLineBounds(line, p, end);
         float* item = values + static_cast<int64_t>(j) * valuesPerItem;
         if (valuesPerItem > 3)
         {
@@ -603,10 +711,10 @@ bool JRFBlock::ReadFloatItems(float* values, int valuesPerItem, int numItems, in
             if (ids)
                 ids[j] = -1;
         }
-        if (ids && !ScanInt(p, end, ids[j]))
+        if (ids && !JRFScanInt(p, end, ids[j]))
             continue;
         for (int k = 0; k < valuesPerItem; ++k)
-            if (!ScanFloat(p, end, item[k]))
+            if (!JRFScanFloat(p, end, item[k]))
                 break;
     }
     return PassOnParserError();
@@ -643,49 +751,12 @@ JRFUnknownBlock::JRFUnknownBlock(JRFParser* parser, int blockID, int keywordType
 
 bool JRFUnknownBlock::ParseBlock()
 {
-    if (!StoreFilePosition())
-        return false;
-    if (!m_pParser->IsBinary())
-    {
-        for (;;)
-        {
-            BKString line = m_pParser->ReadLine();
-            if (line.IsEmpty())
-                break;
-            if (line.GetText()[0] == '*')
-            {
-                m_pParser->UnreadLine();
-                break;
-            }
-        }
-        m_bParsed = true;
-        return true;
-    }
-    const int headerSize = m_pParser->ReadOneInt();
-    const int dataSize = m_pParser->ReadOneInt();
-    if (m_pParser->HasError())
-        return FileError(u"Error reading the header record");
-    if (headerSize < 8 || !m_pParser->SkipBytes(static_cast<int64_t>(headerSize) - 8))
-        return FileError(u"Illegal header size found.");
-    if (!SkipDataAndCheckEnd(dataSize))
-        return false;
-    m_iHeaderSize = headerSize;
-    m_bParsed = true;
-    return true;
+    return ParseHere([this] { return SkipBlockContent(m_iHeaderSize); });
 }
 
 bool JRFUnknownBlock::ReadBlock()
 {
-    if (m_bDataRead)
-        return true;
-    if (!SeekToData())
-        return false;
-    if (!SkipHeader())
-        return FileError(u"Error skipping header");
-    if (!SkipDataAndCheckEnd(m_iDataSize))
-        return false;
-    m_bDataRead = true;
-    return true;
+    return ReadDataOnce([this] { return SkipToData() && SkipDataAndCheckEnd(m_iDataSize); });
 }
 
 bool JRFUnknownBlock::WriteBlock()
@@ -696,6 +767,12 @@ bool JRFUnknownBlock::WriteBlock()
 int JRFUnknownBlock::GetNumEntries()
 {
     return m_iHeaderSize + m_iDataSize;
+}
+
+bool JRFBlock::FreeBlock()
+{
+    m_bDataRead = false;
+    return true;
 }
 
 bool JRFUnknownBlock::FreeBlock()

@@ -99,6 +99,12 @@ struct JRFHeaderRecord20
     int32_t iValue3 = 0;
 };
 
+// Header record fields in this machine's byte order, as the writers store them; an 80-byte
+// text field holds at most 79 bytes of UTF-8 (never a cut character), zero-filled.
+void JRFPutInt(uint8_t* field, int32_t value);
+void JRFPutFloat(uint8_t* field, float value);
+void JRFPutC80(uint8_t* field, const BKString& text);
+
 // The block object for a type index from the group creators of BKOJRFBlockFactory.h, a
 // JRFUnknownBlock (keyword type = the type index) when none knows it; null on allocation
 // failure. The block gets the ID.
@@ -110,6 +116,8 @@ class JRFBlock : public BKObject, public BKErrorBase
 public:
     // Largest header record a reader accepts.
     static constexpr int kMaxHeaderSize = 1024;
+    // The error of a text-only kind met in a binary file.
+    static constexpr const char16_t* kTextFilesOnlyMessage = u"The block exists in text files only";
 
     JRFBlock(JRFParser* parser, int blockID);
     JRFBlock(const JRFBlock&) = delete;
@@ -124,7 +132,9 @@ public:
     virtual bool ReadBlock() = 0;
     virtual bool WriteBlock() = 0;
     virtual int GetNumEntries() = 0;
-    virtual bool FreeBlock() = 0;
+    // Releases the data read; the base only clears the data-read flag (what the data
+    // read left in the block stays until the next read).
+    virtual bool FreeBlock();
 
     // The new count. Release deletes the block when the count drops to 0 or below and then
     // answers 0.
@@ -149,11 +159,74 @@ public:
     // From the data position to the block's data: binary skips the header record, text the
     // directive lines. A text block that ends at the end of the file answers true.
     bool SkipHeader();
+    // SkipHeader, with FileError "Error skipping header" when that fails.
+    bool SkipToData();
+    // Loads the block's data section (JRFParser::StartReadDataBlock with the data size);
+    // an allocation failure becomes error 1002 of the block, any other failure FileError
+    // "Error reading the data section".
+    bool LoadDataSection(int* sectionLength = nullptr);
     // Binary only: skips data size bytes and requires the end-of-block marker; stores the
     // data size. A size that is negative or reaches past the end of the file fails.
     bool SkipDataAndCheckEnd(int dataSize);
     // minimum <= size <= 1024, else FileError "Illegal header size found.".
     bool CheckHeaderSize(int size, int minimum);
+    // Binary header records: ReadRecordStart restarts the parser's read count, reads the
+    // header size and the data size and checks the header size against minimum;
+    // SkipRecordRest skips what the record holds beyond the fields read since. Both answer
+    // false after recording the error.
+    bool ReadRecordStart(int minimum, int& headerSize, int& dataSize);
+    bool SkipRecordRest(int headerSize);
+    // Text: the next line of this block into line; false at the end of the file or at the
+    // header line of the next block, which is pushed back for the parser.
+    bool ReadBlockLine(BKString& line);
+    // Text: reads the lines of this block up to the next block's header line or the end.
+    void SkipBlockLines();
+    // The parse of a block whose content is passed over: the text lines up to the next
+    // block, or the binary header record (at least its two size words, the size given
+    // back) and the data section behind it. A text block gives a header size of 0.
+    bool SkipBlockContent(int& headerSize);
+
+    // The frames the blocks' ParseBlock and ReadBlock share. ParseHere stores the data
+    // position and parses through parse(); the block counts as parsed when that succeeds.
+    // ReadDataOnce is true at once when the data are read, else returns to the data
+    // position of the parsed block and reads through read(); the data count as read when
+    // that succeeds.
+    template <class PARSE> bool ParseHere(PARSE parse)
+    {
+        if (!StoreFilePosition())
+            return false;
+        m_bParsed = parse();
+        return m_bParsed;
+    }
+    // ParseHere for the kinds that exist in text files only.
+    template <class PARSE> bool ParseTextHere(PARSE parse)
+    {
+        return ParseHere([&]
+                         { return m_pParser->IsASCII() ? parse() : Error(kTextFilesOnlyMessage); });
+    }
+    template <class READ> bool ReadDataOnce(READ read)
+    {
+        if (m_bDataRead)
+            return true;
+        if (!m_bParsed)
+            return Error(u"Block not parsed");
+        if (!SeekToData())
+            return FileError(u"Error seeking to the block data");
+        m_bDataRead = read();
+        return m_bDataRead;
+    }
+
+    // Binary data sections. Bytes left in the loaded section; none when nothing was loaded
+    // (a data size of 0), so that a block never reads on into the file behind it.
+    int64_t GetSectionBytes() const;
+    // Whether a binary header's counts (neededBytes) fit into its data size; in a compressed
+    // file the check waits for the loaded section.
+    bool FitsDataSize(int64_t neededBytes, int dataSize) const;
+    // The longest payload the data section at the current position can hold: its data size,
+    // or in a compressed file the length its size word announces. The position is kept.
+    int64_t GetPayloadLimit(int dataSize);
+    // An 80-byte text field as the writers store it (JRFPutC80).
+    bool WriteName80(const BKString& text);
 
     // Code 1200 "%s\nBlock Type: %s. ID: %d" with the block's earlier error as cause;
     // always false. FileError first takes over an error the parser holds and appends its
@@ -166,6 +239,9 @@ public:
     static BKString GetQuotedString(const BKString& line);
     // The integer after the first "#", up to the next "#" or the end; 0 when none.
     static int GetReferenceID(const BKString& text);
+    // A "%DESCRIPTION" line: a description block id after "#" into blockID, else the quoted
+    // text into text.
+    static void GetDescriptionOrBlockID(const BKString& line, BKString& text, int32_t& blockID);
 
     // Parses this block at the other block's data position.
     bool ParseAt(JRFBlock* other);
@@ -173,6 +249,16 @@ public:
     // Framing as written: the header line or type code and ID; the empty line or end marker.
     bool WriteBlockHeader();
     bool WriteBlockEnd();
+    // The start of a text-only kind's WriteBlock: Error "Block not parsed" for a block that
+    // was not parsed, the text-only error in a binary file; then the header line.
+    bool WriteTextHeader();
+    // The start of WriteBlock for kinds that may come from a file: the data are read first
+    // when the block is parsed and not read; then the header ("Error writing the header").
+    bool StartWriteBlock();
+    // Binary: ends the data section begun with StartWriteDataBlock and writes the 12-byte
+    // header record {12, data size, count}, then the section ("Error writing data block to
+    // file").
+    bool WriteCountRecordAndData(int count);
 
     // Item readers from text lines (one line per item) or binary values (the loaded data
     // section or the file). All need a parsed block and a non-zero count, check the buffers

@@ -8,6 +8,22 @@ bool IsValidType(int typeIndex)
 {
     return typeIndex >= 0 && typeIndex < JRFBlockDB::kNumLists;
 }
+
+// Index of the first block of the (ascending) list whose id is not below blockID.
+int LowerBound(const BKOArray<JRFBlock*>& list, int blockID)
+{
+    int lo = 0;
+    int hi = list.GetCount();
+    while (lo < hi)
+    {
+        const int mid = lo + (hi - lo) / 2;
+        if (list[mid]->GetID() < blockID)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
 } // namespace
 
 JRFBlockDB::JRFBlockDB()
@@ -45,20 +61,8 @@ int JRFBlockDB::FindBlockIndex(int typeIndex, int blockID) const
         return blockID;
     if (blockID > 0 && blockID <= count && list[blockID - 1]->GetID() == blockID)
         return blockID - 1;
-    int lo = 0;
-    int hi = count;
-    while (lo < hi)
-    {
-        const int mid = lo + (hi - lo) / 2;
-        const int id = list[mid]->GetID();
-        if (id == blockID)
-            return mid;
-        if (blockID < id)
-            hi = mid;
-        else
-            lo = mid + 1;
-    }
-    return -1;
+    const int i = LowerBound(list, blockID);
+    return (i < count && list[i]->GetID() == blockID) ? i : -1;
 }
 
 JRFBlock* JRFBlockDB::FindBlock(int typeIndex, int blockID) const
@@ -77,20 +81,8 @@ int JRFBlockDB::GetInsertPosition(int typeIndex, int blockID) const
         return count;
     if (blockID < list[0]->GetID())
         return 0;
-    int lo = 0;
-    int hi = count;
-    while (lo < hi)
-    {
-        const int mid = lo + (hi - lo) / 2;
-        const int id = list[mid]->GetID();
-        if (id == blockID)
-            return -1;
-        if (id < blockID)
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
-    return lo;
+    const int i = LowerBound(list, blockID);
+    return (i < count && list[i]->GetID() == blockID) ? -1 : i;
 }
 
 bool JRFBlockDB::AddBlock(JRFBlock* block, bool* replaced)

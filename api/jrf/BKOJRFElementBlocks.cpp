@@ -3,6 +3,7 @@
 #include "BKOElementType.h"
 #include "BKOFEMElements.h"
 #include "BKOJRFNodeBlocks.h"
+#include "BKOJRFScan.h"
 #include "BKOUtils.h"
 
 #include <charconv>
@@ -11,22 +12,8 @@
 #include <new>
 #include <string>
 
-// ---------------------------------------------------------------------------------------
-// Words and numbers of text lines
-
 namespace
 {
-bool IsWordSeparator(char16_t c)
-{
-    return c == u' ' || c == u'\t' || c == u',' || c == u'\r' || c == u'\n';
-}
-
-bool StartsWith(const BKString& line, char16_t c)
-{
-    const char16_t* text = line.GetText();
-    return text && text[0] == c;
-}
-
 void AppendInt(std::u16string& out, int value)
 {
     char digits[16];
@@ -34,166 +21,7 @@ void AppendInt(std::u16string& out, int value)
     for (const char* p = digits; p < result.ptr; ++p)
         out.push_back(static_cast<char16_t>(*p));
 }
-
-// Bytes left in the loaded data section; none when nothing was loaded (a data size of 0),
-// so that a block never reads on into the file behind it.
-int64_t SectionBytes(JRFParser* parser)
-{
-    return parser->IsInMemory() ? parser->GetAvailableBytes() : 0;
-}
-
-// Section payload a binary header's counts must fit into: the data size of an uncompressed
-// file; unknown (the check waits for the loaded section) in a compressed one.
-bool FitsDataSize(JRFParser* parser, int64_t neededBytes, int dataSize)
-{
-    return parser->IsCompressed() || neededBytes <= static_cast<int64_t>(dataSize);
-}
 } // namespace
-
-bool JRFLineWords::Next(const char16_t*& word, int& length)
-{
-    while (m_iPos < m_iLength && IsWordSeparator(m_pText[m_iPos]))
-        ++m_iPos;
-    if (m_iPos >= m_iLength)
-        return false;
-    const int start = m_iPos;
-    while (m_iPos < m_iLength && !IsWordSeparator(m_pText[m_iPos]))
-        ++m_iPos;
-    word = m_pText + start;
-    length = m_iPos - start;
-    return true;
-}
-
-int JRFLineWords::CountRest() const
-{
-    int count = 0;
-    bool inWord = false;
-    for (int i = m_iPos; i < m_iLength; ++i)
-    {
-        const bool separator = IsWordSeparator(m_pText[i]);
-        if (!separator && !inWord)
-            ++count;
-        inWord = !separator;
-    }
-    return count;
-}
-
-int JRFWordToInt(const char16_t* word, int length)
-{
-    int i = 0;
-    bool negative = false;
-    if (i < length && (word[i] == u'+' || word[i] == u'-'))
-        negative = word[i++] == u'-';
-    int64_t value = 0;
-    for (; i < length && word[i] >= u'0' && word[i] <= u'9'; ++i)
-    {
-        value = value * 10 + (word[i] - u'0');
-        if (value > static_cast<int64_t>(INT_MAX) + 1)
-            value = static_cast<int64_t>(INT_MAX) + 1;
-    }
-    if (negative)
-        value = -value;
-    if (value > INT_MAX)
-        value = INT_MAX;
-    return static_cast<int>(value);
-}
-
-float JRFWordToFloat(const char16_t* word, int length)
-{
-    char ascii[64];
-    int n = 0;
-    int i = 0;
-    if (length > 0 && word[0] == u'+')
-        i = 1;
-    for (; i < length && n < static_cast<int>(sizeof ascii); ++i)
-    {
-        if (word[i] >= 0x80)
-            break;
-        ascii[n++] = static_cast<char>(word[i]);
-    }
-    float value = 0.0f;
-    const auto result = std::from_chars(ascii, ascii + n, value);
-    if (result.ec == std::errc::result_out_of_range)
-    {
-        // Beyond the float range: keep the sign, saturate.
-        double wide = 0.0;
-        std::from_chars(ascii, ascii + n, wide);
-        return wide < 0 ? -FLT_MAX : (wide > 0 ? FLT_MAX : 0.0f);
-    }
-    return result.ec == std::errc() ? value : 0.0f;
-}
-
-namespace
-{
-bool GetLineWord(const BKString& line, int n, const char16_t*& word, int& length)
-{
-    JRFLineWords words(line);
-    for (int i = 0; i <= n; ++i)
-    {
-        if (!words.Next(word, length))
-            return false;
-    }
-    return true;
-}
-} // namespace
-
-int JRFLineIntWord(const BKString& line, int n)
-{
-    const char16_t* word = nullptr;
-    int length = 0;
-    return GetLineWord(line, n, word, length) ? JRFWordToInt(word, length) : 0;
-}
-
-float JRFLineFloatWord(const BKString& line, int n)
-{
-    const char16_t* word = nullptr;
-    int length = 0;
-    return GetLineWord(line, n, word, length) ? JRFWordToFloat(word, length) : 0.0f;
-}
-
-bool JRFLineIsDirective(const BKString& line, const char16_t* directive)
-{
-    const char16_t* word = nullptr;
-    int length = 0;
-    if (!GetLineWord(line, 0, word, length))
-        return false;
-    int i = 0;
-    for (; i < length && directive[i]; ++i)
-    {
-        if (word[i] != directive[i])
-            return false;
-    }
-    return i == length && !directive[i];
-}
-
-void JRFPutInt(uint8_t* field, int32_t value)
-{
-    std::memcpy(field, &value, 4);
-}
-
-void JRFPutFloat(uint8_t* field, float value)
-{
-    std::memcpy(field, &value, 4);
-}
-
-void JRFPutC80(uint8_t* field, const BKString& text)
-{
-    std::memset(field, 0, 80);
-    int length = 0;
-    char* utf8 = text.ToUTF8(&length);
-    if (!utf8)
-        return;
-    int n = length > 0 ? length - 1 : 0;
-    if (n > 79)
-    {
-        n = 79;
-        // Never keep the leading bytes of a character whose rest is cut off.
-        while (n > 0 && (static_cast<unsigned char>(utf8[n]) & 0xC0) == 0x80)
-            --n;
-    }
-    std::memcpy(field, utf8, static_cast<size_t>(n));
-    delete[] utf8;
-}
 
 // ---------------------------------------------------------------------------------------
 // Element type codes
@@ -209,7 +37,7 @@ int ElementKeywordType(const BKString& line)
 {
     const char16_t* word = nullptr;
     int length = 0;
-    if (!GetLineWord(line, 0, word, length))
+    if (!JRFLineWords(line).Next(word, length))
         return -1;
     for (int type = 0; type <= BK_ELEMENT_UNKNOWN; ++type)
     {
@@ -272,7 +100,113 @@ bool IsElementGroupDirective(const BKString& line)
 }
 } // namespace
 
-JRFElementBlock::JRFElementBlock(JRFParser* parser, int blockID) : JRFBlock(parser, blockID)
+JRFPartBlock::~JRFPartBlock()
+{
+    delete[] m_pfColor;
+}
+
+BKString JRFPartBlock::GetName() const
+{
+    return m_strName.IsEmpty() ? m_strDescription : m_strName;
+}
+
+bool JRFPartBlock::SetColor(const float* rgb)
+{
+    if (!m_pfColor)
+        m_pfColor = new (std::nothrow) float[3];
+    if (!m_pfColor)
+        return Error(u"Error Allocation memory");
+    std::memcpy(m_pfColor, rgb, 3 * sizeof(float));
+    return true;
+}
+
+int JRFPartBlock::ApplyPartDirective(const BKString& line)
+{
+    if (JRFLineIsDirective(line, u"%NO_ID"))
+        m_bWithIDs = false;
+    else if (JRFLineIsDirective(line, u"%WITH_ID"))
+        m_bWithIDs = true;
+    else if (JRFLineIsDirective(line, u"%NAME"))
+        m_strName = GetQuotedString(line);
+    else if (JRFLineIsDirective(line, u"%COLORS"))
+    {
+        float rgb[3];
+        for (int i = 0; i < 3; ++i)
+            rgb[i] = JRFLineFloatWord(line, i + 1);
+        if (!SetColor(rgb))
+            return -1;
+    }
+    else if (JRFLineIsDirective(line, u"%PART_ID"))
+        m_iPartID = JRFLineIntWord(line, 1);
+    else if (JRFLineIsDirective(line, u"%MAP_NODE_IDS"))
+        m_uMapNodeIDs = JRF_MAP_NODE_IDS;
+    else if (JRFLineIsDirective(line, u"%MAP_NODE_INDICES"))
+        m_uMapNodeIDs = JRF_MAP_NODE_INDICES;
+    else
+        return 0;
+    return 1;
+}
+
+void JRFPartBlock::ReadPartHeader(PartHeader& header)
+{
+    header.nodeBlockID = m_pParser->ReadOneInt();
+    header.text = m_pParser->ReadC80AsString();
+    for (float& c : header.color)
+        c = m_pParser->ReadOneFloat();
+    header.withIDs = m_pParser->ReadOneInt();
+}
+
+void JRFPartBlock::ReadPartHeaderEnd(int headerSize, PartHeader& header)
+{
+    if (m_pParser->GetReadCount() < headerSize)
+        header.partID = m_pParser->ReadOneInt();
+    if (m_pParser->GetReadCount() < headerSize)
+        header.kind = m_pParser->ReadOneInt();
+}
+
+bool JRFPartBlock::TakePartHeader(const PartHeader& header)
+{
+    m_iNodeBlockID = header.nodeBlockID;
+    m_strDescription = header.text;
+    m_iPartID = header.partID;
+    m_uMapNodeIDs = static_cast<uint8_t>(header.kind & 0xFF);
+    m_bWithIDs = header.withIDs == 1;
+    return header.color[0] < 0.0f || SetColor(header.color);
+}
+
+void JRFPartBlock::WritePartDirectives(bool withIDs, bool holdsIDs)
+{
+    m_pParser->WriteLine(BKString(withIDs ? u"%WITH_ID" : u"%NO_ID"));
+    m_pParser->WriteLine(BKString(holdsIDs ? u"%MAP_NODE_IDS" : u"%MAP_NODE_INDICES"));
+    if (m_iPartID >= 0)
+        m_pParser->WriteLine(u"%%PART_ID %d", m_iPartID);
+}
+
+bool JRFPartBlock::WritePartHeaderAndData(bool withIDs, bool holdsIDs, int count1, int count2)
+{
+    int dataSize = 0;
+    if (!m_pParser->FinishWriteDataBlock(dataSize))
+        return FileError(u"Error writing data block to file");
+    uint8_t record[kElementHeaderSize];
+    JRFPutInt(record, kElementHeaderSize);
+    JRFPutInt(record + 4, dataSize);
+    JRFPutInt(record + 8, m_iNodeBlockID);
+    // The name, or the text a binary block came with, so that it survives.
+    JRFPutC80(record + 12, GetName());
+    JRFPutFloat(record + 92, -1.0f);
+    JRFPutFloat(record + 96, -1.0f);
+    JRFPutFloat(record + 100, -1.0f);
+    JRFPutInt(record + 104, withIDs ? 1 : 0);
+    JRFPutInt(record + 108, count1);
+    JRFPutInt(record + 112, count2);
+    JRFPutInt(record + 116, m_iPartID);
+    JRFPutInt(record + 120, holdsIDs ? JRF_MAP_NODE_IDS : JRF_MAP_NODE_INDICES);
+    if (!m_pParser->Write(record, kElementHeaderSize) || !m_pParser->WriteDataBlock())
+        return FileError(u"Error writing data block to file");
+    return true;
+}
+
+JRFElementBlock::JRFElementBlock(JRFParser* parser, int blockID) : JRFPartBlock(parser, blockID, -1)
 {
     SetClassName("JRFElementBlock");
     m_iBlockType = JRF_ELEMENTS;
@@ -282,7 +216,6 @@ JRFElementBlock::~JRFElementBlock()
 {
     FreeBlock();
     FreeGroups();
-    delete[] m_pfColor;
 }
 
 void JRFElementBlock::FreeGroups()
@@ -364,11 +297,6 @@ bool JRFElementBlock::HasElementIDs() const
     return false;
 }
 
-BKString JRFElementBlock::GetName() const
-{
-    return m_strName.IsEmpty() ? m_strDescription : m_strName;
-}
-
 bool JRFElementBlock::AppendGroup(int type)
 {
     JRFElementGroup* group = new (std::nothrow) JRFElementGroup;
@@ -386,37 +314,31 @@ bool JRFElementBlock::AppendGroup(int type)
 bool JRFElementBlock::ParseBlock()
 {
     m_uMapNodeIDs = JRF_MAP_NODE_UNSTATED;
-    if (!StoreFilePosition())
-        return false;
-    FreeBlock();
-    FreeGroups();
-    m_bUsesSections = false;
-    m_iAnnouncedGroups = 0;
-    const bool ok = m_pParser->IsBinary() ? ParseBinary() : ParseText();
-    if (!ok)
-        return false;
-    if (m_iNodeBlockID < 0)
-        return FileError(u"No valid node block is referenced in the header of *ELEMENTS.");
-    m_bParsed = true;
-    return true;
+    return ParseHere(
+        [this]
+        {
+            FreeBlock();
+            FreeGroups();
+            m_bUsesSections = false;
+            m_iAnnouncedGroups = 0;
+            if (!(m_pParser->IsBinary() ? ParseBinary() : ParseText()))
+                return false;
+            return m_iNodeBlockID >= 0 ||
+                   FileError(u"No valid node block is referenced in the header of *ELEMENTS.");
+        });
 }
 
 bool JRFElementBlock::ApplyHeaderDirective(const BKString& line, bool& failed)
 {
     failed = false;
-    if (JRFLineIsDirective(line, u"%NO_ID"))
-        m_bWithIDs = false;
-    else if (JRFLineIsDirective(line, u"%WITH_ID"))
-        m_bWithIDs = true;
-    else if (JRFLineIsDirective(line, u"%NAME"))
-        m_strName = GetQuotedString(line);
-    else if (JRFLineIsDirective(line, u"%DESCRIPTION"))
+    const int applied = ApplyPartDirective(line);
+    if (applied != 0)
     {
-        if (line.Find(u'#') >= 0)
-            m_iDescriptionBlockID = GetReferenceID(line);
-        else
-            m_strDescription = GetQuotedString(line);
+        failed = applied < 0;
+        return !failed;
     }
+    if (JRFLineIsDirective(line, u"%DESCRIPTION"))
+        GetDescriptionOrBlockID(line, m_strDescription, m_iDescriptionBlockID);
     else if (JRFLineIsDirective(line, u"%NODES"))
     {
         if (line.Find(u'#') < 0)
@@ -426,38 +348,26 @@ bool JRFElementBlock::ApplyHeaderDirective(const BKString& line, bool& failed)
         }
         m_iNodeBlockID = GetReferenceID(line);
     }
-    else if (JRFLineIsDirective(line, u"%COLORS"))
-    {
-        if (!m_pfColor)
-            m_pfColor = new (std::nothrow) float[3];
-        if (!m_pfColor)
-        {
-            failed = true;
-            return Error(u"Error Allocation memory");
-        }
-        for (int i = 0; i < 3; ++i)
-            m_pfColor[i] = JRFLineFloatWord(line, i + 1);
-    }
-    else if (JRFLineIsDirective(line, u"%PART_ID"))
-        m_iPartID = JRFLineIntWord(line, 1);
-    else if (JRFLineIsDirective(line, u"%MAP_NODE_IDS"))
-        m_uMapNodeIDs = JRF_MAP_NODE_IDS;
-    else if (JRFLineIsDirective(line, u"%MAP_NODE_INDICES"))
-        m_uMapNodeIDs = JRF_MAP_NODE_INDICES;
     else
         return false;
     return true;
 }
 
+bool JRFElementBlock::ApplyHeaderDirectives(BKString& line)
+{
+    line = m_pParser->ReadLine();
+    bool failed = false;
+    while (!line.IsEmpty() && !JRFStartsWith(line, u'*') && ApplyHeaderDirective(line, failed))
+        line = m_pParser->ReadLine();
+    return !failed;
+}
+
 bool JRFElementBlock::ParseText()
 {
-    BKString line = m_pParser->ReadLine();
-    bool failed = false;
-    while (!line.IsEmpty() && !StartsWith(line, u'*') && ApplyHeaderDirective(line, failed))
-        line = m_pParser->ReadLine();
-    if (failed)
+    BKString line;
+    if (!ApplyHeaderDirectives(line))
         return false;
-    if (StartsWith(line, u'*'))
+    if (JRFStartsWith(line, u'*'))
     {
         m_pParser->UnreadLine();
         return FileError(u"No data in element block");
@@ -469,10 +379,10 @@ bool JRFElementBlock::ParseText()
     int64_t totalElements = 0;
     int64_t totalNodes = 0;
     bool firstLine = true;
-    while (!line.IsEmpty() && !StartsWith(line, u'*'))
+    while (!line.IsEmpty() && !JRFStartsWith(line, u'*'))
     {
         JRFElementGroup* group = m_apGroups[m_apGroups.GetCount() - 1];
-        if (StartsWith(line, u'%'))
+        if (JRFStartsWith(line, u'%'))
         {
             const int type = ElementKeywordType(line);
             if (type >= 0)
@@ -487,13 +397,8 @@ bool JRFElementBlock::ParseText()
             else
             {
                 m_pParser->Warning(u"Unknown element type identifier found in block.");
-                const char16_t* word = nullptr;
-                int length = 0;
-                GetLineWord(line, 0, word, length);
-                BKString first;
-                first.Set(word, length);
                 return FileError(BKString(u"Unknown element type identifier found in block: ") +
-                                 first);
+                                 JRFLineWord(line, 0));
             }
         }
         else
@@ -507,58 +412,32 @@ bool JRFElementBlock::ParseText()
         firstLine = false;
         line = m_pParser->ReadLine();
     }
-    if (StartsWith(line, u'*'))
+    if (JRFStartsWith(line, u'*'))
         m_pParser->UnreadLine();
     return true;
 }
 
 bool JRFElementBlock::ParseBinary()
 {
-    m_pParser->SetReadCount(0);
-    const int headerSize = m_pParser->ReadOneInt();
-    const int dataSize = m_pParser->ReadOneInt();
-    if (m_pParser->HasError())
-        return FileError(u"Error reading the block header");
-    if (!CheckHeaderSize(headerSize, kMinElementHeaderSize))
+    int headerSize = 0;
+    int dataSize = 0;
+    if (!ReadRecordStart(kMinElementHeaderSize, headerSize, dataSize))
         return false;
-    const int nodeBlockID = m_pParser->ReadOneInt();
-    const BKString text = m_pParser->ReadC80AsString();
-    float color[3];
-    for (float& c : color)
-        c = m_pParser->ReadOneFloat();
-    const int withIDs = m_pParser->ReadOneInt();
+    PartHeader header;
+    ReadPartHeader(header);
     const int numGroups = m_pParser->ReadOneInt();
     int extended = 0;
-    int partID = -1;
-    int kind = JRF_MAP_NODE_UNSTATED;
     if (m_pParser->GetReadCount() < headerSize)
         extended = m_pParser->ReadOneInt();
-    if (m_pParser->GetReadCount() < headerSize)
-        partID = m_pParser->ReadOneInt();
-    if (m_pParser->GetReadCount() < headerSize)
-        kind = m_pParser->ReadOneInt();
-    if (m_pParser->HasError())
-        return FileError(u"Error reading the block header");
-    if (!m_pParser->SkipBytes(headerSize - m_pParser->GetReadCount()))
-        return FileError(u"Error reading the block header");
-
-    m_iNodeBlockID = nodeBlockID;
-    m_strDescription = text;
+    ReadPartHeaderEnd(headerSize, header);
+    if (!SkipRecordRest(headerSize))
+        return false;
     m_bExtendedGroupHeaders = (extended & 0xFF) != 0;
-    m_iPartID = partID;
-    m_uMapNodeIDs = static_cast<uint8_t>(kind & 0xFF);
-    if (color[0] >= 0.0f)
-    {
-        if (!m_pfColor)
-            m_pfColor = new (std::nothrow) float[3];
-        if (!m_pfColor)
-            return Error(u"Error Allocation memory");
-        std::memcpy(m_pfColor, color, sizeof color);
-    }
-    m_bWithIDs = withIDs == 1;
+    if (!TakePartHeader(header))
+        return false;
     const int groupHeaderBytes = m_bExtendedGroupHeaders ? kGroupHeaderSize : 8;
     if (numGroups < 0 ||
-        !FitsDataSize(m_pParser, static_cast<int64_t>(numGroups) * groupHeaderBytes, dataSize))
+        !FitsDataSize(static_cast<int64_t>(numGroups) * groupHeaderBytes, dataSize))
         return FileError(BKString::Formatted(u"Illegal number of element groups: %d", numGroups));
     m_iAnnouncedGroups = numGroups;
     return SkipDataAndCheckEnd(dataSize);
@@ -617,7 +496,7 @@ bool JRFElementBlock::ReadElements(JRFElementGroup* group)
     // Elements that carry no values are bounded by the section's length, so that a count
     // without data cannot announce more elements than the file could describe.
     const bool fits = bytesPerElement > 0
-                          ? static_cast<int64_t>(count) * bytesPerElement <= SectionBytes(m_pParser)
+                          ? static_cast<int64_t>(count) * bytesPerElement <= GetSectionBytes()
                           : count <= m_iSectionLength;
     if (count < 0 || !fits)
         return FileError(BKString::Formatted(
@@ -656,15 +535,7 @@ bool JRFElementBlock::ReadElements(JRFElementGroup* group)
 
 bool JRFElementBlock::ReadBlock()
 {
-    if (m_bDataRead)
-        return true;
-    if (!SeekToData())
-        return false;
-    const bool ok = m_pParser->IsBinary() ? ReadBinary() : ReadText();
-    if (!ok)
-        return false;
-    m_bDataRead = true;
-    return true;
+    return ReadDataOnce([this] { return m_pParser->IsBinary() ? ReadBinary() : ReadText(); });
 }
 
 bool JRFElementBlock::ReadText()
@@ -677,21 +548,18 @@ bool JRFElementBlock::ReadText()
             return false;
     }
     // The header directives end where the parse found the element part.
-    BKString line = m_pParser->ReadLine();
-    bool failed = false;
-    while (!line.IsEmpty() && !StartsWith(line, u'*') && ApplyHeaderDirective(line, failed))
-        line = m_pParser->ReadLine();
-    if (failed)
+    BKString line;
+    if (!ApplyHeaderDirectives(line))
         return false;
     // Groups advance exactly where the parse appended them: at every element keyword but
     // one on the very first line of the element part.
     int g = 0;
     int filled = 0;
     bool firstLine = true;
-    while (!line.IsEmpty() && !StartsWith(line, u'*'))
+    while (!line.IsEmpty() && !JRFStartsWith(line, u'*'))
     {
         JRFElementGroup* group = m_apGroups[g];
-        if (StartsWith(line, u'%'))
+        if (JRFStartsWith(line, u'%'))
         {
             if (ElementKeywordType(line) >= 0)
             {
@@ -734,7 +602,7 @@ bool JRFElementBlock::ReadText()
         firstLine = false;
         line = m_pParser->ReadLine();
     }
-    if (StartsWith(line, u'*'))
+    if (JRFStartsWith(line, u'*'))
         m_pParser->UnreadLine();
     if (g != m_apGroups.GetCount() - 1 || filled != m_apGroups[g]->m_iNumElements)
         return FileError(u"Internal error. Wrong number of elements.");
@@ -748,20 +616,14 @@ bool JRFElementBlock::ReadText()
 
 bool JRFElementBlock::ReadBinary()
 {
-    if (!SkipHeader())
-        return FileError(u"Error skipping header");
     m_iSectionLength = 0;
-    if (!m_pParser->StartReadDataBlock(m_iDataSize, &m_iSectionLength))
-    {
-        if (m_pParser->HasError())
-            return FileError(u"Error reading data block from file");
-        return SetAllocError(BK_LOCATION("JRFElementBlock::ReadBlock()"));
-    }
+    if (!SkipToData() || !LoadDataSection(&m_iSectionLength))
+        return false;
     bool ok = true;
     const int groupHeaderBytes = m_bExtendedGroupHeaders ? kGroupHeaderSize : 8;
     if (m_apGroups.GetCount() != m_iAnnouncedGroups)
     {
-        if (static_cast<int64_t>(m_iAnnouncedGroups) * groupHeaderBytes > SectionBytes(m_pParser))
+        if (static_cast<int64_t>(m_iAnnouncedGroups) * groupHeaderBytes > GetSectionBytes())
             ok = FileError(
                 BKString::Formatted(u"Illegal number of element groups: %d", m_iAnnouncedGroups));
         else
@@ -848,12 +710,10 @@ bool JRFElementBlock::WriteBlock()
 {
     if (m_iNodeBlockID < 0)
         return Error(u"No node block defined");
-    if (m_bParsed && !m_bDataRead && !ReadBlock())
+    if (!StartWriteBlock())
         return false;
-    if (!WriteBlockHeader())
-        return Error(u"Error writing the header");
     // References held as node IDs are written as such, whatever the file said.
-    const bool holdsIDs = m_bParsed ? m_bHoldsNodeIDs : m_uMapNodeIDs == JRF_MAP_NODE_IDS;
+    const bool holdsIDs = WritesNodeIDs();
     const bool ok = m_pParser->IsBinary() ? WriteBinary(holdsIDs) : WriteText(holdsIDs);
     if (!ok)
         return false;
@@ -866,10 +726,7 @@ bool JRFElementBlock::WriteText(bool holdsIDs)
     if (!m_strName.IsBlank())
         m_pParser->WriteLine(u"%%NAME \"%s\"", m_strName.GetText());
     const bool withIDs = HasElementIDs();
-    m_pParser->WriteLine(BKString(withIDs ? u"%WITH_ID" : u"%NO_ID"));
-    m_pParser->WriteLine(BKString(holdsIDs ? u"%MAP_NODE_IDS" : u"%MAP_NODE_INDICES"));
-    if (m_iPartID >= 0)
-        m_pParser->WriteLine(u"%%PART_ID %d", m_iPartID);
+    WritePartDirectives(withIDs, holdsIDs);
     const int offset = holdsIDs ? 0 : 1;
     std::u16string out;
     for (int g = 0; g < m_apGroups.GetCount(); ++g)
@@ -955,26 +812,7 @@ bool JRFElementBlock::WriteBinary(bool holdsIDs)
                 m_pParser->Write(nodes[static_cast<int64_t>(j) * k + i] + offset);
         }
     }
-    int dataSize = 0;
-    if (!m_pParser->FinishWriteDataBlock(dataSize))
-        return FileError(u"Error writing data block to file");
-    uint8_t record[kElementHeaderSize];
-    JRFPutInt(record, kElementHeaderSize);
-    JRFPutInt(record + 4, dataSize);
-    JRFPutInt(record + 8, m_iNodeBlockID);
-    // The name, or the text a binary block came with, so that it survives.
-    JRFPutC80(record + 12, GetName());
-    JRFPutFloat(record + 92, -1.0f);
-    JRFPutFloat(record + 96, -1.0f);
-    JRFPutFloat(record + 100, -1.0f);
-    JRFPutInt(record + 104, withIDs ? 1 : 0);
-    JRFPutInt(record + 108, m_apGroups.GetCount());
-    JRFPutInt(record + 112, 1);
-    JRFPutInt(record + 116, m_iPartID);
-    JRFPutInt(record + 120, holdsIDs ? JRF_MAP_NODE_IDS : JRF_MAP_NODE_INDICES);
-    if (!m_pParser->Write(record, kElementHeaderSize) || !m_pParser->WriteDataBlock())
-        return FileError(u"Error writing data block to file");
-    return true;
+    return WritePartHeaderAndData(withIDs, holdsIDs, m_apGroups.GetCount(), 1);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -1040,28 +878,38 @@ BKDataFEMElements* JRFElementBlock::GetFEMElements(bool takeData)
     int j = 0;
     int s = 0;
     int* connectivity = elements->m_aiConnectivity.GetData();
+    int* starts = elements->m_aiElementStart.GetData();
+    // The starts follow from the groups; what can still be wrong is a type out of the table
+    // or a node index outside the node block.
+    bool typesKnown = true;
     for (int g = 0; g < numGroups; ++g)
     {
         const JRFElementGroup* group = m_apGroups[g];
         const int c = group->GetNumNodesPerElement();
         const int count = group->m_iNumElements;
+        typesKnown =
+            typesKnown && group->m_iElementType >= 0 && group->m_iElementType <= BK_ELEMENT_UNKNOWN;
         if (c > 0 && count > 0 && !moveNodes)
             std::memcpy(connectivity + s, group->m_aiConnectivity.GetData(),
                         static_cast<size_t>(c) * static_cast<size_t>(count) * sizeof(int));
         if (withIDs && count > 0 && !moveIDs)
             std::memcpy(elements->m_paiElementIDs->GetData() + j, group->m_aiElementIDs.GetData(),
                         static_cast<size_t>(count) * sizeof(int));
-        for (int k = 0; k < count; ++k, ++j, s += c)
-        {
-            elements->SetElementStart(j, s);
-            if (numGroups > 1)
-                elements->SetElementTypeAt(j, group->m_iElementType);
-        }
+        for (int k = 0; k < count; ++k, s += c)
+            starts[j + k] = s;
+        if (numGroups > 1)
+            for (int k = 0; k < count; ++k)
+                elements->SetElementTypeAt(j + k, group->m_iElementType);
+        j += count;
     }
     elements->SetNumElements(n);
     if (release)
         FreeBlock();
-    if (!BKValidateElementConnectivity(*elements, numNodes, this))
+    // The full check, which names what is wrong, runs only when the quick one finds a fault.
+    const BKIntArray& nodes = elements->m_aiConnectivity;
+    const bool valid = typesKnown && s == nodes.GetCount() &&
+                       JRFAllInRange(nodes.GetData(), nodes.GetCount(), numNodes);
+    if (!valid && !BKValidateElementConnectivity(*elements, numNodes, this))
     {
         delete elements;
         return nullptr;
@@ -1159,113 +1007,100 @@ bool JRFElementPropertiesBlock::GetLineValue(const BKString& line, int& value)
 
 bool JRFElementPropertiesBlock::ParseBlock()
 {
-    if (!StoreFilePosition())
-        return false;
-    FreeBlock();
-    m_iNumPropertyIDs = 0;
-    if (m_pParser->IsBinary())
-    {
-        m_pParser->SetReadCount(0);
-        const int headerSize = m_pParser->ReadOneInt();
-        const int dataSize = m_pParser->ReadOneInt();
-        const int count = m_pParser->ReadOneInt();
-        const int elementBlockID = m_pParser->ReadOneInt();
-        const BKString name = m_pParser->ReadC80AsString();
-        if (m_pParser->HasError())
-            return FileError(u"Error reading the block header");
-        if (!CheckHeaderSize(headerSize, kPropertiesHeaderSize))
-            return false;
-        if (!m_pParser->SkipBytes(headerSize - m_pParser->GetReadCount()))
-            return FileError(u"Error reading the block header");
-        if (count < 0 || !FitsDataSize(m_pParser, 4 * static_cast<int64_t>(count), dataSize))
-            return FileError(BKString::Formatted(u"Illegal number of property IDs: %d", count));
-        m_iNumPropertyIDs = count;
-        m_iElementBlockID = elementBlockID;
-        m_strName = name.GetTrimmed();
-        if (!SkipDataAndCheckEnd(dataSize))
-            return false;
-    }
-    else
-    {
-        int64_t count = 0;
-        BKString line = m_pParser->ReadLine();
-        while (!line.IsEmpty() && !StartsWith(line, u'*'))
+    return ParseHere(
+        [this]
         {
-            int value = 0;
-            if (StartsWith(line, u'%'))
-                ApplyDirective(line);
-            else if (GetLineValue(line, value) && ++count > INT_MAX)
-                return FileError(u"Too many property IDs");
-            line = m_pParser->ReadLine();
-        }
-        if (StartsWith(line, u'*'))
-            m_pParser->UnreadLine();
-        m_iNumPropertyIDs = static_cast<int>(count);
+            FreeBlock();
+            m_iNumPropertyIDs = 0;
+            return m_pParser->IsBinary() ? ParseBinary() : ParseText();
+        });
+}
+
+bool JRFElementPropertiesBlock::ParseBinary()
+{
+    int headerSize = 0;
+    int dataSize = 0;
+    if (!ReadRecordStart(kPropertiesHeaderSize, headerSize, dataSize))
+        return false;
+    const int count = m_pParser->ReadOneInt();
+    const int elementBlockID = m_pParser->ReadOneInt();
+    const BKString name = m_pParser->ReadC80AsString();
+    if (!SkipRecordRest(headerSize))
+        return false;
+    if (count < 0 || !FitsDataSize(4 * static_cast<int64_t>(count), dataSize))
+        return FileError(BKString::Formatted(u"Illegal number of property IDs: %d", count));
+    m_iNumPropertyIDs = count;
+    m_iElementBlockID = elementBlockID;
+    m_strName = name.GetTrimmed();
+    return SkipDataAndCheckEnd(dataSize);
+}
+
+bool JRFElementPropertiesBlock::ParseText()
+{
+    int64_t count = 0;
+    BKString line;
+    while (ReadBlockLine(line))
+    {
+        int value = 0;
+        if (JRFStartsWith(line, u'%'))
+            ApplyDirective(line);
+        else if (GetLineValue(line, value) && ++count > INT_MAX)
+            return FileError(u"Too many property IDs");
     }
-    m_bParsed = true;
+    m_iNumPropertyIDs = static_cast<int>(count);
     return true;
 }
 
 bool JRFElementPropertiesBlock::ReadBlock()
 {
-    if (m_bDataRead)
-        return true;
-    if (!SeekToData())
-        return false;
-    if (m_pParser->IsBinary())
-    {
-        if (!SkipHeader())
-            return FileError(u"Error skipping header");
-        if (!m_pParser->StartReadDataBlock(m_iDataSize))
+    return ReadDataOnce(
+        [this]
         {
-            if (m_pParser->HasError())
-                return FileError(u"Error reading data block from file");
-            return SetAllocError(BK_LOCATION("JRFElementPropertiesBlock::ReadBlock()"));
-        }
-        bool ok = true;
-        const int count = m_iNumPropertyIDs;
-        if (count > 0 && 4 * static_cast<int64_t>(count) > SectionBytes(m_pParser))
-            ok = FileError(BKString::Formatted(
-                u"Error reading data block from file: %d property IDs reach past the end of the "
-                u"data",
-                count));
-        else if (count > 0 && !m_aiPropertyIDs.Alloc(count, -1, true))
-            ok = SetAllocError(BK_LOCATION("JRFElementPropertiesBlock::ReadBlock()"));
-        else if (!ReadData(count > 0 ? m_aiPropertyIDs.GetData() : nullptr, 1, count, nullptr))
-            ok = FileError(u"Error reading data block from file");
-        m_pParser->FinishReadDataBlock();
-        if (!ok)
-        {
+            if (m_pParser->IsBinary() ? ReadBinary() : ReadText())
+                return true;
             m_aiPropertyIDs.Free();
             return false;
-        }
-    }
-    else
-    {
-        m_aiPropertyIDs.Free();
-        if (m_iNumPropertyIDs > 0 && !m_aiPropertyIDs.Alloc(m_iNumPropertyIDs, -1, false))
-            return SetAllocError(BK_LOCATION("JRFElementPropertiesBlock::ReadBlock()"));
-        BKString line = m_pParser->ReadLine();
-        while (!line.IsEmpty() && !StartsWith(line, u'*'))
-        {
-            int value = 0;
-            if (StartsWith(line, u'%'))
-                ApplyDirective(line);
-            else if (GetLineValue(line, value))
-            {
-                if (m_aiPropertyIDs.GetCount() >= m_iNumPropertyIDs)
-                    return FileError(u"Internal error. Wrong number of property IDs.");
-                m_aiPropertyIDs.Add(value);
-            }
-            line = m_pParser->ReadLine();
-        }
-        if (StartsWith(line, u'*'))
-            m_pParser->UnreadLine();
-        if (m_aiPropertyIDs.GetCount() != m_iNumPropertyIDs)
-            return FileError(u"Internal error. Wrong number of property IDs.");
-    }
-    m_bDataRead = true;
+        });
+}
+
+bool JRFElementPropertiesBlock::ReadBinary()
+{
+    if (!SkipToData() || !LoadDataSection())
+        return false;
+    JRFDataSectionGuard guard(m_pParser);
+    const int count = m_iNumPropertyIDs;
+    if (count > 0 && 4 * static_cast<int64_t>(count) > GetSectionBytes())
+        return FileError(BKString::Formatted(
+            u"Error reading data block from file: %d property IDs reach past the end of the "
+            u"data",
+            count));
+    if (count > 0 && !m_aiPropertyIDs.Alloc(count, -1, true))
+        return SetAllocError(BK_LOCATION("JRFElementPropertiesBlock::ReadBlock()"));
+    if (!ReadData(count > 0 ? m_aiPropertyIDs.GetData() : nullptr, 1, count, nullptr))
+        return FileError(u"Error reading data block from file");
     return true;
+}
+
+bool JRFElementPropertiesBlock::ReadText()
+{
+    m_aiPropertyIDs.Free();
+    if (m_iNumPropertyIDs > 0 && !m_aiPropertyIDs.Alloc(m_iNumPropertyIDs, -1, false))
+        return SetAllocError(BK_LOCATION("JRFElementPropertiesBlock::ReadBlock()"));
+    BKString line;
+    while (ReadBlockLine(line))
+    {
+        int value = 0;
+        if (JRFStartsWith(line, u'%'))
+            ApplyDirective(line);
+        else if (GetLineValue(line, value))
+        {
+            if (m_aiPropertyIDs.GetCount() >= m_iNumPropertyIDs)
+                return FileError(u"Internal error. Wrong number of property IDs.");
+            m_aiPropertyIDs.Add(value);
+        }
+    }
+    return m_aiPropertyIDs.GetCount() == m_iNumPropertyIDs ||
+           FileError(u"Internal error. Wrong number of property IDs.");
 }
 
 bool JRFElementPropertiesBlock::FreeBlock()
@@ -1277,10 +1112,8 @@ bool JRFElementPropertiesBlock::FreeBlock()
 
 bool JRFElementPropertiesBlock::WriteBlock()
 {
-    if (m_bParsed && !m_bDataRead && !ReadBlock())
+    if (!StartWriteBlock())
         return false;
-    if (!WriteBlockHeader())
-        return Error(u"Error writing the header");
     const int count = m_aiPropertyIDs.GetCount();
     if (m_pParser->IsBinary())
     {

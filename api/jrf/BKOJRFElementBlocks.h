@@ -1,11 +1,11 @@
 // The JRF blocks of finite elements: "*ELEMENTS" (element groups of one element type each,
 // over the nodes of one node block) and "*ELEMENTPROPERTIES" (one integer property per
-// element of an element block); plus the word scanner that the geometry blocks share for
-// their text lines.
+// element of an element block).
 #pragma once
 
 #include "BKOArray.h"
 #include "BKOJRFBlockBase.h"
+#include "BKOJRFWords.h"
 #include "BKOString.h"
 #include "BKOTemplateArray.h"
 
@@ -25,41 +25,6 @@ enum JRFNodeReferenceKind : uint8_t
 // ("%UNKNOWN"), which is written as 999.
 int JRFElementTypeFromCode(int code);
 int JRFElementTypeToCode(int type);
-
-// Words of a text line: runs of characters other than blank, tab, comma, CR and LF.
-class JRFLineWords
-{
-public:
-    explicit JRFLineWords(const BKString& line)
-        : m_pText(line.GetText()), m_iLength(m_pText ? line.GetLength() : 0)
-    {
-    }
-    // The next word; false at the end of the line.
-    bool Next(const char16_t*& word, int& length);
-    // Words left from the current position on (the position does not move).
-    int CountRest() const;
-
-private:
-    const char16_t* m_pText;
-    int m_iLength;
-    int m_iPos = 0;
-};
-
-// Numbers of words, locale-free: the integer or float that the word begins with (as the
-// scan formats " %d " and " %f " take it), 0 when it begins with none. Integers beyond the
-// int range are clamped.
-int JRFWordToInt(const char16_t* word, int length);
-float JRFWordToFloat(const char16_t* word, int length);
-// Word n (0 = the directive itself) of a line as a number; 0 when missing.
-int JRFLineIntWord(const BKString& line, int n);
-float JRFLineFloatWord(const BKString& line, int n);
-// The first word of a line equals the directive exactly.
-bool JRFLineIsDirective(const BKString& line, const char16_t* directive);
-// Header record fields in this machine's byte order, as the writers store them; an 80-byte
-// text field holds at most 79 bytes of UTF-8 (never a cut character), zero-filled.
-void JRFPutInt(uint8_t* field, int32_t value);
-void JRFPutFloat(uint8_t* field, float value);
-void JRFPutC80(uint8_t* field, const BKString& text);
 
 class JRFElementGroup
 {
@@ -91,7 +56,78 @@ public:
     int32_t m_iDirectionBlockID = -1;
 };
 
-class JRFElementBlock : public JRFBlock
+// The common part of the element and the indexed face set block: a part over the nodes of
+// one node block, with name, description, colour and part id, and the kind of its node
+// references.
+class JRFPartBlock : public JRFBlock
+{
+public:
+    JRFPartBlock(JRFParser* parser, int blockID, int nodeBlockID)
+        : JRFBlock(parser, blockID), m_iNodeBlockID(nodeBlockID)
+    {
+    }
+    ~JRFPartBlock() override;
+
+    // The name, or the description when the name is empty.
+    BKString GetName() const;
+    const BKString& GetDescriptionText() const { return m_strDescription; }
+    // Red, green, blue, or null when the block gives no colour.
+    const float* GetColor() const { return m_pfColor; }
+    int GetPartID() const { return m_iPartID; }
+    int GetNodeBlockID() const { return m_iNodeBlockID; }
+    uint8_t GetMapNodeIDs() const { return m_uMapNodeIDs; }
+    // True once read when the references held are node IDs (kind 1, or kind 255 over a
+    // node block with IDs), false when they are node indices counted from 0.
+    bool HoldsNodeIDs() const { return m_bHoldsNodeIDs; }
+
+protected:
+    // The fields of a binary header record the two kinds share.
+    struct PartHeader
+    {
+        int nodeBlockID = -1;
+        BKString text;
+        float color[3] = {0.0f, 0.0f, 0.0f};
+        int withIDs = 0;
+        int partID = -1;
+        int kind = JRF_MAP_NODE_UNSTATED;
+    };
+
+    // A text header directive of both kinds ("%NO_ID", "%WITH_ID", "%NAME", "%COLORS",
+    // "%PART_ID", "%MAP_NODE_IDS", "%MAP_NODE_INDICES"): 1 applied, 0 none of them, -1
+    // failed (error recorded).
+    int ApplyPartDirective(const BKString& line);
+    // Binary: the node block id, the text, the colour and the id flag behind the sizes; and
+    // the part id and the reference kind the record holds at its end when it is long enough.
+    void ReadPartHeader(PartHeader& header);
+    void ReadPartHeaderEnd(int headerSize, PartHeader& header);
+    // Takes the fields over; a colour only when its red is not negative.
+    bool TakePartHeader(const PartHeader& header);
+    // Whether the references are written as node IDs: as held once read from a file,
+    // else as the reference kind says.
+    bool WritesNodeIDs() const
+    {
+        return m_bParsed ? m_bHoldsNodeIDs : m_uMapNodeIDs == JRF_MAP_NODE_IDS;
+    }
+    // Text: the id flag, the reference kind and the part id.
+    void WritePartDirectives(bool withIDs, bool holdsIDs);
+    // Binary: ends the data section and writes the 124-byte header record (the two counts
+    // of the kind at 108 and 112), then the section.
+    bool WritePartHeaderAndData(bool withIDs, bool holdsIDs, int count1, int count2);
+
+    BKString m_strName;
+    BKString m_strDescription;
+    int32_t m_iNodeBlockID;
+    float* m_pfColor = nullptr;
+    bool m_bWithIDs = false;
+    int32_t m_iPartID = -1;
+    uint8_t m_uMapNodeIDs = JRF_MAP_NODE_INDICES;
+    bool m_bHoldsNodeIDs = false;
+
+private:
+    bool SetColor(const float* rgb);
+};
+
+class JRFElementBlock : public JRFPartBlock
 {
 public:
     JRFElementBlock(JRFParser* parser, int blockID);
@@ -116,18 +152,7 @@ public:
     int GetNumElementNodes() const;
     bool HasElementIDs() const;
 
-    int GetPartID() const { return m_iPartID; }
-    uint8_t GetMapNodeIDs() const { return m_uMapNodeIDs; }
-    // True once read when the references held are node IDs (kind 1, or kind 255 over a
-    // node block with IDs), false when they are node indices counted from 0.
-    bool HoldsNodeIDs() const { return m_bHoldsNodeIDs; }
-    // The name, or the description when the name is empty.
-    BKString GetName() const;
-    const BKString& GetDescriptionText() const { return m_strDescription; }
     int GetDescriptionBlockID() const { return m_iDescriptionBlockID; }
-    int GetNodeBlockID() const { return m_iNodeBlockID; }
-    // Red, green, blue, or null when the block gives no colour.
-    const float* GetColor() const { return m_pfColor; }
     bool UsesSections() const { return m_bUsesSections; }
     bool HasExtendedGroupHeaders() const { return m_bExtendedGroupHeaders; }
 
@@ -154,6 +179,9 @@ private:
     bool WriteBinary(bool holdsIDs);
     // Applies a header directive; false when the line is none (the element part begins).
     bool ApplyHeaderDirective(const BKString& line, bool& failed);
+    // Applies the header directives from the next line on; line ends as the first line
+    // that is none. False when a directive failed.
+    bool ApplyHeaderDirectives(BKString& line);
     bool AppendGroup(int type);
     // zeroFill presets the values (text lines may leave some unwritten).
     bool AllocateGroup(JRFElementGroup& group, bool zeroFill);
@@ -161,21 +189,13 @@ private:
     bool ResolveGroupReferences(JRFElementGroup& group);
     void FreeGroups();
 
-    BKString m_strName;
-    BKString m_strDescription;
     int32_t m_iDescriptionBlockID = 0;
-    int32_t m_iNodeBlockID = -1;
-    float* m_pfColor = nullptr;
     bool m_bExtendedGroupHeaders = false;
-    bool m_bWithIDs = false;
-    int32_t m_iPartID = -1;
-    uint8_t m_uMapNodeIDs = JRF_MAP_NODE_INDICES;
     bool m_bUsesSections = false;
     BKOArray<JRFElementGroup*, JRFElementGroup*> m_apGroups;
     // Binary: the number of groups the header announces; the groups are made when the data
     // section is first read, so that a header cannot make the parse allocate at will.
     int32_t m_iAnnouncedGroups = 0;
-    bool m_bHoldsNodeIDs = false;
     // Binary: length of the data section being read.
     int m_iSectionLength = 0;
 };
@@ -200,6 +220,10 @@ public:
     const BKString& GetName() const { return m_strName; }
 
 private:
+    bool ParseText();
+    bool ParseBinary();
+    bool ReadText();
+    bool ReadBinary();
     // Text: applies a directive; the property ID of a data line (false when the line does
     // not begin with an integer).
     void ApplyDirective(const BKString& line);

@@ -13,59 +13,18 @@
 
 namespace
 {
-bool StartsWith(const BKString& line, char16_t c)
-{
-    const char16_t* text = line.GetText();
-    return text && text[0] == c;
-}
-
-// Bytes left in the loaded data section; none when nothing was loaded (a data size of 0),
-// so that a block never reads on into the file behind it.
-int64_t SectionBytes(JRFParser* parser)
-{
-    return parser->IsInMemory() ? parser->GetAvailableBytes() : 0;
-}
-
-// The binary counts of an uncompressed file must fit into the block's data size; in a
-// compressed file the check waits for the loaded section.
-bool FitsDataSize(JRFParser* parser, int64_t neededBytes, int dataSize)
-{
-    return parser->IsCompressed() || neededBytes <= static_cast<int64_t>(dataSize);
-}
-
-// Reads the header size and data size of a binary header record (read count restarted)
-// and checks the size; false after recording the error.
-bool ReadRecordStart(JRFBlock& block, JRFParser* parser, int minimum, int& headerSize,
-                     int& dataSize)
-{
-    parser->SetReadCount(0);
-    headerSize = parser->ReadOneInt();
-    dataSize = parser->ReadOneInt();
-    if (parser->HasError())
-        return block.FileError(u"Error reading the block header");
-    return block.CheckHeaderSize(headerSize, minimum);
-}
-
-// Skips what is left of a header record after the fields read.
-bool SkipRecordRest(JRFBlock& block, JRFParser* parser, int headerSize)
-{
-    if (parser->HasError() || !parser->SkipBytes(headerSize - parser->GetReadCount()))
-        return block.FileError(u"Error reading the block header");
-    return true;
-}
-
 // Reads a binary header record that holds one count of records of at least recordBytes
 // each, and checks the count against the data size; false after recording the error.
 bool ReadCountRecord(JRFBlock& block, JRFParser* parser, int recordBytes, const char16_t* what,
                      int& count, int& dataSize)
 {
     int headerSize = 0;
-    if (!ReadRecordStart(block, parser, 12, headerSize, dataSize))
+    if (!block.ReadRecordStart(12, headerSize, dataSize))
         return false;
     count = parser->ReadOneInt();
-    if (!SkipRecordRest(block, parser, headerSize))
+    if (!block.SkipRecordRest(headerSize))
         return false;
-    if (count < 0 || !FitsDataSize(parser, recordBytes * static_cast<int64_t>(count), dataSize))
+    if (count < 0 || !block.FitsDataSize(recordBytes * static_cast<int64_t>(count), dataSize))
         return block.FileError(BKString::Formatted(u"Illegal number of %s: %d", what, count));
     return true;
 }
@@ -103,23 +62,19 @@ JRFBlock* JRFCreateGeometryBlock(int typeIndex, JRFParser* parser)
 
 namespace
 {
-constexpr int kIFSHeaderSize = 124;
 constexpr int kMinIFSHeaderSize = 116;
 // Polygon sizes of display face sets are bytes.
 constexpr int kMaxPolygonNodes = 255;
 } // namespace
 
 JRFIndexedFaceSetBlock::JRFIndexedFaceSetBlock(JRFParser* parser, int blockID)
-    : JRFBlock(parser, blockID)
+    : JRFPartBlock(parser, blockID, 0)
 {
     SetClassName("JRFIndexedFace");
     m_iBlockType = JRF_INDEXEDFACESET;
 }
 
-JRFIndexedFaceSetBlock::~JRFIndexedFaceSetBlock()
-{
-    delete[] m_pfColor;
-}
+JRFIndexedFaceSetBlock::~JRFIndexedFaceSetBlock() = default;
 
 BKString JRFIndexedFaceSetBlock::GetDescription()
 {
@@ -131,11 +86,6 @@ BKString JRFIndexedFaceSetBlock::GetDescription()
 int JRFIndexedFaceSetBlock::GetNumEntries()
 {
     return m_aiPolygonStarts.GetCount();
-}
-
-BKString JRFIndexedFaceSetBlock::GetName() const
-{
-    return m_strName.IsEmpty() ? m_strDescription : m_strName;
 }
 
 void JRFIndexedFaceSetBlock::FreeArrays()
@@ -155,15 +105,16 @@ bool JRFIndexedFaceSetBlock::FreeBlock()
 bool JRFIndexedFaceSetBlock::ParseBlock()
 {
     m_uMapNodeIDs = JRF_MAP_NODE_UNSTATED;
-    if (!StoreFilePosition())
-        return false;
-    FreeBlock();
-    if (!(m_pParser->IsBinary() ? ParseBinary() : ParseText()))
-        return false;
-    if (m_iNodeBlockID < 0)
-        return FileError(u"No valid node block is referenced in the header of *INDEXEDFACESET.");
-    m_bParsed = true;
-    return true;
+    return ParseHere(
+        [this]
+        {
+            FreeBlock();
+            if (!(m_pParser->IsBinary() ? ParseBinary() : ParseText()))
+                return false;
+            return m_iNodeBlockID >= 0 ||
+                   FileError(
+                       u"No valid node block is referenced in the header of *INDEXEDFACESET.");
+        });
 }
 
 bool JRFIndexedFaceSetBlock::ParseText()
@@ -171,51 +122,34 @@ bool JRFIndexedFaceSetBlock::ParseText()
     m_iNumPolygons = 0;
     m_iNumReferences = 0;
     BKString line = m_pParser->ReadLine();
-    while (StartsWith(line, u'%'))
+    while (JRFStartsWith(line, u'%'))
     {
-        if (JRFLineIsDirective(line, u"%NO_ID"))
-            m_bWithIDs = false;
-        else if (JRFLineIsDirective(line, u"%WITH_ID"))
-            m_bWithIDs = true;
-        else if (JRFLineIsDirective(line, u"%NAME"))
-            m_strName = GetQuotedString(line);
-        else if (JRFLineIsDirective(line, u"%DESCRIPTION"))
-            m_strDescription = GetQuotedString(line);
-        else if (JRFLineIsDirective(line, u"%NODES"))
+        const int applied = ApplyPartDirective(line);
+        if (applied < 0)
+            return false;
+        if (applied == 0)
         {
-            if (line.Find(u'#') < 0)
+            if (JRFLineIsDirective(line, u"%DESCRIPTION"))
+                m_strDescription = GetQuotedString(line);
+            else if (!JRFLineIsDirective(line, u"%NODES"))
+                return FileError(u"Illegal token found");
+            else if (line.Find(u'#') < 0)
                 return FileError(u"No node block ID specified in %NODES. Missing #ID.");
-            m_iNodeBlockID = GetReferenceID(line);
+            else
+                m_iNodeBlockID = GetReferenceID(line);
         }
-        else if (JRFLineIsDirective(line, u"%COLORS"))
-        {
-            if (!m_pfColor)
-                m_pfColor = new (std::nothrow) float[3];
-            if (!m_pfColor)
-                return Error(u"Error Allocation memory");
-            for (int i = 0; i < 3; ++i)
-                m_pfColor[i] = JRFLineFloatWord(line, i + 1);
-        }
-        else if (JRFLineIsDirective(line, u"%PART_ID"))
-            m_iPartID = JRFLineIntWord(line, 1);
-        else if (JRFLineIsDirective(line, u"%MAP_NODE_IDS"))
-            m_uMapNodeIDs = JRF_MAP_NODE_IDS;
-        else if (JRFLineIsDirective(line, u"%MAP_NODE_INDICES"))
-            m_uMapNodeIDs = JRF_MAP_NODE_INDICES;
-        else
-            return FileError(u"Illegal token found");
         line = m_pParser->ReadLine();
     }
-    if (StartsWith(line, u'*'))
+    if (JRFStartsWith(line, u'*'))
     {
         m_pParser->UnreadLine();
         return FileError(u"No data in indexed face set block.");
     }
     int64_t polygons = 0;
     int64_t references = 0;
-    while (!line.IsEmpty() && !StartsWith(line, u'*'))
+    while (!line.IsEmpty() && !JRFStartsWith(line, u'*'))
     {
-        if (StartsWith(line, u'%'))
+        if (JRFStartsWith(line, u'%'))
             return FileError(u"A directive (%XX) was found in the data section.");
         const int lineReferences = JRFLineWords(line).CountRest() - (m_bWithIDs ? 1 : 0);
         // A polygon needs a reference of its own to end it.
@@ -227,7 +161,7 @@ bool JRFIndexedFaceSetBlock::ParseText()
             return FileError(u"Too many node references in indexed face set block.");
         line = m_pParser->ReadLine();
     }
-    if (StartsWith(line, u'*'))
+    if (JRFStartsWith(line, u'*'))
         m_pParser->UnreadLine();
     m_iNumPolygons = static_cast<int>(polygons);
     m_iNumReferences = static_cast<int>(references);
@@ -238,40 +172,18 @@ bool JRFIndexedFaceSetBlock::ParseBinary()
 {
     int headerSize = 0;
     int dataSize = 0;
-    if (!ReadRecordStart(*this, m_pParser, kMinIFSHeaderSize, headerSize, dataSize))
+    if (!ReadRecordStart(kMinIFSHeaderSize, headerSize, dataSize))
         return false;
-    const int nodeBlockID = m_pParser->ReadOneInt();
-    const BKString text = m_pParser->ReadC80AsString();
-    float color[3];
-    for (float& c : color)
-        c = m_pParser->ReadOneFloat();
-    const int withIDs = m_pParser->ReadOneInt();
+    PartHeader header;
+    ReadPartHeader(header);
     const int polygons = m_pParser->ReadOneInt();
     const int references = m_pParser->ReadOneInt();
-    int partID = -1;
-    int kind = JRF_MAP_NODE_UNSTATED;
-    if (m_pParser->GetReadCount() < headerSize)
-        partID = m_pParser->ReadOneInt();
-    if (m_pParser->GetReadCount() < headerSize)
-        kind = m_pParser->ReadOneInt();
-    if (!SkipRecordRest(*this, m_pParser, headerSize))
+    ReadPartHeaderEnd(headerSize, header);
+    if (!SkipRecordRest(headerSize) || !TakePartHeader(header))
         return false;
-    m_iNodeBlockID = nodeBlockID;
-    m_strDescription = text;
-    m_iPartID = partID;
-    m_uMapNodeIDs = static_cast<uint8_t>(kind & 0xFF);
-    if (color[0] >= 0.0f)
-    {
-        if (!m_pfColor)
-            m_pfColor = new (std::nothrow) float[3];
-        if (!m_pfColor)
-            return Error(u"Error Allocation memory");
-        std::memcpy(m_pfColor, color, sizeof color);
-    }
-    m_bWithIDs = withIDs == 1;
     // Every polygon ends with a reference of its own.
     const int64_t values = static_cast<int64_t>(references) + (m_bWithIDs ? polygons : 0);
-    if (polygons < 0 || references < polygons || !FitsDataSize(m_pParser, 4 * values, dataSize))
+    if (polygons < 0 || references < polygons || !FitsDataSize(4 * values, dataSize))
         return FileError(BKString::Formatted(
             u"Illegal polygon (%d) or node reference (%d) count in indexed face set block.",
             polygons, references));
@@ -282,34 +194,32 @@ bool JRFIndexedFaceSetBlock::ParseBinary()
 
 bool JRFIndexedFaceSetBlock::ReadBlock()
 {
-    if (m_bDataRead)
-        return true;
-    if (!SeekToData())
-        return false;
-    FreeArrays();
+    return ReadDataOnce(
+        [this]
+        {
+            FreeArrays();
+            if (ReadPolygons())
+                return true;
+            FreeArrays();
+            return false;
+        });
+}
+
+bool JRFIndexedFaceSetBlock::ReadPolygons()
+{
     if (!(m_pParser->IsBinary() ? ReadBinary() : ReadText()))
-    {
-        FreeArrays();
         return false;
-    }
     const JRFNodeBlock* nodes = FindNodeBlock(m_pParser, m_iNodeBlockID);
     if (!nodes)
-    {
-        FreeArrays();
         return Error(BKString::Formatted(
             u"IFS block #%d refers to node block #%d. The node block is not found.", m_iBlockID,
             m_iNodeBlockID));
-    }
     m_bHoldsNodeIDs = m_uMapNodeIDs == JRF_MAP_NODE_IDS ||
                       (m_uMapNodeIDs == JRF_MAP_NODE_UNSTATED && nodes->HasNodeIDs());
     const int n = m_aiConnectivity.GetCount();
     if (!m_bHoldsNodeIDs && n > 0 && !BKDecrementAll(m_aiConnectivity.GetData(), n))
-    {
-        FreeArrays();
         return SetError(BK_LOCATION("JRFIndexedFaceSetBlock::ReadBlock()"), 1007,
                         u"Internal JRF Error!");
-    }
-    m_bDataRead = true;
     return true;
 }
 
@@ -322,14 +232,14 @@ bool JRFIndexedFaceSetBlock::ReadText()
         (m_bWithIDs && polygons > 0 && !m_aiPolygonIDs.Alloc(polygons, -1, true)))
         return Error(u"Out of memory.");
     BKString line = m_pParser->ReadLine();
-    while (StartsWith(line, u'%'))
+    while (JRFStartsWith(line, u'%'))
         line = m_pParser->ReadLine();
     int* connectivity = m_aiConnectivity.GetData();
     int p = 0;
     int r = 0;
-    while (!line.IsEmpty() && !StartsWith(line, u'*'))
+    while (!line.IsEmpty() && !JRFStartsWith(line, u'*'))
     {
-        if (StartsWith(line, u'%') || p >= polygons)
+        if (JRFStartsWith(line, u'%') || p >= polygons)
             return FileError(u"Internal error. Wrong number of polygons.");
         JRFLineWords words(line);
         const char16_t* word = nullptr;
@@ -349,7 +259,7 @@ bool JRFIndexedFaceSetBlock::ReadText()
         m_aiPolygonStarts[p++] = start;
         line = m_pParser->ReadLine();
     }
-    if (StartsWith(line, u'*'))
+    if (JRFStartsWith(line, u'*'))
         m_pParser->UnreadLine();
     if (p != polygons)
         return FileError(u"Internal error. Wrong number of polygons.");
@@ -360,20 +270,14 @@ bool JRFIndexedFaceSetBlock::ReadText()
 
 bool JRFIndexedFaceSetBlock::ReadBinary()
 {
-    if (!SkipHeader())
-        return FileError(u"Error skipping header");
-    if (!m_pParser->StartReadDataBlock(m_iDataSize))
-    {
-        if (m_pParser->HasError())
-            return FileError(u"Error reading data block from file");
-        return SetAllocError(BK_LOCATION("JRFIndexedFaceSetBlock::ReadBlock()"));
-    }
+    if (!SkipToData() || !LoadDataSection())
+        return false;
     const int polygons = m_iNumPolygons;
     const int references = m_iNumReferences;
     const int64_t values = static_cast<int64_t>(references) + (m_bWithIDs ? polygons : 0);
     bool ok = true;
     int* buffer = nullptr;
-    if (4 * values > SectionBytes(m_pParser))
+    if (4 * values > GetSectionBytes())
         ok = FileError(u"Face set data reach past the end of the data section.");
     else if ((references > 0 && !m_aiConnectivity.Alloc(references, -1, true)) ||
              (polygons > 0 && !m_aiPolygonStarts.Alloc(polygons, -1, true)) ||
@@ -485,10 +389,8 @@ BKPartIFS* JRFIndexedFaceSetBlock::GetIFS()
 
 bool JRFIndexedFaceSetBlock::WriteBlock()
 {
-    if (m_bParsed && !m_bDataRead && !ReadBlock())
+    if (!StartWriteBlock())
         return false;
-    if (!WriteBlockHeader())
-        return Error(u"Error writing the header");
     const int polygons = m_aiPolygonStarts.GetCount();
     const int references = m_aiConnectivity.GetCount();
     const bool withIDs = !m_aiPolygonIDs.IsEmpty();
@@ -502,7 +404,7 @@ bool JRFIndexedFaceSetBlock::WriteBlock()
             return Error(u"Polygon starts do not fit the node references");
     }
     // References held as node IDs are written as such, whatever the file said.
-    const bool holdsIDs = m_bParsed ? m_bHoldsNodeIDs : m_uMapNodeIDs == JRF_MAP_NODE_IDS;
+    const bool holdsIDs = WritesNodeIDs();
     const int offset = holdsIDs ? 0 : 1;
     const int* connectivity = m_aiConnectivity.GetData();
     if (m_pParser->IsBinary())
@@ -533,25 +435,8 @@ bool JRFIndexedFaceSetBlock::WriteBlock()
                 m_pParser->Write(r + 1 < end ? value : -value);
             }
         }
-        int dataSize = 0;
-        if (!m_pParser->FinishWriteDataBlock(dataSize))
-            return FileError(u"Error writing data block to file");
-        uint8_t record[kIFSHeaderSize];
-        JRFPutInt(record, kIFSHeaderSize);
-        JRFPutInt(record + 4, dataSize);
-        JRFPutInt(record + 8, m_iNodeBlockID);
-        // The name, or the text a binary block came with, so that it survives.
-        JRFPutC80(record + 12, GetName());
-        JRFPutFloat(record + 92, -1.0f);
-        JRFPutFloat(record + 96, -1.0f);
-        JRFPutFloat(record + 100, -1.0f);
-        JRFPutInt(record + 104, withIDs ? 1 : 0);
-        JRFPutInt(record + 108, polygons);
-        JRFPutInt(record + 112, references);
-        JRFPutInt(record + 116, m_iPartID);
-        JRFPutInt(record + 120, holdsIDs ? JRF_MAP_NODE_IDS : JRF_MAP_NODE_INDICES);
-        if (!m_pParser->Write(record, kIFSHeaderSize) || !m_pParser->WriteDataBlock())
-            return FileError(u"Error writing data block to file");
+        if (!WritePartHeaderAndData(withIDs, holdsIDs, polygons, references))
+            return false;
     }
     else
     {
@@ -559,10 +444,7 @@ bool JRFIndexedFaceSetBlock::WriteBlock()
         m_pParser->WriteLine(u"%%NAME \"%s\"", m_strName.GetText());
         if (!m_strDescription.IsBlank())
             m_pParser->WriteLine(u"%%DESCRIPTION \"%s\"", m_strDescription.GetText());
-        m_pParser->WriteLine(BKString(withIDs ? u"%WITH_ID" : u"%NO_ID"));
-        m_pParser->WriteLine(BKString(holdsIDs ? u"%MAP_NODE_IDS" : u"%MAP_NODE_INDICES"));
-        if (m_iPartID >= 0)
-            m_pParser->WriteLine(u"%%PART_ID %d", m_iPartID);
+        WritePartDirectives(withIDs, holdsIDs);
         BKString out;
         for (int p = 0; p < polygons; ++p)
         {
@@ -653,29 +535,22 @@ int JRFCrossections::GetNumEntries()
     return m_iCount;
 }
 
-bool JRFCrossections::FreeBlock()
-{
-    m_bDataRead = false;
-    return true;
-}
-
 bool JRFCrossections::ParseBlock()
 {
-    if (!StoreFilePosition())
-        return false;
-    m_bDataRead = false;
-    m_iCount = 0;
-    m_aSections.SetSize(0);
-    if (!(m_pParser->IsBinary() ? ParseBinary() : ParseText()))
-        return false;
-    m_bParsed = true;
-    return true;
+    return ParseHere(
+        [this]
+        {
+            m_bDataRead = false;
+            m_iCount = 0;
+            m_aSections.SetSize(0);
+            return m_pParser->IsBinary() ? ParseBinary() : ParseText();
+        });
 }
 
 bool JRFCrossections::ParseText()
 {
     BKString line = m_pParser->ReadLine();
-    while (!line.IsEmpty() && !StartsWith(line, u'*'))
+    while (!line.IsEmpty() && !JRFStartsWith(line, u'*'))
     {
         if (JRFLineIsDirective(line, u"%TYPE"))
         {
@@ -695,16 +570,16 @@ bool JRFCrossections::ParseText()
         {
             // The values line; the next block's header line is never taken for it.
             line = m_pParser->ReadLine();
-            if (line.IsEmpty() || StartsWith(line, u'*'))
+            if (line.IsEmpty() || JRFStartsWith(line, u'*'))
                 continue;
         }
-        else if (StartsWith(line, u'%'))
+        else if (JRFStartsWith(line, u'%'))
             m_pParser->Warning(u"Unknown identifier found in cross section result block.");
         else if (m_iCount == 0)
             return FileError(u"No %TYPE identifier in block");
         line = m_pParser->ReadLine();
     }
-    if (StartsWith(line, u'*'))
+    if (JRFStartsWith(line, u'*'))
         m_pParser->UnreadLine();
     return true;
 }
@@ -722,14 +597,7 @@ bool JRFCrossections::ParseBinary()
 
 bool JRFCrossections::ReadBlock()
 {
-    if (m_bDataRead)
-        return true;
-    if (!SeekToData())
-        return false;
-    if (!(m_pParser->IsBinary() ? ReadBinary() : ReadText()))
-        return false;
-    m_bDataRead = true;
-    return true;
+    return ReadDataOnce([this] { return m_pParser->IsBinary() ? ReadBinary() : ReadText(); });
 }
 
 bool JRFCrossections::ReadText()
@@ -746,7 +614,7 @@ bool JRFCrossections::ReadText()
     // The sections advance at each "%TYPE" line, as the parse counted them.
     int current = -1;
     BKString line = m_pParser->ReadLine();
-    while (!line.IsEmpty() && !StartsWith(line, u'*'))
+    while (!line.IsEmpty() && !JRFStartsWith(line, u'*'))
     {
         if (JRFLineIsDirective(line, u"%TYPE"))
         {
@@ -758,7 +626,7 @@ bool JRFCrossections::ReadText()
         {
             const bool eccentricities = JRFLineIsDirective(line, u"%ECCENTRICITIES");
             line = m_pParser->ReadLine();
-            if (line.IsEmpty() || StartsWith(line, u'*'))
+            if (line.IsEmpty() || JRFStartsWith(line, u'*'))
                 continue;
             if (current >= 0)
             {
@@ -779,7 +647,7 @@ bool JRFCrossections::ReadText()
                 }
             }
         }
-        else if (!StartsWith(line, u'%') && current >= 0)
+        else if (!JRFStartsWith(line, u'%') && current >= 0)
         {
             BKFloatArray& parameters = m_aSections[current].m_afParameters;
             JRFLineWords words(line);
@@ -793,23 +661,17 @@ bool JRFCrossections::ReadText()
         }
         line = m_pParser->ReadLine();
     }
-    if (StartsWith(line, u'*'))
+    if (JRFStartsWith(line, u'*'))
         m_pParser->UnreadLine();
     return true;
 }
 
 bool JRFCrossections::ReadBinary()
 {
-    if (!SkipHeader())
+    if (!SkipToData() || !LoadDataSection())
         return false;
-    if (!m_pParser->StartReadDataBlock(m_iDataSize))
-    {
-        if (m_pParser->HasError())
-            return FileError(u"Error reading data block from file");
-        return SetAllocError(BK_LOCATION("JRFCrossections::ReadBlock"));
-    }
     bool ok = true;
-    if (12 * static_cast<int64_t>(m_iCount) > SectionBytes(m_pParser))
+    if (12 * static_cast<int64_t>(m_iCount) > GetSectionBytes())
         ok = FileError(BKString::Formatted(u"Illegal number of cross-sections: %d", m_iCount));
     else if (!m_aSections.SetSize(0) || !m_aSections.SetSize(m_iCount))
         ok = SetAllocError(BK_LOCATION("JRFCrossections::ReadBlock"));
@@ -839,7 +701,7 @@ bool JRFCrossections::ReadBinary()
         }
         const int64_t valueBytes = 4 * static_cast<int64_t>(numParameters) +
                                    (numEccentricities > 0 ? 36 : 0) + (hasOffsets > 0 ? 8 : 0);
-        if (numParameters < 0 || valueBytes > SectionBytes(m_pParser))
+        if (numParameters < 0 || valueBytes > GetSectionBytes())
         {
             ok = FileError(BKString::Formatted(u"Illegal cross-section record %d: %d parameters", i,
                                                numParameters));
@@ -877,10 +739,8 @@ bool JRFCrossections::ReadBinary()
 
 bool JRFCrossections::WriteBlock()
 {
-    if (m_bParsed && !m_bDataRead && !ReadBlock())
+    if (!StartWriteBlock())
         return false;
-    if (!WriteBlockHeader())
-        return Error(u"Error writing the header");
     if (!(m_pParser->IsBinary() ? WriteBinary() : WriteText()))
         return false;
     return WriteBlockEnd();
@@ -955,16 +815,7 @@ bool JRFCrossections::WriteBinary()
             m_pParser->Write(section.m_fOffsetZ);
         }
     }
-    int dataSize = 0;
-    if (!m_pParser->FinishWriteDataBlock(dataSize))
-        return FileError(u"Error writing data block to file");
-    uint8_t record[12];
-    JRFPutInt(record, 12);
-    JRFPutInt(record + 4, dataSize);
-    JRFPutInt(record + 8, m_aSections.GetCount());
-    if (!m_pParser->Write(record, 12) || !m_pParser->WriteDataBlock())
-        return FileError(u"Error writing data block to file");
-    return true;
+    return WriteCountRecordAndData(m_aSections.GetCount());
 }
 
 JRFDirections::JRFDirections(JRFParser* parser, int blockID) : JRFBlock(parser, blockID)
@@ -980,36 +831,29 @@ int JRFDirections::GetNumEntries()
     return m_iCount;
 }
 
-bool JRFDirections::FreeBlock()
-{
-    m_bDataRead = false;
-    return true;
-}
-
 bool JRFDirections::ParseBlock()
 {
-    if (!StoreFilePosition())
-        return false;
-    m_bDataRead = false;
-    m_iCount = 0;
-    if (!(m_pParser->IsBinary() ? ParseBinary() : ParseText()))
-        return false;
-    m_bParsed = true;
-    return true;
+    return ParseHere(
+        [this]
+        {
+            m_bDataRead = false;
+            m_iCount = 0;
+            return m_pParser->IsBinary() ? ParseBinary() : ParseText();
+        });
 }
 
 bool JRFDirections::ParseText()
 {
     BKString line = m_pParser->ReadLine();
-    while (!line.IsEmpty() && !StartsWith(line, u'*'))
+    while (!line.IsEmpty() && !JRFStartsWith(line, u'*'))
     {
-        if (StartsWith(line, u'%'))
+        if (JRFStartsWith(line, u'%'))
             m_pParser->Warning(u"Unknown Identifier found in directions block.");
         else if (++m_iCount == INT_MAX)
             return FileError(u"Too many directions");
         line = m_pParser->ReadLine();
     }
-    if (StartsWith(line, u'*'))
+    if (JRFStartsWith(line, u'*'))
         m_pParser->UnreadLine();
     return true;
 }
@@ -1026,14 +870,7 @@ bool JRFDirections::ParseBinary()
 
 bool JRFDirections::ReadBlock()
 {
-    if (m_bDataRead)
-        return true;
-    if (!SeekToData())
-        return false;
-    if (!(m_pParser->IsBinary() ? ReadBinary() : ReadText()))
-        return false;
-    m_bDataRead = true;
-    return true;
+    return ReadDataOnce([this] { return m_pParser->IsBinary() ? ReadBinary() : ReadText(); });
 }
 
 bool JRFDirections::ReadText()
@@ -1041,9 +878,9 @@ bool JRFDirections::ReadText()
     if (!m_avDirections.Alloc(m_iCount, -1, false) && m_iCount > 0)
         return SetAllocError(BK_LOCATION("JRFDirections::ReadBlock"));
     BKString line = m_pParser->ReadLine();
-    while (!line.IsEmpty() && !StartsWith(line, u'*'))
+    while (!line.IsEmpty() && !JRFStartsWith(line, u'*'))
     {
-        if (!StartsWith(line, u'%'))
+        if (!JRFStartsWith(line, u'%'))
         {
             const int n = m_avDirections.GetCount();
             if (n >= m_iCount)
@@ -1055,7 +892,7 @@ bool JRFDirections::ReadText()
         }
         line = m_pParser->ReadLine();
     }
-    if (StartsWith(line, u'*'))
+    if (JRFStartsWith(line, u'*'))
         m_pParser->UnreadLine();
     if (m_avDirections.GetCount() != m_iCount)
         return FileError(u"Internal error. Wrong number of directions.");
@@ -1064,16 +901,10 @@ bool JRFDirections::ReadText()
 
 bool JRFDirections::ReadBinary()
 {
-    if (!SkipHeader())
+    if (!SkipToData() || !LoadDataSection())
         return false;
-    if (!m_pParser->StartReadDataBlock(m_iDataSize))
-    {
-        if (m_pParser->HasError())
-            return FileError(u"Error reading data block from file");
-        return SetAllocError(BK_LOCATION("JRFDirections::ReadBlock"));
-    }
     bool ok = true;
-    if (12 * static_cast<int64_t>(m_iCount) > SectionBytes(m_pParser))
+    if (12 * static_cast<int64_t>(m_iCount) > GetSectionBytes())
         ok = FileError(BKString::Formatted(u"Illegal number of directions: %d", m_iCount));
     else if (!m_avDirections.Alloc(m_iCount, -1, true) && m_iCount > 0)
         ok = SetAllocError(BK_LOCATION("JRFDirections::ReadBlock"));
@@ -1087,10 +918,8 @@ bool JRFDirections::ReadBinary()
 
 bool JRFDirections::WriteBlock()
 {
-    if (m_bParsed && !m_bDataRead && !ReadBlock())
+    if (!StartWriteBlock())
         return false;
-    if (!WriteBlockHeader())
-        return Error(u"Error writing the header");
     const int count = m_avDirections.GetCount();
     if (m_pParser->IsBinary())
     {
@@ -1100,15 +929,8 @@ bool JRFDirections::WriteBlock()
             return SetAllocError(BK_LOCATION("JRFDirections::WriteBlock"));
         for (int i = 0; i < count; ++i)
             m_pParser->Write(m_avDirections[i]);
-        int dataSize = 0;
-        if (!m_pParser->FinishWriteDataBlock(dataSize))
-            return FileError(u"Error writing data block to file");
-        uint8_t record[12];
-        JRFPutInt(record, 12);
-        JRFPutInt(record + 4, dataSize);
-        JRFPutInt(record + 8, count);
-        if (!m_pParser->Write(record, 12) || !m_pParser->WriteDataBlock())
-            return FileError(u"Error writing data block to file");
+        if (!WriteCountRecordAndData(count))
+            return false;
     }
     else
     {
@@ -1209,45 +1031,28 @@ bool JRFKavrioGeometryBlock::AddStep(JRFKavrioGeometryStep* step)
 {
     if (!step)
         return false;
-    if (GetStepByNumber(step->m_iStepNumber))
-    {
+    const int number = step->m_iStepNumber;
+    const int inserted = InsertStep(m_apSteps, step);
+    if (inserted == 0)
         SetError(BK_LOCATION("JRFKavrioGeometryBlock::AddStep()"), 1200,
-                 u"Step %d in geometry block (ID %d) already defined", step->m_iStepNumber,
-                 m_iBlockID);
-        delete step;
-        return false;
-    }
-    if (!m_apSteps.InsertAt(GetStepInsertIndex(step->m_iStepNumber), step))
-    {
-        delete step;
-        return SetAllocError(BK_LOCATION("JRFKavrioGeometryBlock::AddStep()"));
-    }
-    return true;
-}
-
-bool JRFKavrioGeometryBlock::CheckStepNumber(int n)
-{
-    if (n <= kMaxStepNumber)
-        return true;
-    return FileError(
-        BKString::Formatted(u"Step number %d too large (at most %d).", n, kMaxStepNumber));
+                 u"Step %d in geometry block (ID %d) already defined", number, m_iBlockID);
+    return inserted > 0;
 }
 
 bool JRFKavrioGeometryBlock::ParseBlock()
 {
     m_bStepsHaveStateIDs = false;
     m_bStepsHaveGeometryIDs = false;
-    if (!StoreFilePosition())
-        return false;
-    m_bDataRead = false;
-    DeleteSteps();
-    if (!(m_pParser->IsBinary() ? ParseBinary() : ParseText()))
-    {
-        DeleteSteps();
-        return false;
-    }
-    m_bParsed = true;
-    return true;
+    return ParseHere(
+        [this]
+        {
+            m_bDataRead = false;
+            DeleteSteps();
+            if (m_pParser->IsBinary() ? ParseBinary() : ParseText())
+                return true;
+            DeleteSteps();
+            return false;
+        });
 }
 
 bool JRFKavrioGeometryBlock::ParseText()
@@ -1262,17 +1067,12 @@ bool JRFKavrioGeometryBlock::ParseText()
     m_iFirstStepNumber = 1;
     bool listSeen = false;
     BKString line = m_pParser->ReadLine();
-    while (!line.IsEmpty() && !StartsWith(line, u'*'))
+    while (!line.IsEmpty() && !JRFStartsWith(line, u'*'))
     {
         if (JRFLineIsDirective(line, u"%NAME"))
             m_strName = GetQuotedString(line);
         else if (JRFLineIsDirective(line, u"%DESCRIPTION"))
-        {
-            if (line.Find(u'#') >= 0)
-                m_iDescriptionBlockID = GetReferenceID(line);
-            else
-                m_strDescription = GetQuotedString(line);
-        }
+            GetDescriptionOrBlockID(line, m_strDescription, m_iDescriptionBlockID);
         else if (JRFLineIsDirective(line, u"%STEP"))
         {
             const int n = JRFLineIntWord(line, 1);
@@ -1302,13 +1102,13 @@ bool JRFKavrioGeometryBlock::ParseText()
                  JRFLineIsDirective(line, u"%ELEMENTS"))
         {
         }
-        else if (StartsWith(line, u'%'))
+        else if (JRFStartsWith(line, u'%'))
             return FileError(u"Illegal directive found.");
         else
             listSeen = true;
         line = m_pParser->ReadLine();
     }
-    if (StartsWith(line, u'*'))
+    if (JRFStartsWith(line, u'*'))
         m_pParser->UnreadLine();
     return true;
 }
@@ -1317,7 +1117,7 @@ bool JRFKavrioGeometryBlock::ParseBinary()
 {
     int headerSize = 0;
     int dataSize = 0;
-    if (!ReadRecordStart(*this, m_pParser, kMinGeometryHeaderSize, headerSize, dataSize))
+    if (!ReadRecordStart(kMinGeometryHeaderSize, headerSize, dataSize))
         return false;
     const BKString name = m_pParser->ReadC80AsString();
     const int numSteps = m_pParser->ReadOneInt();
@@ -1327,14 +1127,14 @@ bool JRFKavrioGeometryBlock::ParseBinary()
         stateIDs = m_pParser->ReadOneInt();
     if (m_pParser->GetReadCount() < headerSize)
         geometryIDs = m_pParser->ReadOneInt();
-    if (!SkipRecordRest(*this, m_pParser, headerSize))
+    if (!SkipRecordRest(headerSize))
         return false;
     m_strName = name.GetTrimmed();
     m_bStepsHaveStateIDs = (stateIDs & 0xFF) != 0;
     m_bStepsHaveGeometryIDs = (geometryIDs & 0xFF) != 0;
     const int stepBytes = 104 + (m_bStepsHaveStateIDs ? 4 : 0) + (m_bStepsHaveGeometryIDs ? 4 : 0);
     if (numSteps < 0 || numSteps > kMaxStepNumber ||
-        !FitsDataSize(m_pParser, static_cast<int64_t>(numSteps) * stepBytes, dataSize))
+        !FitsDataSize(static_cast<int64_t>(numSteps) * stepBytes, dataSize))
         return FileError(BKString::Formatted(u"Illegal number of steps: %d", numSteps));
     if (!m_apSteps.SetSize(numSteps))
         return SetAllocError(BK_LOCATION("JRFKavrioGeometryBlock::ParseBlock()"));
@@ -1352,20 +1152,17 @@ bool JRFKavrioGeometryBlock::ParseBinary()
 
 bool JRFKavrioGeometryBlock::ReadBlock()
 {
-    if (m_bDataRead)
-        return true;
-    if (!SeekToData())
-        return false;
-    if (m_apSteps.GetCount() == 0)
-        return Error(u"No steps in geometry block");
-    FreeLists();
-    if (!(m_pParser->IsBinary() ? ReadBinary() : ReadText()) || !AssignUniqueGeometryIDs())
-    {
-        FreeLists();
-        return false;
-    }
-    m_bDataRead = true;
-    return true;
+    return ReadDataOnce(
+        [this]
+        {
+            if (m_apSteps.GetCount() == 0)
+                return Error(u"No steps in geometry block");
+            FreeLists();
+            if ((m_pParser->IsBinary() ? ReadBinary() : ReadText()) && AssignUniqueGeometryIDs())
+                return true;
+            FreeLists();
+            return false;
+        });
 }
 
 bool JRFKavrioGeometryBlock::ReadText()
@@ -1377,7 +1174,7 @@ bool JRFKavrioGeometryBlock::ReadText()
     bool elementList = false;
     bool listRead = false;
     BKString line = m_pParser->ReadLine();
-    while (!line.IsEmpty() && !StartsWith(line, u'*'))
+    while (!line.IsEmpty() && !JRFStartsWith(line, u'*'))
     {
         if (!current)
             return FileError(u"Internal error. Step of the geometry block not found.");
@@ -1397,7 +1194,7 @@ bool JRFKavrioGeometryBlock::ReadText()
             elementList = false;
         else if (JRFLineIsDirective(line, u"%ELEMENTS"))
             elementList = true;
-        else if (!StartsWith(line, u'%'))
+        else if (!JRFStartsWith(line, u'%'))
         {
             m_pParser->UnreadLine();
             if (!ReadIDList(elementList ? current->m_aElementBlockIDs : current->m_aIFSBlockIDs))
@@ -1406,24 +1203,18 @@ bool JRFKavrioGeometryBlock::ReadText()
         }
         line = m_pParser->ReadLine();
     }
-    if (StartsWith(line, u'*'))
+    if (JRFStartsWith(line, u'*'))
         m_pParser->UnreadLine();
     return true;
 }
 
 bool JRFKavrioGeometryBlock::ReadBinary()
 {
-    if (!SkipHeader())
-        return FileError(u"Error skipping header");
-    if (!m_pParser->StartReadDataBlock(m_iDataSize))
-    {
-        if (m_pParser->HasError())
-            return FileError(u"Error reading data block from file");
-        return SetAllocError(BK_LOCATION("JRFKavrioGeometryBlock::ReadBlock()"));
-    }
+    if (!SkipToData() || !LoadDataSection())
+        return false;
     const int stepBytes = 104 + (m_bStepsHaveStateIDs ? 4 : 0) + (m_bStepsHaveGeometryIDs ? 4 : 0);
     bool ok = true;
-    if (static_cast<int64_t>(m_apSteps.GetCount()) * stepBytes > SectionBytes(m_pParser))
+    if (static_cast<int64_t>(m_apSteps.GetCount()) * stepBytes > GetSectionBytes())
         ok = FileError(BKString::Formatted(u"Illegal number of steps: %d", m_apSteps.GetCount()));
     for (int i = 0; ok && i < m_apSteps.GetCount(); ++i)
     {
@@ -1448,7 +1239,7 @@ bool JRFKavrioGeometryBlock::ReadBinary()
             break;
         }
         if (numElementBlocks < 0 || numIFSBlocks < 0 ||
-            4 * (static_cast<int64_t>(numElementBlocks) + numIFSBlocks) > SectionBytes(m_pParser))
+            4 * (static_cast<int64_t>(numElementBlocks) + numIFSBlocks) > GetSectionBytes())
         {
             ok = FileError(BKString::Formatted(
                 u"Illegal number of blocks in step %d: %d element blocks, %d IFS blocks", number,
@@ -1514,10 +1305,8 @@ bool JRFKavrioGeometryBlock::WriteBlock()
 {
     if (m_apSteps.GetCount() == 0)
         return Error(u"No steps in block");
-    if (m_bParsed && !m_bDataRead && !ReadBlock())
+    if (!StartWriteBlock())
         return false;
-    if (!WriteBlockHeader())
-        return Error(u"Error writing the header");
     if (!(m_pParser->IsBinary() ? WriteBinary() : WriteText()))
         return false;
     return WriteBlockEnd();

@@ -16,7 +16,7 @@
 
 class BKPartIFS;
 
-class JRFIndexedFaceSetBlock : public JRFBlock
+class JRFIndexedFaceSetBlock : public JRFPartBlock
 {
 public:
     JRFIndexedFaceSetBlock(JRFParser* parser, int blockID);
@@ -34,17 +34,6 @@ public:
     // checking that node indices lie within the node block; null after recording an error.
     BKPartIFS* GetIFS();
 
-    // The name, or the description when the name is empty.
-    BKString GetName() const;
-    const BKString& GetDescriptionText() const { return m_strDescription; }
-    // Red, green, blue, or null when the block gives no colour.
-    const float* GetColor() const { return m_pfColor; }
-    int GetPartID() const { return m_iPartID; }
-    int GetNodeBlockID() const { return m_iNodeBlockID; }
-    uint8_t GetMapNodeIDs() const { return m_uMapNodeIDs; }
-    // True once read when the references held are node IDs (kind 1, or kind 255 over a
-    // node block with IDs), false when they are node indices counted from 0.
-    bool HoldsNodeIDs() const { return m_bHoldsNodeIDs; }
     bool HasIDs() const { return m_bWithIDs; }
     int GetNumPolygons() const { return m_iNumPolygons; }
     int GetNumReferences() const { return m_iNumReferences; }
@@ -57,21 +46,15 @@ private:
     bool ParseBinary();
     bool ReadText();
     bool ReadBinary();
+    // The polygons of either form, the node references made zero-based unless they are IDs.
+    bool ReadPolygons();
     void FreeArrays();
 
-    BKString m_strName;
-    BKString m_strDescription;
-    int32_t m_iPartID = -1;
-    int32_t m_iNodeBlockID = 0;
-    float* m_pfColor = nullptr;
     BKIntArray m_aiConnectivity;
     BKIntArray m_aiPolygonStarts;
     BKIntArray m_aiPolygonIDs;
-    bool m_bWithIDs = false;
     int32_t m_iNumPolygons = 0;
     int32_t m_iNumReferences = 0;
-    uint8_t m_uMapNodeIDs = JRF_MAP_NODE_INDICES;
-    bool m_bHoldsNodeIDs = false;
 };
 
 // Section type codes; the words of text files are their names.
@@ -120,8 +103,6 @@ public:
     bool WriteBlock() override;
     // The number of sections.
     int GetNumEntries() override;
-    // Clears the data-read flag only; the sections stay until the next read.
-    bool FreeBlock() override;
 
     int GetNumSections() const { return m_aSections.GetCount(); }
     // Section index i in 0 .. count - 1, not checked.
@@ -158,8 +139,6 @@ public:
     bool WriteBlock() override;
     // The number of directions.
     int GetNumEntries() override;
-    // Clears the data-read flag only; the directions stay until the next read.
-    bool FreeBlock() override;
 
     const BKVectorArray& GetDirections() const { return m_avDirections; }
 
@@ -247,7 +226,6 @@ private:
     bool ReadBinary();
     bool WriteText();
     bool WriteBinary();
-    bool CheckStepNumber(int n);
     bool AssignUniqueGeometryIDs();
     // The face-set or element block of a part of step record j (j < 0: the largest step).
     JRFBlock* FindPartBlock(int part, int step) const;

@@ -3,7 +3,7 @@
 #include "BKOJRFBlockFactory.h"
 #include "BKOJRFPlotBlocks.h"
 #include "BKOJRFPropertyBlocks.h"
-#include "BKOTextCodec.h"
+#include "BKOJRFWords.h"
 
 #include <cfloat>
 #include <climits>
@@ -14,70 +14,19 @@
 
 namespace
 {
-bool IsWordSeparator(char16_t c)
-{
-    return c == ' ' || c == '\t' || c == ',' || c == '\n' || c == '\r';
-}
-
 bool IsScanGap(char16_t c)
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f' || c == ',';
+    return JRFIsScanSpace(c) || c == ',';
 }
 
-bool ScanInt(const char16_t*& p, const char16_t* end, int& out)
+// Numbers of these blocks stay inside the float range.
+bool ScanClampedFloat(const char16_t*& p, const char16_t* end, float& out)
 {
-    const char16_t* q = p;
-    bool negative = false;
-    if (q < end && (*q == '+' || *q == '-'))
-        negative = *q++ == '-';
-    if (q >= end || *q < '0' || *q > '9')
+    float value = 0.0f;
+    if (!JRFScanFloat(p, end, value))
         return false;
-    int64_t value = 0;
-    const int64_t limit = negative ? -static_cast<int64_t>(INT_MIN) : INT_MAX;
-    for (; q < end && *q >= '0' && *q <= '9'; ++q)
-    {
-        value = value * 10 + (*q - '0');
-        if (value > limit)
-            value = limit;
-    }
-    out = static_cast<int>(negative ? -value : value);
-    p = q;
+    out = value > FLT_MAX ? FLT_MAX : (value < -FLT_MAX ? -FLT_MAX : value);
     return true;
-}
-
-bool ScanFloat(const char16_t*& p, const char16_t* end, float& out)
-{
-    char buffer[96];
-    int n = 0;
-    while (p + n < end && n < static_cast<int>(sizeof(buffer)) - 1)
-    {
-        const char16_t c = p[n];
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-              c == '.' || c == '+' || c == '-'))
-            break;
-        buffer[n++] = static_cast<char>(c);
-    }
-    buffer[n] = 0;
-    if (n == 0)
-        return false;
-    char* stop = nullptr;
-    const double value = strtod_l(buffer, &stop, BKGetCLocale());
-    if (stop == buffer)
-        return false;
-    if (value > FLT_MAX)
-        out = FLT_MAX;
-    else if (value < -FLT_MAX)
-        out = -FLT_MAX;
-    else
-        out = static_cast<float>(value);
-    p += stop - buffer;
-    return true;
-}
-
-void Bounds(const BKString& text, const char16_t*& begin, const char16_t*& end)
-{
-    begin = text.GetText();
-    end = begin ? begin + text.GetLength() : begin;
 }
 
 // Reads count lines of three numbers (after an integer ID when ids is given) into points,
@@ -131,20 +80,14 @@ bool JRFMiscText::IsDirective(const BKString& line)
 
 int JRFMiscText::SplitWords(const BKString& line, BKString* words, int maxWords)
 {
-    const char16_t *p, *end;
-    Bounds(line, p, end);
+    JRFLineWords scanner(line);
+    const char16_t* word = nullptr;
+    int length = 0;
     int count = 0;
-    while (p < end)
+    while (scanner.Next(word, length))
     {
-        while (p < end && IsWordSeparator(*p))
-            ++p;
-        if (p >= end)
-            break;
-        const char16_t* start = p;
-        while (p < end && !IsWordSeparator(*p))
-            ++p;
         if (count < maxWords)
-            words[count].Set(start, static_cast<int>(p - start));
+            words[count].Set(word, length);
         ++count;
     }
     return count;
@@ -160,7 +103,7 @@ BKString JRFMiscText::FirstWord(const BKString& line)
 int JRFMiscText::ScanNumbers(const BKString& line, int* id, float* values, int n)
 {
     const char16_t *p, *end;
-    Bounds(line, p, end);
+    JRFLineBounds(line, p, end);
     int scanned = 0;
     auto skipGap = [&]()
     {
@@ -170,14 +113,14 @@ int JRFMiscText::ScanNumbers(const BKString& line, int* id, float* values, int n
     if (id)
     {
         skipGap();
-        if (!ScanInt(p, end, *id))
+        if (!JRFScanInt(p, end, *id))
             return 0;
         ++scanned;
     }
     for (int i = 0; i < n; ++i)
     {
         skipGap();
-        if (!ScanFloat(p, end, values[i]))
+        if (!ScanClampedFloat(p, end, values[i]))
             break;
         ++scanned;
     }
@@ -187,11 +130,11 @@ int JRFMiscText::ScanNumbers(const BKString& line, int* id, float* values, int n
 float JRFMiscText::WordToFloat(const BKString& word, float def)
 {
     const char16_t *p, *end;
-    Bounds(word, p, end);
+    JRFLineBounds(word, p, end);
     while (p < end && IsScanGap(*p))
         ++p;
     float value = def;
-    if (!ScanFloat(p, end, value))
+    if (!ScanClampedFloat(p, end, value))
         return def;
     for (; p < end; ++p)
         if (!IsScanGap(*p))
@@ -202,11 +145,11 @@ float JRFMiscText::WordToFloat(const BKString& word, float def)
 int JRFMiscText::WordToInt(const BKString& word, int def)
 {
     const char16_t *p, *end;
-    Bounds(word, p, end);
+    JRFLineBounds(word, p, end);
     while (p < end && IsScanGap(*p))
         ++p;
     int value = def;
-    return ScanInt(p, end, value) ? value : def;
+    return JRFScanInt(p, end, value) ? value : def;
 }
 
 BKString JRFMiscText::FitUTF8(const BKString& text, int maxBytes)
@@ -290,66 +233,57 @@ void JRFColorBlock::ReleaseArrays()
 
 bool JRFColorBlock::ParseBlock()
 {
-    if (!StoreFilePosition())
-        return false;
-    if (!m_pParser->IsASCII())
-        return Error(u"The block exists in text files only");
     m_iCount = 0;
-    for (;;)
-    {
-        const BKString line = m_pParser->ReadLine();
-        if (line.IsEmpty())
-            break;
-        if (JRFMiscText::IsBlockStart(line))
+    return ParseTextHere(
+        [this]
         {
-            m_pParser->UnreadLine();
-            break;
-        }
-        if (!JRFMiscText::IsDirective(line))
-        {
-            if (m_iCount == INT_MAX)
-                return Error(u"Too many colour lines");
-            ++m_iCount;
-            continue;
-        }
-        const BKString word = JRFMiscText::FirstWord(line);
-        if (word == u"%NO_ID")
-            m_bWithIDs = false;
-        else if (word == u"%WITH_ID")
-            m_bWithIDs = true;
-        else if (word == u"%BYTE_COLORS")
-            m_bByteColors = true;
-        else if (word == u"%FLOAT_COLORS")
-            m_bByteColors = false;
-        else
-            return FileError(u"Unknown Identifier found in block.");
-    }
-    m_bParsed = true;
-    return true;
+            BKString line;
+            while (ReadBlockLine(line))
+            {
+                if (!JRFMiscText::IsDirective(line))
+                {
+                    if (m_iCount == INT_MAX)
+                        return Error(u"Too many colour lines");
+                    ++m_iCount;
+                    continue;
+                }
+                const BKString word = JRFMiscText::FirstWord(line);
+                if (word == u"%NO_ID")
+                    m_bWithIDs = false;
+                else if (word == u"%WITH_ID")
+                    m_bWithIDs = true;
+                else if (word == u"%BYTE_COLORS")
+                    m_bByteColors = true;
+                else if (word == u"%FLOAT_COLORS")
+                    m_bByteColors = false;
+                else
+                    return FileError(u"Unknown Identifier found in block.");
+            }
+            return true;
+        });
 }
 
 bool JRFColorBlock::ReadBlock()
 {
-    if (m_bDataRead)
-        return true;
-    if (!SeekToData())
-        return false;
+    return ReadDataOnce(
+        [this]
+        {
+            if (ReadColors())
+                return true;
+            ReleaseArrays();
+            return false;
+        });
+}
+
+bool JRFColorBlock::ReadColors()
+{
     ReleaseArrays();
     if (!m_aColors.Alloc(m_iCount, -1, true) || (m_bWithIDs && !m_aIDs.Alloc(m_iCount, -1, true)))
-    {
-        ReleaseArrays();
         return Error(u"Error allocating memory for the colours");
-    }
     if (!SkipHeader())
-    {
-        ReleaseArrays();
         return FileError(u"Error skipping directives");
-    }
     if (!Read3DData(*this, m_bWithIDs ? m_aIDs.GetData() : nullptr, m_aColors.GetData(), m_iCount))
-    {
-        ReleaseArrays();
         return FileError(u"Error reading the colour lines");
-    }
     for (int i = 0; i < m_iCount; ++i)
     {
         BKVector& c = m_aColors[i];
@@ -357,20 +291,15 @@ bool JRFColorBlock::ReadBlock()
             c.Set(c.x / 255.0f, c.y / 255.0f, c.z / 255.0f);
         c.Set(Clamp01(c.x), Clamp01(c.y), Clamp01(c.z));
     }
-    m_bDataRead = true;
     return true;
 }
 
 bool JRFColorBlock::WriteBlock()
 {
-    if (!m_bParsed)
-        return Error(u"Block not parsed");
-    if (!m_bDataRead || m_aColors.GetCount() < m_iCount || m_iCount < 1)
+    if (m_bParsed && (!m_bDataRead || m_aColors.GetCount() < m_iCount || m_iCount < 1))
         return Error(u"No colours to write: the block was not read");
-    if (m_pParser->IsBinary())
-        return Error(u"The block exists in text files only");
-    if (!WriteBlockHeader())
-        return Error(u"Error writing the header");
+    if (!WriteTextHeader())
+        return false;
     if (m_bWithIDs)
         m_pParser->WriteLine(BKString(u"%WITH_ID"));
     // The reader takes byte colours as 0..255 and colours as bytes unless told otherwise.
@@ -429,59 +358,47 @@ JRFMaterialBlock::JRFMaterialBlock(JRFParser* parser, int blockID) : JRFBlock(pa
 
 bool JRFMaterialBlock::ParseBlock()
 {
-    if (!StoreFilePosition())
-        return false;
-    if (!m_pParser->IsASCII())
-        return Error(u"The block exists in text files only");
-    float* const targets[] = {m_fAmbient,  m_fDiffuse,    m_fSpecular,
-                              m_fEmissive, &m_fShininess, &m_fAlpha};
-    for (;;)
-    {
-        const BKString line = m_pParser->ReadLine();
-        if (line.IsEmpty())
-            break;
-        if (JRFMiscText::IsBlockStart(line))
+    return ParseTextHere(
+        [this]
         {
-            m_pParser->UnreadLine();
-            break;
-        }
-        BKString words[4];
-        const int numWords = JRFMiscText::SplitWords(line, words, 4);
-        int row = -1;
-        for (int k = 0; k < 6 && row < 0 && numWords > 0; ++k)
-            if (words[0] == kMaterialDirectives[k].keyword)
-                row = k;
-        if (row < 0)
-            return FileError(u"Unknown Identifier found in block.");
-        const MaterialDirective& d = kMaterialDirectives[row];
-        if (numWords != d.numValues + 1)
-            return FileError(d.message);
-        for (int k = 0; k < d.numValues; ++k)
-            targets[row][k] = JRFMiscText::WordToFloat(words[k + 1], 0.0f);
-    }
-    m_bParsed = true;
-    return true;
+            float* const targets[] = {m_fAmbient,  m_fDiffuse,    m_fSpecular,
+                                      m_fEmissive, &m_fShininess, &m_fAlpha};
+            BKString line;
+            while (ReadBlockLine(line))
+            {
+                BKString words[4];
+                const int numWords = JRFMiscText::SplitWords(line, words, 4);
+                int row = -1;
+                for (int k = 0; k < 6 && row < 0 && numWords > 0; ++k)
+                    if (words[0] == kMaterialDirectives[k].keyword)
+                        row = k;
+                if (row < 0)
+                    return FileError(u"Unknown Identifier found in block.");
+                const MaterialDirective& d = kMaterialDirectives[row];
+                if (numWords != d.numValues + 1)
+                    return FileError(d.message);
+                for (int k = 0; k < d.numValues; ++k)
+                    targets[row][k] = JRFMiscText::WordToFloat(words[k + 1], 0.0f);
+            }
+            return true;
+        });
 }
 
 bool JRFMaterialBlock::ReadBlock()
 {
-    if (m_bDataRead)
-        return true;
-    if (!SeekToData())
-        return false;
-    SkipHeader();
-    m_bDataRead = true;
-    return true;
+    // The values are the directives the parse took.
+    return ReadDataOnce(
+        [this]
+        {
+            SkipHeader();
+            return true;
+        });
 }
 
 bool JRFMaterialBlock::WriteBlock()
 {
-    if (!m_bParsed)
-        return Error(u"Block not parsed");
-    if (m_pParser->IsBinary())
-        return Error(u"The block exists in text files only");
-    if (!WriteBlockHeader())
-        return Error(u"Error writing the header");
+    if (!WriteTextHeader())
+        return false;
     const float* const colours[] = {m_fAmbient, m_fDiffuse, m_fSpecular, m_fEmissive};
     for (int k = 0; k < 4; ++k)
         m_pParser->WriteLine(u"%s %g %g %g", kMaterialDirectives[k].keyword,
@@ -498,12 +415,6 @@ int JRFMaterialBlock::GetNumEntries()
     return 1;
 }
 
-bool JRFMaterialBlock::FreeBlock()
-{
-    m_bDataRead = false;
-    return true;
-}
-
 // ---- description
 
 JRFDescriptionBlock::JRFDescriptionBlock(JRFParser* parser, int blockID) : JRFBlock(parser, blockID)
@@ -514,57 +425,42 @@ JRFDescriptionBlock::JRFDescriptionBlock(JRFParser* parser, int blockID) : JRFBl
 
 bool JRFDescriptionBlock::ParseBlock()
 {
-    if (!StoreFilePosition())
-        return false;
-    if (!m_pParser->IsASCII())
-        return Error(u"The block exists in text files only");
-    m_strText = BKString(u"");
-    if (JRFMiscText::FirstWord(m_pParser->ReadLine()) != u"%BEGIN")
-        return FileError(u"%BEGIN not found in *DESCRIPTION block");
-    for (;;)
-    {
-        const BKString line = m_pParser->ReadLine();
-        if (line.IsEmpty() || JRFMiscText::IsBlockStart(line))
-            return FileError(u"No end of description block found. Missing %END");
-        if (JRFMiscText::FirstWord(line) == u"%END")
-            break;
-        m_strText += line;
-    }
-    m_bParsed = true;
-    return true;
+    return ParseTextHere(
+        [this]
+        {
+            m_strText = BKString(u"");
+            if (JRFMiscText::FirstWord(m_pParser->ReadLine()) != u"%BEGIN")
+                return FileError(u"%BEGIN not found in *DESCRIPTION block");
+            for (;;)
+            {
+                const BKString line = m_pParser->ReadLine();
+                if (line.IsEmpty() || JRFMiscText::IsBlockStart(line))
+                    return FileError(u"No end of description block found. Missing %END");
+                if (JRFMiscText::FirstWord(line) == u"%END")
+                    return true;
+                m_strText += line;
+            }
+        });
 }
 
 bool JRFDescriptionBlock::ReadBlock()
 {
-    if (m_bDataRead)
-        return true;
-    if (!SeekToData())
-        return false;
-    for (;;)
-    {
-        const BKString line = m_pParser->ReadLine();
-        if (line.IsEmpty())
-            break;
-        if (JRFMiscText::IsBlockStart(line))
+    // The text is what the parse took.
+    return ReadDataOnce(
+        [this]
         {
-            m_pParser->UnreadLine();
-            break;
-        }
-        if (JRFMiscText::FirstWord(line) == u"%END")
-            break;
-    }
-    m_bDataRead = true;
-    return true;
+            BKString line;
+            while (ReadBlockLine(line) && JRFMiscText::FirstWord(line) != u"%END")
+            {
+            }
+            return true;
+        });
 }
 
 bool JRFDescriptionBlock::WriteBlock()
 {
-    if (!m_bParsed)
-        return Error(u"Block not parsed");
-    if (m_pParser->IsBinary())
-        return Error(u"The block exists in text files only");
-    if (!WriteBlockHeader())
-        return Error(u"Error writing the header");
+    if (!WriteTextHeader())
+        return false;
     m_pParser->WriteLine(BKString(u"%BEGIN"));
     const int length = m_strText.GetLength();
     if (length > 0)
@@ -588,12 +484,6 @@ int JRFDescriptionBlock::GetNumEntries()
     return lines;
 }
 
-bool JRFDescriptionBlock::FreeBlock()
-{
-    m_bDataRead = false;
-    return true;
-}
-
 // ---- user block
 
 JRFUserBlock::JRFUserBlock(JRFParser* parser, int blockID) : JRFBlock(parser, blockID)
@@ -602,58 +492,27 @@ JRFUserBlock::JRFUserBlock(JRFParser* parser, int blockID) : JRFBlock(parser, bl
     m_iBlockType = JRF_USER;
 }
 
-namespace
-{
-// Reads text lines up to the next block header (pushed back) or the end of the file.
-void SkipTextLines(JRFParser* parser)
-{
-    for (;;)
-    {
-        const BKString line = parser->ReadLine();
-        if (line.IsEmpty())
-            return;
-        if (JRFMiscText::IsBlockStart(line))
-        {
-            parser->UnreadLine();
-            return;
-        }
-    }
-}
-} // namespace
-
 bool JRFUserBlock::ParseBlock()
 {
-    if (!StoreFilePosition())
-        return false;
-    if (m_pParser->IsASCII())
-        SkipTextLines(m_pParser);
-    else
-    {
-        const int headerSize = m_pParser->ReadOneInt();
-        const int dataSize = m_pParser->ReadOneInt();
-        if (m_pParser->HasError())
-            return FileError(u"Error reading the header record");
-        if (!m_pParser->SkipBytes(static_cast<int64_t>(headerSize) - 8))
-            return FileError(u"Error skipping header");
-        if (!SkipDataAndCheckEnd(dataSize))
-            return false;
-    }
-    m_bParsed = true;
-    return true;
+    return ParseHere(
+        [this]
+        {
+            int headerSize = 0;
+            return SkipBlockContent(headerSize);
+        });
 }
 
 bool JRFUserBlock::ReadBlock()
 {
-    if (m_bDataRead)
-        return true;
-    if (!SeekToData())
-        return false;
-    if (!SkipHeader())
-        return FileError(u"Error skipping header");
-    if (m_pParser->IsASCII())
-        SkipTextLines(m_pParser);
-    m_bDataRead = true;
-    return true;
+    return ReadDataOnce(
+        [this]
+        {
+            if (!SkipToData())
+                return false;
+            if (m_pParser->IsASCII())
+                SkipBlockLines();
+            return true;
+        });
 }
 
 bool JRFUserBlock::WriteBlock()
@@ -690,77 +549,58 @@ BKString JRFInternalStringBlock::GetDescription()
 
 bool JRFInternalStringBlock::ParseBlock()
 {
-    if (!StoreFilePosition())
-        return false;
-    if (m_pParser->IsASCII())
-        SkipTextLines(m_pParser);
-    else
-    {
-        const int headerSize = m_pParser->ReadOneInt();
-        const int dataSize = m_pParser->ReadOneInt();
-        if (m_pParser->HasError())
-            return FileError(u"Error reading the header record");
-        if (!CheckHeaderSize(headerSize, 8))
-            return false;
-        if (!m_pParser->SkipBytes(static_cast<int64_t>(headerSize) - 8))
-            return FileError(u"Error skipping header");
-        if (!SkipDataAndCheckEnd(dataSize))
-            return false;
-    }
-    m_bParsed = true;
-    return true;
+    return ParseHere(
+        [this]
+        {
+            if (m_pParser->IsASCII())
+            {
+                SkipBlockLines();
+                return true;
+            }
+            int headerSize = 0;
+            int dataSize = 0;
+            return ReadRecordStart(8, headerSize, dataSize) && SkipRecordRest(headerSize) &&
+                   SkipDataAndCheckEnd(dataSize);
+        });
 }
 
 bool JRFInternalStringBlock::ReadBlock()
 {
-    if (m_bDataRead)
-        return true;
-    if (!SeekToData())
+    return ReadDataOnce([this] { return m_pParser->IsASCII() ? ReadText() : ReadBinary(); });
+}
+
+bool JRFInternalStringBlock::ReadText()
+{
+    BKString text(u"");
+    BKString line;
+    while (ReadBlockLine(line))
+        text += line;
+    m_strText = text;
+    return true;
+}
+
+bool JRFInternalStringBlock::ReadBinary()
+{
+    if (!SkipToData())
         return false;
-    if (m_pParser->IsASCII())
+    int length = 0;
+    if (!m_pParser->StartReadDataBlock(m_iDataSize, &length))
+        return SetAllocError(BK_LOCATION("JRFInternalStringBlock::ReadBlock()"));
+    JRFDataSectionGuard guard(m_pParser);
+    char* bytes = static_cast<char*>(std::malloc(static_cast<size_t>(length) + 1));
+    if (!bytes)
     {
-        BKString text(u"");
-        for (;;)
-        {
-            const BKString line = m_pParser->ReadLine();
-            if (line.IsEmpty())
-                break;
-            if (JRFMiscText::IsBlockStart(line))
-            {
-                m_pParser->UnreadLine();
-                break;
-            }
-            text += line;
-        }
-        m_strText = text;
+        BKReportAllocError("JRFInternalStringBlock::ReadBlock()", __FILE__, __LINE__);
+        return SetAllocError(BK_LOCATION("JRFInternalStringBlock::ReadBlock()"));
     }
-    else
+    const bool ok = length == 0 || m_pParser->ReadBytes(bytes, length);
+    if (ok)
     {
-        if (!SkipHeader())
-            return FileError(u"Error skipping header");
-        int length = 0;
-        if (!m_pParser->StartReadDataBlock(m_iDataSize, &length))
-            return SetAllocError(BK_LOCATION("JRFInternalStringBlock::ReadBlock()"));
-        char* bytes = static_cast<char*>(std::malloc(static_cast<size_t>(length) + 1));
-        if (!bytes)
-        {
-            m_pParser->FinishReadDataBlock();
-            BKReportAllocError("JRFInternalStringBlock::ReadBlock()", __FILE__, __LINE__);
-            return SetAllocError(BK_LOCATION("JRFInternalStringBlock::ReadBlock()"));
-        }
-        const bool ok = length == 0 || m_pParser->ReadBytes(bytes, length);
-        m_pParser->FinishReadDataBlock();
-        if (!ok)
-        {
-            std::free(bytes);
-            return FileError(u"Error reading the text");
-        }
         bytes[length] = 0;
         m_strText = BKString(bytes);
-        std::free(bytes);
     }
-    m_bDataRead = true;
-    return true;
+    std::free(bytes);
+    return ok || FileError(u"Error reading the text");
 }
 
 bool JRFInternalStringBlock::WriteBlock()
@@ -827,9 +667,10 @@ struct TextStep
 
     // Applies a "%STEP", "%STEPNAME" or "%STEPTIME" line; false for any other line.
     // opened tells that the line opened a new step.
-    bool Apply(const BKString& word, const BKString& line, bool& opened)
+    bool Apply(const BKString& line, bool& opened)
     {
         opened = false;
+        const BKString word = JRFMiscText::FirstWord(line);
         if (word == u"%STEP")
         {
             if (dataSeen)
@@ -858,6 +699,14 @@ struct TextStep
         }
         return false;
     }
+
+    // Stores the step at its index.
+    void Store(BKIntArray& numbers, BKStringArray& names, BKFloatArray& times) const
+    {
+        numbers[index] = number;
+        names[index] = name;
+        times[index] = time;
+    }
 };
 
 // Bytes of one binary viewpoint step record.
@@ -865,7 +714,21 @@ constexpr int kViewpointRecordSize = 124;
 constexpr int kViewpointHeaderSize = 92;
 } // namespace
 
-JRFViewpointBlock::JRFViewpointBlock(JRFParser* parser, int blockID) : JRFBlock(parser, blockID)
+bool JRFStepTableBlock::AllocStepTable()
+{
+    return m_aStepNumbers.Alloc(m_iCount, -1, true) && m_aStepNames.Alloc(m_iCount, -1, true) &&
+           m_aStepTimes.Alloc(m_iCount, -1, true);
+}
+
+void JRFStepTableBlock::FreeStepTable()
+{
+    m_aStepNumbers.Free();
+    m_aStepNames.Free();
+    m_aStepTimes.Free();
+}
+
+JRFViewpointBlock::JRFViewpointBlock(JRFParser* parser, int blockID)
+    : JRFStepTableBlock(parser, blockID)
 {
     SetClassName("JRFViewpointBlock");
     m_iBlockType = JRF_VIEWPOINTS;
@@ -875,12 +738,7 @@ JRFViewpointBlock::~JRFViewpointBlock() = default;
 
 bool JRFViewpointBlock::ParseBlock()
 {
-    if (!StoreFilePosition())
-        return false;
-    if (!(m_pParser->IsASCII() ? ParseText() : ParseBinary()))
-        return false;
-    m_bParsed = true;
-    return true;
+    return ParseHere([this] { return m_pParser->IsASCII() ? ParseText() : ParseBinary(); });
 }
 
 bool JRFViewpointBlock::ParseText()
@@ -888,16 +746,9 @@ bool JRFViewpointBlock::ParseText()
     const BKString nineValues(u"9 values (3 vectors) must be specified for each step.");
     int64_t count = 0;
     int values = 0;
-    for (;;)
+    BKString line;
+    while (ReadBlockLine(line))
     {
-        const BKString line = m_pParser->ReadLine();
-        if (line.IsEmpty())
-            break;
-        if (JRFMiscText::IsBlockStart(line))
-        {
-            m_pParser->UnreadLine();
-            break;
-        }
         if (!JRFMiscText::IsDirective(line))
         {
             if (JRFMiscText::SplitWords(line, nullptr, 0) != 3)
@@ -930,11 +781,9 @@ bool JRFViewpointBlock::ParseText()
 
 bool JRFViewpointBlock::ParseBinary()
 {
-    const int headerSize = m_pParser->ReadOneInt();
-    const int dataSize = m_pParser->ReadOneInt();
-    if (m_pParser->HasError())
-        return FileError(u"Error reading the header record");
-    if (!CheckHeaderSize(headerSize, kViewpointHeaderSize))
+    int headerSize = 0;
+    int dataSize = 0;
+    if (!ReadRecordStart(kViewpointHeaderSize, headerSize, dataSize))
         return false;
     BKString name = m_pParser->ReadC80AsString();
     const int count = m_pParser->ReadOneInt();
@@ -955,30 +804,18 @@ bool JRFViewpointBlock::ParseBinary()
 bool JRFViewpointBlock::AllocSteps()
 {
     ReleaseSteps();
-    return m_aStepNumbers.Alloc(m_iCount, -1, true) && m_aStepNames.Alloc(m_iCount, -1, true) &&
-           m_aStepTimes.Alloc(m_iCount, -1, true) && m_aVectors.Alloc(3 * m_iCount, -1, true);
+    return AllocStepTable() && m_aVectors.Alloc(3 * m_iCount, -1, true);
 }
 
 void JRFViewpointBlock::ReleaseSteps()
 {
-    m_aStepNumbers.Free();
-    m_aStepNames.Free();
-    m_aStepTimes.Free();
+    FreeStepTable();
     m_aVectors.Free();
 }
 
 bool JRFViewpointBlock::ReadBlock()
 {
-    if (m_bDataRead)
-        return true;
-    if (!m_bParsed)
-        return Error(u"Block not parsed");
-    if (!SeekToData())
-        return false;
-    if (!(m_pParser->IsASCII() ? ReadText() : ReadBinary()))
-        return false;
-    m_bDataRead = true;
-    return true;
+    return ReadDataOnce([this] { return m_pParser->IsASCII() ? ReadText() : ReadBinary(); });
 }
 
 bool JRFViewpointBlock::ReadText()
@@ -989,30 +826,19 @@ bool JRFViewpointBlock::ReadText()
         return Error(u"Error allocating memory");
     }
     TextStep step;
-    auto store = [&]()
+    auto store = [&]() { step.Store(m_aStepNumbers, m_aStepNames, m_aStepTimes); };
+    BKString line;
+    while (ReadBlockLine(line))
     {
-        m_aStepNumbers[step.index] = step.number;
-        m_aStepNames[step.index] = step.name;
-        m_aStepTimes[step.index] = step.time;
-    };
-    for (;;)
-    {
-        const BKString line = m_pParser->ReadLine();
-        if (line.IsEmpty())
-            break;
-        if (JRFMiscText::IsBlockStart(line))
-        {
-            m_pParser->UnreadLine();
-            break;
-        }
         if (JRFMiscText::IsDirective(line))
         {
             bool opened = false;
-            if (!step.Apply(JRFMiscText::FirstWord(line), line, opened))
-                continue;
-            if (step.index >= m_iCount)
-                return Error(u"More steps than found when the file was parsed");
-            store();
+            if (step.Apply(line, opened))
+            {
+                if (step.index >= m_iCount)
+                    return Error(u"More steps than found when the file was parsed");
+                store();
+            }
             continue;
         }
         m_pParser->UnreadLine();
@@ -1026,22 +852,19 @@ bool JRFViewpointBlock::ReadText()
 
 bool JRFViewpointBlock::ReadBinary()
 {
-    if (!SkipHeader())
-        return FileError(u"Error skipping header");
+    if (!SkipToData())
+        return false;
     // Through the data-section protocol, which in files without compression reads the
     // records straight from the file and in compressed ones handles the size word.
     int length = 0;
     if (!m_pParser->StartReadDataBlock(m_iDataSize, &length))
         return SetAllocError(BK_LOCATION("JRFViewpointBlock::ReadBlock()"));
+    JRFDataSectionGuard guard(m_pParser);
     if (static_cast<int64_t>(m_iCount) * kViewpointRecordSize > length)
-    {
-        m_pParser->FinishReadDataBlock();
         return Error(BKString::Formatted(u"%d steps do not fit into a data section of %d bytes",
                                          m_iCount, length));
-    }
     if (!AllocSteps())
     {
-        m_pParser->FinishReadDataBlock();
         ReleaseSteps();
         return Error(u"Error allocating memory");
     }
@@ -1055,10 +878,7 @@ bool JRFViewpointBlock::ReadBinary()
         for (int k = 0; k < 3; ++k)
             m_pParser->ReadOneVector(m_aVectors[3 * i + k]);
     }
-    m_pParser->FinishReadDataBlock();
-    if (m_pParser->HasError())
-        return FileError(u"Error reading the viewpoint steps");
-    return true;
+    return !m_pParser->HasError() || FileError(u"Error reading the viewpoint steps");
 }
 
 bool JRFViewpointBlock::WriteBlock()
@@ -1081,7 +901,7 @@ bool JRFViewpointBlock::FreeBlock()
 // ---- commands
 
 JRFKavrioCommandBlock::JRFKavrioCommandBlock(JRFParser* parser, int blockID)
-    : JRFBlock(parser, blockID)
+    : JRFStepTableBlock(parser, blockID)
 {
     SetClassName("JRFKavrioCommandBlock");
     m_iBlockType = JRF_KAVRIOCOMMANDS;
@@ -1089,25 +909,19 @@ JRFKavrioCommandBlock::JRFKavrioCommandBlock(JRFParser* parser, int blockID)
 
 bool JRFKavrioCommandBlock::ParseBlock()
 {
-    if (!StoreFilePosition())
-        return false;
-    if (!m_pParser->IsASCII())
-        return Error(u"The block exists in text files only");
+    return ParseTextHere([this] { return ParseText(); });
+}
+
+bool JRFKavrioCommandBlock::ParseText()
+{
     m_strName = BKString(u"");
     m_bStartup = false;
     BKIntArray perStep;
     int commands = 0;
     bool commandSeen = false;
-    for (;;)
+    BKString line;
+    while (ReadBlockLine(line))
     {
-        const BKString line = m_pParser->ReadLine();
-        if (line.IsEmpty())
-            break;
-        if (JRFMiscText::IsBlockStart(line))
-        {
-            m_pParser->UnreadLine();
-            break;
-        }
         if (!JRFMiscText::IsDirective(line))
         {
             if (commands == INT_MAX)
@@ -1146,31 +960,26 @@ bool JRFKavrioCommandBlock::ParseBlock()
     if (m_aCommandsPerStep.GetCount() != perStep.GetCount())
         return Error(u"Error Allocation memory");
     m_iCount = perStep.GetCount();
-    m_bParsed = true;
     return true;
 }
 
 void JRFKavrioCommandBlock::ReleaseSteps()
 {
-    m_aStepNumbers.Free();
-    m_aStepNames.Free();
-    m_aStepTimes.Free();
+    FreeStepTable();
     m_aCommands.Free();
     m_aFirstCommand.Free();
 }
 
 bool JRFKavrioCommandBlock::ReadBlock()
 {
-    if (m_bDataRead)
-        return true;
-    if (!m_bParsed)
-        return Error(u"Block not parsed");
-    if (!SeekToData())
-        return false;
+    return ReadDataOnce([this] { return ReadText(); });
+}
+
+bool JRFKavrioCommandBlock::ReadText()
+{
     ReleaseSteps();
     int total = 0;
-    bool ok = m_aStepNumbers.Alloc(m_iCount, -1, true) && m_aStepNames.Alloc(m_iCount, -1, true) &&
-              m_aStepTimes.Alloc(m_iCount, -1, true) && m_aFirstCommand.Alloc(m_iCount, -1, true);
+    bool ok = AllocStepTable() && m_aFirstCommand.Alloc(m_iCount, -1, true);
     for (int i = 0; ok && i < m_iCount; ++i)
     {
         m_aFirstCommand[i] = total;
@@ -1183,27 +992,15 @@ bool JRFKavrioCommandBlock::ReadBlock()
     }
     TextStep step;
     int next = 0;
-    auto store = [&]()
-    {
-        m_aStepNumbers[step.index] = step.number;
-        m_aStepNames[step.index] = step.name;
-        m_aStepTimes[step.index] = step.time;
-    };
+    auto store = [&]() { step.Store(m_aStepNumbers, m_aStepNames, m_aStepTimes); };
     store();
-    for (;;)
+    BKString line;
+    while (ReadBlockLine(line))
     {
-        const BKString line = m_pParser->ReadLine();
-        if (line.IsEmpty())
-            break;
-        if (JRFMiscText::IsBlockStart(line))
-        {
-            m_pParser->UnreadLine();
-            break;
-        }
         if (JRFMiscText::IsDirective(line))
         {
             bool opened = false;
-            if (!step.Apply(JRFMiscText::FirstWord(line), line, opened))
+            if (!step.Apply(line, opened))
                 continue;
             if (step.index >= m_iCount || (opened && next != m_aFirstCommand[step.index]))
                 return Error(u"The steps differ from those found when the file was parsed");
@@ -1215,7 +1012,6 @@ bool JRFKavrioCommandBlock::ReadBlock()
         m_aCommands[next++] = line;
         step.dataSeen = true;
     }
-    m_bDataRead = true;
     return true;
 }
 
@@ -1256,16 +1052,16 @@ BKString JRFTextureBlock::GetDescription()
 
 bool JRFTextureBlock::ParseBlock()
 {
-    if (!StoreFilePosition())
-        return false;
+    return ParseHere([this] { return ParseBinary(); });
+}
+
+bool JRFTextureBlock::ParseBinary()
+{
     if (m_pParser->IsASCII())
         return Error(u"ASCII version of Textures Block is not implemented yet.");
-    m_pParser->SetReadCount(0);
-    const int headerSize = m_pParser->ReadOneInt();
-    const int dataSize = m_pParser->ReadOneInt();
-    if (m_pParser->HasError())
-        return FileError(u"Error reading the header record");
-    if (!CheckHeaderSize(headerSize, kMinHeaderSize))
+    int headerSize = 0;
+    int dataSize = 0;
+    if (!ReadRecordStart(kMinHeaderSize, headerSize, dataSize))
         return false;
     BKString name = m_pParser->ReadC80AsString();
     const int width = m_pParser->ReadOneInt();
@@ -1274,10 +1070,8 @@ bool JRFTextureBlock::ParseBlock()
     // The category is an optional trailing field.
     if (m_pParser->GetReadCount() + 4 <= headerSize)
         category = m_pParser->ReadOneInt();
-    if (m_pParser->HasError())
-        return FileError(u"Error reading the header record");
-    if (!m_pParser->SkipBytes(headerSize - m_pParser->GetReadCount()))
-        return FileError(u"Error skipping header");
+    if (!SkipRecordRest(headerSize))
+        return false;
     if (width < 0 || height < 0 || static_cast<int64_t>(width) * height * 3 > INT_MAX)
         return Error(BKString::Formatted(u"Illegal texture size: %d x %d", width, height));
     if (!SkipDataAndCheckEnd(dataSize))
@@ -1286,47 +1080,37 @@ bool JRFTextureBlock::ParseBlock()
     m_iWidth = width;
     m_iHeight = height;
     m_iCategory = category;
-    m_bParsed = true;
     return true;
 }
 
 bool JRFTextureBlock::ReadBlock()
 {
-    if (m_bDataRead)
-        return true;
-    if (!m_bParsed)
-        return Error(u"Block not parsed");
-    if (!SeekToData())
+    return ReadDataOnce([this] { return ReadBinary(); });
+}
+
+bool JRFTextureBlock::ReadBinary()
+{
+    if (!SkipToData())
         return false;
-    if (!SkipHeader())
-        return FileError(u"Error skipping header");
     const int size = m_iWidth * m_iHeight * 3;
     int length = 0;
     if (!m_pParser->StartReadDataBlock(m_iDataSize, &length))
         return SetAllocError(BK_LOCATION("JRFTextureBlock::ReadBlock()"));
+    JRFDataSectionGuard guard(m_pParser);
     // Checked before allocating, so that a header cannot make us allocate what the file
     // does not hold.
     if (length < size)
-    {
-        m_pParser->FinishReadDataBlock();
         return Error(BKString::Formatted(
             u"The data section (%d bytes) is shorter than the %d x %d pixels need (%d bytes)",
             length, m_iWidth, m_iHeight, size));
-    }
     m_aPixels.Free();
     if (!m_aPixels.Alloc(size, -1, true))
-    {
-        m_pParser->FinishReadDataBlock();
         return Error(u"Error allocating memory texture");
-    }
     if (size > 0 && !m_pParser->ReadBytes(m_aPixels.GetData(), size))
     {
-        m_pParser->FinishReadDataBlock();
         m_aPixels.Free();
         return FileError(u"Error reading texture values");
     }
-    m_pParser->FinishReadDataBlock();
-    m_bDataRead = true;
     return true;
 }
 

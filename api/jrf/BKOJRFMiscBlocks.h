@@ -58,6 +58,7 @@ public:
 
 private:
     void ReleaseArrays();
+    bool ReadColors();
 
     bool m_bWithIDs = false;
     bool m_bByteColors = true;
@@ -77,7 +78,6 @@ public:
     bool WriteBlock() override;
     // 1.
     int GetNumEntries() override;
-    bool FreeBlock() override;
 
     const float* GetAmbient() const { return m_fAmbient; }
     const float* GetDiffuse() const { return m_fDiffuse; }
@@ -106,8 +106,6 @@ public:
     bool WriteBlock() override;
     // The number of lines of the text.
     int GetNumEntries() override;
-    // Keeps the text, which the check pass took.
-    bool FreeBlock() override;
 
     const BKString& GetText() const { return m_strText; }
 
@@ -150,11 +148,41 @@ public:
     const BKString& GetText() const { return m_strText; }
 
 private:
+    bool ReadText();
+    bool ReadBinary();
+
     BKString m_strText;
 };
 
+// The common part of the viewpoint and the command block: a name and a table of steps
+// with number, name and time.
+class JRFStepTableBlock : public JRFBlock
+{
+public:
+    JRFStepTableBlock(JRFParser* parser, int blockID) : JRFBlock(parser, blockID) {}
+
+    const BKString& GetName() const { return m_strName; }
+    int GetCount() const { return m_iCount; }
+    // Per step, once read; no bounds checks (0 <= step < count).
+    int GetStepNumber(int step) const { return m_aStepNumbers[step]; }
+    const BKString& GetStepName(int step) const { return m_aStepNames[step]; }
+    // FLT_MAX when a "%STEP" line gave no "%STEPTIME".
+    float GetStepTime(int step) const { return m_aStepTimes[step]; }
+
+protected:
+    // Sizes the step table for the count; false when an array cannot be had.
+    bool AllocStepTable();
+    void FreeStepTable();
+
+    BKString m_strName;
+    int m_iCount = 0;
+    BKIntArray m_aStepNumbers;
+    BKStringArray m_aStepNames;
+    BKFloatArray m_aStepTimes;
+};
+
 // Steps of three vectors each that describe viewpoints. Text and binary; cannot be written.
-class JRFViewpointBlock : public JRFBlock
+class JRFViewpointBlock : public JRFStepTableBlock
 {
 public:
     JRFViewpointBlock(JRFParser* parser, int blockID);
@@ -167,13 +195,7 @@ public:
     int GetNumEntries() override;
     bool FreeBlock() override;
 
-    const BKString& GetName() const { return m_strName; }
-    int GetCount() const { return m_iCount; }
-    // Per step, once read; no bounds checks (0 <= step < count, 0 <= k < 3).
-    int GetStepNumber(int step) const { return m_aStepNumbers[step]; }
-    const BKString& GetStepName(int step) const { return m_aStepNames[step]; }
-    // FLT_MAX when a "%STEP" line gave no "%STEPTIME".
-    float GetStepTime(int step) const { return m_aStepTimes[step]; }
+    // Once read; no bounds checks (0 <= step < count, 0 <= k < 3).
     const BKVector& GetVector(int step, int k) const { return m_aVectors[3 * step + k]; }
 
 private:
@@ -184,18 +206,13 @@ private:
     bool AllocSteps();
     void ReleaseSteps();
 
-    BKString m_strName;
-    int m_iCount = 0;
-    BKIntArray m_aStepNumbers;
-    BKStringArray m_aStepNames;
-    BKFloatArray m_aStepTimes;
     // Three vectors per step.
     BKVectorArray m_aVectors;
 };
 
 // A named list of steps of command lines, optionally marked for start-up. Text only;
 // cannot be written.
-class JRFKavrioCommandBlock : public JRFBlock
+class JRFKavrioCommandBlock : public JRFStepTableBlock
 {
 public:
     // Most steps a block may hold.
@@ -211,15 +228,9 @@ public:
     // Keeps the commands-per-step counts of the check pass.
     bool FreeBlock() override;
 
-    const BKString& GetName() const { return m_strName; }
     bool IsStartup() const { return m_bStartup; }
-    int GetCount() const { return m_iCount; }
     // From the check pass; no bounds checks (0 <= step < count).
     int GetNumCommands(int step) const { return m_aCommandsPerStep[step]; }
-    // Once read.
-    int GetStepNumber(int step) const { return m_aStepNumbers[step]; }
-    const BKString& GetStepName(int step) const { return m_aStepNames[step]; }
-    float GetStepTime(int step) const { return m_aStepTimes[step]; }
     // Command i of the step, the line as read with its line end (0 <= i < GetNumCommands).
     const BKString& GetCommand(int step, int i) const
     {
@@ -227,15 +238,12 @@ public:
     }
 
 private:
+    bool ParseText();
+    bool ReadText();
     void ReleaseSteps();
 
-    BKString m_strName;
     bool m_bStartup = false;
-    int m_iCount = 0;
     BKIntArray m_aCommandsPerStep;
-    BKIntArray m_aStepNumbers;
-    BKStringArray m_aStepNames;
-    BKFloatArray m_aStepTimes;
     // All commands in step order; m_aFirstCommand gives each step's first one.
     BKStringArray m_aCommands;
     BKIntArray m_aFirstCommand;
@@ -273,6 +281,9 @@ public:
     }
 
 private:
+    bool ParseBinary();
+    bool ReadBinary();
+
     BKString m_strName;
     int m_iWidth = 0;
     int m_iHeight = 0;

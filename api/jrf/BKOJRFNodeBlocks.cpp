@@ -1,136 +1,16 @@
 #include "BKOJRFNodeBlocks.h"
 
 #include "BKOJRFBlockFactory.h"
+#include "BKOJRFScan.h"
+#include "BKOJRFWords.h"
 
 #include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <iterator>
 #include <new>
 #include <string>
-
-namespace
-{
-bool IsSeparator(char16_t c)
-{
-    return c == u' ' || c == u'\t' || c == u',' || c == u'\r' || c == u'\n';
-}
-
-// The n-th word (0 = first) of a line; words end at a blank, tab or comma.
-void GetWord(const BKString& line, int n, const char16_t*& begin, const char16_t*& end)
-{
-    const char16_t* p = line.GetText();
-    const char16_t* stop = p ? p + line.GetLength() : nullptr;
-    begin = end = stop;
-    if (!p)
-        return;
-    for (int i = 0; i <= n; ++i)
-    {
-        while (p < stop && IsSeparator(*p))
-            ++p;
-        const char16_t* start = p;
-        while (p < stop && !IsSeparator(*p))
-            ++p;
-        if (i == n)
-        {
-            begin = start;
-            end = p;
-        }
-    }
-}
-
-bool WordIs(const BKString& line, const char16_t* word)
-{
-    const char16_t* begin;
-    const char16_t* end;
-    GetWord(line, 0, begin, end);
-    const size_t n = std::char_traits<char16_t>::length(word);
-    return static_cast<size_t>(end - begin) == n &&
-           std::char_traits<char16_t>::compare(begin, word, n) == 0;
-}
-
-// A number word as ASCII for from_chars; false when it is empty, too long or not ASCII.
-bool WordToAscii(const char16_t* begin, const char16_t* end, char (&buffer)[64], size_t& length)
-{
-    length = 0;
-    if (begin < end && *begin == u'+')
-        ++begin;
-    if (begin >= end || end - begin >= 64)
-        return false;
-    for (const char16_t* p = begin; p < end; ++p)
-    {
-        if (*p > 0x7F)
-            return false;
-        buffer[length++] = static_cast<char>(*p);
-    }
-    return true;
-}
-
-// The leading integer of the n-th word, as a scan of "%d" would take it; 0 when missing or
-// not a number, clamped to the int range.
-int WordInt(const BKString& line, int n)
-{
-    const char16_t* begin;
-    const char16_t* end;
-    GetWord(line, n, begin, end);
-    char text[64];
-    size_t length;
-    if (!WordToAscii(begin, end, text, length))
-        return 0;
-    long long value = 0;
-    const std::from_chars_result r = std::from_chars(text, text + length, value);
-    if (r.ec == std::errc::result_out_of_range)
-        return text[0] == '-' ? INT_MIN : INT_MAX;
-    if (r.ec != std::errc())
-        return 0;
-    if (value > INT_MAX)
-        return INT_MAX;
-    if (value < INT_MIN)
-        return INT_MIN;
-    return static_cast<int>(value);
-}
-
-// The leading float of the n-th word; 0 when missing or not a number.
-float WordFloat(const BKString& line, int n)
-{
-    const char16_t* begin;
-    const char16_t* end;
-    GetWord(line, n, begin, end);
-    char text[64];
-    size_t length;
-    if (!WordToAscii(begin, end, text, length))
-        return 0.0f;
-    float value = 0.0f;
-    const std::from_chars_result r = std::from_chars(text, text + length, value);
-    if (r.ec == std::errc::result_out_of_range)
-        return text[0] == '-' ? -FLT_MAX : FLT_MAX;
-    return r.ec == std::errc() ? value : 0.0f;
-}
-
-bool StartsWith(const BKString& line, char16_t c)
-{
-    return line.GetLength() > 0 && line.GetText()[0] == c;
-}
-
-// An 80-byte field of at most 79 bytes of UTF-8 (not cut inside a character), zero-filled.
-void MakeName80(const BKString& name, char (&field)[80])
-{
-    std::memset(field, 0, sizeof(field));
-    int length = 0;
-    char* utf8 = name.ToUTF8(&length);
-    if (!utf8)
-        return;
-    size_t n = strlen(utf8);
-    if (n > 79)
-    {
-        n = 79;
-        while (n > 0 && (static_cast<unsigned char>(utf8[n]) & 0xC0) == 0x80)
-            --n;
-    }
-    std::memcpy(field, utf8, n);
-    delete[] utf8;
-}
-} // namespace
 
 JRFBlock* JRFCreateNodeBlock(int typeIndex, JRFParser* parser)
 {
@@ -164,108 +44,79 @@ BKString JRFNodeBlock::GetDescription()
 
 bool JRFNodeBlock::ParseBlock()
 {
-    if (!m_pParser || !StoreFilePosition())
-        return false;
     m_iNodeCount = 0;
-    if (!m_pParser->IsBinary())
-    {
-        for (;;)
-        {
-            BKString line = m_pParser->ReadLine();
-            if (line.IsEmpty())
-                break;
-            if (StartsWith(line, u'*'))
-            {
-                m_pParser->UnreadLine();
-                break;
-            }
-            if (StartsWith(line, u'%'))
-            {
-                if (WordIs(line, u"%NO_ID"))
-                    m_bWithIDs = false;
-                else if (WordIs(line, u"%WITH_ID"))
-                    m_bWithIDs = true;
-                else
-                    return FileError(u"Unknown Identifier found in block.");
-                continue;
-            }
-            if (m_iNodeCount == INT_MAX)
-                return FileError(u"Too many nodes in block.");
-            ++m_iNodeCount;
-        }
-        m_bParsed = true;
-        return true;
-    }
+    return ParseHere([this] { return m_pParser->IsBinary() ? ParseBinary() : ParseText(); });
+}
 
-    const int headerSize = m_pParser->ReadOneInt();
-    const int dataSize = m_pParser->ReadOneInt();
-    if (m_pParser->HasError())
-        return FileError(u"Error reading the header record");
-    if (!CheckHeaderSize(headerSize, 16))
+bool JRFNodeBlock::ParseText()
+{
+    BKString line;
+    while (ReadBlockLine(line))
+    {
+        if (JRFStartsWith(line, u'%'))
+        {
+            if (JRFLineIsDirective(line, u"%NO_ID"))
+                m_bWithIDs = false;
+            else if (JRFLineIsDirective(line, u"%WITH_ID"))
+                m_bWithIDs = true;
+            else
+                return FileError(u"Unknown Identifier found in block.");
+            continue;
+        }
+        if (m_iNodeCount == INT_MAX)
+            return FileError(u"Too many nodes in block.");
+        ++m_iNodeCount;
+    }
+    return true;
+}
+
+bool JRFNodeBlock::ParseBinary()
+{
+    int headerSize = 0;
+    int dataSize = 0;
+    if (!ReadRecordStart(16, headerSize, dataSize))
         return false;
     const int withIDs = m_pParser->ReadOneInt();
     const int count = m_pParser->ReadOneInt();
-    if (m_pParser->HasError())
-        return FileError(u"Error reading the header record");
+    if (!SkipRecordRest(headerSize))
+        return false;
     if (count < 0)
         return FileError(u"Illegal node count found.");
-    if (!m_pParser->SkipBytes(static_cast<int64_t>(headerSize) - 16))
-        return FileError(u"Illegal header size found.");
     if (!SkipDataAndCheckEnd(dataSize))
         return false;
     m_bWithIDs = withIDs == 1;
     m_iNodeCount = count;
-    m_bParsed = true;
     return true;
 }
 
 bool JRFNodeBlock::ReadBlock()
 {
-    if (m_bDataRead)
-        return true;
-    if (!m_pParser || !SeekToData())
-        return FileError(u"Error seeking to the block data");
-    if (!SkipHeader())
-        return FileError(u"Error skipping header");
-    if (m_iNodeCount <= 0)
-    {
-        m_bDataRead = true;
-        return true;
-    }
+    return ReadDataOnce([this] { return SkipToData() && (m_iNodeCount <= 0 || ReadNodes()); });
+}
 
-    int sectionLength = 0;
-    if (!m_pParser->StartReadDataBlock(m_iDataSize, &sectionLength))
-    {
-        if (m_pParser->GetErrorCode() == 1002)
-        {
-            m_pParser->ClearError();
-            return SetAllocError(BK_LOCATION("JRFNodeBlock::ReadBlock()"));
-        }
-        return FileError(u"Error reading node values");
-    }
+bool JRFNodeBlock::ReadNodes()
+{
+    if (!LoadDataSection())
+        return false;
+    JRFDataSectionGuard guard(m_pParser);
     // The count comes from the file: the nodes must be there before room is made for them.
     const int64_t nodeBytes = m_bWithIDs ? 16 : 12;
     if (m_pParser->IsBinary() &&
         static_cast<int64_t>(m_iNodeCount) * nodeBytes > m_pParser->GetAvailableBytes())
-    {
-        m_pParser->FinishReadDataBlock();
         return Error(BKString::Formatted(u"Error reading node values: %d nodes do not fit into "
                                          u"the data section",
                                          m_iNodeCount));
-    }
     if (!m_aNodes.Alloc(m_iNodeCount, -1, true) ||
         (m_bWithIDs && !m_aNodeIDs.Alloc(m_iNodeCount, -1, true)))
     {
-        m_pParser->FinishReadDataBlock();
         m_aNodes.Free();
         m_aNodeIDs.Free();
         return SetAllocError(BK_LOCATION("JRFNodeBlock::ReadBlock()"));
     }
-    const bool ok = ReadData(m_aNodes, m_iNodeCount, m_bWithIDs ? &m_aNodeIDs : nullptr);
-    m_pParser->FinishReadDataBlock();
-    if (!ok)
+    if (!ReadData(m_aNodes, m_iNodeCount, m_bWithIDs ? &m_aNodeIDs : nullptr))
         return FileError(u"Error reading node values");
-
+    if (!CheckCoordinatesFinite())
+        return false;
     if (m_bWithIDs && !BuildIDTable())
     {
         m_pIDLookup = new (std::nothrow) BKIntSortedLookup(m_aNodeIDs);
@@ -276,7 +127,32 @@ bool JRFNodeBlock::ReadBlock()
             return SetAllocError(BK_LOCATION("JRFNodeBlock::ReadBlock()"));
         }
     }
-    m_bDataRead = true;
+    return true;
+}
+
+bool JRFNodeBlock::CheckCoordinatesFinite()
+{
+    const BKVector* nodes = m_aNodes.GetData();
+    const int count = m_aNodes.GetCount();
+    if (JRFAllFinite(&nodes->x, 3 * static_cast<int64_t>(count)))
+        return true;
+    for (int i = 0; i < count; ++i)
+    {
+        if (std::isfinite(nodes[i].x) && std::isfinite(nodes[i].y) && std::isfinite(nodes[i].z))
+            continue;
+        // A model with such a node is not drawn: nothing of the block's data stays.
+        const BKString message =
+            m_bWithIDs
+                ? BKString::Formatted(u"Node %d (ID %d) has a coordinate that is not a finite "
+                                      u"number (NaN or infinity).",
+                                      i + 1, m_aNodeIDs[i])
+                : BKString::Formatted(
+                      u"Node %d has a coordinate that is not a finite number (NaN or infinity).",
+                      i + 1);
+        m_aNodes.Free();
+        m_aNodeIDs.Free();
+        return Error(message);
+    }
     return true;
 }
 
@@ -385,8 +261,7 @@ bool JRFNodeBlock::FreeBlock()
 
 bool JRFNodeBlock::TakeNodes(BKVectorArray& coordinates, BKIntArray* ids)
 {
-    if (!m_bParsed || !m_bDataRead || !m_aNodes.IsOwner() ||
-        (ids && !m_aNodeIDs.IsOwner()))
+    if (!m_bParsed || !m_bDataRead || !m_aNodes.IsOwner() || (ids && !m_aNodeIDs.IsOwner()))
         return false;
     coordinates.Free();
     coordinates.Swap(m_aNodes);
@@ -414,7 +289,7 @@ int JRFNodeBlock::GetNodeIndex(int nodeID)
         {
             const int64_t slot = static_cast<int64_t>(nodeID) - m_iIDTableBase;
             return slot >= 0 && slot < m_aIDTable.GetCount() ? m_aIDTable[static_cast<int>(slot)]
-                                                              : -1;
+                                                             : -1;
         }
         if (m_pIDLookup)
             return m_pIDLookup->Find(nodeID);
@@ -455,76 +330,60 @@ void JRFKavrioStateInfoBlock::DeleteRecords()
 
 bool JRFKavrioStateInfoBlock::ParseBlock()
 {
-    if (!m_pParser || !StoreFilePosition())
-        return false;
     m_iStateCount = 0;
-    if (!m_pParser->IsBinary())
-    {
-        for (;;)
-        {
-            BKString line = m_pParser->ReadLine();
-            if (line.IsEmpty())
-                break;
-            if (StartsWith(line, u'*'))
-            {
-                m_pParser->UnreadLine();
-                break;
-            }
-            if (WordIs(line, u"%STATE_ID"))
-            {
-                if (m_iStateCount == INT_MAX)
-                    return FileError(u"Too many states in block.");
-                ++m_iStateCount;
-            }
-        }
-        m_bParsed = true;
-        return true;
-    }
+    return ParseHere([this] { return m_pParser->IsBinary() ? ParseBinary() : ParseText(); });
+}
 
-    const int headerSize = m_pParser->ReadOneInt();
-    const int dataSize = m_pParser->ReadOneInt();
-    if (m_pParser->HasError())
-        return FileError(u"Error reading the header record");
-    if (!CheckHeaderSize(headerSize, 12))
+bool JRFKavrioStateInfoBlock::ParseText()
+{
+    BKString line;
+    while (ReadBlockLine(line))
+    {
+        if (!JRFLineIsDirective(line, u"%STATE_ID"))
+            continue;
+        if (m_iStateCount == INT_MAX)
+            return FileError(u"Too many states in block.");
+        ++m_iStateCount;
+    }
+    return true;
+}
+
+bool JRFKavrioStateInfoBlock::ParseBinary()
+{
+    int headerSize = 0;
+    int dataSize = 0;
+    if (!ReadRecordStart(12, headerSize, dataSize))
         return false;
     const int count = m_pParser->ReadOneInt();
-    if (m_pParser->HasError())
-        return FileError(u"Error reading the header record");
+    if (!SkipRecordRest(headerSize))
+        return false;
     if (count < 0)
         return FileError(u"Illegal state count found.");
-    if (!m_pParser->SkipBytes(static_cast<int64_t>(headerSize) - 12))
-        return FileError(u"Illegal header size found.");
     if (!SkipDataAndCheckEnd(dataSize))
         return false;
     m_iStateCount = count;
-    m_bParsed = true;
     return true;
 }
 
 bool JRFKavrioStateInfoBlock::ReadBlock()
 {
-    if (m_bDataRead)
-        return true;
-    if (!m_pParser || !SeekToData())
-        return FileError(u"Error seeking to the block data");
-    if (m_iStateCount <= 0)
-    {
-        m_bDataRead = true;
-        return true;
-    }
-    if (!(m_pParser->IsBinary() ? ReadBinary() : ReadText()))
-        return false;
-
-    for (int i = 0; i < m_aStates.GetCount(); ++i)
-    {
-        JRFStateInfoRecord* state = m_aStates[i];
-        if (state->m_iStateID < 0)
-            state->m_iStateID = state->m_iStep;
-        if (state->m_strName.IsBlank())
-            state->m_strName = BKString::Formatted(u"State %d", state->m_iStateID);
-    }
-    m_bDataRead = true;
-    return true;
+    return ReadDataOnce(
+        [this]
+        {
+            if (m_iStateCount <= 0)
+                return true;
+            if (!(m_pParser->IsBinary() ? ReadBinary() : ReadText()))
+                return false;
+            for (int i = 0; i < m_aStates.GetCount(); ++i)
+            {
+                JRFStateInfoRecord* state = m_aStates[i];
+                if (state->m_iStateID < 0)
+                    state->m_iStateID = state->m_iStep;
+                if (state->m_strName.IsBlank())
+                    state->m_strName = BKString::Formatted(u"State %d", state->m_iStateID);
+            }
+            return true;
+        });
 }
 
 bool JRFKavrioStateInfoBlock::ReadText()
@@ -544,28 +403,21 @@ bool JRFKavrioStateInfoBlock::ReadText()
         u"%REF_LOADCASE", u"%REF_OTHER",  u"%GROUP",     u"%PARENT"};
     JRFStateInfoRecord* state = nullptr;
     int next = 0;
-    for (;;)
+    BKString line;
+    while (ReadBlockLine(line))
     {
-        BKString line = m_pParser->ReadLine();
-        if (line.IsEmpty())
-            break;
-        if (StartsWith(line, u'*'))
-        {
-            m_pParser->UnreadLine();
-            break;
-        }
-        if (WordIs(line, u"%STATE_ID"))
+        if (JRFLineIsDirective(line, u"%STATE_ID"))
         {
             // The lines were counted by ParseBlock; a changed file cannot add records.
             if (next >= m_aStates.GetCount())
                 return Error(u"More states than found when the block was parsed");
             state = m_aStates[next++];
-            state->m_iStateID = WordInt(line, 1);
+            state->m_iStateID = JRFLineIntWord(line, 1);
             continue;
         }
         int directive = -1;
         for (int d = 0; d < static_cast<int>(std::size(kDirectives)); ++d)
-            if (WordIs(line, kDirectives[d]))
+            if (JRFLineIsDirective(line, kDirectives[d]))
                 directive = d;
         if (directive < 0)
             continue;
@@ -575,7 +427,7 @@ bool JRFKavrioStateInfoBlock::ReadText()
         switch (directive)
         {
         case 0:
-            state->m_iStep = WordInt(line, 1);
+            state->m_iStep = JRFLineIntWord(line, 1);
             if (state->m_iStep > kMaxStateStep)
                 return Error(BKString::Formatted(u"Step number %d too large (at most %d).",
                                                  state->m_iStep, kMaxStateStep));
@@ -584,7 +436,7 @@ bool JRFKavrioStateInfoBlock::ReadText()
             state->m_strName = GetQuotedString(line);
             break;
         case 2:
-            state->m_fRefValue = WordFloat(line, 1);
+            state->m_fRefValue = JRFLineFloatWord(line, 1);
             break;
         case 3:
         case 4:
@@ -596,7 +448,7 @@ bool JRFKavrioStateInfoBlock::ReadText()
             state->m_bGroup = true;
             break;
         default:
-            state->m_iParent = WordInt(line, 1);
+            state->m_iParent = JRFLineIntWord(line, 1);
             break;
         }
     }
@@ -605,17 +457,8 @@ bool JRFKavrioStateInfoBlock::ReadText()
 
 bool JRFKavrioStateInfoBlock::ReadBinary()
 {
-    if (!SkipHeader())
-        return FileError(u"Error skipping header");
-    if (!m_pParser->StartReadDataBlock(m_iDataSize))
-    {
-        if (m_pParser->GetErrorCode() == 1002)
-        {
-            m_pParser->ClearError();
-            return SetAllocError(BK_LOCATION("JRFKavrioStateInfoBlock::ReadBlock()"));
-        }
-        return FileError(u"Error reading state info records");
-    }
+    if (!SkipToData() || !LoadDataSection())
+        return false;
     // Every record takes at least the smallest accepted record size.
     if (static_cast<int64_t>(m_iStateCount) * kMinStateRecordSize > m_pParser->GetAvailableBytes())
     {
@@ -729,13 +572,11 @@ bool JRFKavrioStateInfoBlock::WriteBlock()
     for (int i = 0; i < count; ++i)
     {
         const JRFStateInfoRecord& state = m_aStates[i] ? *m_aStates[i] : kDefault;
-        char name[80];
-        MakeName80(state.m_strName, name);
         m_pParser->Write(kStateRecordSize);
         m_pParser->Write(0);
         m_pParser->Write(state.m_iStateID);
         m_pParser->Write(state.m_iStep);
-        m_pParser->Write(name, sizeof(name));
+        WriteName80(state.m_strName);
         m_pParser->Write(state.m_fRefValue);
         m_pParser->Write(state.m_iRefType);
         m_pParser->Write(state.m_bGroup ? 1 : 0);

@@ -40,6 +40,12 @@ public:
     bool TakeNodes(BKVectorArray& coordinates, BKIntArray* ids);
 
 private:
+    bool ParseText();
+    bool ParseBinary();
+    // The data section's nodes (and IDs) into the arrays, the ID lookup built.
+    bool ReadNodes();
+    // Refuses (error 1200, arrays freed) nodes with a NaN or infinite coordinate.
+    bool CheckCoordinatesFinite();
     // Unique IDs over a range at most about twice the node count get a flat table from
     // ID - base to position; false (no table) otherwise.
     bool BuildIDTable();
@@ -87,6 +93,8 @@ public:
     bool SetState(int i, JRFStateInfoRecord* record);
 
 private:
+    bool ParseText();
+    bool ParseBinary();
     bool ReadText();
     bool ReadBinary();
     void DeleteRecords();

@@ -1033,13 +1033,16 @@ void JRFParser::WriteLine(const BKString& text)
 
 void JRFParser::WriteLine(const char16_t* format, ...)
 {
-    if (!m_pOutputFile)
-        return;
     va_list args;
     va_start(args, format);
-    const BKString text = BKString::FormattedV(format, args);
+    WriteFormatted(format, args, true);
     va_end(args);
-    WriteTextRaw(text, true);
+}
+
+void JRFParser::WriteFormatted(const char16_t* format, va_list args, bool lineEnd)
+{
+    if (m_pOutputFile)
+        WriteTextRaw(BKString::FormattedV(format, args), lineEnd);
 }
 
 void JRFParser::WriteText(const BKString& text)
@@ -1049,13 +1052,10 @@ void JRFParser::WriteText(const BKString& text)
 
 void JRFParser::WriteText(const char16_t* format, ...)
 {
-    if (!m_pOutputFile)
-        return;
     va_list args;
     va_start(args, format);
-    const BKString text = BKString::FormattedV(format, args);
+    WriteFormatted(format, args, false);
     va_end(args);
-    WriteTextRaw(text, false);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -1101,6 +1101,9 @@ bool JRFParser::FindNextBlock(int& typeIndex, int& blockID, bool& endOfFile)
             int value = ReadOneInt(&atEnd);
             if (!atEnd && !HasError() && IsEndOfBlockMarker(value))
                 value = ReadOneInt(&atEnd);
+            // The word after an appended header is the block type.
+            if (!atEnd && !HasError() && value != 0 && SkipAppendedHeader(value) && !HasError())
+                value = ReadOneInt(&atEnd);
             if (atEnd)
             {
                 endOfFile = true;
@@ -1108,19 +1111,6 @@ bool JRFParser::FindNextBlock(int& typeIndex, int& blockID, bool& endOfFile)
             }
             if (HasError())
                 return false;
-            if (value != 0 && SkipAppendedHeader(value))
-            {
-                if (HasError())
-                    return false;
-                value = ReadOneInt(&atEnd);
-                if (atEnd)
-                {
-                    endOfFile = true;
-                    return true;
-                }
-                if (HasError())
-                    return false;
-            }
             type = JRFBlockTypeFromCode(value);
             if (type == JRF_ILLEGAL_BLOCK_TYPE)
                 return SetError(location, 1205,

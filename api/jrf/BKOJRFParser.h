@@ -10,6 +10,7 @@
 #include "BKOObject.h"
 #include "BKOString.h"
 
+#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 
@@ -181,6 +182,7 @@ protected:
     bool WriteRaw(const void* data, int64_t n, const char* function);
     void EndDataSection();
     void WriteTextRaw(const BKString& text, bool lineEnd);
+    void WriteFormatted(const char16_t* format, va_list args, bool lineEnd);
 
     BKInfoHandler* m_pInfoHandler = nullptr;
     BKString m_strInputFileName;
@@ -214,4 +216,17 @@ protected:
     bool m_bCompressed = false;
     JRFLineReader m_LineReader;
     int64_t m_iFileLength = 0;
+};
+
+// Ends the parser's loaded data section on every way out of a block's read.
+class JRFDataSectionGuard
+{
+public:
+    explicit JRFDataSectionGuard(JRFParser* parser) : m_pParser(parser) {}
+    JRFDataSectionGuard(const JRFDataSectionGuard&) = delete;
+    JRFDataSectionGuard& operator=(const JRFDataSectionGuard&) = delete;
+    ~JRFDataSectionGuard() { m_pParser->FinishReadDataBlock(); }
+
+private:
+    JRFParser* m_pParser;
 };

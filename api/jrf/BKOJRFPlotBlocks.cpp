@@ -16,6 +16,19 @@ constexpr int kSeriesRecordSize = 96;
 // Most characters of a text line the reader takes in one piece.
 constexpr int kMaxTextLine = JRFLineReader::kMaxLineChars;
 
+// Ends the data section written so far (ok: whether writing it went well) and begins the
+// header record: its size, the data size and the name.
+bool StartPlotHeader(JRFBlock& block, JRFParser* p, bool ok, int headerSize, const BKString& name)
+{
+    int dataSize = 0;
+    if (!p->FinishWriteDataBlock(dataSize) || !ok)
+        return block.FileError(u"Error writing data block to file");
+    p->Write(headerSize);
+    p->Write(dataSize);
+    p->WriteC80(JRFMiscText::FitUTF8(name, 79));
+    return true;
+}
+
 int AxisDirective(const BKString& word)
 {
     for (int k = 0; k < JRF2DPlotSeriesBlock::NUM_AXIS_VALUES; ++k)
@@ -77,36 +90,28 @@ bool JRF2DPlotSeriesBlock::AllocSeries()
 
 bool JRF2DPlotSeriesBlock::ParseBlock()
 {
-    if (!StoreFilePosition())
-        return false;
-    m_strName = BKString(u"");
-    m_strXAxisName = BKString(u"");
-    m_strYAxisName = BKString(u"");
-    for (int k = 0; k < NUM_AXIS_VALUES; ++k)
-    {
-        m_fAxis[k] = 0.0f;
-        m_bAxisNotGiven[k] = true;
-    }
-    if (!(m_pParser->IsASCII() ? ParseText() : ParseBinary()))
-        return false;
-    m_bParsed = true;
-    return true;
+    return ParseHere(
+        [this]
+        {
+            m_strName = BKString(u"");
+            m_strXAxisName = BKString(u"");
+            m_strYAxisName = BKString(u"");
+            for (int k = 0; k < NUM_AXIS_VALUES; ++k)
+            {
+                m_fAxis[k] = 0.0f;
+                m_bAxisNotGiven[k] = true;
+            }
+            return m_pParser->IsASCII() ? ParseText() : ParseBinary();
+        });
 }
 
 bool JRF2DPlotSeriesBlock::ParseText()
 {
     int count = 1;
     bool dataSeen = false;
-    for (;;)
+    BKString line;
+    while (ReadBlockLine(line))
     {
-        const BKString line = m_pParser->ReadLine();
-        if (line.IsEmpty())
-            break;
-        if (JRFMiscText::IsBlockStart(line))
-        {
-            m_pParser->UnreadLine();
-            break;
-        }
         if (!JRFMiscText::IsDirective(line))
         {
             if (JRFMiscText::SplitWords(line, nullptr, 0) != 2)
@@ -145,11 +150,9 @@ bool JRF2DPlotSeriesBlock::ParseText()
 
 bool JRF2DPlotSeriesBlock::ParseBinary()
 {
-    const int headerSize = m_pParser->ReadOneInt();
-    const int dataSize = m_pParser->ReadOneInt();
-    if (m_pParser->HasError())
-        return FileError(u"Error reading the header record");
-    if (!CheckHeaderSize(headerSize, kHeaderSize))
+    int headerSize = 0;
+    int dataSize = 0;
+    if (!ReadRecordStart(kHeaderSize, headerSize, dataSize))
         return false;
     const BKString name = m_pParser->ReadC80AsString();
     const BKString xName = m_pParser->ReadC80AsString();
@@ -177,16 +180,7 @@ bool JRF2DPlotSeriesBlock::ParseBinary()
 
 bool JRF2DPlotSeriesBlock::ReadBlock()
 {
-    if (m_bDataRead)
-        return true;
-    if (!m_bParsed)
-        return Error(u"Block not parsed");
-    if (!SeekToData())
-        return false;
-    if (!(m_pParser->IsASCII() ? ReadText() : ReadBinary()))
-        return false;
-    m_bDataRead = true;
-    return true;
+    return ReadDataOnce([this] { return m_pParser->IsASCII() ? ReadText() : ReadBinary(); });
 }
 
 bool JRF2DPlotSeriesBlock::ReadText()
@@ -195,16 +189,9 @@ bool JRF2DPlotSeriesBlock::ReadText()
         return Error(u"Error allocating memory");
     int series = 0;
     bool dataSeen = false;
-    for (;;)
+    BKString line;
+    while (ReadBlockLine(line))
     {
-        const BKString line = m_pParser->ReadLine();
-        if (line.IsEmpty())
-            break;
-        if (JRFMiscText::IsBlockStart(line))
-        {
-            m_pParser->UnreadLine();
-            break;
-        }
         BKString words[4];
         const int numWords = JRFMiscText::SplitWords(line, words, 4);
         if (!JRFMiscText::IsDirective(line))
@@ -237,22 +224,18 @@ bool JRF2DPlotSeriesBlock::ReadText()
 
 bool JRF2DPlotSeriesBlock::ReadBinary()
 {
-    if (!SkipHeader())
-        return FileError(u"Error skipping header");
+    if (!SkipToData())
+        return false;
     int length = 0;
     if (!m_pParser->StartReadDataBlock(m_iDataSize, &length))
         return SetAllocError(BK_LOCATION("JRF2DPlotSeriesBlock::ReadBlock()"));
-    auto fail = [&](const BKString& message)
-    {
-        m_pParser->FinishReadDataBlock();
-        return Error(message);
-    };
+    JRFDataSectionGuard guard(m_pParser);
     if (static_cast<int64_t>(m_iCount) * kSeriesRecordSize > length)
-        return fail(BKString::Formatted(u"%d series do not fit into a data section of %d bytes",
-                                        m_iCount, length));
+        return Error(BKString::Formatted(u"%d series do not fit into a data section of %d bytes",
+                                         m_iCount, length));
     // Sized only now that the section is known to hold the series records.
     if (!AllocSeries())
-        return fail(BKString(u"Error allocating memory"));
+        return Error(BKString(u"Error allocating memory"));
     for (int i = 0; i < m_iCount; ++i)
     {
         m_aSeriesNames[i] = m_pParser->ReadC80AsString();
@@ -261,22 +244,16 @@ bool JRF2DPlotSeriesBlock::ReadBinary()
         m_aColors[i] = colour;
         const int n = m_pParser->ReadOneInt();
         if (m_pParser->HasError())
-        {
-            m_pParser->FinishReadDataBlock();
             return FileError(u"Error reading the series");
-        }
         if (n < 0 || static_cast<int64_t>(n) * 8 > m_pParser->GetAvailableBytes())
-            return fail(
+            return Error(
                 BKString::Formatted(u"Illegal number of points in series %d: %d", i + 1, n));
         BKFloatArray& xs = m_pX[i];
         BKFloatArray& ys = m_pY[i];
         if (!xs.Alloc(2 * n, -1, true) || !ys.Alloc(n, -1, true))
-            return fail(BKString(u"Error allocating memory"));
+            return Error(BKString(u"Error allocating memory"));
         if (n > 0 && !m_pParser->ReadFloats(xs.GetData(), 2 * static_cast<int64_t>(n)))
-        {
-            m_pParser->FinishReadDataBlock();
             return FileError(u"Error reading the series");
-        }
         // The points come as (x, y) pairs: split them in place.
         for (int k = 0; k < n; ++k)
         {
@@ -285,7 +262,6 @@ bool JRF2DPlotSeriesBlock::ReadBinary()
         }
         xs.SetCount(n);
     }
-    m_pParser->FinishReadDataBlock();
     return true;
 }
 
@@ -359,13 +335,8 @@ bool JRF2DPlotSeriesBlock::WriteBinary()
         for (int k = 0; k < xs.GetCount() && ok; ++k)
             ok = p->Write(xs[k]) && p->Write(ys[k]);
     }
-    int dataSize = 0;
-    ok = p->FinishWriteDataBlock(dataSize) && ok;
-    if (!ok)
-        return FileError(u"Error writing data block to file");
-    p->Write(kHeaderSize);
-    p->Write(dataSize);
-    p->WriteC80(JRFMiscText::FitUTF8(m_strName, 79));
+    if (!StartPlotHeader(*this, p, ok, kHeaderSize, m_strName))
+        return false;
     p->WriteC80(JRFMiscText::FitUTF8(m_strXAxisName, 79));
     p->WriteC80(JRFMiscText::FitUTF8(m_strYAxisName, 79));
     for (float v : m_fAxis)
@@ -495,13 +466,27 @@ bool JRF2DPlotDataBlock::AllocValues()
 
 bool JRF2DPlotDataBlock::ParseBlock()
 {
-    if (!StoreFilePosition())
+    return ParseHere(
+        [this]
+        {
+            m_strName = BKString(u"");
+            m_cSeparator = u' ';
+            return m_pParser->IsASCII() ? ParseText() : ParseBinary();
+        });
+}
+
+bool JRF2DPlotDataBlock::SectionFromWord(const BKString& word, Section& section)
+{
+    if (word == u"%VARIABLE_NAMES")
+        section = SECTION_NAMES;
+    else if (word == u"%VARIABLE_TYPES")
+        section = SECTION_TYPES;
+    else if (word == u"%VARIABLE_UNITS")
+        section = SECTION_UNITS;
+    else if (word == u"%DATA")
+        section = SECTION_DATA;
+    else
         return false;
-    m_strName = BKString(u"");
-    m_cSeparator = u' ';
-    if (!(m_pParser->IsASCII() ? ParseText() : ParseBinary()))
-        return false;
-    m_bParsed = true;
     return true;
 }
 
@@ -510,16 +495,9 @@ bool JRF2DPlotDataBlock::ParseText()
     Section section = SECTION_NONE;
     int64_t numVariables = 0;
     int64_t numValues = 0;
-    for (;;)
+    BKString line;
+    while (ReadBlockLine(line))
     {
-        const BKString line = m_pParser->ReadLine();
-        if (line.IsEmpty())
-            break;
-        if (JRFMiscText::IsBlockStart(line))
-        {
-            m_pParser->UnreadLine();
-            break;
-        }
         if (!JRFMiscText::IsDirective(line))
         {
             if (section == SECTION_NAMES)
@@ -543,15 +521,7 @@ bool JRF2DPlotDataBlock::ParseText()
             else
                 return FileError(u"Illegal separator specified");
         }
-        else if (word == u"%VARIABLE_NAMES")
-            section = SECTION_NAMES;
-        else if (word == u"%VARIABLE_TYPES")
-            section = SECTION_TYPES;
-        else if (word == u"%VARIABLE_UNITS")
-            section = SECTION_UNITS;
-        else if (word == u"%DATA")
-            section = SECTION_DATA;
-        else
+        else if (!SectionFromWord(word, section))
             m_pParser->Warning(BKString(u"Unknown directive found."));
     }
     if (numVariables > INT_MAX)
@@ -564,11 +534,9 @@ bool JRF2DPlotDataBlock::ParseText()
 
 bool JRF2DPlotDataBlock::ParseBinary()
 {
-    const int headerSize = m_pParser->ReadOneInt();
-    const int dataSize = m_pParser->ReadOneInt();
-    if (m_pParser->HasError())
-        return FileError(u"Error reading the header record");
-    if (!CheckHeaderSize(headerSize, kHeaderSize))
+    int headerSize = 0;
+    int dataSize = 0;
+    if (!ReadRecordStart(kHeaderSize, headerSize, dataSize))
         return false;
     const BKString name = m_pParser->ReadC80AsString();
     const int numVariables = m_pParser->ReadOneInt();
@@ -596,41 +564,32 @@ bool JRF2DPlotDataBlock::ReadBlock()
         return SetError(BK_LOCATION("JRF2DPlotDataBlock::ReadBlock()"), 1105, u"");
     if (m_iNumVariables < 1)
         return SetError(BK_LOCATION("JRF2DPlotDataBlock::ReadBlock()"), 1006, u"");
-    if (m_pParser->IsBinary())
+    if (!m_pParser->IsBinary() && !AllocValues())
     {
-        // A header can name more values than the file holds: the section is checked
-        // before anything is allocated for them.
-        if (!SkipHeader())
-            return FileError(u"Error skipping header");
-        int length = 0;
-        if (!m_pParser->StartReadDataBlock(m_iDataSize, &length))
-            return SetAllocError(BK_LOCATION("JRF2DPlotDataBlock::ReadBlock()"));
-        const int64_t need = 84 * static_cast<int64_t>(m_iNumVariables) +
-                             4 * static_cast<int64_t>(m_iNumVariables) * m_iNumRows;
-        if (need > length)
-        {
-            m_pParser->FinishReadDataBlock();
-            return Error(BKString::Formatted(
-                u"%d variables of %d rows do not fit into a data section of %d bytes",
-                m_iNumVariables, m_iNumRows, length));
-        }
-        const bool ok = ReadBinary();
-        m_pParser->FinishReadDataBlock();
-        if (!ok)
-            return false;
+        ReleaseValues();
+        return SetAllocError(BK_LOCATION("JRF2DPlotDataBlock::ReadBlock()"));
     }
-    else
-    {
-        if (!AllocValues())
-        {
-            ReleaseValues();
-            return SetAllocError(BK_LOCATION("JRF2DPlotDataBlock::ReadBlock()"));
-        }
-        if (!ReadText())
-            return false;
-    }
-    m_bDataRead = true;
-    return true;
+    m_bDataRead = m_pParser->IsBinary() ? ReadSection() : ReadText();
+    return m_bDataRead;
+}
+
+bool JRF2DPlotDataBlock::ReadSection()
+{
+    // A header can name more values than the file holds: the section is checked before
+    // anything is allocated for them.
+    if (!SkipToData())
+        return false;
+    int length = 0;
+    if (!m_pParser->StartReadDataBlock(m_iDataSize, &length))
+        return SetAllocError(BK_LOCATION("JRF2DPlotDataBlock::ReadBlock()"));
+    JRFDataSectionGuard guard(m_pParser);
+    const int64_t need = 84 * static_cast<int64_t>(m_iNumVariables) +
+                         4 * static_cast<int64_t>(m_iNumVariables) * m_iNumRows;
+    if (need > length)
+        return Error(BKString::Formatted(
+            u"%d variables of %d rows do not fit into a data section of %d bytes", m_iNumVariables,
+            m_iNumRows, length));
+    return ReadBinary();
 }
 
 bool JRF2DPlotDataBlock::ReadText()
@@ -638,27 +597,12 @@ bool JRF2DPlotDataBlock::ReadText()
     Section section = SECTION_NONE;
     BKStringArray fields;
     int next = 0;
-    for (;;)
+    BKString line;
+    while (ReadBlockLine(line))
     {
-        const BKString line = m_pParser->ReadLine();
-        if (line.IsEmpty())
-            break;
-        if (JRFMiscText::IsBlockStart(line))
-        {
-            m_pParser->UnreadLine();
-            break;
-        }
         if (JRFMiscText::IsDirective(line))
         {
-            const BKString word = JRFMiscText::FirstWord(line);
-            if (word == u"%VARIABLE_NAMES")
-                section = SECTION_NAMES;
-            else if (word == u"%VARIABLE_TYPES")
-                section = SECTION_TYPES;
-            else if (word == u"%VARIABLE_UNITS")
-                section = SECTION_UNITS;
-            else if (word == u"%DATA")
-                section = SECTION_DATA;
+            SectionFromWord(JRFMiscText::FirstWord(line), section);
             continue;
         }
         if (section == SECTION_NONE)
@@ -838,13 +782,8 @@ bool JRF2DPlotDataBlock::WriteBinary()
     for (int r = 0; r < rows && ok; ++r)
         for (int i = 0; i < m_iNumVariables && ok; ++i)
             ok = p->Write(r < m_pValues[i].GetCount() ? m_pValues[i][r] : 0.0f);
-    int dataSize = 0;
-    ok = p->FinishWriteDataBlock(dataSize) && ok;
-    if (!ok)
-        return FileError(u"Error writing data block to file");
-    p->Write(kHeaderSize);
-    p->Write(dataSize);
-    p->WriteC80(JRFMiscText::FitUTF8(m_strName, 79));
+    if (!StartPlotHeader(*this, p, ok, kHeaderSize, m_strName))
+        return false;
     p->Write(m_iNumVariables);
     p->Write(rows);
     if (!p->WriteDataBlock())

@@ -121,9 +121,13 @@ private:
         SECTION_UNITS,
         SECTION_DATA
     };
+    // The section a "%VARIABLE_..." or "%DATA" word opens; false for other words.
+    static bool SectionFromWord(const BKString& word, Section& section);
     bool ParseText();
     bool ParseBinary();
     bool ReadText();
+    // The binary data section, checked against the header's counts, read by ReadBinary.
+    bool ReadSection();
     bool ReadBinary();
     bool WriteText();
     bool WriteBinary();

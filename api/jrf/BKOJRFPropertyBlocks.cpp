@@ -172,26 +172,25 @@ BKString JRFPropertiesBlock::GetDescription()
 
 bool JRFPropertiesBlock::ParseBlock()
 {
-    if (!StoreFilePosition())
-        return false;
+    return ParseHere([this] { return ParseBinary(); });
+}
+
+bool JRFPropertiesBlock::ParseBinary()
+{
     if (m_pParser->IsASCII())
         return SetError(BK_LOCATION("JRFPropertiesBlock::ParseBlock()"), 1200,
                         u"ASCII Settings not supported");
     if (!m_pGroup)
         return SetAllocError(BK_LOCATION("JRFPropertiesBlock::ParseBlock()"));
-    const int headerSize = m_pParser->ReadOneInt();
-    const int dataSize = m_pParser->ReadOneInt();
-    if (m_pParser->HasError())
-        return FileError(u"Error reading the header record");
-    if (!CheckHeaderSize(headerSize, kHeaderSize))
+    int headerSize = 0;
+    int dataSize = 0;
+    if (!ReadRecordStart(kHeaderSize, headerSize, dataSize))
         return false;
     const int classType = m_pParser->ReadOneInt();
     const int numProperties = m_pParser->ReadOneInt();
     const int contextSize = m_pParser->ReadOneInt();
-    if (m_pParser->HasError())
-        return FileError(u"Error reading the header record");
-    if (!m_pParser->SkipBytes(headerSize - kHeaderSize))
-        return FileError(u"Error skipping header");
+    if (!SkipRecordRest(headerSize))
+        return false;
     if (!m_pGroup->SetClassType(classType))
         return SetAllocError(BK_LOCATION("JRFPropertiesBlock::ParseBlock()"));
     if (numProperties < 0)
@@ -200,10 +199,7 @@ bool JRFPropertiesBlock::ParseBlock()
     const int numContexts = BKGetClassTypeNumContexts(classType);
     if (numContexts != -1 && contextSize != 4 * numContexts + 4)
         return Error(u"Illegal context size specified");
-    if (!SkipDataAndCheckEnd(dataSize))
-        return false;
-    m_bParsed = true;
-    return true;
+    return SkipDataAndCheckEnd(dataSize);
 }
 
 bool JRFPropertiesBlock::ReadBlock()
@@ -211,30 +207,22 @@ bool JRFPropertiesBlock::ReadBlock()
     if (m_pParser->IsASCII())
         return SetError(BK_LOCATION("JRFPropertiesBlock::ReadBlock()"), 1200,
                         u"ASCII Settings not supported");
-    if (m_bDataRead)
-        return true;
-    if (!m_bParsed)
-        return Error(u"Block not parsed");
+    return ReadDataOnce([this] { return ReadBinary(); });
+}
+
+bool JRFPropertiesBlock::ReadBinary()
+{
     if (!m_pGroup)
         return SetAllocError(BK_LOCATION("JRFPropertiesBlock::ReadBlock()"));
-    if (!SeekToData() || !SkipHeader())
+    if (!SkipHeader())
         return false;
     if (BKGetClassTypeNumContexts(m_pGroup->GetClassType()) == -1)
-    {
-        if (!SkipDataAndCheckEnd(m_iDataSize))
-            return false;
-        m_bDataRead = true;
-        return true;
-    }
+        return SkipDataAndCheckEnd(m_iDataSize);
     int length = 0;
     if (!m_pParser->StartReadDataBlock(m_iDataSize, &length))
         return SetAllocError(BK_LOCATION("JRFPropertiesBlock::ReadBlock()"));
-    const bool ok = ReadProperties(length);
-    m_pParser->FinishReadDataBlock();
-    if (!ok)
-        return false;
-    m_bDataRead = true;
-    return true;
+    JRFDataSectionGuard guard(m_pParser);
+    return ReadProperties(length);
 }
 
 bool JRFPropertiesBlock::ReadProperties(int64_t sectionLength)

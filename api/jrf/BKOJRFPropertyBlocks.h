@@ -40,6 +40,8 @@ public:
     int GetNumProperties() const { return m_iNumProperties; }
 
 private:
+    bool ParseBinary();
+    bool ReadBinary();
     // Reads the property records from the loaded data section into the group.
     bool ReadProperties(int64_t sectionLength);
 

@@ -1,5 +1,6 @@
 #include "BKOJRFSetBlock.h"
 
+#include "BKOJRFWords.h"
 #include "BKOUtils.h"
 
 #include <climits>
@@ -12,75 +13,11 @@ namespace
 constexpr int kHeaderSize = 112;
 constexpr int kSubHeaderSize = 12;
 
-bool IsWordEnd(char16_t c)
-{
-    return c == u' ' || c == u'\t' || c == u',' || c == u'\r' || c == u'\n';
-}
-
-// Word n (from 0) of a line; words end at a blank, a tab or a comma.
-BKString LineWord(const BKString& line, int n)
-{
-    const char16_t* p = line.GetText();
-    const char16_t* end = p + line.GetLength();
-    for (int i = 0;; ++i)
-    {
-        while (p < end && IsWordEnd(*p))
-            ++p;
-        if (p >= end)
-            return BKString();
-        const char16_t* start = p;
-        while (p < end && !IsWordEnd(*p))
-            ++p;
-        if (i == n)
-        {
-            BKString word;
-            word.Set(start, static_cast<int>(p - start));
-            return word;
-        }
-    }
-}
-
-bool StartsWith(const BKString& line, char16_t c)
-{
-    return !line.IsEmpty() && line.GetText()[0] == c;
-}
-
-// An 80-byte name field holding at most 79 bytes of UTF-8, cut at a character boundary.
-bool WriteName79(JRFParser* parser, const BKString& name)
-{
-    char field[80] = {};
-    BKString copy = name;
-    const char* text = copy.GetAscii();
-    size_t n = text ? std::strlen(text) : 0;
-    if (n > 79)
-    {
-        n = 79;
-        while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
-            --n;
-    }
-    if (n > 0)
-        std::memcpy(field, text, n);
-    return parser->Write(field, 80);
-}
-
 // An item as written: plus 1 for indices, wrapping like the int it is stored in.
 int WrittenItem(int item, int offset)
 {
     return static_cast<int>(static_cast<uint32_t>(item) + static_cast<uint32_t>(offset));
 }
-
-// Ends a loaded data section on every way out of a read.
-class SectionGuard
-{
-public:
-    explicit SectionGuard(JRFParser* parser) : m_pParser(parser) {}
-    SectionGuard(const SectionGuard&) = delete;
-    SectionGuard& operator=(const SectionGuard&) = delete;
-    ~SectionGuard() { m_pParser->FinishReadDataBlock(); }
-
-private:
-    JRFParser* m_pParser;
-};
 } // namespace
 
 JRFSetBlock::JRFSetBlock(JRFParser* parser, int blockID) : JRFBlock(parser, blockID)
@@ -126,34 +63,28 @@ int JRFSetBlock::GetNumItems() const
 
 bool JRFSetBlock::ParseBlock()
 {
-    if (!m_pParser || !StoreFilePosition())
-        return false;
-    DeleteItemBlocks();
-    m_bDataRead = false;
-    if (!(m_pParser->IsBinary() ? ParseBinary() : ParseText()))
-        return false;
-    // Readers size their item lists by the announced total: it may exceed the items held,
-    // but not what the file could hold.
-    if (m_iTotalNumItems > m_pParser->GetFileLength())
-        return FileError(BKString::Formatted(
-            u"Announced number of items (%d) exceeds the size of the file.", m_iTotalNumItems));
-    m_bParsed = true;
-    return true;
+    return ParseHere(
+        [this]
+        {
+            DeleteItemBlocks();
+            m_bDataRead = false;
+            if (!(m_pParser->IsBinary() ? ParseBinary() : ParseText()))
+                return false;
+            // Readers size their item lists by the announced total: it may exceed the items
+            // held, but not what the file could hold.
+            return m_iTotalNumItems <= m_pParser->GetFileLength() ||
+                   FileError(BKString::Formatted(
+                       u"Announced number of items (%d) exceeds the size of the file.",
+                       m_iTotalNumItems));
+        });
 }
 
 bool JRFSetBlock::ParseText()
 {
-    for (;;)
+    BKString line;
+    while (ReadBlockLine(line))
     {
-        BKString line = m_pParser->ReadLine();
-        if (line.IsEmpty())
-            return true;
-        if (StartsWith(line, u'*'))
-        {
-            m_pParser->UnreadLine();
-            return true;
-        }
-        if (!StartsWith(line, u'%'))
+        if (!JRFStartsWith(line, u'%'))
         {
             const int n = GetNumItemBlocks();
             if (n == 0)
@@ -164,15 +95,15 @@ bool JRFSetBlock::ParseText()
             ++record->m_iNumItemLines;
             continue;
         }
-        const BKString word = LineWord(line, 0);
+        const BKString word = JRFLineWord(line, 0);
         if (word == u"%NAME")
             m_sName = GetQuotedString(line);
         else if (word == u"%SET_ID")
-            m_iSetID = LineWord(line, 1).ToInt(0);
+            m_iSetID = JRFLineIntWord(line, 1);
         else if (word == u"%GEOMETRY_ID")
-            m_iGeometryID = LineWord(line, 1).ToInt(0);
+            m_iGeometryID = JRFLineIntWord(line, 1);
         else if (word == u"%TOTAL_NUM_ITEMS")
-            m_iTotalNumItems = LineWord(line, 1).ToInt(0);
+            m_iTotalNumItems = JRFLineIntWord(line, 1);
         else if (word == u"%ELEMENT_SET")
             m_iItemType = kElementItems;
         else if (word == u"%MAP_ITEM_IDS")
@@ -190,6 +121,7 @@ bool JRFSetBlock::ParseText()
             record->m_iBlockID = GetReferenceID(line);
         }
     }
+    return true;
 }
 
 bool JRFSetBlock::ParseBinary()
@@ -226,7 +158,7 @@ bool JRFSetBlock::ParseBinary()
     if (!m_pParser->StartReadDataBlock(dataSize, &sectionLength))
         return FileError(u"Error reading the data section");
     {
-        SectionGuard guard(m_pParser);
+        JRFDataSectionGuard guard(m_pParser);
         // Every item block needs at least its sub-header in the section.
         if (static_cast<int64_t>(numItemBlocks) * kSubHeaderSize > sectionLength)
             return FileError(u"Illegal number of item blocks found.");
@@ -238,16 +170,10 @@ bool JRFSetBlock::ParseBinary()
             if (!record)
                 return SetAllocError(BK_LOCATION("JRFSetBlock::ParseBlock()"));
             m_apItemBlocks[i] = record;
-            const int subHeaderSize = m_pParser->ReadOneInt();
-            const int blockID = m_pParser->ReadOneInt();
-            const int count = m_pParser->ReadOneInt();
-            if (m_pParser->HasError())
-                return FileError(u"Error reading an item block");
-            if (!CheckHeaderSize(subHeaderSize, kSubHeaderSize))
+            int count = 0;
+            if (!ReadItemHeader(*record, count))
                 return false;
-            record->m_iBlockID = blockID;
-            const int64_t skip = static_cast<int64_t>(subHeaderSize) - kSubHeaderSize +
-                                 static_cast<int64_t>(count) * 4;
+            const int64_t skip = static_cast<int64_t>(count) * 4;
             if (count < 0 || skip > m_pParser->GetAvailableBytes() || !m_pParser->SkipBytes(skip))
                 return FileError(u"Illegal number of items found.");
         }
@@ -261,34 +187,30 @@ bool JRFSetBlock::ParseBinary()
 
 bool JRFSetBlock::ReadBlock()
 {
-    if (m_bDataRead)
-        return true;
-    if (!m_pParser || !SeekToData())
-        return false;
-    if (GetNumItemBlocks() == 0)
-    {
-        m_bDataRead = true;
-        return true;
-    }
-    if (!(m_pParser->IsBinary() ? ReadBinary() : ReadText()))
-    {
-        FreeItems();
-        return false;
-    }
-    if (!m_bMapItemIDs)
-    {
-        for (int i = 0; i < GetNumItemBlocks(); ++i)
+    return ReadDataOnce(
+        [this]
         {
-            BKIntArray& items = m_apItemBlocks[i]->m_aItems;
-            if (!BKDecrementAll(items.GetData(), items.GetCount()))
-            {
-                FreeItems();
-                return SetError(BK_LOCATION("JRFSetBlock::ReadBlock()"), 1007,
-                                u"Internal JRF Error!");
-            }
-        }
+            if (GetNumItemBlocks() == 0)
+                return true;
+            if (ReadItems())
+                return true;
+            FreeItems();
+            return false;
+        });
+}
+
+bool JRFSetBlock::ReadItems()
+{
+    if (!(m_pParser->IsBinary() ? ReadBinary() : ReadText()))
+        return false;
+    if (m_bMapItemIDs)
+        return true;
+    for (int i = 0; i < GetNumItemBlocks(); ++i)
+    {
+        BKIntArray& items = m_apItemBlocks[i]->m_aItems;
+        if (!BKDecrementAll(items.GetData(), items.GetCount()))
+            return SetError(BK_LOCATION("JRFSetBlock::ReadBlock()"), 1007, u"Internal JRF Error!");
     }
-    m_bDataRead = true;
     return true;
 }
 
@@ -298,19 +220,12 @@ bool JRFSetBlock::ReadText()
 {
     int current = -1;
     int filled = 0;
-    for (;;)
+    BKString line;
+    while (ReadBlockLine(line))
     {
-        BKString line = m_pParser->ReadLine();
-        if (line.IsEmpty())
-            break;
-        if (StartsWith(line, u'*'))
+        if (JRFStartsWith(line, u'%'))
         {
-            m_pParser->UnreadLine();
-            break;
-        }
-        if (StartsWith(line, u'%'))
-        {
-            if (LineWord(line, 0) != u"%BLOCK")
+            if (JRFLineWord(line, 0) != u"%BLOCK")
                 continue;
             if (++current >= GetNumItemBlocks())
                 return Error(u"More item blocks than found when the file was parsed.");
@@ -338,30 +253,32 @@ bool JRFSetBlock::ReadText()
     return !m_pParser->HasError() || FileError(u"Error reading the set items");
 }
 
+bool JRFSetBlock::ReadItemHeader(JRFSetItemBlock& record, int& count)
+{
+    const int subHeaderSize = m_pParser->ReadOneInt();
+    const int blockID = m_pParser->ReadOneInt();
+    count = m_pParser->ReadOneInt();
+    if (m_pParser->HasError())
+        return FileError(u"Error reading an item block");
+    if (!CheckHeaderSize(subHeaderSize, kSubHeaderSize))
+        return false;
+    if (!m_pParser->SkipBytes(static_cast<int64_t>(subHeaderSize) - kSubHeaderSize))
+        return FileError(u"Illegal header size found.");
+    record.m_iBlockID = blockID;
+    return true;
+}
+
 bool JRFSetBlock::ReadBinary()
 {
-    if (!SkipHeader())
-        return FileError(u"Error skipping header");
-    if (!m_pParser->StartReadDataBlock(m_iDataSize))
-    {
-        if (m_pParser->HasError())
-            return FileError(u"Error reading the data section");
-        return SetAllocError(BK_LOCATION("JRFSetBlock::ReadBlock()"));
-    }
-    SectionGuard guard(m_pParser);
+    if (!SkipToData() || !LoadDataSection())
+        return false;
+    JRFDataSectionGuard guard(m_pParser);
     for (int i = 0; i < GetNumItemBlocks(); ++i)
     {
         JRFSetItemBlock* record = m_apItemBlocks[i];
-        const int subHeaderSize = m_pParser->ReadOneInt();
-        const int blockID = m_pParser->ReadOneInt();
-        const int count = m_pParser->ReadOneInt();
-        if (m_pParser->HasError())
-            return FileError(u"Error reading an item block");
-        if (!CheckHeaderSize(subHeaderSize, kSubHeaderSize))
+        int count = 0;
+        if (!ReadItemHeader(*record, count))
             return false;
-        if (!m_pParser->SkipBytes(static_cast<int64_t>(subHeaderSize) - kSubHeaderSize))
-            return FileError(u"Illegal header size found.");
-        record->m_iBlockID = blockID;
         if (!ReadData(record->m_aItems, 1, count, nullptr))
             return false;
         record->m_aItems.SetCount(count);
@@ -437,7 +354,7 @@ bool JRFSetBlock::WriteBinary()
     m_pParser->Write(kHeaderSize);
     m_pParser->Write(dataSize);
     m_pParser->Write(m_iSetID);
-    WriteName79(m_pParser, m_sName);
+    WriteName80(m_sName);
     m_pParser->Write(m_iItemType);
     m_pParser->Write(m_bMapItemIDs ? 1 : 0);
     m_pParser->Write(GetNumItemBlocks());

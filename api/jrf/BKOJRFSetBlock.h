@@ -65,6 +65,11 @@ private:
     bool ParseBinary();
     bool ReadText();
     bool ReadBinary();
+    // Binary: the sub-header of an item block in the loaded section (the block id into
+    // record, the item count into count); the rest of a longer sub-header is skipped.
+    bool ReadItemHeader(JRFSetItemBlock& record, int& count);
+    // The items of either form, indices made zero-based.
+    bool ReadItems();
     bool WriteText();
     bool WriteBinary();
     void DeleteItemBlocks();

@@ -1,6 +1,7 @@
 #include "BKOJRFStepBlocks.h"
 
 #include "BKOJRFBlockFactory.h"
+#include "BKOJRFWords.h"
 #include "BKOObject.h"
 
 #include <algorithm>
@@ -9,57 +10,6 @@
 
 namespace
 {
-bool IsWordEnd(char16_t c)
-{
-    return c == u' ' || c == u'\t' || c == u',' || c == u'\r' || c == u'\n';
-}
-
-// Word n (from 0) of a line; words end at a blank, a tab or a comma.
-BKString GetLineWord(const BKString& line, int n)
-{
-    const char16_t* p = line.GetText();
-    const char16_t* end = p + line.GetLength();
-    for (int i = 0;; ++i)
-    {
-        while (p < end && IsWordEnd(*p))
-            ++p;
-        if (p >= end)
-            return BKString();
-        const char16_t* start = p;
-        while (p < end && !IsWordEnd(*p))
-            ++p;
-        if (i == n)
-        {
-            BKString word;
-            word.Set(start, static_cast<int>(p - start));
-            return word;
-        }
-    }
-}
-
-bool StartsWith(const BKString& line, char16_t c)
-{
-    return !line.IsEmpty() && line.GetText()[0] == c;
-}
-
-// An integer as with the scan format " %d "; 0 when the text holds no number.
-int ParseInt(const char16_t* begin, const char16_t* end)
-{
-    BKString text;
-    text.Set(begin, static_cast<int>(end - begin));
-    return text.ToInt(0);
-}
-
-int GetIntWord(const BKString& line, int n)
-{
-    return GetLineWord(line, n).ToInt(0);
-}
-
-float GetFloatWord(const BKString& line, int n)
-{
-    return GetLineWord(line, n).ToFloat(0.0f);
-}
-
 // Ids of one word: a plain integer (first = last) or a range first-last.
 void ParseIDWord(const char16_t* begin, const char16_t* end, int64_t& first, int64_t& last)
 {
@@ -68,74 +18,31 @@ void ParseIDWord(const char16_t* begin, const char16_t* end, int64_t& first, int
         ++dash;
     if (dash == end)
     {
-        first = last = ParseInt(begin, end);
+        first = last = JRFWordToInt(begin, static_cast<int>(end - begin));
         return;
     }
     const char16_t* upperEnd = dash + 1;
     while (upperEnd < end && *upperEnd != u'-')
         ++upperEnd;
-    first = ParseInt(begin, dash);
-    last = ParseInt(dash + 1, upperEnd);
+    first = JRFWordToInt(begin, static_cast<int>(dash - begin));
+    last = JRFWordToInt(dash + 1, static_cast<int>(upperEnd - dash - 1));
 }
 
 // Calls f(first, last) for every word of an id line.
 template <class F> bool ForEachIDWord(const BKString& line, F f)
 {
-    const char16_t* p = line.GetText();
-    const char16_t* end = p + line.GetLength();
-    while (p < end)
+    JRFLineWords words(line);
+    const char16_t* word = nullptr;
+    int length = 0;
+    while (words.Next(word, length))
     {
-        while (p < end && IsWordEnd(*p))
-            ++p;
-        if (p >= end)
-            break;
-        const char16_t* start = p;
-        while (p < end && !IsWordEnd(*p))
-            ++p;
         int64_t first = 0;
         int64_t last = 0;
-        ParseIDWord(start, p, first, last);
+        ParseIDWord(word, word + length, first, last);
         if (!f(first, last))
             return false;
     }
     return true;
-}
-
-// An 80-byte text field as the writers store it: at most 79 bytes of UTF-8, zero-filled.
-bool WriteName80(JRFParser* parser, const BKString& text)
-{
-    char field[80] = {};
-    BKString copy(text);
-    const char* utf8 = copy.GetAscii();
-    size_t n = utf8 ? std::strlen(utf8) : 0;
-    if (n > 79)
-    {
-        n = 79;
-        // Never cut inside a multibyte sequence.
-        while (n > 0 && (static_cast<unsigned char>(utf8[n]) & 0xC0) == 0x80)
-            --n;
-    }
-    if (n > 0)
-        std::memcpy(field, utf8, n);
-    return parser->Write(field, 80);
-}
-
-// The longest payload the data section can hold: its stored length, or in compressed files
-// the length its size word announces. The file position is kept.
-int64_t GetPayloadLimit(JRFParser* parser, int dataSize)
-{
-    if (dataSize <= 0)
-        return 0;
-    if (!parser->IsCompressed())
-        return dataSize;
-    if (dataSize < 4)
-        return 0;
-    JRFFilePosition position = 0;
-    if (!parser->GetFilePosition(position))
-        return 0;
-    const int sizeWord = parser->ReadOneInt();
-    parser->SetFilePosition(position);
-    return sizeWord >= 0 ? sizeWord : static_cast<int64_t>(dataSize) - 4;
 }
 } // namespace
 
@@ -147,7 +54,7 @@ bool JRFBlock::ReadIDList(BKIntArray& out)
     if (!m_pParser)
         return false;
     BKString line = m_pParser->ReadLine();
-    while (!line.IsEmpty() && !StartsWith(line, u'*') && !StartsWith(line, u'%'))
+    while (!line.IsEmpty() && !JRFStartsWith(line, u'*') && !JRFStartsWith(line, u'%'))
     {
         bool tooMany = false;
         const bool ok = ForEachIDWord(
@@ -292,6 +199,20 @@ BKString JRFStepBlockBase::GetName() const
     return name.IsEmpty() ? GetDescriptionText() : name;
 }
 
+void JRFStepBlockBase::RefuseRepeatedStep()
+{
+    SetError(BK_LOCATION("JRFStepBlockBase::AddStep()"), 1200, u"%s\nBlock Type: %s. ID: %d",
+             u"Step already defined", JRFBlockTypeToKeyword(m_iBlockType), m_iBlockID);
+}
+
+bool JRFStepBlockBase::CheckStepNumber(int n)
+{
+    if (n <= kMaxStepNumber)
+        return true;
+    return FileError(
+        BKString::Formatted(u"Step number %d too large (at most %d).", n, kMaxStepNumber));
+}
+
 int JRFStepBlockBase::FindSortedStepIndex(int i) const
 {
     const int count = GetNumSteps();
@@ -365,31 +286,30 @@ int JRFResultBlock::GetIndexOfID(int id) const
 
 bool JRFResultBlock::ParseBlock()
 {
-    if (!m_pParser || !StoreFilePosition())
-        return false;
-    FreeValues();
-    m_bDataRead = false;
-    m_iNumValues = 0;
-    if (!(m_pParser->IsBinary() ? ParseBinary() : ParseText()))
-        return false;
-    m_bParsed = true;
-    return true;
+    return ParseHere(
+        [this]
+        {
+            FreeValues();
+            m_bDataRead = false;
+            m_iNumValues = 0;
+            return m_pParser->IsBinary() ? ParseBinary() : ParseText();
+        });
 }
 
 bool JRFResultBlock::ParseText()
 {
     BKString line = m_pParser->ReadLine();
-    while (!line.IsEmpty() && !StartsWith(line, u'*'))
+    while (!line.IsEmpty() && !JRFStartsWith(line, u'*'))
     {
-        if (StartsWith(line, u'%'))
+        if (JRFStartsWith(line, u'%'))
         {
             // Values are read as one run of lines right after the directives.
             if (m_iNumValues > 0)
                 return FileError(u"Directive found between the result values.");
-            const BKString word = GetLineWord(line, 0);
+            const BKString word = JRFLineWord(line, 0);
             if (word == u"%DIMENSION")
             {
-                const int dimension = GetIntWord(line, 1);
+                const int dimension = JRFLineIntWord(line, 1);
                 if (dimension != 1 && dimension != 3)
                     return FileError(u"Wrong number of dimensions. Only 1 and 3 accepted");
                 m_iDimension = dimension;
@@ -424,30 +344,27 @@ bool JRFResultBlock::ParseText()
         }
         line = m_pParser->ReadLine();
     }
-    if (StartsWith(line, u'*'))
+    if (JRFStartsWith(line, u'*'))
         m_pParser->UnreadLine();
     return true;
 }
 
 bool JRFResultBlock::ParseBinary()
 {
-    m_pParser->SetReadCount(0);
-    const int headerSize = m_pParser->ReadOneInt();
-    const int dataSize = m_pParser->ReadOneInt();
-    if (m_pParser->HasError())
-        return FileError(u"Error reading the header");
-    if (!CheckHeaderSize(headerSize, 28))
+    int headerSize = 0;
+    int dataSize = 0;
+    if (!ReadRecordStart(28, headerSize, dataSize))
         return false;
     m_iDimension = m_pParser->ReadOneInt();
     m_iMapToBlockID = m_pParser->ReadOneInt();
     m_iMappingType = m_pParser->ReadOneInt();
     m_bWithIDs = m_pParser->ReadOneInt() == 1;
     m_iNumValues = m_pParser->ReadOneInt();
-    if (m_pParser->HasError() || !m_pParser->SkipBytes(headerSize - m_pParser->GetReadCount()))
-        return FileError(u"Error reading the header");
+    if (!SkipRecordRest(headerSize))
+        return false;
     const int64_t valueBytes = (m_iDimension == 1 ? 4 : 12) + (m_bWithIDs ? 4 : 0);
     if (m_iNumValues < 0 ||
-        static_cast<int64_t>(m_iNumValues) * valueBytes > GetPayloadLimit(m_pParser, dataSize))
+        static_cast<int64_t>(m_iNumValues) * valueBytes > GetPayloadLimit(dataSize))
         return FileError(BKString::Formatted(
             u"Number of result values (%d) does not fit the data section.", m_iNumValues));
     return SkipDataAndCheckEnd(dataSize);
@@ -455,50 +372,37 @@ bool JRFResultBlock::ParseBinary()
 
 bool JRFResultBlock::ReadBlock()
 {
-    if (m_bDataRead)
-        return true;
-    if (!m_pParser || !SeekToData())
-        return false;
-    if (!SkipHeader())
-        return FileError(u"Error skipping header");
-    if (m_iNumValues > 0 && !ReadValues())
-    {
-        FreeValues();
-        return false;
-    }
-    m_bDataRead = true;
-    return true;
+    return ReadDataOnce(
+        [this]
+        {
+            if (!SkipToData())
+                return false;
+            if (m_iNumValues <= 0 || ReadValues())
+                return true;
+            FreeValues();
+            return false;
+        });
 }
 
 bool JRFResultBlock::ReadValues()
 {
     const int n = m_iNumValues;
-    if (!m_pParser->StartReadDataBlock(m_iDataSize))
-    {
-        if (m_pParser->HasError())
-            return FileError(u"Error reading the data section");
-        return SetAllocError(BK_LOCATION("JRFResultBlock::ReadBlock()"));
-    }
+    if (!LoadDataSection())
+        return false;
+    JRFDataSectionGuard guard(m_pParser);
     // A compressed section may hold less than the header announced.
     const int64_t valueBytes = (m_iDimension == 1 ? 4 : 12) + (m_bWithIDs ? 4 : 0);
     if (m_pParser->IsBinary() &&
         static_cast<int64_t>(n) * valueBytes > m_pParser->GetAvailableBytes())
-    {
-        m_pParser->FinishReadDataBlock();
         return FileError(u"Result values reach past the end of the data section.");
-    }
     const bool allocated = (m_iDimension == 1 ? m_aScalarValues.Alloc(n, -1, true)
                                               : m_aVectorValues.Alloc(n, -1, true)) &&
                            (!m_bWithIDs || m_aIDs.Alloc(n, -1, true));
     if (!allocated)
-    {
-        m_pParser->FinishReadDataBlock();
         return SetAllocError(BK_LOCATION("JRFResultBlock::ReadBlock()"));
-    }
     BKIntArray* ids = m_bWithIDs ? &m_aIDs : nullptr;
     const bool read = m_iDimension == 1 ? ReadData(m_aScalarValues, 1, n, ids)
                                         : ReadData(m_aVectorValues, n, ids);
-    m_pParser->FinishReadDataBlock();
     if (!read)
         return FileError(m_iDimension == 1 ? u"Error reading 1D results from JRF file"
                                            : u"Error reading 3D results from JRF file");
@@ -629,26 +533,8 @@ void JRFKavrioResultStepBlock::FreeBlockIDs()
 
 void JRFKavrioResultStepBlock::AddStep(JRFResultStep* step)
 {
-    InsertStep(step);
-}
-
-int JRFKavrioResultStepBlock::InsertStep(JRFResultStep* step)
-{
-    if (!step)
-        return 0;
-    if (GetStepByNumber(step->m_iStepNumber))
-    {
-        delete step;
-        RefuseStep();
-        return 0;
-    }
-    if (!m_apSteps.InsertAt(GetStepInsertIndex(step->m_iStepNumber), step))
-    {
-        delete step;
-        SetAllocError(BK_LOCATION("JRFKavrioResultStepBlock::AddStep()"));
-        return -1;
-    }
-    return 1;
+    if (step && InsertStep(m_apSteps, step) == 0)
+        RefuseRepeatedStep();
 }
 
 int JRFKavrioResultStepBlock::GetNumResultBlockIDs(int i) const
@@ -734,33 +620,23 @@ float JRFKavrioResultStepBlock::ReadOptionalFloat(int headerSize, float fallback
     return m_pParser->ReadOneFloat();
 }
 
-bool JRFKavrioResultStepBlock::CheckStepNumber(int n)
-{
-    if (n <= kMaxStepNumber)
-        return true;
-    return FileError(
-        BKString::Formatted(u"Step number %d too large (at most %d).", n, kMaxStepNumber));
-}
-
 bool JRFKavrioResultStepBlock::ParseBlock()
 {
-    if (!m_pParser || !StoreFilePosition())
-        return false;
-    DeleteSteps();
-    m_bDataRead = false;
-    m_bStateIDsStored = false;
-    if (!(m_pParser->IsBinary() ? ParseBinary() : ParseText()))
-    {
-        DeleteSteps();
-        return false;
-    }
-    m_bParsed = true;
-    return true;
+    return ParseHere(
+        [this]
+        {
+            DeleteSteps();
+            m_bDataRead = false;
+            m_bStateIDsStored = false;
+            if (m_pParser->IsBinary() ? ParseBinary() : ParseText())
+                return true;
+            DeleteSteps();
+            return false;
+        });
 }
 
 bool JRFKavrioResultStepBlock::ParseText()
 {
-    BKString line = m_pParser->ReadLine();
     JRFResultStep* first = new (std::nothrow) JRFResultStep;
     if (!first)
         return SetAllocError(BK_LOCATION("JRFKavrioResultStepBlock::ParseBlock()"));
@@ -771,14 +647,15 @@ bool JRFKavrioResultStepBlock::ParseText()
     if (!AppendStep(first))
         return false;
     bool dataSeen = false;
-    while (!line.IsEmpty() && !StartsWith(line, u'*'))
+    BKString line;
+    while (ReadBlockLine(line))
     {
-        if (StartsWith(line, u'%'))
+        if (JRFStartsWith(line, u'%'))
         {
-            const BKString word = GetLineWord(line, 0);
+            const BKString word = JRFLineWord(line, 0);
             if (word == u"%STEP")
             {
-                const int n = GetIntWord(line, 1);
+                const int n = JRFLineIntWord(line, 1);
                 if (!CheckStepNumber(n))
                     return false;
                 if (dataSeen)
@@ -819,12 +696,9 @@ bool JRFKavrioResultStepBlock::ParseText()
             dataSeen = true;
             m_iFirstStepNumber = m_apSteps[0]->m_iStepNumber;
         }
-        line = m_pParser->ReadLine();
     }
     if (!dataSeen)
         m_iFirstStepNumber = m_apSteps[0]->m_iStepNumber;
-    if (StartsWith(line, u'*'))
-        m_pParser->UnreadLine();
     SortAndDropRepeatedSteps();
     return true;
 }
@@ -856,19 +730,12 @@ void JRFKavrioResultStepBlock::SortAndDropRepeatedSteps()
         if (kept > 0 && steps[kept - 1]->m_iStepNumber == steps[i]->m_iStepNumber)
         {
             delete steps[i];
-            RefuseStep();
+            RefuseRepeatedStep();
         }
         else
             steps[kept++] = steps[i];
     }
     m_apSteps.SetSize(kept);
-}
-
-void JRFKavrioResultStepBlock::RefuseStep()
-{
-    SetError(BK_LOCATION("JRFKavrioResultStepBlock::AddStep()"), 1200,
-             u"%s\nBlock Type: %s. ID: %d", u"Step already defined",
-             JRFBlockTypeToKeyword(m_iBlockType), m_iBlockID);
 }
 
 int JRFKavrioResultStepBlock::FindSortedNumber(int n) const
@@ -888,22 +755,19 @@ int JRFKavrioResultStepBlock::FindSortedNumber(int n) const
 
 bool JRFKavrioResultStepBlock::ParseBinary()
 {
-    m_pParser->SetReadCount(0);
-    const int headerSize = m_pParser->ReadOneInt();
-    const int dataSize = m_pParser->ReadOneInt();
-    if (m_pParser->HasError())
-        return FileError(u"Error reading the header");
-    if (!CheckHeaderSize(headerSize, 92))
+    int headerSize = 0;
+    int dataSize = 0;
+    if (!ReadRecordStart(92, headerSize, dataSize))
         return false;
     m_sName = m_pParser->ReadC80AsString();
     const int numSteps = m_pParser->ReadOneInt();
     ReadHeaderFields(headerSize);
-    if (m_pParser->HasError() || !m_pParser->SkipBytes(headerSize - m_pParser->GetReadCount()))
-        return FileError(u"Error reading the header");
+    if (!SkipRecordRest(headerSize))
+        return false;
     m_sName.Trim();
     // Every step record takes at least 92 bytes of the section.
     if (numSteps < 0 || numSteps > kMaxStepNumber ||
-        static_cast<int64_t>(numSteps) * 92 > GetPayloadLimit(m_pParser, dataSize))
+        static_cast<int64_t>(numSteps) * 92 > GetPayloadLimit(dataSize))
         return FileError(
             BKString::Formatted(u"Number of steps (%d) does not fit the data section.", numSteps));
     if (numSteps > 0 && !m_apSteps.SetSize(numSteps))
@@ -920,20 +784,17 @@ bool JRFKavrioResultStepBlock::ParseBinary()
 
 bool JRFKavrioResultStepBlock::ReadBlock()
 {
-    if (m_bDataRead)
-        return true;
-    if (!m_pParser || !SeekToData())
-        return false;
-    if (GetNumSteps() <= 0)
-        return Error(GetNoStepsMessage());
-    FreeBlockIDs();
-    if (!(m_pParser->IsBinary() ? ReadBinary() : ReadText()))
-    {
-        FreeBlockIDs();
-        return false;
-    }
-    m_bDataRead = true;
-    return true;
+    return ReadDataOnce(
+        [this]
+        {
+            if (GetNumSteps() <= 0)
+                return Error(GetNoStepsMessage());
+            FreeBlockIDs();
+            if (m_pParser->IsBinary() ? ReadBinary() : ReadText())
+                return true;
+            FreeBlockIDs();
+            return false;
+        });
 }
 
 bool JRFKavrioResultStepBlock::ReadText()
@@ -955,58 +816,45 @@ bool JRFKavrioResultStepBlock::ReadText()
         visited[firstIndex] = 1;
     }
     bool dataSeen = false;
-    BKString line = m_pParser->ReadLine();
-    while (!line.IsEmpty() && !StartsWith(line, u'*'))
+    int64_t total = 0;
+    BKString line;
+    while (ReadBlockLine(line))
     {
-        if (StartsWith(line, u'%'))
-        {
-            const BKString word = GetLineWord(line, 0);
-            if (word == u"%STEP")
-            {
-                if (dataSeen)
-                {
-                    const int index = FindSortedNumber(GetIntWord(line, 1));
-                    current = (index < 0 || visited[index]) ? nullptr : m_apSteps[index];
-                    if (current)
-                        visited[index] = 1;
-                }
-            }
-            else if (word == u"%STEPNAME")
-            {
-                if (current)
-                    current->m_sStepName = GetQuotedString(line);
-            }
-            else if (word == u"%STEPTIME")
-            {
-                if (current)
-                    current->m_fStepTime = GetFloatWord(line, 1);
-            }
-        }
-        else
+        if (!JRFStartsWith(line, u'%'))
         {
             m_pParser->UnreadLine();
             BKIntArray dropped;
-            if (!ReadIDList(current ? current->m_aBlockIDs : dropped))
+            BKIntArray& ids = current ? current->m_aBlockIDs : dropped;
+            const int before = ids.GetCount();
+            if (!ReadIDList(ids))
                 return false;
+            total += ids.GetCount() - before;
+            if (total > GetMaxTotalIDs())
+                return FileError(
+                    BKString::Formatted(u"Too many ids in list (more than %d).", GetMaxTotalIDs()));
             dataSeen = true;
+            continue;
         }
-        line = m_pParser->ReadLine();
+        const BKString word = JRFLineWord(line, 0);
+        if (word == u"%STEP" && dataSeen)
+        {
+            const int index = FindSortedNumber(JRFLineIntWord(line, 1));
+            current = (index < 0 || visited[index]) ? nullptr : m_apSteps[index];
+            if (current)
+                visited[index] = 1;
+        }
+        else if (current && word == u"%STEPNAME")
+            current->m_sStepName = GetQuotedString(line);
+        else if (current && word == u"%STEPTIME")
+            current->m_fStepTime = JRFLineWord(line, 1).ToFloat(0.0f);
     }
-    if (StartsWith(line, u'*'))
-        m_pParser->UnreadLine();
-    return true;
+    return !m_pParser->HasError() || FileError(u"Error reading the block ids");
 }
 
 bool JRFKavrioResultStepBlock::ReadBinary()
 {
-    if (!SkipHeader())
-        return FileError(u"Error skipping header");
-    if (!m_pParser->StartReadDataBlock(m_iDataSize))
-    {
-        if (m_pParser->HasError())
-            return FileError(u"Error reading the data section");
-        return SetAllocError(BK_LOCATION("JRFKavrioResultStepBlock::ReadBlock()"));
-    }
+    if (!SkipToData() || !LoadDataSection())
+        return false;
     const int64_t recordBytes = m_bStateIDsStored ? 96 : 92;
     bool ok = true;
     for (int i = 0; ok && i < GetNumSteps(); ++i)
@@ -1105,7 +953,7 @@ bool JRFKavrioResultStepBlock::WriteBinary()
     {
         const JRFResultStep* step = m_apSteps[i];
         m_pParser->Write(step->m_iStepNumber);
-        WriteName80(m_pParser, step->m_sStepName);
+        WriteName80(step->m_sStepName);
         m_pParser->Write(step->m_fStepTime);
         m_pParser->Write(step->m_aBlockIDs.GetCount());
         m_pParser->Write(step->m_iStateID);
@@ -1117,7 +965,7 @@ bool JRFKavrioResultStepBlock::WriteBinary()
         return FileError(u"Error writing data block to file");
     m_pParser->Write(GetFullHeaderSize());
     m_pParser->Write(dataSize);
-    WriteName80(m_pParser, m_sName);
+    WriteName80(m_sName);
     m_pParser->Write(GetNumSteps());
     if (!WriteHeaderFields() || m_pParser->HasError() || !m_pParser->WriteDataBlock() ||
         !WriteBlockEnd())
@@ -1125,91 +973,74 @@ bool JRFKavrioResultStepBlock::WriteBinary()
     return true;
 }
 
-namespace
-{
-// "%DESCRIPTION" of the scalar and vector block: a description block by "#id", else text.
-void ParseDescription(const BKString& line, BKString& description, int32_t& blockID)
-{
-    if (line.Find(u'#') >= 0)
-        blockID = JRFBlock::GetReferenceID(line);
-    else
-        description = JRFBlock::GetQuotedString(line);
-}
-
-void WriteNameWithSection(JRFParser* parser, const BKString& name, int sectionID)
-{
-    if (name.IsEmpty())
-        return;
-    if (sectionID >= 0)
-        parser->WriteLine(u"%s \"%s (Section %d)\"", u"%NAME", name.GetText(), sectionID);
-    else
-        parser->WriteLine(u"%s \"%s\"", u"%NAME", name.GetText());
-}
-} // namespace
-
-JRFKavrioScalarBlock::JRFKavrioScalarBlock(JRFParser* parser, int blockID)
-    : JRFKavrioResultStepBlock(parser, blockID)
-{
-    SetClassName("JRFKavrioScalarBlock");
-    m_iBlockType = JRF_KAVRIOSCALAR;
-}
-
-int JRFKavrioScalarBlock::ParseDirective(const BKString& word, const BKString& line)
+int JRFKavrioSectionResultBlock::ParseDirective(const BKString& word, const BKString& line)
 {
     if (word == u"%DESCRIPTION")
-        ParseDescription(line, m_sDescription, m_iDescriptionBlockID);
+        GetDescriptionOrBlockID(line, m_sDescription, m_iDescriptionBlockID);
     else if (word == u"%SECTION_ID")
         m_iSectionID = GetReferenceID(line);
     else if (word == u"%SCALE_FACTOR")
-        m_fScaleFactor = GetFloatWord(line, 1);
-    else if (word == u"%OFFSET")
-        m_fOffset = GetFloatWord(line, 1);
+        m_fScaleFactor = JRFLineWord(line, 1).ToFloat(0.0f);
     else
-        return 0;
+        return ParseOwnDirective(word, line);
     return 1;
 }
 
-void JRFKavrioScalarBlock::ReadHeaderFields(int headerSize)
+void JRFKavrioSectionResultBlock::ReadHeaderFields(int headerSize)
 {
     m_iResultID = ReadOptionalInt(headerSize, -1);
     m_iSectionID = ReadOptionalInt(headerSize, -1);
     m_bStateIDsStored = ReadOptionalInt(headerSize, 0) != 0;
 }
 
-bool JRFKavrioScalarBlock::WriteHeaderFields()
+bool JRFKavrioSectionResultBlock::WriteHeaderFields()
 {
     return m_pParser->Write(m_iResultID) && m_pParser->Write(m_iSectionID) && m_pParser->Write(1);
 }
 
-void JRFKavrioScalarBlock::WriteTextDirectives()
+void JRFKavrioSectionResultBlock::WriteTextDirectives()
 {
-    WriteNameWithSection(m_pParser, m_sName, m_iSectionID);
+    if (m_sName.IsEmpty())
+        return;
+    if (m_iSectionID >= 0)
+        m_pParser->WriteLine(u"%s \"%s (Section %d)\"", u"%NAME", m_sName.GetText(), m_iSectionID);
+    else
+        m_pParser->WriteLine(u"%s \"%s\"", u"%NAME", m_sName.GetText());
 }
 
-void JRFKavrioScalarBlock::AppendDescription(BKString& text)
+void JRFKavrioSectionResultBlock::AppendDescription(BKString& text)
 {
     text += BKString::Formatted(u"\nResultID: %d, SectionID: %d", m_iResultID, m_iSectionID);
 }
 
+JRFKavrioScalarBlock::JRFKavrioScalarBlock(JRFParser* parser, int blockID)
+    : JRFKavrioSectionResultBlock(parser, blockID)
+{
+    SetClassName("JRFKavrioScalarBlock");
+    m_iBlockType = JRF_KAVRIOSCALAR;
+}
+
+int JRFKavrioScalarBlock::ParseOwnDirective(const BKString& word, const BKString& line)
+{
+    if (word != u"%OFFSET")
+        return 0;
+    m_fOffset = JRFLineWord(line, 1).ToFloat(0.0f);
+    return 1;
+}
+
 JRFKavrioVectorBlock::JRFKavrioVectorBlock(JRFParser* parser, int blockID)
-    : JRFKavrioResultStepBlock(parser, blockID)
+    : JRFKavrioSectionResultBlock(parser, blockID)
 {
     SetClassName("JRFKavrioVectorBlock");
     m_iBlockType = JRF_KAVRIOVECTOR;
 }
 
-int JRFKavrioVectorBlock::ParseDirective(const BKString& word, const BKString& line)
+int JRFKavrioVectorBlock::ParseOwnDirective(const BKString& word, const BKString& line)
 {
-    if (word == u"%DESCRIPTION")
-        ParseDescription(line, m_sDescription, m_iDescriptionBlockID);
-    else if (word == u"%SECTION_ID")
-        m_iSectionID = GetReferenceID(line);
-    else if (word == u"%SCALE_FACTOR")
-        m_fScaleFactor = GetFloatWord(line, 1);
-    else if (word == u"%OFFSET")
+    if (word == u"%OFFSET")
     {
         for (int k = 0; k < 3; ++k)
-            m_afOffset[k] = GetFloatWord(line, k + 1);
+            m_afOffset[k] = JRFLineWord(line, k + 1).ToFloat(0.0f);
     }
     else if (word == u"%XVALUES" || word == u"%YVALUES" || word == u"%ZVALUES")
     {
@@ -1224,28 +1055,6 @@ int JRFKavrioVectorBlock::ParseDirective(const BKString& word, const BKString& l
     else
         return 0;
     return 1;
-}
-
-void JRFKavrioVectorBlock::ReadHeaderFields(int headerSize)
-{
-    m_iResultID = ReadOptionalInt(headerSize, -1);
-    m_iSectionID = ReadOptionalInt(headerSize, -1);
-    m_bStateIDsStored = ReadOptionalInt(headerSize, 0) != 0;
-}
-
-bool JRFKavrioVectorBlock::WriteHeaderFields()
-{
-    return m_pParser->Write(m_iResultID) && m_pParser->Write(m_iSectionID) && m_pParser->Write(1);
-}
-
-void JRFKavrioVectorBlock::WriteTextDirectives()
-{
-    WriteNameWithSection(m_pParser, m_sName, m_iSectionID);
-}
-
-void JRFKavrioVectorBlock::AppendDescription(BKString& text)
-{
-    text += BKString::Formatted(u"\nResultID: %d, SectionID: %d", m_iResultID, m_iSectionID);
 }
 
 JRFKavrioDisplacementBlock::JRFKavrioDisplacementBlock(JRFParser* parser, int blockID)
@@ -1324,15 +1133,14 @@ void JRFKavrioVisibilityBlock::FreeSteps()
 
 bool JRFKavrioVisibilityBlock::ParseBlock()
 {
-    if (!m_pParser || !StoreFilePosition())
-        return false;
-    FreeSteps();
-    m_aIDCounts.Free();
-    m_iNumSteps = 0;
-    if (!(m_pParser->IsBinary() ? ParseBinary() : ParseText()))
-        return false;
-    m_bParsed = true;
-    return true;
+    return ParseHere(
+        [this]
+        {
+            FreeSteps();
+            m_aIDCounts.Free();
+            m_iNumSteps = 0;
+            return m_pParser->IsBinary() ? ParseBinary() : ParseText();
+        });
 }
 
 bool JRFKavrioVisibilityBlock::ParseText()
@@ -1341,12 +1149,13 @@ bool JRFKavrioVisibilityBlock::ParseText()
     if (!counts.Add(0))
         return Error(u"Error Allocation memory");
     bool dataSeen = false;
+    int64_t total = 0;
     BKString line = m_pParser->ReadLine();
-    while (!line.IsEmpty() && !StartsWith(line, u'*'))
+    while (!line.IsEmpty() && !JRFStartsWith(line, u'*'))
     {
-        if (StartsWith(line, u'%'))
+        if (JRFStartsWith(line, u'%'))
         {
-            const BKString word = GetLineWord(line, 0);
+            const BKString word = JRFLineWord(line, 0);
             if (word == u"%STEP")
             {
                 if (dataSeen)
@@ -1361,7 +1170,7 @@ bool JRFKavrioVisibilityBlock::ParseText()
             else if (word == u"%NAME")
                 m_sName = GetQuotedString(line);
             else if (word == u"%DESCRIPTION")
-                ParseDescription(line, m_sDescription, m_iDescriptionBlockID);
+                GetDescriptionOrBlockID(line, m_sDescription, m_iDescriptionBlockID);
             else if (word == u"%DEFAULTVISIBLE")
                 m_bDefaultVisible = true;
             else if (word == u"%DEFAULTINVISIBLE")
@@ -1381,7 +1190,7 @@ bool JRFKavrioVisibilityBlock::ParseText()
         }
         line = m_pParser->ReadLine();
     }
-    if (StartsWith(line, u'*'))
+    if (JRFStartsWith(line, u'*'))
         m_pParser->UnreadLine();
     m_aIDCounts = counts;
     if (m_aIDCounts.GetCount() != counts.GetCount())
@@ -1392,22 +1201,19 @@ bool JRFKavrioVisibilityBlock::ParseText()
 
 bool JRFKavrioVisibilityBlock::ParseBinary()
 {
-    m_pParser->SetReadCount(0);
-    const int headerSize = m_pParser->ReadOneInt();
-    const int dataSize = m_pParser->ReadOneInt();
-    if (m_pParser->HasError())
-        return FileError(u"Error reading the header");
-    if (!CheckHeaderSize(headerSize, 96))
+    int headerSize = 0;
+    int dataSize = 0;
+    if (!ReadRecordStart(96, headerSize, dataSize))
         return false;
     m_sName = m_pParser->ReadC80AsString();
     m_bDefaultVisible = m_pParser->ReadOneInt() != 0;
     const int numSteps = m_pParser->ReadOneInt();
-    if (m_pParser->HasError() || !m_pParser->SkipBytes(headerSize - m_pParser->GetReadCount()))
-        return FileError(u"Error reading the header");
+    if (!SkipRecordRest(headerSize))
+        return false;
     m_sName.Trim();
     // Every step takes at least 92 bytes of the section.
     if (numSteps < 0 || numSteps > kMaxSteps ||
-        static_cast<int64_t>(numSteps) * 92 > GetPayloadLimit(m_pParser, dataSize))
+        static_cast<int64_t>(numSteps) * 92 > GetPayloadLimit(dataSize))
         return FileError(BKString::Formatted(
             u"Number of steps (%d) does not fit the data section (at most %d steps).", numSteps,
             kMaxSteps));
@@ -1417,29 +1223,26 @@ bool JRFKavrioVisibilityBlock::ParseBinary()
 
 bool JRFKavrioVisibilityBlock::ReadBlock()
 {
-    if (m_bDataRead)
-        return true;
-    if (!m_pParser || !SeekToData())
-        return false;
-    const int n = m_iNumSteps;
-    if (n > 0 && (!m_apStepIDs.SetSize(n) || !m_aStepNames.Alloc(n, -1, true) ||
-                  !m_aStepTimes.Alloc(n, -1, true) || !m_aStepNumbers.Alloc(n, -1, true)))
-    {
-        FreeSteps();
-        return Error(u"Error allocating memory");
-    }
-    for (int i = 0; i < n; ++i)
-    {
-        m_aStepTimes[i] = 0.0f;
-        m_aStepNumbers[i] = i + 1;
-    }
-    if (!(m_pParser->IsBinary() ? ReadBinary() : ReadText()))
-    {
-        FreeSteps();
-        return false;
-    }
-    m_bDataRead = true;
-    return true;
+    return ReadDataOnce(
+        [this]
+        {
+            const int n = m_iNumSteps;
+            if (n > 0 && (!m_apStepIDs.SetSize(n) || !m_aStepNames.Alloc(n, -1, true) ||
+                          !m_aStepTimes.Alloc(n, -1, true) || !m_aStepNumbers.Alloc(n, -1, true)))
+            {
+                FreeSteps();
+                return Error(u"Error allocating memory");
+            }
+            for (int i = 0; i < n; ++i)
+            {
+                m_aStepTimes[i] = 0.0f;
+                m_aStepNumbers[i] = i + 1;
+            }
+            if (m_pParser->IsBinary() ? ReadBinary() : ReadText())
+                return true;
+            FreeSteps();
+            return false;
+        });
 }
 
 bool JRFKavrioVisibilityBlock::ReadText()
@@ -1456,23 +1259,23 @@ bool JRFKavrioVisibilityBlock::ReadText()
     int index = 0;
     bool dataSeen = false;
     BKString line = m_pParser->ReadLine();
-    while (!line.IsEmpty() && !StartsWith(line, u'*'))
+    while (!line.IsEmpty() && !JRFStartsWith(line, u'*'))
     {
-        if (StartsWith(line, u'%'))
+        if (JRFStartsWith(line, u'%'))
         {
-            const BKString word = GetLineWord(line, 0);
+            const BKString word = JRFLineWord(line, 0);
             if (word == u"%STEP")
             {
                 if (dataSeen && ++index >= m_iNumSteps)
                     return FileError(u"More steps found than the block was parsed with.");
-                m_aStepNumbers[index] = GetIntWord(line, 1);
+                m_aStepNumbers[index] = JRFLineIntWord(line, 1);
                 m_aStepNames[index] = BKString();
                 m_aStepTimes[index] = FLT_MAX;
             }
             else if (word == u"%STEPNAME")
                 m_aStepNames[index] = GetQuotedString(line);
             else if (word == u"%STEPTIME")
-                m_aStepTimes[index] = GetFloatWord(line, 1);
+                m_aStepTimes[index] = JRFLineWord(line, 1).ToFloat(0.0f);
         }
         else
         {
@@ -1484,22 +1287,16 @@ bool JRFKavrioVisibilityBlock::ReadText()
         }
         line = m_pParser->ReadLine();
     }
-    if (StartsWith(line, u'*'))
+    if (JRFStartsWith(line, u'*'))
         m_pParser->UnreadLine();
     return true;
 }
 
 bool JRFKavrioVisibilityBlock::ReadBinary()
 {
-    if (!SkipHeader())
-        return FileError(u"Error skipping header");
     // Read through the data section, so that the size word of compressed files is honoured.
-    if (!m_pParser->StartReadDataBlock(m_iDataSize))
-    {
-        if (m_pParser->HasError())
-            return FileError(u"Error reading the data section");
-        return SetAllocError(BK_LOCATION("JRFKavrioVisibilityBlock::ReadBlock()"));
-    }
+    if (!SkipToData() || !LoadDataSection())
+        return false;
     bool ok = true;
     if (!m_aIDCounts.Alloc(m_iNumSteps, -1, true))
         ok = Error(u"Error Allocation memory");

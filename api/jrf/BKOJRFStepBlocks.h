@@ -10,6 +10,7 @@
 #include "BKOTemplateArray.h"
 
 #include <cfloat>
+#include <climits>
 #include <cstdint>
 
 // The part of a step record that every step block shares.
@@ -76,6 +77,30 @@ protected:
     // Index of the record that serves zero-based state index i: the last record numbered at
     // most i + 1 of an ascending list, the exact match of i + 1 otherwise; -1 when none.
     int FindSortedStepIndex(int i) const;
+
+    // Inserts the record (owned from here on) in step-number order: 1 inserted; 0 refused,
+    // its number being present already; -1 the list could not grow (error 1002). A record
+    // not inserted is deleted.
+    template <class LIST, class STEP> int InsertStep(LIST& steps, STEP* step)
+    {
+        const int number = step->m_iStepNumber;
+        if (GetStepByNumber(number))
+        {
+            delete step;
+            return 0;
+        }
+        if (!steps.InsertAt(GetStepInsertIndex(number), step))
+        {
+            delete step;
+            SetAllocError(BK_LOCATION("JRFStepBlockBase::AddStep()"));
+            return -1;
+        }
+        return 1;
+    }
+    // Error 1200 "Step already defined" for a refused record; the parse goes on.
+    void RefuseRepeatedStep();
+    // A file error for step numbers above kMaxStepNumber.
+    bool CheckStepNumber(int n);
 };
 
 // Mapping kinds of a result block.
@@ -143,8 +168,9 @@ private:
     BKIntSortedLookup* m_pIDIndex = nullptr;
 };
 
-// The common part of the scalar, vector and displacement step blocks: per step the ids of
-// the *RESULTS blocks holding its values.
+// The common part of the scalar, vector and displacement step blocks and of the
+// transformation step block (BKOJRFTransformBlocks.h): per step the ids of the result
+// blocks holding its values.
 class JRFKavrioResultStepBlock : public JRFStepBlockBase
 {
 public:
@@ -163,7 +189,7 @@ public:
     JRFResultStep* GetStepInfo(int i) const override { return m_apSteps[i]; }
 
     // Takes ownership; a record whose number exists already is deleted with error 1200
-    // "Step already defined".
+    // "Step already defined". Otherwise inserted in step-number order.
     void AddStep(JRFResultStep* step);
 
     // The result id, or the block id when it is negative.
@@ -196,10 +222,13 @@ protected:
     virtual bool WriteHeaderFields() = 0;
     // Text lines between the header line and the first "%STEP".
     virtual void WriteTextDirectives() = 0;
-    // The lines between "Name" and "Num Steps" of the description.
-    virtual void AppendDescription(BKString& text) = 0;
+    // The lines between "Name" and "Num Steps" of the description; none by default.
+    virtual void AppendDescription(BKString&) {}
     // Message for ReadBlock without steps.
     virtual const char16_t* GetNoStepsMessage() const = 0;
+    // Most block ids the text lists of all steps may hold together (each list on its own
+    // holds at most kMaxIDListLength).
+    virtual int GetMaxTotalIDs() const { return INT_MAX; }
 
     // Reads the optional int after the fields read so far when the header holds it.
     int ReadOptionalInt(int headerSize, int fallback);
@@ -214,10 +243,6 @@ private:
     bool WriteBinary();
     void DeleteSteps();
     void FreeBlockIDs();
-    bool CheckStepNumber(int n);
-    // AddStep: 1 inserted, 0 refused (repeated number), -1 allocation failure.
-    int InsertStep(JRFResultStep* step);
-    void RefuseStep();
     // The text parse: records in file order, then sorted with repeated numbers refused.
     bool AppendStep(JRFResultStep* step);
     void SortAndDropRepeatedSteps();
@@ -229,11 +254,15 @@ private:
     int32_t m_iFirstStepNumber = 1;
 };
 
-// "*KAVRIOSCALAR": a scalar result, step by step.
-class JRFKavrioScalarBlock : public JRFKavrioResultStepBlock
+// The common part of the scalar and the vector step block: a result of a section, with a
+// scale factor and a description that may be a description block.
+class JRFKavrioSectionResultBlock : public JRFKavrioResultStepBlock
 {
 public:
-    JRFKavrioScalarBlock(JRFParser* parser, int blockID);
+    JRFKavrioSectionResultBlock(JRFParser* parser, int blockID)
+        : JRFKavrioResultStepBlock(parser, blockID)
+    {
+    }
 
     // True when a *RESULTS block listed by the record serving state index s (any record
     // for s = -1) exists in the parser and has mapping kind k.
@@ -241,16 +270,29 @@ public:
 
     int32_t m_iDescriptionBlockID = 0;
     float m_fScaleFactor = 1.0f;
-    float m_fOffset = 0.0f;
     int32_t m_iSectionID = -1;
 
 protected:
     int ParseDirective(const BKString& word, const BKString& line) override;
+    // "%OFFSET" and the directives of the concrete block, as ParseDirective.
+    virtual int ParseOwnDirective(const BKString& word, const BKString& line) = 0;
     int GetFullHeaderSize() const override { return 104; }
     void ReadHeaderFields(int headerSize) override;
     bool WriteHeaderFields() override;
     void WriteTextDirectives() override;
     void AppendDescription(BKString& text) override;
+};
+
+// "*KAVRIOSCALAR": a scalar result, step by step.
+class JRFKavrioScalarBlock : public JRFKavrioSectionResultBlock
+{
+public:
+    JRFKavrioScalarBlock(JRFParser* parser, int blockID);
+
+    float m_fOffset = 0.0f;
+
+protected:
+    int ParseOwnDirective(const BKString& word, const BKString& line) override;
     const char16_t* GetNoStepsMessage() const override
     {
         return u"No steps in scalar result block";
@@ -258,29 +300,19 @@ protected:
 };
 
 // "*KAVRIOVECTOR": a vector result, step by step.
-class JRFKavrioVectorBlock : public JRFKavrioResultStepBlock
+class JRFKavrioVectorBlock : public JRFKavrioSectionResultBlock
 {
 public:
     JRFKavrioVectorBlock(JRFParser* parser, int blockID);
 
-    bool HasMapping(int k, int s) const { return HasResultMapping(k, s); }
-
-    int32_t m_iDescriptionBlockID = 0;
-    float m_fScaleFactor = 1.0f;
     float m_afOffset[3] = {0.0f, 0.0f, 0.0f};
     bool m_bXValues = false;
     bool m_bYValues = false;
     bool m_bZValues = false;
     bool m_bDeformation = false;
-    int32_t m_iSectionID = -1;
 
 protected:
-    int ParseDirective(const BKString& word, const BKString& line) override;
-    int GetFullHeaderSize() const override { return 104; }
-    void ReadHeaderFields(int headerSize) override;
-    bool WriteHeaderFields() override;
-    void WriteTextDirectives() override;
-    void AppendDescription(BKString& text) override;
+    int ParseOwnDirective(const BKString& word, const BKString& line) override;
     const char16_t* GetNoStepsMessage() const override
     {
         return u"No steps in vector result block";

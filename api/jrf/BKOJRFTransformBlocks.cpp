@@ -1,7 +1,7 @@
 #include "BKOJRFTransformBlocks.h"
 
 #include "BKOJRFBlockFactory.h"
-#include "BKOTextCodec.h"
+#include "BKOJRFWords.h"
 
 #include <cfloat>
 #include <climits>
@@ -11,176 +11,6 @@
 
 namespace
 {
-bool IsWordEnd(char16_t c)
-{
-    return c == u' ' || c == u'\t' || c == u',' || c == u'\r' || c == u'\n';
-}
-
-// Word n (from 0) of a line; words end at a blank, a tab or a comma. end (when given)
-// receives the offset just after the word.
-BKString LineWord(const BKString& line, int n, int* endOffset = nullptr)
-{
-    const char16_t* text = line.GetText();
-    const char16_t* p = text;
-    const char16_t* end = p + line.GetLength();
-    for (int i = 0;; ++i)
-    {
-        while (p < end && IsWordEnd(*p))
-            ++p;
-        if (p >= end)
-        {
-            if (endOffset)
-                *endOffset = line.GetLength();
-            return BKString();
-        }
-        const char16_t* start = p;
-        while (p < end && !IsWordEnd(*p))
-            ++p;
-        if (i == n)
-        {
-            if (endOffset)
-                *endOffset = static_cast<int>(p - text);
-            BKString word;
-            word.Set(start, static_cast<int>(p - start));
-            return word;
-        }
-    }
-}
-
-int CountWords(const BKString& line)
-{
-    const char16_t* p = line.GetText();
-    const char16_t* end = p + line.GetLength();
-    int count = 0;
-    for (;;)
-    {
-        while (p < end && IsWordEnd(*p))
-            ++p;
-        if (p >= end)
-            return count;
-        ++count;
-        while (p < end && !IsWordEnd(*p))
-            ++p;
-    }
-}
-
-bool StartsWith(const BKString& line, char16_t c)
-{
-    return !line.IsEmpty() && line.GetText()[0] == c;
-}
-
-// Scanning with the rules of the C library's "%d" and "%g" conversions, independent of the
-// locale: leading white space is skipped; the cursor moves past what was converted.
-bool IsScanSpace(char16_t c)
-{
-    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f';
-}
-
-bool ScanInt(const char16_t*& p, const char16_t* end, int& out)
-{
-    const char16_t* q = p;
-    while (q < end && IsScanSpace(*q))
-        ++q;
-    bool negative = false;
-    if (q < end && (*q == u'+' || *q == u'-'))
-        negative = *q++ == u'-';
-    if (q >= end || *q < u'0' || *q > u'9')
-        return false;
-    int64_t value = 0;
-    const int64_t limit = negative ? -static_cast<int64_t>(INT_MIN) : INT_MAX;
-    for (; q < end && *q >= u'0' && *q <= u'9'; ++q)
-    {
-        value = value * 10 + (*q - u'0');
-        if (value > limit)
-            value = limit;
-    }
-    out = static_cast<int>(negative ? -value : value);
-    p = q;
-    return true;
-}
-
-bool ScanFloat(const char16_t*& p, const char16_t* end, float& out)
-{
-    const char16_t* q = p;
-    while (q < end && IsScanSpace(*q))
-        ++q;
-    char buffer[96];
-    int n = 0;
-    while (q + n < end && n < static_cast<int>(sizeof(buffer)) - 1 && q[n] > u' ' && q[n] < 0x7F &&
-           q[n] != u',')
-    {
-        buffer[n] = static_cast<char>(q[n]);
-        ++n;
-    }
-    buffer[n] = 0;
-    if (n == 0)
-        return false;
-    char* stop = nullptr;
-    const double value = strtod_l(buffer, &stop, BKGetCLocale());
-    if (stop == buffer)
-        return false;
-    out = static_cast<float>(value);
-    p = q + (stop - buffer);
-    return true;
-}
-
-// An 80-byte name field holding at most 79 bytes of UTF-8, cut at a character boundary.
-bool WriteName79(JRFParser* parser, const BKString& name)
-{
-    char field[80] = {};
-    BKString copy = name;
-    const char* text = copy.GetAscii();
-    size_t n = text ? std::strlen(text) : 0;
-    if (n > 79)
-    {
-        n = 79;
-        while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
-            --n;
-    }
-    if (n > 0)
-        std::memcpy(field, text, n);
-    return parser->Write(field, 80);
-}
-
-// Ends a loaded data section on every way out of a read.
-class SectionGuard
-{
-public:
-    explicit SectionGuard(JRFParser* parser) : m_pParser(parser) {}
-    SectionGuard(const SectionGuard&) = delete;
-    SectionGuard& operator=(const SectionGuard&) = delete;
-    ~SectionGuard() { m_pParser->FinishReadDataBlock(); }
-
-private:
-    JRFParser* m_pParser;
-};
-
-// Uncompressed length of the data section that starts at the current position: the data
-// size, or in compressed files what the size word announces (the position is kept).
-int64_t GetPayloadLimit(JRFParser* parser, int dataSize)
-{
-    if (dataSize <= 0)
-        return 0;
-    if (!parser->IsCompressed())
-        return dataSize;
-    if (dataSize < 4)
-        return 0;
-    JRFFilePosition position = 0;
-    if (!parser->GetFilePosition(position))
-        return 0;
-    const int sizeWord = parser->ReadOneInt();
-    parser->SetFilePosition(position);
-    return sizeWord >= 0 ? sizeWord : static_cast<int64_t>(dataSize) - 4;
-}
-
-// Optional trailing header field: read only while the record holds it.
-int ReadOptionalInt(JRFParser* parser, int headerSize, int fallback)
-{
-    if (static_cast<int64_t>(parser->GetReadCount()) + 4 > headerSize)
-        return fallback;
-    return parser->ReadOneInt();
-}
-
 // Matrix from four groups of three floats: columns 0, 1, 2 and the translation.
 void SetMatrixFromGroups(BKMatrix4& matrix, const float* groups)
 {
@@ -196,32 +26,6 @@ void SetMatrixFromGroups(BKMatrix4& matrix, const float* groups)
 BKString QuotedLine(const char16_t* directive, const BKString& text)
 {
     return BKString(directive) + BKString(u" \"") + text + BKString(u"\"");
-}
-
-bool CheckStepNumber(JRFBlock* block, int n)
-{
-    if (n <= JRFStepBlockBase::kMaxStepNumber)
-        return true;
-    return block->FileError(BKString::Formatted(u"Step number %d too large (at most %d).", n,
-                                                JRFStepBlockBase::kMaxStepNumber));
-}
-
-// Ordered insertion shared by the step blocks here: a repeated number is refused with an
-// error in the block; false only when the list cannot grow.
-bool InsertStep(JRFStepBlockBase* block, BKOArray<JRFResultStep*>& steps, JRFResultStep* step)
-{
-    if (block->GetStepByNumber(step->m_iStepNumber))
-    {
-        block->SetError(BK_LOCATION("JRFStepBlockBase::AddStep()"), 1200, u"Step already defined");
-        delete step;
-        return true;
-    }
-    if (!steps.InsertAt(block->GetStepInsertIndex(step->m_iStepNumber), step))
-    {
-        delete step;
-        return block->SetAllocError(BK_LOCATION("JRFStepBlockBase::AddStep()"));
-    }
-    return true;
 }
 } // namespace
 
@@ -284,14 +88,13 @@ const JRFTransformationMatrixArray* JRFTransformationBlock::GetFaceSetMatrices(i
 
 bool JRFTransformationBlock::ParseBlock()
 {
-    if (!m_pParser || !StoreFilePosition())
-        return false;
-    FreeSteps();
-    m_bDataRead = false;
-    if (!(m_pParser->IsBinary() ? ParseBinary() : ParseText()))
-        return false;
-    m_bParsed = true;
-    return true;
+    return ParseHere(
+        [this]
+        {
+            FreeSteps();
+            m_bDataRead = false;
+            return m_pParser->IsBinary() ? ParseBinary() : ParseText();
+        });
 }
 
 // Steps are counted as the read assigns them: one per "%STEP" line, and one more when matrix
@@ -302,20 +105,13 @@ bool JRFTransformationBlock::ParseText()
     int numSteps = 0;
     bool stepSeen = false;
     m_bWithIDs = false;
-    for (;;)
+    BKString line;
+    while (ReadBlockLine(line))
     {
-        BKString line = m_pParser->ReadLine();
-        if (line.IsEmpty())
-            break;
-        if (StartsWith(line, u'*'))
-        {
-            m_pParser->UnreadLine();
-            break;
-        }
         const int group = m_bWithIDs ? 13 : 12;
-        if (StartsWith(line, u'%'))
+        if (JRFStartsWith(line, u'%'))
         {
-            const BKString word = LineWord(line, 0);
+            const BKString word = JRFLineWord(line, 0);
             const bool known = word == u"%NAME" || word == u"%WITH_ID" || word == u"%NO_ID" ||
                                word == u"%STEP" || word == u"%INDEXEDFACESET" ||
                                word == u"%ELEMENTS" || word == u"%STEPNAME" || word == u"%STEPTIME";
@@ -342,7 +138,7 @@ bool JRFTransformationBlock::ParseText()
         }
         if (!stepSeen && numSteps == 0)
             numSteps = 1;
-        const int words = CountWords(line);
+        const int words = JRFLineWords(line).CountRest();
         if (m_bWithIDs && values % 13 == 0)
         {
             if (words != 1)
@@ -360,18 +156,15 @@ bool JRFTransformationBlock::ParseText()
 
 bool JRFTransformationBlock::ParseBinary()
 {
-    m_pParser->SetReadCount(0);
-    const int headerSize = m_pParser->ReadOneInt();
-    const int dataSize = m_pParser->ReadOneInt();
+    int headerSize = 0;
+    int dataSize = 0;
+    if (!ReadRecordStart(kTransformationHeaderSize, headerSize, dataSize))
+        return false;
     BKString name = m_pParser->ReadC80AsString();
     const int withIDs = m_pParser->ReadOneInt();
     const int numSteps = m_pParser->ReadOneInt();
-    if (m_pParser->HasError())
-        return FileError(u"Error reading the header record");
-    if (!CheckHeaderSize(headerSize, kTransformationHeaderSize))
+    if (!SkipRecordRest(headerSize))
         return false;
-    if (!m_pParser->SkipBytes(static_cast<int64_t>(headerSize) - kTransformationHeaderSize))
-        return FileError(u"Illegal header size found.");
     // Every step record takes at least 96 bytes of the (always raw) data.
     if (numSteps < 0 || numSteps > JRFStepBlockBase::kMaxStepNumber ||
         static_cast<int64_t>(numSteps) * kTransformationStepBytes > dataSize)
@@ -419,22 +212,19 @@ void JRFTransformationBlock::FreeSteps()
 
 bool JRFTransformationBlock::ReadBlock()
 {
-    if (m_bDataRead)
-        return true;
-    if (!m_pParser || !SeekToData())
-        return false;
-    if (!AllocSteps())
-    {
-        FreeSteps();
-        return Error(u"Error allocating memory");
-    }
-    if (!(m_pParser->IsBinary() ? ReadBinary() : ReadText()))
-    {
-        FreeSteps();
-        return false;
-    }
-    m_bDataRead = true;
-    return true;
+    return ReadDataOnce(
+        [this]
+        {
+            if (!AllocSteps())
+            {
+                FreeSteps();
+                return Error(u"Error allocating memory");
+            }
+            if (m_pParser->IsBinary() ? ReadBinary() : ReadText())
+                return true;
+            FreeSteps();
+            return false;
+        });
 }
 
 // The steps follow the rule of the parse: matrices before the first "%STEP" form step 0,
@@ -444,19 +234,12 @@ bool JRFTransformationBlock::ReadText()
     int step = -1;
     bool withIDs = false;
     bool faceSets = false;
-    for (;;)
+    BKString line;
+    while (ReadBlockLine(line))
     {
-        BKString line = m_pParser->ReadLine();
-        if (line.IsEmpty())
-            break;
-        if (StartsWith(line, u'*'))
+        if (JRFStartsWith(line, u'%'))
         {
-            m_pParser->UnreadLine();
-            break;
-        }
-        if (StartsWith(line, u'%'))
-        {
-            const BKString word = LineWord(line, 0);
+            const BKString word = JRFLineWord(line, 0);
             const int target = step < 0 ? 0 : step;
             if (word == u"%WITH_ID")
                 withIDs = true;
@@ -470,14 +253,14 @@ bool JRFTransformationBlock::ReadText()
             {
                 if (++step >= m_iNumSteps)
                     return Error(u"More steps than found when the file was parsed.");
-                m_aStepNumbers[step] = LineWord(line, 1).ToInt(0);
+                m_aStepNumbers[step] = JRFLineIntWord(line, 1);
                 m_aStepNames[step] = BKString(u"");
                 m_aStepTimes[step] = FLT_MAX;
             }
             else if (word == u"%STEPNAME" && target < m_iNumSteps)
                 m_aStepNames[target] = GetQuotedString(line);
             else if (word == u"%STEPTIME" && target < m_iNumSteps)
-                m_aStepTimes[target] = LineWord(line, 1).ToFloat(0.0f);
+                m_aStepTimes[target] = JRFLineWord(line, 1).ToFloat(0.0f);
             continue;
         }
         if (step < 0)
@@ -491,7 +274,7 @@ bool JRFTransformationBlock::ReadText()
             return SetAllocError(BK_LOCATION("JRFTransformationBlock::ReadBlock()"));
         JRFTransformationMatrix& entry = list[index];
         if (withIDs)
-            entry.m_iBlockID = LineWord(line, 0).ToInt(0);
+            entry.m_iBlockID = JRFLineIntWord(line, 0);
         else
         {
             m_pParser->UnreadLine();
@@ -507,8 +290,8 @@ bool JRFTransformationBlock::ReadText()
 
 bool JRFTransformationBlock::ReadBinary()
 {
-    if (!SkipHeader())
-        return FileError(u"Error skipping header");
+    if (!SkipToData())
+        return false;
     const int64_t matrixBytes = m_bWithIDs ? 52 : 48;
     int64_t remaining = m_iDataSize;
     for (int s = 0; s < m_iNumSteps; ++s)
@@ -632,99 +415,89 @@ BKString JRFTransformationResultBlock::GetDescription()
 
 bool JRFTransformationResultBlock::ParseBlock()
 {
-    if (!m_pParser || !StoreFilePosition())
+    return ParseHere([this] { return m_pParser->IsBinary() ? ParseBinary() : ParseText(); });
+}
+
+bool JRFTransformationResultBlock::ParseBinary()
+{
+    int headerSize = 0;
+    int dataSize = 0;
+    if (!ReadRecordStart(kTransformationResultHeaderSize, headerSize, dataSize))
         return false;
-    if (m_pParser->IsBinary())
+    const int ifsID = m_pParser->ReadOneInt();
+    const int elementID = m_pParser->ReadOneInt();
+    if (!SkipRecordRest(headerSize))
+        return false;
+    // The read takes the 12 floats straight from the file.
+    if (dataSize < kTransformationResultDataSize)
+        return FileError(u"Illegal data size found.");
+    m_iIFSBlockID = ifsID;
+    m_iElementBlockID = elementID;
+    return SkipDataAndCheckEnd(dataSize);
+}
+
+bool JRFTransformationResultBlock::ParseText()
+{
+    BKString line;
+    while (ReadBlockLine(line))
     {
-        m_pParser->SetReadCount(0);
-        const int headerSize = m_pParser->ReadOneInt();
-        const int dataSize = m_pParser->ReadOneInt();
-        const int ifsID = m_pParser->ReadOneInt();
-        const int elementID = m_pParser->ReadOneInt();
-        if (m_pParser->HasError())
-            return FileError(u"Error reading the header record");
-        if (!CheckHeaderSize(headerSize, kTransformationResultHeaderSize))
-            return false;
-        if (!m_pParser->SkipBytes(static_cast<int64_t>(headerSize) -
-                                  kTransformationResultHeaderSize))
-            return FileError(u"Illegal header size found.");
-        // The read takes the 12 floats straight from the file.
-        if (dataSize < kTransformationResultDataSize)
-            return FileError(u"Illegal data size found.");
-        m_iIFSBlockID = ifsID;
-        m_iElementBlockID = elementID;
-        if (!SkipDataAndCheckEnd(dataSize))
-            return false;
+        if (!JRFStartsWith(line, u'%'))
+            continue;
+        const BKString word = JRFLineWord(line, 0);
+        if (word == u"%IFS_BLOCK_ID")
+            m_iIFSBlockID = GetReferenceID(line);
+        else if (word == u"%ELEMENT_BLOCK_ID")
+            m_iElementBlockID = GetReferenceID(line);
+        else
+            m_pParser->Warning(u"Unknown Identifier found in transformation result block.");
     }
-    else
-    {
-        for (;;)
-        {
-            BKString line = m_pParser->ReadLine();
-            if (line.IsEmpty())
-                break;
-            if (StartsWith(line, u'*'))
-            {
-                m_pParser->UnreadLine();
-                break;
-            }
-            if (!StartsWith(line, u'%'))
-                continue;
-            const BKString word = LineWord(line, 0);
-            if (word == u"%IFS_BLOCK_ID")
-                m_iIFSBlockID = GetReferenceID(line);
-            else if (word == u"%ELEMENT_BLOCK_ID")
-                m_iElementBlockID = GetReferenceID(line);
-            else
-                m_pParser->Warning(u"Unknown Identifier found in transformation result block.");
-        }
-    }
-    m_bParsed = true;
     return true;
 }
 
 bool JRFTransformationResultBlock::ReadBlock()
 {
-    if (m_bDataRead)
-        return true;
-    if (!m_pParser || !SeekToData())
-        return false;
-    if (!SkipHeader())
-        return FileError(u"Error skipping header");
-    if (!m_pMatrix)
-    {
-        m_pMatrix = new (std::nothrow) BKMatrix4;
-        if (!m_pMatrix)
-            return SetAllocError(BK_LOCATION("JRFTransformationResultBlock::ReadBlock()"));
-    }
-    float groups[12] = {};
-    if (m_pParser->IsBinary())
-    {
-        if (!m_pParser->ReadFloats(groups, 12))
+    return ReadDataOnce(
+        [this]
         {
-            FreeBlock();
-            return FileError(u"Error reading the matrix");
-        }
-    }
-    else
-    {
-        for (int k = 0; k < 4; ++k)
-        {
-            BKString line = m_pParser->ReadLine();
-            // A block that ends before its four lines would read the next block's lines.
-            if (line.IsEmpty() || StartsWith(line, u'*') || StartsWith(line, u'%'))
+            if (!SkipToData())
+                return false;
+            if (!m_pMatrix)
             {
-                if (!line.IsEmpty())
-                    m_pParser->UnreadLine();
-                FreeBlock();
-                return FileError(u"The matrix needs four lines of three values.");
+                m_pMatrix = new (std::nothrow) BKMatrix4;
+                if (!m_pMatrix)
+                    return SetAllocError(BK_LOCATION("JRFTransformationResultBlock::ReadBlock()"));
             }
-            for (int c = 0; c < 3; ++c)
-                groups[3 * k + c] = LineWord(line, c).ToFloat(0.0f);
+            float groups[12] = {};
+            if (!(m_pParser->IsBinary() ? ReadMatrixBinary(groups) : ReadMatrixText(groups)))
+            {
+                FreeBlock();
+                return false;
+            }
+            SetMatrixFromGroups(*m_pMatrix, groups);
+            return true;
+        });
+}
+
+bool JRFTransformationResultBlock::ReadMatrixBinary(float* groups)
+{
+    return m_pParser->ReadFloats(groups, 12) || FileError(u"Error reading the matrix");
+}
+
+bool JRFTransformationResultBlock::ReadMatrixText(float* groups)
+{
+    for (int k = 0; k < 4; ++k)
+    {
+        const BKString line = m_pParser->ReadLine();
+        // A block that ends before its four lines would read the next block's lines.
+        if (line.IsEmpty() || JRFStartsWith(line, u'*') || JRFStartsWith(line, u'%'))
+        {
+            if (!line.IsEmpty())
+                m_pParser->UnreadLine();
+            return FileError(u"The matrix needs four lines of three values.");
         }
+        for (int c = 0; c < 3; ++c)
+            groups[3 * k + c] = JRFLineWord(line, c).ToFloat(0.0f);
     }
-    SetMatrixFromGroups(*m_pMatrix, groups);
-    m_bDataRead = true;
     return true;
 }
 
@@ -777,67 +550,11 @@ bool JRFTransformationResultBlock::FreeBlock()
 // ---------------------------------------------------------------------------------------
 // Transformation step block
 
-namespace
-{
-constexpr int kKavrioTransformationMinHeaderSize = 92;
-constexpr int kKavrioTransformationHeaderSize = 100;
-// Step number, name, time, id count (and the state id when stored).
-constexpr int kKavrioTransformationStepBytes = 92;
-} // namespace
-
 JRFKavrioTransformationBlock::JRFKavrioTransformationBlock(JRFParser* parser, int blockID)
-    : JRFStepBlockBase(parser, blockID)
+    : JRFKavrioResultStepBlock(parser, blockID)
 {
     SetClassName("JRFKavrioTransformationBlock");
     m_iBlockType = JRF_KAVRIOTRANSFORMATION;
-}
-
-JRFKavrioTransformationBlock::~JRFKavrioTransformationBlock()
-{
-    DeleteSteps();
-}
-
-void JRFKavrioTransformationBlock::DeleteSteps()
-{
-    for (int i = 0; i < m_apSteps.GetCount(); ++i)
-        delete m_apSteps[i];
-    m_apSteps.SetSize(0);
-}
-
-void JRFKavrioTransformationBlock::FreeBlockIDs()
-{
-    for (int i = 0; i < m_apSteps.GetCount(); ++i)
-        m_apSteps[i]->m_aBlockIDs.Free();
-}
-
-void JRFKavrioTransformationBlock::AddStep(JRFResultStep* step)
-{
-    if (step)
-        InsertStep(this, m_apSteps, step);
-}
-
-bool JRFKavrioTransformationBlock::AddNewStep(int number, int stateID)
-{
-    JRFResultStep* step = new (std::nothrow) JRFResultStep;
-    if (!step)
-        return SetAllocError(BK_LOCATION("JRFKavrioTransformationBlock::ParseBlock()"));
-    step->m_iStepNumber = number;
-    step->m_iStateID = stateID;
-    return InsertStep(this, m_apSteps, step);
-}
-
-int JRFKavrioTransformationBlock::GetNumResultBlockIDs(int i) const
-{
-    const int k = FindStepIndex(i);
-    return k < 0 ? -1 : m_apSteps[k]->m_aBlockIDs.GetCount();
-}
-
-int JRFKavrioTransformationBlock::GetResultBlockID(int i, int j) const
-{
-    const int k = FindStepIndex(i);
-    if (k < 0 || j < 0 || j >= m_apSteps[k]->m_aBlockIDs.GetCount())
-        return -1;
-    return m_apSteps[k]->m_aBlockIDs[j];
 }
 
 BKString JRFKavrioTransformationBlock::GetDescription()
@@ -862,236 +579,33 @@ BKString JRFKavrioTransformationBlock::GetDescription()
     return text;
 }
 
-bool JRFKavrioTransformationBlock::ParseBlock()
+int JRFKavrioTransformationBlock::ParseDirective(const BKString& word, const BKString& line)
 {
-    if (!m_pParser || !StoreFilePosition())
-        return false;
-    DeleteSteps();
-    m_bDataRead = false;
-    if (!(m_pParser->IsBinary() ? ParseBinary() : ParseText()))
-    {
-        DeleteSteps();
-        return false;
-    }
-    m_bParsed = true;
-    return true;
+    if (word != u"%DESCRIPTION")
+        return 0;
+    m_sDescription = GetQuotedString(line);
+    return 1;
 }
 
-bool JRFKavrioTransformationBlock::ParseText()
+void JRFKavrioTransformationBlock::ReadHeaderFields(int headerSize)
 {
-    m_iFirstStepNumber = 1;
-    if (!AddNewStep(1, 1))
-        return false;
-    bool idSeen = false;
-    for (;;)
-    {
-        BKString line = m_pParser->ReadLine();
-        if (line.IsEmpty())
-            return true;
-        if (StartsWith(line, u'*'))
-        {
-            m_pParser->UnreadLine();
-            return true;
-        }
-        if (!StartsWith(line, u'%'))
-        {
-            idSeen = true;
-            continue;
-        }
-        const BKString word = LineWord(line, 0);
-        if (word == u"%NAME")
-            m_sName = GetQuotedString(line);
-        else if (word == u"%DESCRIPTION")
-            m_sDescription = GetQuotedString(line);
-        else if (word == u"%RESULT_ID")
-            m_iResultID = GetReferenceID(line);
-        else if (word == u"%STEP")
-        {
-            const int n = LineWord(line, 1).ToInt(0);
-            if (!CheckStepNumber(this, n))
-                return false;
-            if (!idSeen)
-            {
-                // Before the first id line "%STEP" names the first (and only) record.
-                m_apSteps[0]->m_iStepNumber = n;
-                m_apSteps[0]->m_iStateID = n;
-                m_iFirstStepNumber = n;
-            }
-            else if (!AddNewStep(n, n))
-                return false;
-        }
-        else if (word != u"%STEPNAME" && word != u"%STEPTIME")
-            return FileError(u"Illegal directive found.");
-    }
+    m_iResultID = ReadOptionalInt(headerSize, -1);
+    m_bStateIDsStored = ReadOptionalInt(headerSize, 0) != 0;
 }
 
-bool JRFKavrioTransformationBlock::ParseBinary()
+bool JRFKavrioTransformationBlock::WriteHeaderFields()
 {
-    m_pParser->SetReadCount(0);
-    const int headerSize = m_pParser->ReadOneInt();
-    const int dataSize = m_pParser->ReadOneInt();
-    if (m_pParser->HasError())
-        return FileError(u"Error reading the header record");
-    if (!CheckHeaderSize(headerSize, kKavrioTransformationMinHeaderSize))
-        return false;
-    BKString name = m_pParser->ReadC80AsString();
-    const int numSteps = m_pParser->ReadOneInt();
-    const int resultID = ReadOptionalInt(m_pParser, headerSize, -1);
-    const int stateIDs = ReadOptionalInt(m_pParser, headerSize, 0);
-    if (m_pParser->HasError())
-        return FileError(u"Error reading the header record");
-    if (!m_pParser->SkipBytes(static_cast<int64_t>(headerSize) - m_pParser->GetReadCount()))
-        return FileError(u"Illegal header size found.");
-    m_bStateIDsStored = stateIDs != 0;
-    const int64_t stepBytes = kKavrioTransformationStepBytes + (m_bStateIDsStored ? 4 : 0);
-    if (numSteps < 0 || numSteps > kMaxStepNumber || dataSize < 0 ||
-        static_cast<int64_t>(numSteps) * stepBytes > GetPayloadLimit(m_pParser, dataSize))
-        return FileError(
-            BKString::Formatted(u"Number of steps (%d) does not fit the data section.", numSteps));
-    name.Trim();
-    m_sName = name;
-    m_iResultID = resultID;
-    if (numSteps > 0 && !m_apSteps.SetSize(numSteps))
-        return SetAllocError(BK_LOCATION("JRFKavrioTransformationBlock::ParseBlock()"));
-    for (int i = 0; i < numSteps; ++i)
-    {
-        m_apSteps[i] = new (std::nothrow) JRFResultStep;
-        if (!m_apSteps[i])
-            return SetAllocError(BK_LOCATION("JRFKavrioTransformationBlock::ParseBlock()"));
-        m_apSteps[i]->m_iStepNumber = i + 1;
-    }
-    return SkipDataAndCheckEnd(dataSize);
+    return m_pParser->Write(m_iResultID) && m_pParser->Write(1);
 }
 
-bool JRFKavrioTransformationBlock::ReadBlock()
+void JRFKavrioTransformationBlock::WriteTextDirectives()
 {
-    if (m_bDataRead)
-        return true;
-    if (!m_pParser || !SeekToData())
-        return false;
-    if (GetNumSteps() == 0)
-        return Error(u"No steps in transformation step block (*KAVRIOTRANSFORMATION)");
-    FreeBlockIDs();
-    if (!(m_pParser->IsBinary() ? ReadBinary() : ReadText()))
-    {
-        FreeBlockIDs();
-        return false;
-    }
-    m_bDataRead = true;
-    return true;
-}
-
-// The ids go to the record that the parse made for their "%STEP" line, found by its number
-// (the parse keeps the records sorted). A group whose number repeats an earlier one was
-// refused by the parse; its lines are passed over.
-bool JRFKavrioTransformationBlock::ReadText()
-{
-    int current = m_iFirstStepNumber;
-    bool idSeen = false;
-    bool skipping = false;
-    BKIntArray seen;
-    BKIntArray scratch;
-    int64_t total = 0;
-    for (;;)
-    {
-        BKString line = m_pParser->ReadLine();
-        if (line.IsEmpty())
-            break;
-        if (StartsWith(line, u'*'))
-        {
-            m_pParser->UnreadLine();
-            break;
-        }
-        if (StartsWith(line, u'%'))
-        {
-            const BKString word = LineWord(line, 0);
-            // Before the first id line every "%STEP" names the first record.
-            if (word == u"%STEP" && idSeen)
-            {
-                current = LineWord(line, 1).ToInt(0);
-                bool added = false;
-                if (!seen.InsertSortedUnique(current, &added))
-                    return SetAllocError(BK_LOCATION("JRFKavrioTransformationBlock::ReadBlock()"));
-                skipping = !added;
-            }
-            else if ((word == u"%STEPNAME" || word == u"%STEPTIME") && !skipping)
-            {
-                JRFStep* step = GetStepByNumber(current);
-                if (!step)
-                    return Error(u"Step not found when the file was parsed.");
-                if (word == u"%STEPNAME")
-                    step->m_sStepName = GetQuotedString(line);
-                else
-                    step->m_fStepTime = LineWord(line, 1).ToFloat(0.0f);
-            }
-            continue;
-        }
-        if (!idSeen)
-        {
-            idSeen = true;
-            if (!seen.Add(current))
-                return SetAllocError(BK_LOCATION("JRFKavrioTransformationBlock::ReadBlock()"));
-        }
-        BKIntArray* ids = &scratch;
-        if (!skipping)
-        {
-            const int index = GetStepIndex(current);
-            if (index < 0)
-                return Error(u"Step not found when the file was parsed.");
-            ids = &m_apSteps[index]->m_aBlockIDs;
-        }
-        else
-            scratch.SetCount(0);
-        const int before = ids->GetCount();
-        m_pParser->UnreadLine();
-        if (!ReadIDList(*ids))
-            return false;
-        total += ids->GetCount() - before;
-        if (total > kMaxIDListLength)
-            return FileError(
-                BKString::Formatted(u"Too many ids in list (more than %d).", kMaxIDListLength));
-    }
-    return !m_pParser->HasError() || FileError(u"Error reading the block ids");
-}
-
-bool JRFKavrioTransformationBlock::ReadBinary()
-{
-    if (!SkipHeader())
-        return FileError(u"Error skipping header");
-    if (!m_pParser->StartReadDataBlock(m_iDataSize))
-    {
-        if (m_pParser->HasError())
-            return FileError(u"Error reading the data section");
-        return SetAllocError(BK_LOCATION("JRFKavrioTransformationBlock::ReadBlock()"));
-    }
-    SectionGuard guard(m_pParser);
-    for (int i = 0; i < GetNumSteps(); ++i)
-    {
-        JRFResultStep* step = m_apSteps[i];
-        const int number = m_pParser->ReadOneInt();
-        BKString name = m_pParser->ReadC80AsString();
-        const float time = m_pParser->ReadOneFloat();
-        const int n = m_pParser->ReadOneInt();
-        const int stateID = m_bStateIDsStored ? m_pParser->ReadOneInt() : number;
-        if (m_pParser->HasError())
-            return FileError(u"Error reading a step record");
-        if (!CheckStepNumber(this, number))
-            return false;
-        step->m_iStepNumber = number;
-        step->m_sStepName = name;
-        step->m_fStepTime = time;
-        step->m_iStateID = stateID < 0 ? number : stateID;
-        if (n < 0 || static_cast<int64_t>(n) * 4 > m_pParser->GetAvailableBytes())
-            return FileError(BKString::Formatted(
-                u"Number of block ids (%d) of step %d does not fit the data section.", n, number));
-        if (n > 0)
-        {
-            if (!ReadData(step->m_aBlockIDs, 1, n, nullptr))
-                return false;
-            step->m_aBlockIDs.SetCount(n);
-        }
-    }
-    return true;
+    if (!m_sName.IsBlank())
+        m_pParser->WriteLine(QuotedLine(u"%NAME", m_sName));
+    if (!m_sDescription.IsBlank())
+        m_pParser->WriteLine(QuotedLine(u"%DESCRIPTION", m_sDescription));
+    if (m_iResultID >= 0)
+        m_pParser->WriteLine(BKString(u"%RESULT_ID #") + m_iResultID);
 }
 
 bool JRFKavrioTransformationBlock::ResolveReferences()
@@ -1110,85 +624,6 @@ bool JRFKavrioTransformationBlock::ResolveReferences()
                     u"in file. Referenced in step %d",
                     step->m_aBlockIDs[k], step->m_iStepNumber));
     }
-    return true;
-}
-
-bool JRFKavrioTransformationBlock::WriteBlock()
-{
-    if (!m_pParser)
-        return false;
-    if (GetNumSteps() == 0)
-        return Error(u"No steps in block");
-    if (!WriteBlockHeader())
-        return Error(u"Error writing the header");
-    if (!(m_pParser->IsBinary() ? WriteBinary() : WriteText()))
-        return false;
-    return WriteBlockEnd() || FileError(u"Error writing the block end");
-}
-
-bool JRFKavrioTransformationBlock::WriteText()
-{
-    if (!m_sName.IsBlank())
-        m_pParser->WriteLine(QuotedLine(u"%NAME", m_sName));
-    if (!m_sDescription.IsBlank())
-        m_pParser->WriteLine(QuotedLine(u"%DESCRIPTION", m_sDescription));
-    if (m_iResultID >= 0)
-        m_pParser->WriteLine(BKString(u"%RESULT_ID #") + m_iResultID);
-    for (int i = 0; i < GetNumSteps(); ++i)
-    {
-        const JRFResultStep* step = m_apSteps[i];
-        m_pParser->WriteLine(BKString(u"%STEP ") + step->m_iStepNumber);
-        if (!step->m_sStepName.IsBlank())
-            m_pParser->WriteLine(QuotedLine(u"%STEPNAME", step->m_sStepName));
-        if (step->HasStepTime())
-            m_pParser->WriteLine(
-                BKString(u"%STEPTIME ") +
-                BKString::Formatted(u"%g", static_cast<double>(step->m_fStepTime)));
-        if (step->m_aBlockIDs.GetCount() > 0)
-            WriteIDList(step->m_aBlockIDs);
-    }
-    return !m_pParser->HasError() || FileError(u"Error writing data block to file");
-}
-
-bool JRFKavrioTransformationBlock::WriteBinary()
-{
-    int64_t length = 0;
-    for (int i = 0; i < GetNumSteps(); ++i)
-        length += kKavrioTransformationStepBytes + 4 +
-                  4 * static_cast<int64_t>(m_apSteps[i]->m_aBlockIDs.GetCount());
-    if (length > INT_MAX)
-        return Error(u"Too many block ids to write");
-    if (!m_pParser->StartWriteDataBlock(static_cast<int>(length)))
-        return SetAllocError(BK_LOCATION("JRFKavrioTransformationBlock::WriteBlock()"));
-    for (int i = 0; i < GetNumSteps(); ++i)
-    {
-        const JRFResultStep* step = m_apSteps[i];
-        m_pParser->Write(step->m_iStepNumber);
-        WriteName79(m_pParser, step->m_sStepName);
-        m_pParser->Write(step->m_fStepTime);
-        m_pParser->Write(step->m_aBlockIDs.GetCount());
-        m_pParser->Write(step->m_iStateID);
-        for (int k = 0; k < step->m_aBlockIDs.GetCount(); ++k)
-            m_pParser->Write(step->m_aBlockIDs[k]);
-    }
-    int dataSize = 0;
-    if (!m_pParser->FinishWriteDataBlock(dataSize))
-        return FileError(u"Error writing data block to file");
-    m_pParser->Write(kKavrioTransformationHeaderSize);
-    m_pParser->Write(dataSize);
-    WriteName79(m_pParser, m_sName);
-    m_pParser->Write(GetNumSteps());
-    m_pParser->Write(m_iResultID);
-    m_pParser->Write(1);
-    if (m_pParser->HasError() || !m_pParser->WriteDataBlock())
-        return FileError(u"Error writing data block to file");
-    return true;
-}
-
-bool JRFKavrioTransformationBlock::FreeBlock()
-{
-    FreeBlockIDs();
-    m_bDataRead = false;
     return true;
 }
 
@@ -1288,30 +723,22 @@ bool JRFPositionResultBlock::AllocResults(int n, bool withItemReferences)
 
 bool JRFPositionResultBlock::ParseBlock()
 {
-    if (!m_pParser || !StoreFilePosition())
-        return false;
-    FreeResults();
-    m_bDataRead = false;
-    if (!(m_pParser->IsBinary() ? ParseBinary() : ParseText()))
-        return false;
-    m_bParsed = true;
-    return true;
+    return ParseHere(
+        [this]
+        {
+            FreeResults();
+            m_bDataRead = false;
+            return m_pParser->IsBinary() ? ParseBinary() : ParseText();
+        });
 }
 
 bool JRFPositionResultBlock::ParseText()
 {
     int numResults = 0;
-    for (;;)
+    BKString line;
+    while (ReadBlockLine(line))
     {
-        BKString line = m_pParser->ReadLine();
-        if (line.IsEmpty())
-            break;
-        if (StartsWith(line, u'*'))
-        {
-            m_pParser->UnreadLine();
-            break;
-        }
-        if (!StartsWith(line, u'%'))
+        if (!JRFStartsWith(line, u'%'))
         {
             if (numResults == INT_MAX)
                 return FileError(u"Too many results in block.");
@@ -1319,10 +746,10 @@ bool JRFPositionResultBlock::ParseText()
             continue;
         }
         int wordEnd = 0;
-        const BKString word = LineWord(line, 0, &wordEnd);
+        const BKString word = JRFLineWord(line, 0, &wordEnd);
         if (word == u"%DIMENSION")
         {
-            const int dimension = LineWord(line, 1).ToInt(0);
+            const int dimension = JRFLineIntWord(line, 1);
             if (dimension != 1 && dimension != 3)
                 return FileError(u"Wrong number of dimensions. Only 1 and 3 accepted");
             m_iDimension = dimension;
@@ -1357,7 +784,7 @@ bool JRFPositionResultBlock::ParseText()
             for (int c = 0; c < 3; ++c)
             {
                 int value = 0;
-                if (!ScanInt(p, end, value))
+                if (!JRFScanInt(p, end, value))
                     break;
                 m_aucVectorColor[c] = static_cast<uint8_t>(value);
             }
@@ -1371,58 +798,51 @@ bool JRFPositionResultBlock::ParseText()
 
 bool JRFPositionResultBlock::ParseBinary()
 {
-    m_pParser->SetReadCount(0);
-    int fields[12];
+    int headerSize = 0;
+    int dataSize = 0;
+    if (!ReadRecordStart(kPositionResultHeaderSize, headerSize, dataSize))
+        return false;
+    // Dimension, map-to type and block, id mapping, the two global flags, the number of
+    // results and the vector color.
+    int fields[10];
     for (int& field : fields)
         field = m_pParser->ReadOneInt();
     const float scalingFactor = m_pParser->ReadOneFloat();
-    if (m_pParser->HasError())
-        return FileError(u"Error reading the header record");
-    const int headerSize = fields[0];
-    const int dataSize = fields[1];
-    if (!CheckHeaderSize(headerSize, kPositionResultHeaderSize))
+    if (!SkipRecordRest(headerSize))
         return false;
-    if (!m_pParser->SkipBytes(static_cast<int64_t>(headerSize) - kPositionResultHeaderSize))
-        return FileError(u"Illegal header size found.");
-    const int dimension = fields[2];
+    const int dimension = fields[0];
     if (dimension != 1 && dimension != 3)
         return FileError(u"Wrong number of dimensions. Only 1 and 3 accepted");
-    const int idMapping = fields[5];
-    const int numResults = fields[8];
+    const int idMapping = fields[3];
+    const int numResults = fields[6];
     const bool references = idMapping == MAP_ID || idMapping == MAP_INDEX;
     if (numResults < 0 || dataSize < 0 ||
-        numResults * PositionRecordBytes(dimension, references) >
-            GetPayloadLimit(m_pParser, dataSize))
+        numResults * PositionRecordBytes(dimension, references) > GetPayloadLimit(dataSize))
         return FileError(BKString::Formatted(
             u"Number of results (%d) does not fit the data section.", numResults));
     m_iDimension = dimension;
-    m_iMapToType = fields[3];
-    m_iMapToBlockID = fields[4];
+    m_iMapToType = fields[1];
+    m_iMapToBlockID = fields[2];
     m_iIDMapping = idMapping;
-    m_bGlobalPositions = fields[6] == 1;
-    m_bGlobalResults = fields[7] == 1;
+    m_bGlobalPositions = fields[4] == 1;
+    m_bGlobalResults = fields[5] == 1;
     m_iNumResults = numResults;
     for (int c = 0; c < 3; ++c)
-        m_aucVectorColor[c] = static_cast<uint8_t>(fields[9 + c] & 0xFF);
+        m_aucVectorColor[c] = static_cast<uint8_t>(fields[7 + c] & 0xFF);
     m_fScalingFactor = scalingFactor;
     return SkipDataAndCheckEnd(dataSize);
 }
 
 bool JRFPositionResultBlock::ReadBlock()
 {
-    if (m_bDataRead)
-        return true;
-    if (!m_pParser || !SeekToData())
-        return false;
-    if (!SkipHeader())
-        return FileError(u"Error skipping header");
-    if (!(m_pParser->IsBinary() ? ReadBinary() : ReadText()))
-    {
-        FreeResults();
-        return false;
-    }
-    m_bDataRead = true;
-    return true;
+    return ReadDataOnce(
+        [this]
+        {
+            if (SkipToData() && (m_pParser->IsBinary() ? ReadBinary() : ReadText()))
+                return true;
+            FreeResults();
+            return false;
+        });
 }
 
 // Result lines are taken as the parse counted them (directive lines among them are passed
@@ -1442,12 +862,12 @@ bool JRFPositionResultBlock::ReadText()
         BKString line = m_pParser->ReadLine();
         if (line.IsEmpty())
             break;
-        if (StartsWith(line, u'*'))
+        if (JRFStartsWith(line, u'*'))
         {
             m_pParser->UnreadLine();
             break;
         }
-        if (StartsWith(line, u'%'))
+        if (JRFStartsWith(line, u'%'))
             continue;
         const char16_t* p = line.GetText();
         const char16_t* end = p + line.GetLength();
@@ -1455,15 +875,15 @@ bool JRFPositionResultBlock::ReadText()
         float v[7] = {};
         int arrow = JRF_NORMAL_ARROW;
         int scanned = 0;
-        if (!references || ScanInt(p, end, reference))
+        if (!references || JRFScanInt(p, end, reference))
         {
             scanned = references ? 1 : 0;
             const int floats = m_iDimension == 1 ? 4 : 6;
             int k = 0;
-            while (k < floats && ScanFloat(p, end, v[k]))
+            while (k < floats && JRFScanFloat(p, end, v[k]))
                 ++k;
             scanned += k;
-            if (k == floats && m_iDimension == 3 && ScanInt(p, end, arrow))
+            if (k == floats && m_iDimension == 3 && JRFScanInt(p, end, arrow))
                 ++scanned;
         }
         if (scanned < required)
@@ -1486,13 +906,9 @@ bool JRFPositionResultBlock::ReadText()
 bool JRFPositionResultBlock::ReadBinary()
 {
     int sectionLength = 0;
-    if (!m_pParser->StartReadDataBlock(m_iDataSize, &sectionLength))
-    {
-        if (m_pParser->HasError())
-            return FileError(u"Error reading the data section");
-        return SetAllocError(BK_LOCATION("JRFPositionResultBlock::ReadBlock()"));
-    }
-    SectionGuard guard(m_pParser);
+    if (!LoadDataSection(&sectionLength))
+        return false;
+    JRFDataSectionGuard guard(m_pParser);
     const int n = m_iNumResults;
     if (n <= 0)
         return true;
@@ -1714,8 +1130,8 @@ bool JRFKavrioPositionResultBlock::AllocSteps()
 
 void JRFKavrioPositionResultBlock::AddStep(JRFResultStep* step)
 {
-    if (step)
-        InsertStep(this, m_apSteps, step);
+    if (step && InsertStep(m_apSteps, step) == 0)
+        RefuseRepeatedStep();
 }
 
 int JRFKavrioPositionResultBlock::FindStep(int i, const BKIntArray** ids) const
@@ -1755,15 +1171,14 @@ int JRFKavrioPositionResultBlock::GetResultBlockID(int i, int j) const
 
 bool JRFKavrioPositionResultBlock::ParseBlock()
 {
-    if (!m_pParser || !StoreFilePosition())
-        return false;
-    FreeSteps();
-    m_aIDCounts.Free();
-    m_bDataRead = false;
-    if (!(m_pParser->IsBinary() ? ParseBinary() : ParseText()))
-        return false;
-    m_bParsed = true;
-    return true;
+    return ParseHere(
+        [this]
+        {
+            FreeSteps();
+            m_aIDCounts.Free();
+            m_bDataRead = false;
+            return m_pParser->IsBinary() ? ParseBinary() : ParseText();
+        });
 }
 
 bool JRFKavrioPositionResultBlock::ParseText()
@@ -1773,17 +1188,10 @@ bool JRFKavrioPositionResultBlock::ParseText()
         return Error(u"Error Allocation memory");
     int64_t total = 0;
     bool idSeen = false;
-    for (;;)
+    BKString line;
+    while (ReadBlockLine(line))
     {
-        BKString line = m_pParser->ReadLine();
-        if (line.IsEmpty())
-            break;
-        if (StartsWith(line, u'*'))
-        {
-            m_pParser->UnreadLine();
-            break;
-        }
-        if (!StartsWith(line, u'%'))
+        if (!JRFStartsWith(line, u'%'))
         {
             idSeen = true;
             const int n = CountIDs(line);
@@ -1795,7 +1203,7 @@ bool JRFKavrioPositionResultBlock::ParseText()
             counts[counts.GetCount() - 1] += n;
             continue;
         }
-        const BKString word = LineWord(line, 0);
+        const BKString word = JRFLineWord(line, 0);
         if (word == u"%NAME")
             m_sName = GetQuotedString(line);
         else if (word == u"%DESCRIPTION")
@@ -1829,21 +1237,17 @@ bool JRFKavrioPositionResultBlock::ParseText()
 
 bool JRFKavrioPositionResultBlock::ParseBinary()
 {
-    m_pParser->SetReadCount(0);
-    const int headerSize = m_pParser->ReadOneInt();
-    const int dataSize = m_pParser->ReadOneInt();
+    int headerSize = 0;
+    int dataSize = 0;
+    if (!ReadRecordStart(kKavrioPositionHeaderSize, headerSize, dataSize))
+        return false;
     const int resultID = m_pParser->ReadOneInt();
     BKString name = m_pParser->ReadC80AsString();
     const int numSteps = m_pParser->ReadOneInt();
-    if (m_pParser->HasError())
-        return FileError(u"Error reading the header record");
-    if (!CheckHeaderSize(headerSize, kKavrioPositionHeaderSize))
+    if (!SkipRecordRest(headerSize))
         return false;
-    if (!m_pParser->SkipBytes(static_cast<int64_t>(headerSize) - kKavrioPositionHeaderSize))
-        return FileError(u"Illegal header size found.");
     if (numSteps < 0 || numSteps > kMaxStepNumber || dataSize < 0 ||
-        static_cast<int64_t>(numSteps) * kKavrioPositionStepBytes >
-            GetPayloadLimit(m_pParser, dataSize))
+        static_cast<int64_t>(numSteps) * kKavrioPositionStepBytes > GetPayloadLimit(dataSize))
         return FileError(
             BKString::Formatted(u"Number of steps (%d) does not fit the data section.", numSteps));
     name.Trim();
@@ -1855,17 +1259,14 @@ bool JRFKavrioPositionResultBlock::ParseBinary()
 
 bool JRFKavrioPositionResultBlock::ReadBlock()
 {
-    if (m_bDataRead)
-        return true;
-    if (!m_pParser || !SeekToData())
-        return false;
-    if (!(m_pParser->IsBinary() ? ReadBinary() : ReadText()))
-    {
-        FreeSteps();
-        return false;
-    }
-    m_bDataRead = true;
-    return true;
+    return ReadDataOnce(
+        [this]
+        {
+            if (m_pParser->IsBinary() ? ReadBinary() : ReadText())
+                return true;
+            FreeSteps();
+            return false;
+        });
 }
 
 // Steps follow the rule of the parse: "%STEP" lines before the first id line describe the
@@ -1894,31 +1295,24 @@ bool JRFKavrioPositionResultBlock::ReadText()
     int step = 0;
     bool idSeen = false;
     BKIntArray run;
-    for (;;)
+    BKString line;
+    while (ReadBlockLine(line))
     {
-        BKString line = m_pParser->ReadLine();
-        if (line.IsEmpty())
-            break;
-        if (StartsWith(line, u'*'))
+        if (JRFStartsWith(line, u'%'))
         {
-            m_pParser->UnreadLine();
-            break;
-        }
-        if (StartsWith(line, u'%'))
-        {
-            const BKString word = LineWord(line, 0);
+            const BKString word = JRFLineWord(line, 0);
             if (word == u"%STEP")
             {
                 if (idSeen && ++step >= n)
                     return Error(u"More steps than found when the file was parsed.");
-                m_aStepNumbers[step] = LineWord(line, 1).ToInt(0);
+                m_aStepNumbers[step] = JRFLineIntWord(line, 1);
                 m_aStepNames[step] = BKString(u"");
                 m_aStepTimes[step] = FLT_MAX;
             }
             else if (word == u"%STEPNAME")
                 m_aStepNames[step] = GetQuotedString(line);
             else if (word == u"%STEPTIME")
-                m_aStepTimes[step] = LineWord(line, 1).ToFloat(0.0f);
+                m_aStepTimes[step] = JRFLineWord(line, 1).ToFloat(0.0f);
             continue;
         }
         idSeen = true;
@@ -1944,16 +1338,10 @@ bool JRFKavrioPositionResultBlock::ReadText()
 
 bool JRFKavrioPositionResultBlock::ReadBinary()
 {
-    if (!SkipHeader())
-        return FileError(u"Error skipping header");
     int sectionLength = 0;
-    if (!m_pParser->StartReadDataBlock(m_iDataSize, &sectionLength))
-    {
-        if (m_pParser->HasError())
-            return FileError(u"Error reading the data section");
-        return SetAllocError(BK_LOCATION("JRFKavrioPositionResultBlock::ReadBlock()"));
-    }
-    SectionGuard guard(m_pParser);
+    if (!SkipToData() || !LoadDataSection(&sectionLength))
+        return false;
+    JRFDataSectionGuard guard(m_pParser);
     const int n = m_iNumSteps;
     if (static_cast<int64_t>(n) * kKavrioPositionStepBytes > m_pParser->GetAvailableBytes())
         return FileError(
@@ -2087,7 +1475,7 @@ bool JRFKavrioPositionResultBlock::WriteBinary()
         const StepView step = view(s);
         const int count = step.ids ? step.ids->GetCount() : 0;
         m_pParser->Write(step.number);
-        WriteName79(m_pParser, *step.name);
+        WriteName80(*step.name);
         m_pParser->Write(step.time);
         m_pParser->Write(count);
         for (int k = 0; k < count; ++k)
@@ -2099,7 +1487,7 @@ bool JRFKavrioPositionResultBlock::WriteBinary()
     m_pParser->Write(kKavrioPositionHeaderSize);
     m_pParser->Write(dataSize);
     m_pParser->Write(m_iResultID);
-    WriteName79(m_pParser, m_sName);
+    WriteName80(m_sName);
     m_pParser->Write(n);
     if (m_pParser->HasError() || !m_pParser->WriteDataBlock())
         return FileError(u"Error writing data block to file");

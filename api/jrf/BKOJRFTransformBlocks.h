@@ -91,64 +91,35 @@ public:
     BKMatrix4* m_pMatrix = nullptr;
     int32_t m_iIFSBlockID = -1;
     int32_t m_iElementBlockID = -1;
-};
-
-// "*KAVRIOTRANSFORMATION": per step the *TRANSFORMATIONRESULT blocks that apply.
-class JRFKavrioTransformationBlock : public JRFStepBlockBase
-{
-public:
-    JRFKavrioTransformationBlock(JRFParser* parser, int blockID);
-    ~JRFKavrioTransformationBlock() override;
-
-    BKString GetDescription() override;
-    bool ResolveReferences() override;
-    bool ParseBlock() override;
-    bool ReadBlock() override;
-    bool WriteBlock() override;
-    int GetNumEntries() override { return GetNumSteps(); }
-    bool FreeBlock() override;
-
-    int GetNumSteps() const override { return m_apSteps.GetCount(); }
-    JRFResultStep* GetStep(int i) const override { return m_apSteps[i]; }
-    JRFResultStep* GetStepInfo(int i) const override { return m_apSteps[i]; }
-
-    // Takes ownership; a record whose number exists already is deleted with error 1200
-    // "Step already defined". Otherwise inserted in step-number order.
-    void AddStep(JRFResultStep* step);
-
-    // The result id, or the block id when it is negative.
-    int GetResultID() const { return m_iResultID < 0 ? m_iBlockID : m_iResultID; }
-    // The record serving zero-based state index i; -1 when none.
-    int FindStepIndex(int i) const { return FindSortedStepIndex(i); }
-    // Block ids of the record serving state index i; -1 when none.
-    int GetNumResultBlockIDs(int i) const;
-    int GetResultBlockID(int i, int j) const;
-
-    BKString m_sName;
-    BKString m_sDescription;
-    int32_t m_iResultID = -1;
-    // Binary: every step record carries a state id.
-    bool m_bStateIDsStored = false;
-    BKOArray<JRFResultStep*> m_apSteps;
-
-protected:
-    const BKString& GetNameText() const override { return m_sName; }
-    const BKString& GetDescriptionText() const override { return m_sDescription; }
 
 private:
     bool ParseText();
     bool ParseBinary();
-    bool ReadText();
-    bool ReadBinary();
-    bool WriteText();
-    bool WriteBinary();
-    bool AddNewStep(int number, int stateID);
-    void DeleteSteps();
-    void FreeBlockIDs();
+    // The four groups of three floats of the matrix.
+    bool ReadMatrixText(float* groups);
+    bool ReadMatrixBinary(float* groups);
+};
 
-    // Number of the first record after the text parse ("%STEP" lines before the first id
-    // line renumber it).
-    int32_t m_iFirstStepNumber = 1;
+// "*KAVRIOTRANSFORMATION": per step the *TRANSFORMATIONRESULT blocks that apply.
+class JRFKavrioTransformationBlock : public JRFKavrioResultStepBlock
+{
+public:
+    JRFKavrioTransformationBlock(JRFParser* parser, int blockID);
+
+    BKString GetDescription() override;
+    bool ResolveReferences() override;
+
+protected:
+    int ParseDirective(const BKString& word, const BKString& line) override;
+    int GetFullHeaderSize() const override { return 100; }
+    void ReadHeaderFields(int headerSize) override;
+    bool WriteHeaderFields() override;
+    void WriteTextDirectives() override;
+    const char16_t* GetNoStepsMessage() const override
+    {
+        return u"No steps in transformation step block (*KAVRIOTRANSFORMATION)";
+    }
+    int GetMaxTotalIDs() const override { return kMaxIDListLength; }
 };
 
 // Arrow type codes of vector position results.

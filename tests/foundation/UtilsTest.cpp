@@ -10,6 +10,7 @@
 #include <ctime>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -85,6 +86,23 @@ TEST(Utils, DecrementAllTurnsIdsIntoIndices)
     EXPECT_TRUE(BKDecrementAll(values, 1));
     EXPECT_EQ(values[0], -1);
     EXPECT_EQ(values[1], 1) << "only the first n change";
+}
+
+TEST(Utils, DecrementAllOfLongArraysMatchesOneByOne)
+{
+    // Lengths around the block length of the long loop and its rest.
+    for (int n : {63, 64, 65, 128, 200})
+    {
+        SCOPED_TRACE(n);
+        std::vector<int> values(static_cast<size_t>(n) + 1);
+        for (int i = 0; i < n; ++i)
+            values[static_cast<size_t>(i)] = i % 7 == 3 ? INT_MIN : i * 3 - 50;
+        values[static_cast<size_t>(n)] = 42;
+        ASSERT_TRUE(BKDecrementAll(values.data(), n));
+        for (int i = 0; i < n; ++i)
+            EXPECT_EQ(values[static_cast<size_t>(i)], i % 7 == 3 ? INT_MIN : i * 3 - 51) << i;
+        EXPECT_EQ(values[static_cast<size_t>(n)], 42) << "only the first n change";
+    }
 }
 
 TEST(Utils, HostNeedsNoByteSwap)
