@@ -6,6 +6,7 @@
 #include "BKOQ3DConnexion3DMouseHandler.h"
 #include "BKOQString.h"
 #include "KavConsole.h"
+#include "KavX11.h"
 #include "XKAPIViewWidget.h"
 #include "XKApplication.h"
 #include "XKMainWindow.h"
@@ -39,24 +40,39 @@ void PrintError(XKSnapshotInfo& info)
 // Unless Qt's platform was chosen by the caller, Qt's offscreen platform is taken without an X
 // or Wayland display (the runs without a window work on it, an interactive run ends with a
 // message) and for a snapshot, which shows no window and so spares the display connection
-// and the window system's set-up. True when there is no display.
-bool SelectOffscreenPlatform(int argc, char** argv)
+// and the window system's set-up. An X display that is named but cannot be reached counts as
+// none, since Qt would end the process on it. Returns the missing display's message, empty
+// when there is a display.
+BKString SelectOffscreenPlatform(int argc, char** argv)
 {
     const bool noDisplay =
         qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    const BKString noDisplayText(u"No display: set DISPLAY, or use -snapshot to render without one.");
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        return false;
+        return BKString();
     if (noDisplay)
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    else
     {
-        QStringList arguments;
-        for (int i = 0; i < argc; ++i)
-            arguments.append(QString::fromLocal8Bit(argv[i]));
-        if (XKApplication::asksForSnapshot(arguments))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return noDisplayText;
     }
-    return noDisplay;
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    if (XKApplication::asksForSnapshot(arguments))
+    {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return BKString();
+    }
+    const QByteArray x11Display = qgetenv("DISPLAY");
+    if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+        !KavX11CanOpenDisplay(x11Display.constData()))
+    {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return BKQFromQString(QStringLiteral("No display: cannot open the X display '%1'; set "
+                                             "DISPLAY, or use -snapshot to render without one.")
+                                  .arg(QString::fromLocal8Bit(x11Display)));
+    }
+    return BKString();
 }
 
 // Notices of a platform without windows or a session (the offscreen plug-in's missing window
@@ -83,7 +99,7 @@ void FilterPlatformNotices(QtMsgType type, const QMessageLogContext& context,
 int main(int argc, char** argv)
 {
     int exitCode = 1;
-    const bool noDisplay = SelectOffscreenPlatform(argc, argv);
+    const BKString noDisplay = SelectOffscreenPlatform(argc, argv);
     s_pQtMessageHandler = qInstallMessageHandler(FilterPlatformNotices);
     {
         XKApplication app(argc, argv);
@@ -95,10 +111,9 @@ int main(int argc, char** argv)
             QCoreApplication::arguments(), software, fileName, associate, associateAndQuit, help,
             snapshot, snapshotInfo, language);
         const bool interactive = !snapshot && !associateAndQuit && !help;
-        if (interactive && noDisplay)
+        if (interactive && !noDisplay.IsBlank())
         {
-            PrintError(
-                BKString(u"No display: set DISPLAY, or use -snapshot to render without one."));
+            PrintError(noDisplay);
             return 1;
         }
         QTranslator translator;

@@ -79,3 +79,12 @@ bool KavX11IsFunctionKeyDown(void* xDisplay, int number)
     XQueryKeymap(dpy, keys);
     return (keys[code / 8] & (1 << (code % 8))) != 0;
 }
+
+bool KavX11CanOpenDisplay(const char* name)
+{
+    Display* dpy = XOpenDisplay(name);
+    if (!dpy)
+        return false;
+    XCloseDisplay(dpy);
+    return true;
+}

@@ -17,3 +17,7 @@ bool KavX11PutImage(void* xDisplay, unsigned long window, const void* pixels, in
 // Whether function key F<number> (1 to 35) is held down now, as the server's keymap says;
 // false without a display and for a key the keyboard lacks.
 bool KavX11IsFunctionKeyDown(void* xDisplay, int number);
+
+// Whether an X connection to the named display (e.g. ":0") can be opened now; the connection
+// is closed again at once.
+bool KavX11CanOpenDisplay(const char* name);

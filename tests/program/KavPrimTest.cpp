@@ -60,4 +60,37 @@ TEST(KavPrim, WithoutADisplayAnInteractiveRunEndsWithOneLine)
         EXPECT_EQ(result.out, "");
     }
 }
+// A display that is named but cannot be reached is no display either: the line names it, and
+// the runs that need no window still work.
+TEST(KavPrim, AnUnreachableDisplayIsNamedInsteadOfAnAbort)
+{
+    const std::string example = std::string(KAV_EXAMPLES_DIR) + "/hexblock.jrf";
+    struct Case
+    {
+        std::vector<std::string> arguments;
+        int exitCode;
+        const char* out;
+        const char* err;
+    };
+    const Case cases[] = {
+        {{example},
+         1,
+         "",
+         "No display: cannot open the X display ':9999'; set DISPLAY, or use -snapshot to render "
+         "without one.\n"},
+        {{"-help"}, 1, "-- Command line options:", ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.arguments.back());
+        kavtest::ProgramRun run = kavtest::HeadlessKavPrim(c.arguments);
+        run.unsetEnvironment = {"WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
+        run.environment = {{"DISPLAY", ":9999"}};
+        const kavtest::ProgramResult result = run.Run();
+        EXPECT_FALSE(result.timedOut);
+        EXPECT_EQ(result.exitCode, c.exitCode);
+        EXPECT_NE(result.out.find(c.out), std::string::npos) << result.out;
+        EXPECT_EQ(result.err, c.err);
+    }
+}
 } // namespace
