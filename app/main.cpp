@@ -107,6 +107,9 @@ int main(int argc, char** argv)
              snapshot = false;
         BKString fileName, language;
         XKSnapshotInfo snapshotInfo;
+        // Off before the command line is read: a bad snapshot parameter is then printed once,
+        // as the snapshot's error, not also as the library's echo of the record.
+        BKSetErrorReporting(false);
         const bool snapshotUsable = XKApplication::parseCommandLine(
             QCoreApplication::arguments(), software, fileName, associate, associateAndQuit, help,
             snapshot, snapshotInfo, language);
@@ -121,7 +124,6 @@ int main(int argc, char** argv)
         // The driver reads this before the first context is made.
         if (software)
             setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-        BKSetErrorReporting(false);
         XKApplication::setViewManagerInstaller(&XKViewManager::install);
 
         if (app.initialize())

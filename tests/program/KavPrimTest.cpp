@@ -11,6 +11,14 @@ kavtest::ProgramResult RunKavPrim(const std::vector<std::string>& arguments)
     return kavtest::HeadlessKavPrim(arguments).Run();
 }
 
+size_t CountOf(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
 TEST(KavPrim, RunsThatEndWithoutTheEventLoop)
 {
     struct Case
@@ -39,7 +47,9 @@ TEST(KavPrim, RunsThatEndWithoutTheEventLoop)
         EXPECT_FALSE(result.timedOut);
         EXPECT_EQ(result.exitCode, 1);
         EXPECT_NE(result.out.find(c.out), std::string::npos) << result.out;
-        EXPECT_NE(result.err.find(c.err), std::string::npos) << result.err;
+        // Said once: a bad parameter is not echoed by the library as well.
+        if (*c.err)
+            EXPECT_EQ(CountOf(result.err, c.err), 1u) << result.err;
     }
 }
 // A window cannot be shown: one line says why, instead of the platform's abort. The
