@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <vector>
 
@@ -746,6 +747,16 @@ bool BKRenderContextWin::IsPBufferSupported() const
 
 bool BKRenderContextWin::GetMaxOffscreenSize(BKIntPair& size)
 {
+    // The limits belong to the driver of the process's surfaceless display, which lives as
+    // long as the process: measured once, with a context made only for it, then kept.
+    static std::mutex mutex;
+    static BKIntPair known(0, 0);
+    std::lock_guard lock(mutex);
+    if (known.first > 0)
+    {
+        size = known;
+        return true;
+    }
     void* display = KavEGLGetSurfacelessDisplay();
     int configId = 0;
     if (!FindPBufferConfig(display, configId))
@@ -760,9 +771,11 @@ bool BKRenderContextWin::GetMaxOffscreenSize(BKIntPair& size)
     const bool queried = KavEGLQueryMaxViewport(display, configId, context, width, height) &&
                          KavEGLQueryMaxPbuffer(display, configId, pbufferWidth, pbufferHeight);
     KavEGLDestroyContext(display, context);
-    if (queried)
-        size = BKIntPair(std::min(width, pbufferWidth), std::min(height, pbufferHeight));
-    return queried;
+    if (!queried)
+        return false;
+    known = BKIntPair(std::min(width, pbufferWidth), std::min(height, pbufferHeight));
+    size = known;
+    return true;
 }
 
 bool BKRenderContextWin::FlushBitmap()
