@@ -350,21 +350,26 @@ bool KavEGLSetSwapInterval(void* display, int interval)
     return display && eglSwapInterval(display, interval) == EGL_TRUE;
 }
 
+bool KavEGLKnownMaxViewport(void* display, int configId, int& width, int& height)
+{
+    std::lock_guard lock(g_displayMutex);
+    for (const MaxViewport& known : g_maxViewports)
+        if (display && known.display == display && known.configId == configId)
+        {
+            width = known.width;
+            height = known.height;
+            return true;
+        }
+    return false;
+}
+
 bool KavEGLQueryMaxViewport(void* display, int configId, void* context, int& width, int& height)
 {
     EGLConfig config;
     if (!display || !context || !FindConfig(display, configId, config))
         return false;
-    {
-        std::lock_guard lock(g_displayMutex);
-        for (const MaxViewport& known : g_maxViewports)
-            if (known.display == display && known.configId == configId)
-            {
-                width = known.width;
-                height = known.height;
-                return true;
-            }
-    }
+    if (KavEGLKnownMaxViewport(display, configId, width, height))
+        return true;
     int dims[2] = {0, 0};
     bool ok = WithTemporaryCurrent(display, config, context,
                                    [&]

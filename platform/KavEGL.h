@@ -64,6 +64,9 @@ bool KavEGLSetSwapInterval(void* display, int interval);
 // 1 x 1 p-buffer the first time for the display and config, then remembered; the calling
 // thread's current context is restored. False on failure.
 bool KavEGLQueryMaxViewport(void* display, int configId, void* context, int& width, int& height);
+// The limit KavEGLQueryMaxViewport measured before for the display and config, without a
+// context; false while none was measured.
+bool KavEGLKnownMaxViewport(void* display, int configId, int& width, int& height);
 
 // The largest p-buffer of the config: EGL_MAX_PBUFFER_WIDTH and _HEIGHT where the driver
 // holds to them (a p-buffer one pixel beyond is refused or made smaller); a driver that
