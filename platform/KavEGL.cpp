@@ -17,6 +17,16 @@ std::vector<std::pair<void*, EGLDisplay>> g_x11Displays;
 EGLDisplay g_surfaceless = EGL_NO_DISPLAY;
 bool g_surfacelessTried = false;
 std::vector<std::pair<EGLDisplay, bool>> g_softwareDisplays;
+// GL_MAX_VIEWPORT_DIMS by display and config: a limit of the driver, the same for every
+// context of a config, so one temporary surface measures it for all.
+struct MaxViewport
+{
+    EGLDisplay display;
+    int configId;
+    int width;
+    int height;
+};
+std::vector<MaxViewport> g_maxViewports;
 
 EGLDisplay InitDisplay(EGLenum platform, void* native)
 {
@@ -99,6 +109,20 @@ bool NamesSoftware(const char* renderer)
     return renderer && (std::strstr(renderer, "llvmpipe") || std::strstr(renderer, "softpipe") ||
                         std::strstr(renderer, "swrast"));
 }
+
+// Whether the display names one of Mesa's software drivers (EGL_MESA_query_driver), whose
+// renderers are llvmpipe or softpipe: the answer without a context. Any other driver, or a
+// display that cannot name its driver, is left to the probe.
+bool DriverNamesSoftware(EGLDisplay display)
+{
+    const char* extensions = eglQueryString(display, EGL_EXTENSIONS);
+    if (!extensions || !std::strstr(extensions, "EGL_MESA_query_driver"))
+        return false;
+    using GetDriverNameFn = const char* (*)(EGLDisplay);
+    auto fn = reinterpret_cast<GetDriverNameFn>(eglGetProcAddress("eglGetDisplayDriverName"));
+    const char* name = fn ? fn(display) : nullptr;
+    return name && (std::strcmp(name, "swrast") == 0 || std::strcmp(name, "kms_swrast") == 0);
+}
 } // namespace
 
 void* KavEGLGetX11Display(void* xDisplay)
@@ -131,6 +155,7 @@ void KavEGLReleaseX11Display(void* xDisplay)
             const EGLDisplay display = it->second;
             g_x11Displays.erase(it);
             std::erase_if(g_softwareDisplays, [&](const auto& e) { return e.first == display; });
+            std::erase_if(g_maxViewports, [&](const auto& e) { return e.display == display; });
             eglTerminate(display);
             return;
         }
@@ -203,8 +228,9 @@ bool KavEGLIsSoftwareDisplay(void* display)
                 return entry.second;
     }
     std::vector<KavEGLConfigInfo> configs;
-    KavEGLGetConfigs(display, configs);
-    bool software = false;
+    bool software = DriverNamesSoftware(display);
+    if (!software)
+        KavEGLGetConfigs(display, configs);
     for (const KavEGLConfigInfo& info : configs)
     {
         if (!info.openGL)
@@ -324,11 +350,26 @@ bool KavEGLSetSwapInterval(void* display, int interval)
     return display && eglSwapInterval(display, interval) == EGL_TRUE;
 }
 
+bool KavEGLKnownMaxViewport(void* display, int configId, int& width, int& height)
+{
+    std::lock_guard lock(g_displayMutex);
+    for (const MaxViewport& known : g_maxViewports)
+        if (display && known.display == display && known.configId == configId)
+        {
+            width = known.width;
+            height = known.height;
+            return true;
+        }
+    return false;
+}
+
 bool KavEGLQueryMaxViewport(void* display, int configId, void* context, int& width, int& height)
 {
     EGLConfig config;
     if (!display || !context || !FindConfig(display, configId, config))
         return false;
+    if (KavEGLKnownMaxViewport(display, configId, width, height))
+        return true;
     int dims[2] = {0, 0};
     bool ok = WithTemporaryCurrent(display, config, context,
                                    [&]
@@ -342,6 +383,14 @@ bool KavEGLQueryMaxViewport(void* display, int configId, void* context, int& wid
         return false;
     width = dims[0];
     height = dims[1];
+    std::lock_guard lock(g_displayMutex);
+    try
+    {
+        g_maxViewports.push_back({display, configId, width, height});
+    }
+    catch (const std::bad_alloc&)
+    {
+    }
     return true;
 }
 

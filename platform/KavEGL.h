@@ -35,8 +35,9 @@ void KavEGLReleaseX11Display(void* xDisplay);
 // All configs of the display (empty on failure or allocation failure).
 bool KavEGLGetConfigs(void* display, std::vector<KavEGLConfigInfo>& configs);
 
-// Whether the display's OpenGL renderer is a software one (cached per display); probed
-// with a temporary context, the calling thread's current context is restored afterwards.
+// Whether the display's OpenGL renderer is a software one (cached per display): told by the
+// name of a Mesa software driver where the display gives it, otherwise probed with a
+// temporary context, the calling thread's current context restored afterwards.
 bool KavEGLIsSoftwareDisplay(void* display);
 
 // Compatibility-profile OpenGL context on the config; null on failure.
@@ -60,8 +61,12 @@ bool KavEGLSwapBuffers(void* display, void* surface);
 bool KavEGLSetSwapInterval(void* display, int interval);
 
 // GL_MAX_VIEWPORT_DIMS of a context on a p-buffer-capable config, queried on a temporary
-// 1 x 1 p-buffer; the calling thread's current context is restored. False on failure.
+// 1 x 1 p-buffer the first time for the display and config, then remembered; the calling
+// thread's current context is restored. False on failure.
 bool KavEGLQueryMaxViewport(void* display, int configId, void* context, int& width, int& height);
+// The limit KavEGLQueryMaxViewport measured before for the display and config, without a
+// context; false while none was measured.
+bool KavEGLKnownMaxViewport(void* display, int configId, int& width, int& height);
 
 // The largest p-buffer of the config: EGL_MAX_PBUFFER_WIDTH and _HEIGHT where the driver
 // holds to them (a p-buffer one pixel beyond is refused or made smaller); a driver that

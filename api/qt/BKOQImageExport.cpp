@@ -130,10 +130,12 @@ bool BKQRenderViewToFile(const BKString& fileName, const BKString& format, BKExp
     }
     BKImageExporter exporter;
     exporter.SetUsePBuffer(usePBuffer);
-    // A failed attach shows up as a failed render.
-    exporter.AttachView(&view);
+    // The size comes first, so that the context is made once, at the image size, rather
+    // than at the view's size and again at the image's. A refused size keeps the view's.
     if (size)
         exporter.SetImageSize(size->first, size->second);
+    // A failed attach shows up as a failed render.
+    exporter.AttachView(&view);
     if (choice.libraryFormat)
     {
         if (exporter.SaveImage(choice.libraryFormat, choice.fileName, true, nullptr))

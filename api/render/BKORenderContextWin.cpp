@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <vector>
 
@@ -746,23 +747,41 @@ bool BKRenderContextWin::IsPBufferSupported() const
 
 bool BKRenderContextWin::GetMaxOffscreenSize(BKIntPair& size)
 {
+    // The limits belong to the driver of the process's surfaceless display, which lives as
+    // long as the process: measured once, then kept.
+    static std::mutex mutex;
+    static BKIntPair known(0, 0);
+    std::lock_guard lock(mutex);
+    if (known.first > 0)
+    {
+        size = known;
+        return true;
+    }
     void* display = KavEGLGetSurfacelessDisplay();
     int configId = 0;
     if (!FindPBufferConfig(display, configId))
         return false;
-    void* context = KavEGLCreateContext(display, configId);
-    if (!context)
-        return false;
     int width = 0;
     int height = 0;
+    // A p-buffer context made before (a view widget's without a display) measured the
+    // viewport limit already; otherwise a context is made for the measurement.
+    if (!KavEGLKnownMaxViewport(display, configId, width, height))
+    {
+        void* context = KavEGLCreateContext(display, configId);
+        if (!context)
+            return false;
+        const bool measured = KavEGLQueryMaxViewport(display, configId, context, width, height);
+        KavEGLDestroyContext(display, context);
+        if (!measured)
+            return false;
+    }
     int pbufferWidth = 0;
     int pbufferHeight = 0;
-    const bool queried = KavEGLQueryMaxViewport(display, configId, context, width, height) &&
-                         KavEGLQueryMaxPbuffer(display, configId, pbufferWidth, pbufferHeight);
-    KavEGLDestroyContext(display, context);
-    if (queried)
-        size = BKIntPair(std::min(width, pbufferWidth), std::min(height, pbufferHeight));
-    return queried;
+    if (!KavEGLQueryMaxPbuffer(display, configId, pbufferWidth, pbufferHeight))
+        return false;
+    known = BKIntPair(std::min(width, pbufferWidth), std::min(height, pbufferHeight));
+    size = known;
+    return true;
 }
 
 bool BKRenderContextWin::FlushBitmap()
