@@ -150,6 +150,9 @@ struct FreeDeleter
     void operator()(void* p) const { std::free(p); }
 };
 
+// Face sets with at least this many node references get their box on several threads.
+constexpr int kParallelBoxReferences = 1 << 16;
+
 // Face sets with at least this many polygons get their normals on several threads.
 constexpr int kParallelNormalPolygons = 1 << 14;
 
@@ -485,24 +488,56 @@ bool BKIFS::ComputeBoundingBox(const BKNodes& nodes, BKBoundingBox& box) const
     const int n = m_connectivity.GetCount();
     const int* indices = m_connectivity.GetData();
     const BKVector* points = coordinates ? coordinates->GetData() : nullptr;
-    // Kept in locals, which the coordinates read cannot alias.
-    BKVector low = box.m_vMin;
-    BKVector high = box.m_vMax;
-    for (int k = 0; k < n; ++k)
+    // The box of each slice of the connectivity, then of the slices: minimum and maximum
+    // do not depend on the grouping, so any number of slices gives the same box.
+    constexpr int kMaxSlices = 16;
+    const int slices =
+        n >= kParallelBoxReferences ? std::min(BKGetParallelThreads(), kMaxSlices) : 1;
+    BKVector lows[kMaxSlices];
+    BKVector highs[kMaxSlices];
+    const BKVector initialLow = box.m_vMin;
+    const BKVector initialHigh = box.m_vMax;
+    auto slice = [&](int s)
     {
-        // Indices outside the node set (a damaged face set) are left out.
-        const int i = indices[k];
-        if (i < 0 || i >= numNodes)
-            continue;
-        // std::min and std::max keep the box when a coordinate does not compare (NaN), as
-        // the comparisons they stand for do, without a branch.
-        const BKVector& v = points[i];
-        low.x = std::min(low.x, v.x);
-        high.x = std::max(high.x, v.x);
-        low.y = std::min(low.y, v.y);
-        high.y = std::max(high.y, v.y);
-        low.z = std::min(low.z, v.z);
-        high.z = std::max(high.z, v.z);
+        // Kept in locals, which the coordinates read cannot alias.
+        BKVector low = initialLow;
+        BKVector high = initialHigh;
+        const int end = static_cast<int>(static_cast<int64_t>(n) * (s + 1) / slices);
+        for (int k = static_cast<int>(static_cast<int64_t>(n) * s / slices); k < end; ++k)
+        {
+            // Indices outside the node set (a damaged face set) are left out.
+            const int i = indices[k];
+            if (i < 0 || i >= numNodes)
+                continue;
+            // std::min and std::max keep the box when a coordinate does not compare (NaN),
+            // as the comparisons they stand for do, without a branch.
+            const BKVector& v = points[i];
+            low.x = std::min(low.x, v.x);
+            high.x = std::max(high.x, v.x);
+            low.y = std::min(low.y, v.y);
+            high.y = std::max(high.y, v.y);
+            low.z = std::min(low.z, v.z);
+            high.z = std::max(high.z, v.z);
+        }
+        lows[s] = low;
+        highs[s] = high;
+    };
+    BKParallelFor(slices, 1,
+                  [&](int64_t begin, int64_t end)
+                  {
+                      for (int64_t s = begin; s < end; ++s)
+                          slice(static_cast<int>(s));
+                  });
+    BKVector low = initialLow;
+    BKVector high = initialHigh;
+    for (int s = 0; s < slices; ++s)
+    {
+        low.x = std::min(low.x, lows[s].x);
+        high.x = std::max(high.x, highs[s].x);
+        low.y = std::min(low.y, lows[s].y);
+        high.y = std::max(high.y, highs[s].y);
+        low.z = std::min(low.z, lows[s].z);
+        high.z = std::max(high.z, highs[s].z);
     }
     box.m_vMin = low;
     box.m_vMax = high;

@@ -1,6 +1,7 @@
 #include "FaceSetFixture.h"
 
 #include "BKOArray.h"
+#include "BKOBoundingBox.h"
 #include "BKOIFSGeometry.h"
 #include "BKONodes.h"
 #include "BKOParallel.h"
@@ -636,6 +637,7 @@ struct NormalsAndTypes
     std::vector<int8_t> nodeNormals;
     std::vector<int8_t> polygonNormals;
     std::vector<int> edgeTypes;
+    BKBoundingBox box;
 };
 
 NormalsAndTypes ComputeWithThreads(int threads, float angle, const BKUbyteArray* flags)
@@ -651,11 +653,12 @@ NormalsAndTypes ComputeWithThreads(int threads, float angle, const BKUbyteArray*
                               polygons->GetData() + 3 * polygons->GetNumNormals());
     EXPECT_TRUE(f.ifs.ComputeEdgeTypes(polygons, angle, flags, 4));
     out.edgeTypes = f.EdgeTypes();
+    EXPECT_TRUE(f.ifs.ComputeBoundingBox(*f.display.GetNodes(), out.box));
     return out;
 }
 } // namespace
 
-// The threaded normals and edge types are those of one thread, byte for byte.
+// The threaded normals, edge types and box are those of one thread, byte for byte.
 TEST(PartFaceSetTest, NormalsAndEdgeTypesDoNotDependOnTheThreadCount)
 {
     const int numPolygons = static_cast<int>(ScrambledGrid::Polygons().size());
@@ -678,6 +681,9 @@ TEST(PartFaceSetTest, NormalsAndEdgeTypesDoNotDependOnTheThreadCount)
         }
         EXPECT_GT(outlines, 0);
         EXPECT_GT(meshOnly, 0);
+        EXPECT_EQ(one.box.m_vMin.x, 0.0f);
+        EXPECT_EQ(one.box.m_vMax.x, float(ScrambledGrid::kSide - 1));
+        EXPECT_LT(one.box.m_vMin.z, 0.0f);
         for (const int threads : {2, 3, 8})
         {
             SCOPED_TRACE(threads);
@@ -686,6 +692,8 @@ TEST(PartFaceSetTest, NormalsAndEdgeTypesDoNotDependOnTheThreadCount)
             EXPECT_TRUE(many.nodeNormals == one.nodeNormals);
             EXPECT_TRUE(many.polygonNormals == one.polygonNormals);
             EXPECT_TRUE(many.edgeTypes == one.edgeTypes);
+            EXPECT_EQ(many.box.m_vMin, one.box.m_vMin);
+            EXPECT_EQ(many.box.m_vMax, one.box.m_vMax);
         }
     }
 }
