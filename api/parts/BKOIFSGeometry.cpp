@@ -150,6 +150,10 @@ struct FreeDeleter
     void operator()(void* p) const { std::free(p); }
 };
 
+// Face sets with at least this many node references get their node types on several
+// threads.
+constexpr int kParallelNodeTypeReferences = 1 << 16;
+
 // Face sets with at least this many node references get their box on several threads.
 constexpr int kParallelBoxReferences = 1 << 16;
 
@@ -973,15 +977,27 @@ bool BKPartIFS::ComputeNodeTypes(const BKDisplayNodes* displayNodes)
         DeleteArray(m_pNodeTypes);
         return BKReportAllocError("BKPartIFS::ComputeNodeTypes()", __FILE__, __LINE__);
     }
-    types->SetAll(0);
-    const BKIntArray& connectivity = m_pIFS->GetConnectivityArray();
-    const int n = connectivity.GetCount();
-    for (int k = 0; k < n; ++k)
-    {
-        const int i = connectivity[k];
-        if (i >= 0 && i < numNodes)
-            (*types)[i] = 1;
-    }
+    const int* connectivity = m_pIFS->GetConnectivityArray().GetData();
+    const int n = m_pIFS->GetConnectivityArray().GetCount();
+    uint8_t* marks = types->GetData();
+    // Slices of the nodes, each marking its own from the whole connectivity.
+    const int slices = n >= kParallelNodeTypeReferences ? BKGetParallelThreads() : 1;
+    BKParallelFor(slices, 1,
+                  [&](int64_t begin, int64_t end)
+                  {
+                      for (int64_t s = begin; s < end; ++s)
+                      {
+                          const int lo = static_cast<int>(numNodes * s / slices);
+                          const int hi = static_cast<int>(numNodes * (s + 1) / slices);
+                          std::fill(marks + lo, marks + hi, uint8_t(0));
+                          for (int k = 0; k < n; ++k)
+                          {
+                              const int i = connectivity[k];
+                              if (i >= lo && i < hi)
+                                  marks[i] = 1;
+                          }
+                      }
+                  });
     delete m_pNodeTypes;
     m_pNodeTypes = types;
     return true;

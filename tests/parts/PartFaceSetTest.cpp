@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -637,6 +638,7 @@ struct NormalsAndTypes
     std::vector<int8_t> nodeNormals;
     std::vector<int8_t> polygonNormals;
     std::vector<int> edgeTypes;
+    std::vector<int> nodeTypes;
     BKBoundingBox box;
 };
 
@@ -654,11 +656,16 @@ NormalsAndTypes ComputeWithThreads(int threads, float angle, const BKUbyteArray*
     EXPECT_TRUE(f.ifs.ComputeEdgeTypes(polygons, angle, flags, 4));
     out.edgeTypes = f.EdgeTypes();
     EXPECT_TRUE(f.ifs.ComputeBoundingBox(*f.display.GetNodes(), out.box));
+    // Two nodes no polygon names.
+    EXPECT_TRUE(f.display.GetNodes()->SetNumNodes(f.display.GetNumNodes() + 2));
+    EXPECT_TRUE(f.ifs.ComputeNodeTypes(&f.display));
+    const uint8_t* nodeTypes = f.ifs.GetNodeTypes();
+    out.nodeTypes.assign(nodeTypes, nodeTypes + f.display.GetNumNodes());
     return out;
 }
 } // namespace
 
-// The threaded normals, edge types and box are those of one thread, byte for byte.
+// The threaded normals, edge and node types and box are those of one thread, byte for byte.
 TEST(PartFaceSetTest, NormalsAndEdgeTypesDoNotDependOnTheThreadCount)
 {
     const int numPolygons = static_cast<int>(ScrambledGrid::Polygons().size());
@@ -684,6 +691,10 @@ TEST(PartFaceSetTest, NormalsAndEdgeTypesDoNotDependOnTheThreadCount)
         EXPECT_EQ(one.box.m_vMin.x, 0.0f);
         EXPECT_EQ(one.box.m_vMax.x, float(ScrambledGrid::kSide - 1));
         EXPECT_LT(one.box.m_vMin.z, 0.0f);
+        // Every grid node is referenced; the two added ones are not.
+        const size_t gridNodes = ScrambledGrid::kSide * ScrambledGrid::kSide;
+        ASSERT_EQ(one.nodeTypes.size(), gridNodes + 2);
+        EXPECT_EQ(std::count(one.nodeTypes.begin(), one.nodeTypes.end(), 1), int(gridNodes));
         for (const int threads : {2, 3, 8})
         {
             SCOPED_TRACE(threads);
@@ -692,6 +703,7 @@ TEST(PartFaceSetTest, NormalsAndEdgeTypesDoNotDependOnTheThreadCount)
             EXPECT_TRUE(many.nodeNormals == one.nodeNormals);
             EXPECT_TRUE(many.polygonNormals == one.polygonNormals);
             EXPECT_TRUE(many.edgeTypes == one.edgeTypes);
+            EXPECT_TRUE(many.nodeTypes == one.nodeTypes);
             EXPECT_EQ(many.box.m_vMin, one.box.m_vMin);
             EXPECT_EQ(many.box.m_vMax, one.box.m_vMax);
         }
