@@ -1071,18 +1071,43 @@ bool BKPartIFS::ComputeEdgeTypes(const BKNormals* polygonNormals, float creaseAn
 
     const int numRefs = ifs.GetNumPolygonNodes();
     const int* connectivity = ifs.GetConnectivityArray().GetData();
+    // The visible references and the highest node, summed over slices of the polygons.
+    constexpr int kMaxCountSlices = 16;
+    const int countSlices = static_cast<int64_t>(numRefs) >= kParallelEdgeRefs
+                                ? std::min(BKGetParallelThreads(), kMaxCountSlices)
+                                : 1;
+    int64_t sliceRefs[kMaxCountSlices] = {};
+    int sliceMax[kMaxCountSlices];
+    BKParallelFor(countSlices, 1,
+                  [&](int64_t begin, int64_t end)
+                  {
+                      for (int64_t s = begin; s < end; ++s)
+                      {
+                          int64_t refs = 0;
+                          int highest = -1;
+                          const int last = static_cast<int>(numPolygons * (s + 1) / countSlices);
+                          for (int p = static_cast<int>(numPolygons * s / countSlices); p < last;
+                               ++p)
+                          {
+                              int start = 0;
+                              int size = 0;
+                              if (!visible(p))
+                                  continue;
+                              extent(p, start, size);
+                              refs += size;
+                              for (int k = 0; k < size; ++k)
+                                  highest = std::max(highest, connectivity[start + k]);
+                          }
+                          sliceRefs[s] = refs;
+                          sliceMax[s] = highest;
+                      }
+                  });
     int64_t visibleRefs = 0;
     int maxNode = -1;
-    for (int p = 0; p < numPolygons; ++p)
+    for (int s = 0; s < countSlices; ++s)
     {
-        int start = 0;
-        int size = 0;
-        if (!visible(p))
-            continue;
-        extent(p, start, size);
-        visibleRefs += size;
-        for (int k = 0; k < size; ++k)
-            maxNode = std::max(maxNode, connectivity[start + k]);
+        visibleRefs += sliceRefs[s];
+        maxNode = std::max(maxNode, sliceMax[s]);
     }
     if (numRefs <= 0 || visibleRefs <= 0 || visibleRefs > INT32_MAX)
         return false;
