@@ -5,6 +5,7 @@
 #include "BKOFEMElements.h"
 #include "BKOIntersection.h"
 #include "BKONodes.h"
+#include "BKOParallel.h"
 #include "BKOSelection.h"
 #include "BKOTemplateArray.h"
 #include "BKOTrace.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <new>
 
@@ -142,6 +144,25 @@ private:
     const BKIFS& m_ifs;
     int m_iUniform = 0;
 };
+
+struct FreeDeleter
+{
+    void operator()(void* p) const { std::free(p); }
+};
+
+// Face sets with at least this many node references get their node types on several
+// threads.
+constexpr int kParallelNodeTypeReferences = 1 << 16;
+
+// Face sets with at least this many node references get their box on several threads.
+constexpr int kParallelBoxReferences = 1 << 16;
+
+// Face sets with at least this many polygons get their normals on several threads.
+constexpr int kParallelNormalPolygons = 1 << 14;
+
+// Face sets with at least this many visible node references get their edges typed on
+// several threads.
+constexpr int64_t kParallelEdgeRefs = 1 << 16;
 
 // Whether every node index of the list lies in 0..numNodes-1.
 bool NodesInRange(const int* nodes, int count, int numNodes)
@@ -471,24 +492,56 @@ bool BKIFS::ComputeBoundingBox(const BKNodes& nodes, BKBoundingBox& box) const
     const int n = m_connectivity.GetCount();
     const int* indices = m_connectivity.GetData();
     const BKVector* points = coordinates ? coordinates->GetData() : nullptr;
-    // Kept in locals, which the coordinates read cannot alias.
-    BKVector low = box.m_vMin;
-    BKVector high = box.m_vMax;
-    for (int k = 0; k < n; ++k)
+    // The box of each slice of the connectivity, then of the slices: minimum and maximum
+    // do not depend on the grouping, so any number of slices gives the same box.
+    constexpr int kMaxSlices = 16;
+    const int slices =
+        n >= kParallelBoxReferences ? std::min(BKGetParallelThreads(), kMaxSlices) : 1;
+    BKVector lows[kMaxSlices];
+    BKVector highs[kMaxSlices];
+    const BKVector initialLow = box.m_vMin;
+    const BKVector initialHigh = box.m_vMax;
+    auto slice = [&](int s)
     {
-        // Indices outside the node set (a damaged face set) are left out.
-        const int i = indices[k];
-        if (i < 0 || i >= numNodes)
-            continue;
-        // std::min and std::max keep the box when a coordinate does not compare (NaN), as
-        // the comparisons they stand for do, without a branch.
-        const BKVector& v = points[i];
-        low.x = std::min(low.x, v.x);
-        high.x = std::max(high.x, v.x);
-        low.y = std::min(low.y, v.y);
-        high.y = std::max(high.y, v.y);
-        low.z = std::min(low.z, v.z);
-        high.z = std::max(high.z, v.z);
+        // Kept in locals, which the coordinates read cannot alias.
+        BKVector low = initialLow;
+        BKVector high = initialHigh;
+        const int end = static_cast<int>(static_cast<int64_t>(n) * (s + 1) / slices);
+        for (int k = static_cast<int>(static_cast<int64_t>(n) * s / slices); k < end; ++k)
+        {
+            // Indices outside the node set (a damaged face set) are left out.
+            const int i = indices[k];
+            if (i < 0 || i >= numNodes)
+                continue;
+            // std::min and std::max keep the box when a coordinate does not compare (NaN),
+            // as the comparisons they stand for do, without a branch.
+            const BKVector& v = points[i];
+            low.x = std::min(low.x, v.x);
+            high.x = std::max(high.x, v.x);
+            low.y = std::min(low.y, v.y);
+            high.y = std::max(high.y, v.y);
+            low.z = std::min(low.z, v.z);
+            high.z = std::max(high.z, v.z);
+        }
+        lows[s] = low;
+        highs[s] = high;
+    };
+    BKParallelFor(slices, 1,
+                  [&](int64_t begin, int64_t end)
+                  {
+                      for (int64_t s = begin; s < end; ++s)
+                          slice(static_cast<int>(s));
+                  });
+    BKVector low = initialLow;
+    BKVector high = initialHigh;
+    for (int s = 0; s < slices; ++s)
+    {
+        low.x = std::min(low.x, lows[s].x);
+        high.x = std::max(high.x, highs[s].x);
+        low.y = std::min(low.y, lows[s].y);
+        high.y = std::max(high.y, highs[s].y);
+        low.z = std::min(low.z, lows[s].z);
+        high.z = std::max(high.z, highs[s].z);
     }
     box.m_vMin = low;
     box.m_vMax = high;
@@ -519,59 +572,88 @@ bool BKIFS::ComputeNormals(BKDisplayNodes* displayNodes, bool averagePerFace,
     if (!displayNodes->CreateNodeNormals(numNodes) ||
         !displayNodes->CreatePolygonNormals(m_iNumPolygons))
         return false;
+    // Cleared slice by slice below.
     BKVectorArray accumulators;
     if (!accumulators.Alloc(numNodes, -1, true))
         return BKReportAllocError("BKIFS::ComputeNormals()", __FILE__, __LINE__);
-    accumulators.SetAll(BKVector(0.0f, 0.0f, 0.0f));
     BKVector* acc = accumulators.GetData();
     const BKVector* points = nodes->GetCoordinates()->GetData();
     BKNormals* polygonNormals = displayNodes->GetPolygonNormals();
-    const PolygonExtents extent(*this);
-    for (int p = 0; p < m_iNumPolygons; ++p)
-    {
-        int start = 0;
-        int size = 0;
-        extent(p, start, size);
-        const int* polygon = m_connectivity.GetData() + start;
-        const bool inRange = NodesInRange(polygon, size, numNodes);
-        BKVector n(0.0f, 0.0f, 1.0f);
-        if (inRange)
-            BKComputePolygonNormal(polygon, size, points, n);
-        polygonNormals->Set(p, n);
-        if (!inRange)
-            continue;
-        for (int k = 0; k < size; ++k)
-        {
-            BKVector& a = acc[polygon[k]];
-            if (a.x == 0.0f && a.y == 0.0f && a.z == 0.0f)
-            {
-                a = n;
-                continue;
-            }
-            if (BKIsUndefinedFloat(a.x))
-                continue;
-            const double dot = static_cast<double>(a.x) * n.x + static_cast<double>(a.y) * n.y +
-                               static_cast<double>(a.z) * n.z;
-            const double root =
-                std::sqrt((static_cast<double>(a.x) * a.x + static_cast<double>(a.y) * a.y +
-                           static_cast<double>(a.z) * a.z) *
-                          (static_cast<double>(n.x) * n.x + static_cast<double>(n.y) * n.y +
-                           static_cast<double>(n.z) * n.z));
-            const double cosine = root > 1e-30 ? dot / root : 1.0;
-            if (cosine < cosLimit)
-                a.x = FLT_MAX;
-            else
-                a += n;
-        }
-    }
     BKNormals* nodeNormals = displayNodes->GetNodeNormals();
-    for (int i = 0; i < numNodes; ++i)
+    const PolygonExtents extent(*this);
+    const int* connectivity = m_connectivity.GetData();
+    // The nodes are split into slices, one per thread; each slice sums the polygons at its
+    // nodes in polygon order, as one pass over all nodes would. A polygon's normal is
+    // written by the slice of its first node (the first slice when that node is not one).
+    const int slices = m_iNumPolygons >= kParallelNormalPolygons ? BKGetParallelThreads() : 1;
+    auto slice = [&](int s)
     {
-        if (BKIsUndefinedFloat(acc[i].x))
-            nodeNormals->SetUndefined(i);
-        else
-            nodeNormals->Set(i, Normalized(acc[i]));
-    }
+        const int lo = static_cast<int>(static_cast<int64_t>(numNodes) * s / slices);
+        const int hi = static_cast<int>(static_cast<int64_t>(numNodes) * (s + 1) / slices);
+        std::fill(acc + lo, acc + hi, BKVector(0.0f, 0.0f, 0.0f));
+        auto mine = [lo, hi](int node) { return node >= lo && node < hi; };
+        for (int p = 0; p < m_iNumPolygons; ++p)
+        {
+            int start = 0;
+            int size = 0;
+            extent(p, start, size);
+            const int* polygon = connectivity + start;
+            bool touches = false;
+            for (int k = 0; k < size && !touches; ++k)
+                touches = mine(polygon[k]);
+            const bool owns = size > 0 && polygon[0] >= 0 && polygon[0] < numNodes
+                                  ? mine(polygon[0])
+                                  : s == 0;
+            if (!touches && !owns)
+                continue;
+            const bool inRange = NodesInRange(polygon, size, numNodes);
+            BKVector n(0.0f, 0.0f, 1.0f);
+            if (inRange)
+                BKComputePolygonNormal(polygon, size, points, n);
+            if (owns)
+                polygonNormals->Set(p, n);
+            if (!inRange)
+                continue;
+            for (int k = 0; k < size; ++k)
+            {
+                if (!mine(polygon[k]))
+                    continue;
+                BKVector& a = acc[polygon[k]];
+                if (a.x == 0.0f && a.y == 0.0f && a.z == 0.0f)
+                {
+                    a = n;
+                    continue;
+                }
+                if (BKIsUndefinedFloat(a.x))
+                    continue;
+                const double dot = static_cast<double>(a.x) * n.x +
+                                   static_cast<double>(a.y) * n.y + static_cast<double>(a.z) * n.z;
+                const double root =
+                    std::sqrt((static_cast<double>(a.x) * a.x + static_cast<double>(a.y) * a.y +
+                               static_cast<double>(a.z) * a.z) *
+                              (static_cast<double>(n.x) * n.x + static_cast<double>(n.y) * n.y +
+                               static_cast<double>(n.z) * n.z));
+                const double cosine = root > 1e-30 ? dot / root : 1.0;
+                if (cosine < cosLimit)
+                    a.x = FLT_MAX;
+                else
+                    a += n;
+            }
+        }
+        for (int i = lo; i < hi; ++i)
+        {
+            if (BKIsUndefinedFloat(acc[i].x))
+                nodeNormals->SetUndefined(i);
+            else
+                nodeNormals->Set(i, Normalized(acc[i]));
+        }
+    };
+    BKParallelFor(slices, 1,
+                  [&](int64_t begin, int64_t end)
+                  {
+                      for (int64_t s = begin; s < end; ++s)
+                          slice(static_cast<int>(s));
+                  });
     const int numFaces = averagePerFace && elements ? elements->GetNumFaces(-1) : 0;
     if (numFaces > 0 && m_pElementIndex && m_pElementFace &&
         m_pElementIndex->GetCount() >= m_iNumPolygons &&
@@ -895,15 +977,27 @@ bool BKPartIFS::ComputeNodeTypes(const BKDisplayNodes* displayNodes)
         DeleteArray(m_pNodeTypes);
         return BKReportAllocError("BKPartIFS::ComputeNodeTypes()", __FILE__, __LINE__);
     }
-    types->SetAll(0);
-    const BKIntArray& connectivity = m_pIFS->GetConnectivityArray();
-    const int n = connectivity.GetCount();
-    for (int k = 0; k < n; ++k)
-    {
-        const int i = connectivity[k];
-        if (i >= 0 && i < numNodes)
-            (*types)[i] = 1;
-    }
+    const int* connectivity = m_pIFS->GetConnectivityArray().GetData();
+    const int n = m_pIFS->GetConnectivityArray().GetCount();
+    uint8_t* marks = types->GetData();
+    // Slices of the nodes, each marking its own from the whole connectivity.
+    const int slices = n >= kParallelNodeTypeReferences ? BKGetParallelThreads() : 1;
+    BKParallelFor(slices, 1,
+                  [&](int64_t begin, int64_t end)
+                  {
+                      for (int64_t s = begin; s < end; ++s)
+                      {
+                          const int lo = static_cast<int>(numNodes * s / slices);
+                          const int hi = static_cast<int>(numNodes * (s + 1) / slices);
+                          std::fill(marks + lo, marks + hi, uint8_t(0));
+                          for (int k = 0; k < n; ++k)
+                          {
+                              const int i = connectivity[k];
+                              if (i >= lo && i < hi)
+                                  marks[i] = 1;
+                          }
+                      }
+                  });
     delete m_pNodeTypes;
     m_pNodeTypes = types;
     return true;
@@ -950,10 +1044,13 @@ int PackedDot(const int8_t* a, const int8_t* b)
 }
 } // namespace
 
-// The uses are spread by smaller node into R / 2 buckets (at least one), counted and then
-// placed in polygon order, so that both passes and the classification's sweep stay near
-// each other in memory; only the short runs of one bucket are sorted. An edge is typed at
-// its first position: the first node of it in the lowest polygon that uses it.
+// The uses are spread by smaller node into min(R / 2, highest node + 1) buckets (at least
+// one), counted and then placed in polygon order, so that both passes and the
+// classification's sweep stay near each other in memory; only the short runs of one bucket
+// are sorted. An edge is typed at its first position: the first node of it in the lowest
+// polygon that uses it. Big face sets split the buckets into slices, one per thread: every
+// slice reads all edges and keeps those of its buckets, so each bucket and its edges belong
+// to one slice and the types do not depend on the number of slices.
 bool BKPartIFS::ComputeEdgeTypes(const BKNormals* polygonNormals, float creaseAngle,
                                  const BKUbyteArray* polygonFlags, uint8_t flagMask)
 {
@@ -973,49 +1070,85 @@ bool BKPartIFS::ComputeEdgeTypes(const BKNormals* polygonNormals, float creaseAn
     const PolygonExtents extent(ifs);
 
     const int numRefs = ifs.GetNumPolygonNodes();
+    const int* connectivity = ifs.GetConnectivityArray().GetData();
+    // The visible references and the highest node, summed over slices of the polygons.
+    constexpr int kMaxCountSlices = 16;
+    const int countSlices = static_cast<int64_t>(numRefs) >= kParallelEdgeRefs
+                                ? std::min(BKGetParallelThreads(), kMaxCountSlices)
+                                : 1;
+    int64_t sliceRefs[kMaxCountSlices] = {};
+    int sliceMax[kMaxCountSlices];
+    BKParallelFor(countSlices, 1,
+                  [&](int64_t begin, int64_t end)
+                  {
+                      for (int64_t s = begin; s < end; ++s)
+                      {
+                          int64_t refs = 0;
+                          int highest = -1;
+                          const int last = static_cast<int>(numPolygons * (s + 1) / countSlices);
+                          for (int p = static_cast<int>(numPolygons * s / countSlices); p < last;
+                               ++p)
+                          {
+                              int start = 0;
+                              int size = 0;
+                              if (!visible(p))
+                                  continue;
+                              extent(p, start, size);
+                              refs += size;
+                              for (int k = 0; k < size; ++k)
+                                  highest = std::max(highest, connectivity[start + k]);
+                          }
+                          sliceRefs[s] = refs;
+                          sliceMax[s] = highest;
+                      }
+                  });
     int64_t visibleRefs = 0;
-    for (int p = 0; p < numPolygons; ++p)
+    int maxNode = -1;
+    for (int s = 0; s < countSlices; ++s)
     {
-        int start = 0;
-        int size = 0;
-        if (visible(p))
-        {
-            extent(p, start, size);
-            visibleRefs += size;
-        }
+        visibleRefs += sliceRefs[s];
+        maxNode = std::max(maxNode, sliceMax[s]);
     }
     if (numRefs <= 0 || visibleRefs <= 0 || visibleRefs > INT32_MAX)
         return false;
-    const int numBuckets = visibleRefs / 2 > 0 ? static_cast<int>(visibleRefs / 2) : 1;
+    // Every smaller node below the count has a bucket of its own.
+    int numBuckets = visibleRefs / 2 > 0 ? static_cast<int>(visibleRefs / 2) : 1;
+    if (maxNode >= 0 && maxNode < numBuckets)
+        numBuckets = maxNode + 1;
+    const int slices = visibleRefs >= kParallelEdgeRefs ? BKGetParallelThreads() : 1;
+    auto sliceBegin = [&](int s)
+    { return static_cast<int>(static_cast<int64_t>(numBuckets) * s / slices); };
+    // Filled by the passes: no zero fill here.
     BKIntArray bucketStart;
+    std::unique_ptr<int64_t[]> sliceBase(new (std::nothrow) int64_t[slices + 1]);
     m_pEdgeTypes = new (std::nothrow) BKUbyteArray;
-    if (!bucketStart.Alloc(numBuckets + 1, -1, true) || !m_pEdgeTypes ||
+    if (!sliceBase || !bucketStart.Alloc(numBuckets + 1, -1, true) || !m_pEdgeTypes ||
         !m_pEdgeTypes->Alloc(numRefs, -1, true))
         return fail();
-    bucketStart.SetAll(0);
-    m_pEdgeTypes->SetAll(0);
     uint8_t* types = m_pEdgeTypes->GetData();
     int* starts = bucketStart.GetData();
     timer.TraceLapMilliseconds("Init", true);
 
-    // Calls use (polygon, smaller, larger) for every edge of the visible polygons of three
-    // or more nodes; lines get both bits at their first node here.
-    const int* connectivity = ifs.GetConnectivityArray().GetData();
-    auto forEachEdge = [&](auto use)
+    // Calls use(polygon, smaller, larger) for every edge of the visible polygons of three or
+    // more nodes, forwards or from the last edge back; with lines, the lines get both bits
+    // at their first node.
+    auto forEachEdge = [&](bool backwards, bool lines, auto use)
     {
-        for (int p = 0; p < numPolygons; ++p)
+        for (int i = 0; i < numPolygons; ++i)
         {
+            const int p = backwards ? numPolygons - 1 - i : i;
             int start = 0;
             int size = 0;
             if (!visible(p))
                 continue;
             extent(p, start, size);
-            if (size == 2)
+            if (size == 2 && lines)
                 types[start] = 3;
             if (size <= 2)
                 continue;
-            for (int k = 0; k < size; ++k)
+            for (int j = 0; j < size; ++j)
             {
+                const int k = backwards ? size - 1 - j : j;
                 const int a = connectivity[start + k];
                 const int b = connectivity[start + (k + 1 < size ? k + 1 : 0)];
                 // A degenerate edge is drawn by neither style.
@@ -1024,22 +1157,63 @@ bool BKPartIFS::ComputeEdgeTypes(const BKNormals* polygonNormals, float creaseAn
             }
         }
     };
-    forEachEdge([&](int, int smaller, int) { ++starts[EdgeBucket(smaller, numBuckets) + 1]; });
-    for (int b = 0; b < numBuckets; ++b)
-        starts[b + 1] += starts[b];
+    auto eachSlice = [&](auto body)
+    {
+        BKParallelFor(slices, 1,
+                      [&](int64_t begin, int64_t end)
+                      {
+                          for (int64_t s = begin; s < end; ++s)
+                              body(static_cast<int>(s), sliceBegin(static_cast<int>(s)),
+                                   sliceBegin(static_cast<int>(s) + 1));
+                      });
+    };
+    // Counts per bucket, then each bucket's end within its slice; the types start cleared.
+    eachSlice(
+        [&](int s, int lo, int hi)
+        {
+            const int64_t first = static_cast<int64_t>(numRefs) * s / slices;
+            const int64_t last = static_cast<int64_t>(numRefs) * (s + 1) / slices;
+            std::fill(types + first, types + last, uint8_t(0));
+            std::fill(starts + lo, starts + hi, 0);
+            forEachEdge(false, false,
+                        [&](int, int smaller, int)
+                        {
+                            const int b = EdgeBucket(smaller, numBuckets);
+                            if (b >= lo && b < hi)
+                                ++starts[b];
+                        });
+            int64_t sum = 0;
+            for (int b = lo; b < hi; ++b)
+                starts[b] = static_cast<int>(sum += starts[b]);
+            sliceBase[s + 1] = sum;
+        });
+    sliceBase[0] = 0;
+    for (int s = 0; s < slices; ++s)
+        sliceBase[s + 1] += sliceBase[s];
+    const int64_t numUses = sliceBase[slices];
     // Every entry is written by the placing pass: no zero fill first.
-    const std::unique_ptr<EdgeUse[]> uses(new (std::nothrow) EdgeUse[starts[numBuckets]]);
-    if (!uses)
+    const std::unique_ptr<EdgeUse, FreeDeleter> uses(
+        static_cast<EdgeUse*>(BKMallocLarge(static_cast<size_t>(numUses) * sizeof(EdgeUse))));
+    if (numUses > 0 && !uses)
         return fail();
     EdgeUse* all = uses.get();
-    forEachEdge(
-        [&](int polygon, int smaller, int larger) {
-            all[starts[EdgeBucket(smaller, numBuckets)]++] = {smaller, larger, polygon};
+    // Placed from the back, so that each bucket's end moves to its start and its uses stay
+    // in polygon order.
+    eachSlice(
+        [&](int s, int lo, int hi)
+        {
+            const int base = static_cast<int>(sliceBase[s]);
+            for (int b = lo; b < hi; ++b)
+                starts[b] += base;
+            forEachEdge(true, s == 0,
+                        [&](int polygon, int smaller, int larger)
+                        {
+                            const int b = EdgeBucket(smaller, numBuckets);
+                            if (b >= lo && b < hi)
+                                all[--starts[b]] = {smaller, larger, polygon};
+                        });
         });
-    // The fill moved every start to the next bucket's start.
-    for (int b = numBuckets; b > 0; --b)
-        starts[b] = starts[b - 1];
-    starts[0] = 0;
+    starts[numBuckets] = static_cast<int>(numUses);
     timer.TraceLapMilliseconds("Hashing", true);
 
     const BKIntArray* elementIndex = ifs.GetElementIndexArray();
@@ -1060,57 +1234,64 @@ bool BKPartIFS::ComputeEdgeTypes(const BKNormals* polygonNormals, float creaseAn
     const int threshold =
         static_cast<int>(std::cos(static_cast<double>(creaseAngle)) * 16384.0 + 0.5);
 
-    for (int bucket = 0; bucket < numBuckets; ++bucket)
-    {
-        EdgeUse* begin = all + starts[bucket];
-        EdgeUse* end = all + starts[bucket + 1];
-        // Uses of one edge side by side, the first position of each edge in front.
-        if (end - begin > 1)
-            std::sort(begin, end,
-                      [](const EdgeUse& x, const EdgeUse& y)
-                      {
-                          if (x.smaller != y.smaller)
-                              return x.smaller < y.smaller;
-                          if (x.larger != y.larger)
-                              return x.larger < y.larger;
-                          return x.polygon < y.polygon;
-                      });
-        for (EdgeUse* first = begin; first < end;)
+    // Each edge lives in one bucket: the slices write distinct positions.
+    eachSlice(
+        [&](int, int lo, int hi)
         {
-            const EdgeUse& r = *first;
-            EdgeUse* last = first + 1;
-            while (last < end && last->smaller == r.smaller && last->larger == r.larger)
-                ++last;
-            int samePolygon = 0;
-            int sameFace = 0;
-            for (const EdgeUse* u = first + 1; u < last; ++u)
+            for (int bucket = lo; bucket < hi; ++bucket)
             {
-                if (u->polygon == r.polygon)
-                    ++samePolygon;
-                else if (elementOf(u->polygon) == elementOf(r.polygon) &&
-                         faceOf(u->polygon) == faceOf(r.polygon))
-                    ++sameFace;
-            }
-            uint8_t type = 0;
-            if (last - first == 1)
-                type = 3;
-            else if (sameFace == 0)
-            {
-                type = 1;
-                // A crease when no two of the polygons come closer than the crease angle.
-                bool crease = samePolygon == 0 && normals;
-                for (const EdgeUse* u = first + 1; crease && u < last; ++u)
+                EdgeUse* begin = all + starts[bucket];
+                EdgeUse* end = all + starts[bucket + 1];
+                // Uses of one edge side by side, the first position of each edge in front.
+                if (end - begin > 1)
+                    std::sort(begin, end,
+                              [](const EdgeUse& x, const EdgeUse& y)
+                              {
+                                  if (x.smaller != y.smaller)
+                                      return x.smaller < y.smaller;
+                                  if (x.larger != y.larger)
+                                      return x.larger < y.larger;
+                                  return x.polygon < y.polygon;
+                              });
+                for (EdgeUse* first = begin; first < end;)
                 {
-                    for (const EdgeUse* w = first; crease && w < u; ++w)
-                        crease = PackedDot(normalOf(u->polygon), normalOf(w->polygon)) <= threshold;
+                    const EdgeUse& r = *first;
+                    EdgeUse* last = first + 1;
+                    while (last < end && last->smaller == r.smaller && last->larger == r.larger)
+                        ++last;
+                    int samePolygon = 0;
+                    int sameFace = 0;
+                    for (const EdgeUse* u = first + 1; u < last; ++u)
+                    {
+                        if (u->polygon == r.polygon)
+                            ++samePolygon;
+                        else if (elementOf(u->polygon) == elementOf(r.polygon) &&
+                                 faceOf(u->polygon) == faceOf(r.polygon))
+                            ++sameFace;
+                    }
+                    uint8_t type = 0;
+                    if (last - first == 1)
+                        type = 3;
+                    else if (sameFace == 0)
+                    {
+                        type = 1;
+                        // A crease when no two of the polygons come closer than the crease
+                        // angle.
+                        bool crease = samePolygon == 0 && normals;
+                        for (const EdgeUse* u = first + 1; crease && u < last; ++u)
+                        {
+                            for (const EdgeUse* w = first; crease && w < u; ++w)
+                                crease = PackedDot(normalOf(u->polygon), normalOf(w->polygon)) <=
+                                         threshold;
+                        }
+                        if (crease)
+                            type = 3;
+                    }
+                    types[FirstPositionOf(ifs, extent, r)] = type;
+                    first = last;
                 }
-                if (crease)
-                    type = 3;
             }
-            types[FirstPositionOf(ifs, extent, r)] = type;
-            first = last;
-        }
-    }
+        });
     timer.TraceLapMilliseconds("MarkEdges", true);
     timer.TraceMilliseconds("Done");
     return true;

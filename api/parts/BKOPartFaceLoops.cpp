@@ -301,6 +301,15 @@ bool BKFillFaceArrays(const BKFaceLoopInput& input, int first, int last, uint8_t
         last = numPolygons - 1;
     const BKNormals& nodeNormals = *prep.in.nodeNormals;
     const BKNormals& polygonNormals = *prep.in.polygonNormals;
+    // The legend's texture coordinates of the indices met, so that each corner costs a
+    // table read instead of two virtual calls; an entry holds the last index of its slot.
+    struct TexCoord
+    {
+        int32_t index = -1;
+        float s = 0.0f;
+        float t = 0.0f;
+    };
+    TexCoord cache[256];
     for (int p = first; p <= last; ++p)
     {
         const int start = input.ifs->GetPolygonStart(p);
@@ -332,7 +341,14 @@ bool BKFillFaceArrays(const BKFaceLoopInput& input, int first, int last, uint8_t
                     index = coloring->Index(node);
                 else if (coloring->layout == 3)
                     index = coloring->Index(start + k);
-                coloring->legend->GetTextureCoordinateByIndex(index, texCoords[0], texCoords[1]);
+                TexCoord& entry = cache[index & 255];
+                if (entry.index != index)
+                {
+                    entry.index = index;
+                    coloring->legend->GetTextureCoordinateByIndex(index, entry.s, entry.t);
+                }
+                texCoords[0] = entry.s;
+                texCoords[1] = entry.t;
                 texCoords += 2 + texCoordStride;
             }
         }

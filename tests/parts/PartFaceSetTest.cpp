@@ -1,13 +1,18 @@
 #include "FaceSetFixture.h"
 
 #include "BKOArray.h"
+#include "BKOBoundingBox.h"
 #include "BKOIFSGeometry.h"
+#include "BKONodes.h"
+#include "BKOParallel.h"
 #include "BKOSelection.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <set>
 #include <utility>
 #include <vector>
@@ -561,4 +566,146 @@ TEST(PartFaceSetPickTest, PickRecordTakesTheViewRay)
     EXPECT_EQ(part.m_fLineRadius, 0.0f);
     EXPECT_EQ(part.m_fMinDistance, FLT_MAX);
     EXPECT_EQ(part.m_fMaxDistance, FLT_MAX);
+}
+
+namespace
+{
+// A folded, scrambled grid of quads big enough for the threaded loops, with what the loops
+// must keep apart: split quads (two triangles of one element face), lines, a polygon with a
+// repeated node, one naming a node past the set, a node shared by polygons far apart in
+// order, and masked polygons.
+struct ScrambledGrid
+{
+    static constexpr int kSide = 140;
+    static int Node(int x, int y)
+    {
+        // A permutation of the node numbers (the multiplier is prime to the count), so that
+        // the polygons of one slice of nodes are spread over the whole face set.
+        const int n = kSide * kSide;
+        return static_cast<int>((static_cast<int64_t>(y * kSide + x) * 7919) % n);
+    }
+    static std::vector<BKVector> Points()
+    {
+        std::vector<BKVector> points(kSide * kSide);
+        for (int y = 0; y < kSide; ++y)
+        {
+            for (int x = 0; x < kSide; ++x)
+            {
+                // A 90-degree fold along x = kSide / 2 and a gentle wave along y.
+                const float z = std::fabs(float(x - kSide / 2)) + 0.3f * std::sin(0.2f * y);
+                points[Node(x, y)] = BKVector(float(x), float(y), z);
+            }
+        }
+        return points;
+    }
+    static std::vector<FacePolygon> Polygons()
+    {
+        std::vector<FacePolygon> polygons;
+        int element = 0;
+        for (int y = 0; y + 1 < kSide; ++y)
+        {
+            for (int x = 0; x + 1 < kSide; ++x, ++element)
+            {
+                const int a = Node(x, y), b = Node(x + 1, y), c = Node(x + 1, y + 1),
+                          d = Node(x, y + 1);
+                if (element % 7 == 3)
+                {
+                    polygons.push_back({{a, b, c}, element, 0});
+                    polygons.push_back({{a, c, d}, element, 0});
+                }
+                else
+                    polygons.push_back({{a, b, c, d}, element, 0});
+                if (element % 97 == 5)
+                    polygons.push_back({{a, b}, element, 1});
+            }
+        }
+        polygons.push_back({{Node(3, 3), Node(4, 3), Node(4, 3), Node(3, 4)}, element++, 0});
+        polygons.push_back({{Node(5, 5), kSide * kSide + 2, Node(6, 6)}, element++, 0});
+        polygons.push_back({{Node(0, 0), Node(kSide - 1, kSide - 1), Node(kSide / 2, 1)},
+                            element++, 0});
+        return polygons;
+    }
+};
+
+struct ThreadLimit
+{
+    explicit ThreadLimit(int threads) { BKSetParallelThreads(threads); }
+    ~ThreadLimit() { BKSetParallelThreads(0); }
+};
+
+struct NormalsAndTypes
+{
+    std::vector<int8_t> nodeNormals;
+    std::vector<int8_t> polygonNormals;
+    std::vector<int> edgeTypes;
+    std::vector<int> nodeTypes;
+    BKBoundingBox box;
+};
+
+NormalsAndTypes ComputeWithThreads(int threads, float angle, const BKUbyteArray* flags)
+{
+    const ThreadLimit limit(threads);
+    FaceSetFixture f(ScrambledGrid::Points(), ScrambledGrid::Polygons());
+    NormalsAndTypes out;
+    EXPECT_TRUE(f.ifs.ComputeNormals(&f.display, false, nullptr, angle));
+    const BKNormals* nodes = f.display.GetNodeNormals();
+    const BKNormals* polygons = f.display.GetPolygonNormals();
+    out.nodeNormals.assign(nodes->GetData(), nodes->GetData() + 3 * nodes->GetNumNormals());
+    out.polygonNormals.assign(polygons->GetData(),
+                              polygons->GetData() + 3 * polygons->GetNumNormals());
+    EXPECT_TRUE(f.ifs.ComputeEdgeTypes(polygons, angle, flags, 4));
+    out.edgeTypes = f.EdgeTypes();
+    EXPECT_TRUE(f.ifs.ComputeBoundingBox(*f.display.GetNodes(), out.box));
+    // Two nodes no polygon names.
+    EXPECT_TRUE(f.display.GetNodes()->SetNumNodes(f.display.GetNumNodes() + 2));
+    EXPECT_TRUE(f.ifs.ComputeNodeTypes(&f.display));
+    const uint8_t* nodeTypes = f.ifs.GetNodeTypes();
+    out.nodeTypes.assign(nodeTypes, nodeTypes + f.display.GetNumNodes());
+    return out;
+}
+} // namespace
+
+// The threaded normals, edge and node types and box are those of one thread, byte for byte.
+TEST(PartFaceSetTest, NormalsAndEdgeTypesDoNotDependOnTheThreadCount)
+{
+    const int numPolygons = static_cast<int>(ScrambledGrid::Polygons().size());
+    BKUbyteArray flags;
+    ASSERT_TRUE(flags.Alloc(numPolygons, -1, true));
+    for (int p = 0; p < numPolygons; ++p)
+        flags[p] = p % 11 == 0 ? 4 : (p % 13 == 0 ? 1 : 0);
+    for (const float angle : {k60, kPi})
+    {
+        SCOPED_TRACE(angle);
+        const NormalsAndTypes one = ComputeWithThreads(1, angle, &flags);
+        // The fixture is what it claims: creases, shared and undefined node normals.
+        ASSERT_EQ(one.polygonNormals.size(), 3u * numPolygons);
+        int outlines = 0;
+        int meshOnly = 0;
+        for (const int t : one.edgeTypes)
+        {
+            outlines += t == 3;
+            meshOnly += t == 1;
+        }
+        EXPECT_GT(outlines, 0);
+        EXPECT_GT(meshOnly, 0);
+        EXPECT_EQ(one.box.m_vMin.x, 0.0f);
+        EXPECT_EQ(one.box.m_vMax.x, float(ScrambledGrid::kSide - 1));
+        EXPECT_LT(one.box.m_vMin.z, 0.0f);
+        // Every grid node is referenced; the two added ones are not.
+        const size_t gridNodes = ScrambledGrid::kSide * ScrambledGrid::kSide;
+        ASSERT_EQ(one.nodeTypes.size(), gridNodes + 2);
+        EXPECT_EQ(std::count(one.nodeTypes.begin(), one.nodeTypes.end(), 1), int(gridNodes));
+        for (const int threads : {2, 3, 8})
+        {
+            SCOPED_TRACE(threads);
+            const NormalsAndTypes many = ComputeWithThreads(threads, angle, &flags);
+            // Whole arrays: a difference would print thousands of entries.
+            EXPECT_TRUE(many.nodeNormals == one.nodeNormals);
+            EXPECT_TRUE(many.polygonNormals == one.polygonNormals);
+            EXPECT_TRUE(many.edgeTypes == one.edgeTypes);
+            EXPECT_TRUE(many.nodeTypes == one.nodeTypes);
+            EXPECT_EQ(many.box.m_vMin, one.box.m_vMin);
+            EXPECT_EQ(many.box.m_vMax, one.box.m_vMax);
+        }
+    }
 }

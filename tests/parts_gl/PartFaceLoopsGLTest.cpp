@@ -248,6 +248,50 @@ TEST_F(PartFaceLoopsGL, FaceArraysOfARangeSkipFacesWithCornersOutsideTheNodes)
     }
 }
 
+// Every corner gets its index's legend coordinate, whichever layout gives the index; indices
+// 256 apart follow each other, as they would share a slot of a lookup by the low byte.
+TEST_F(PartFaceLoopsGL, FaceArraysCarryEachCornersLegendCoordinate)
+{
+    FaceSetFixture f(Grid(), {{{0, 1, 6}}, {{1, 2, 7}}, {{2, 3, 8}}});
+    const BKFaceLoopInput in = Input(f);
+    FakeColorLegend legend(true);
+    const uint16_t perNode[9] = {1, 257, 513, 1, 0, 0, 769, 256, 0};
+    const uint16_t perCorner[9] = {3, 259, 3, 0, 256, 0, 515, 3, 771};
+    const uint16_t perPolygon[3] = {5, 261, 5};
+    struct Case
+    {
+        int layout;
+        const uint16_t* indices;
+        int count;
+    } cases[] = {{2, perNode, 9}, {3, perCorner, 9}, {1, perPolygon, 3}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.layout);
+        BKFringeColoring coloring;
+        coloring.legend = &legend;
+        coloring.indices = c.indices;
+        coloring.numIndices = c.count;
+        coloring.layout = c.layout;
+        coloring.textured = true;
+        std::vector<float> vertices(27), normals(27), texCoords(18, -1.0f);
+        int count = 0;
+        ASSERT_TRUE(BKFillFaceArrays(in, 0, 2, 0, vertices.data(), 0, normals.data(), 0, &coloring,
+                                     texCoords.data(), 0, count));
+        ASSERT_EQ(3, count);
+        for (int k = 0; k < 9; ++k)
+        {
+            const int node = f.ifs.GetConnectivity()[k];
+            const uint16_t index = c.layout == 2 ? c.indices[node]
+                                   : c.layout == 3 ? c.indices[k]
+                                                   : c.indices[k / 3];
+            float s = 0.0f, t = 0.0f;
+            legend.GetTextureCoordinateByIndex(index, s, t);
+            EXPECT_EQ(s, texCoords[2 * k]) << k;
+            EXPECT_EQ(t, texCoords[2 * k + 1]) << k;
+        }
+    }
+}
+
 TEST_F(PartFaceLoopsGL, UniformTrianglesAreOneBlock)
 {
     FaceSetFixture f(Grid(), {{{0, 1, 6}}, {{1, 2, 7}}, {{2, 3, 8}}});
