@@ -131,7 +131,7 @@ bool BKElementFaceStarts::Copy(const BKElementFaceStarts& other)
 
 void BKFaceNeighbourArray::ClearCoded()
 {
-    m_Bytes = {};
+    m_Bytes.Free();
     m_Shorts = {};
     m_EscapedFaces = {};
     m_EscapedNeighbours = {};
@@ -226,7 +226,10 @@ void BKFaceNeighbourArray::Assign(BKIntArray& neighbours, const BKElementFaceSta
             };
             if (wanted == Storage::Bytes)
             {
-                m_Bytes.assign(count, 0);
+                if (!m_Bytes.Alloc(m_iCount, -1, true))
+                    throw std::bad_alloc();
+                uint8_t* bytes = m_Bytes.GetData();
+                std::fill(bytes, bytes + count, uint8_t(0));
                 int64_t lastDifference[8];
                 uint8_t lastCode[8] = {};
                 ForEachFace(starts, m_iCount,
@@ -250,11 +253,11 @@ void BKFaceNeighbourArray::Assign(BKIntArray& neighbours, const BKElementFaceSta
                                 }
                                 if (code == 0)
                                 {
-                                    m_Bytes[static_cast<size_t>(face)] = kEscapeCode;
+                                    bytes[face] = kEscapeCode;
                                     escape(face, n);
                                 }
                                 else
-                                    m_Bytes[static_cast<size_t>(face)] = code;
+                                    bytes[face] = code;
                             });
             }
             else if (wanted == Storage::Shorts)
@@ -305,7 +308,8 @@ bool BKFaceNeighbourArray::Copy(const BKFaceNeighbourArray& other)
         m_Shorts = other.m_Shorts;
         m_EscapedFaces = other.m_EscapedFaces;
         m_EscapedNeighbours = other.m_EscapedNeighbours;
-        ok = m_aiInts.GetCount() == other.m_aiInts.GetCount();
+        ok = m_aiInts.GetCount() == other.m_aiInts.GetCount() &&
+             m_Bytes.GetCount() == other.m_Bytes.GetCount();
     }
     catch (const std::bad_alloc&)
     {
