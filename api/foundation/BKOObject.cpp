@@ -111,7 +111,9 @@ void* BKMallocLarge(size_t size)
         // full huge page keeps small pages, so a block never holds more than it asked for.
         const size_t rounded =
             size >= 8 * kHugePage ? (size + kHugePage - 1) / kHugePage * kHugePage : size;
-        if (void* p = std::aligned_alloc(kHugePage, rounded))
+        // posix_memalign: aligned_alloc wants the size a multiple of the alignment.
+        void* p = nullptr;
+        if (posix_memalign(&p, kHugePage, rounded) == 0)
         {
             // Only a hint: without huge pages the block works the same.
             madvise(p, rounded, MADV_HUGEPAGE);
