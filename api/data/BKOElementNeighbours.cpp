@@ -1,6 +1,7 @@
 #include "BKOElementNeighbours.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstdlib>
 #include <cstddef>
@@ -14,6 +15,7 @@
 #include "BKOFEMElements.h"
 #include "BKOIFSGeometry.h"
 #include "BKOObject.h"
+#include "BKOParallel.h"
 #include "BKOTrace.h"
 
 namespace
@@ -65,16 +67,14 @@ int FaceLocal(uint64_t record)
     return static_cast<int>(record & (kMaxLocalFaces - 1));
 }
 
-// Face records in a big block that asks for huge pages; null when it cannot be had. From
-// 4 MB on the request is raised to the size that gets huge pages: the block is filled once
-// and dropped, so faulting it in page by page would cost more than the rest of its use, and
-// the part beyond the records is never touched.
+// Face records in a big block (huge pages where the allocator gives them); null when it
+// cannot be had.
 class FaceBuffer
 {
 public:
     explicit FaceBuffer(size_t count)
         : m_p(count > 0 && count <= SIZE_MAX / sizeof(uint64_t)
-                  ? static_cast<uint64_t*>(BKMallocLarge(Request(count * sizeof(uint64_t))))
+                  ? static_cast<uint64_t*>(BKMallocLarge(count * sizeof(uint64_t)))
                   : nullptr)
     {
     }
@@ -85,12 +85,6 @@ public:
     explicit operator bool() const { return m_p != nullptr; }
 
 private:
-    static size_t Request(size_t bytes)
-    {
-        constexpr size_t kHugeFrom = size_t(16) << 20;
-        return bytes >= (size_t(4) << 20) && bytes < kHugeFrom ? kHugeFrom : bytes;
-    }
-
     uint64_t* m_p;
 };
 
@@ -337,34 +331,16 @@ bool NodesInside(const BKElementSetView& set, int i, int numNodes)
     return start >= 0 && start + numNodes <= set.m_iConnectivityCount;
 }
 
-// Face records per chunk of buckets at most, where the buckets allow.
-constexpr size_t kChunkRecords = size_t(1) << 20;
-
-// The records of the solid faces whose pending bucket lies in the chunk, in falling face
-// index; their entries are reset to unmatched. Returns the record count.
-size_t CollectChunk(const BKElementSetView& set, const int32_t* starts, int32_t* entries,
-                    size_t chunk, int chunkBits, uint64_t* records)
-{
-    size_t r = 0;
-    for (int i = set.m_iNumElements - 1; i >= 0; --i)
-    {
-        const int numFaces = TypeInfo(set.GetType(i)).m_iNumFaces;
-        if (numFaces == 0)
-            continue;
-        int32_t* entry = entries + starts[i];
-        for (int f = numFaces - 1; f >= 0; --f)
-        {
-            if (entry[f] > -2)
-                continue;
-            const int64_t bucket = -int64_t(entry[f]) - 2;
-            if (static_cast<size_t>(bucket) >> chunkBits != chunk)
-                continue;
-            entry[f] = -1;
-            records[r++] = PackFace(bucket, i, f);
-        }
-    }
-    return r;
-}
+// Face records per chunk of buckets aimed at, and records held at a time: the chunks are
+// matched in rounds of consecutive chunks, a round's chunks in parallel.
+constexpr size_t kChunkRecords = size_t(1) << 15;
+constexpr size_t kRoundRecords = size_t(1) << 20;
+// At most this many chunks (their counts are kept per part).
+constexpr int kMaxChunkBits = 10;
+// Elements are split into at most kMaxParts parts of at least kMinPartElements for the
+// parallel passes; the parts depend on the element count alone.
+constexpr int64_t kMinPartElements = 16384;
+constexpr int64_t kMaxParts = 64;
 
 // Matches the buckets of sorted records; false when the matcher's scratch cannot grow.
 bool MatchBuckets(const BKElementSetView& set, const int32_t* starts, int32_t* entries,
@@ -415,23 +391,57 @@ int BKComputeElementFaceHashKey(const BKElementSetView& set, int i, int f, int b
         key += bucketCount;
     return static_cast<int>(key);
 }
-
 BKFaceNeighbourResult BKComputeElementFaceNeighbours(const BKElementSetView& set,
                                                      BKIntArray& faceStart, BKIntArray& neighbours,
                                                      const char* function)
 {
     BKTraceTimer timer("FEMElements::CompNeighbourInfo");
     const int numElements = set.m_iNumElements > 0 ? set.m_iNumElements : 0;
+    const int numParts =
+        static_cast<int>(std::clamp<int64_t>(numElements / kMinPartElements, 1, kMaxParts));
+    auto partBegin = [numElements, numParts](int64_t p)
+    { return static_cast<int>(int64_t(numElements) * p / numParts); };
+    // Per part: its faces, then (from partFaces[numParts]) its solid faces.
+    std::vector<int64_t> partFaces;
+    try
+    {
+        partFaces.assign(2 * static_cast<size_t>(numParts) + 1, 0);
+    }
+    catch (const std::bad_alloc&)
+    {
+        BKReportAllocError(function, __FILE__, __LINE__);
+        return BKFaceNeighbourResult::ArrayAllocFailed;
+    }
+    int64_t* partSolid = partFaces.data() + numParts + 1;
+    BKParallelFor(numParts, 1,
+                  [&](int64_t pb, int64_t pe)
+                  {
+                      for (int64_t p = pb; p < pe; ++p)
+                      {
+                          int64_t total = 0;
+                          int64_t solid = 0;
+                          for (int i = partBegin(p); i < partBegin(p + 1); ++i)
+                          {
+                              const BKElementTypeInfo& info = TypeInfo(set.GetType(i));
+                              total += info.m_iNumFaces;
+                              // Elements whose nodes lie outside the connectivity take no
+                              // part in the matching.
+                              if (info.m_bSolid && info.m_iNumFaces <= kMaxLocalFaces &&
+                                  NodesInside(set, i, info.m_iNumNodes))
+                                  solid += info.m_iNumFaces;
+                          }
+                          partFaces[static_cast<size_t>(p) + 1] = total;
+                          partSolid[p] = solid;
+                      }
+                  });
+    // partFaces[p] becomes the first face of part p.
     int64_t total = 0;
     int64_t solidFaces = 0;
-    for (int i = 0; i < numElements; ++i)
+    for (int p = 0; p < numParts; ++p)
     {
-        const BKElementTypeInfo& info = TypeInfo(set.GetType(i));
-        total += info.m_iNumFaces;
-        // Elements whose nodes lie outside the connectivity take no part in the matching.
-        if (info.m_bSolid && info.m_iNumFaces <= kMaxLocalFaces &&
-            NodesInside(set, i, info.m_iNumNodes))
-            solidFaces += info.m_iNumFaces;
+        total += partFaces[static_cast<size_t>(p) + 1];
+        partFaces[static_cast<size_t>(p) + 1] = total;
+        solidFaces += partSolid[p];
     }
     if (total > INT_MAX)
     {
@@ -452,20 +462,6 @@ BKFaceNeighbourResult BKComputeElementFaceNeighbours(const BKElementSetView& set
         return BKFaceNeighbourResult::ArrayAllocFailed;
     }
 
-    int32_t* starts = faceStart.GetData();
-    int32_t* entries = neighbours.GetData();
-    int running = 0;
-    for (int i = 0; i < numElements; ++i)
-    {
-        const int n = TypeInfo(set.GetType(i)).m_iNumFaces;
-        starts[i] = n == 0 ? -1 : running;
-        running += n;
-    }
-    std::fill(entries, entries + faces, -1);
-    timer.TraceLapSeconds("Done creating array");
-    if (solidFaces < 1)
-        return BKFaceNeighbourResult::Done;
-
     // Every solid face goes to bucket (node index sum) mod (half the face count). Generated
     // in falling face index and sorted stably by bucket, each bucket lists its faces newest
     // first.
@@ -473,18 +469,27 @@ BKFaceNeighbourResult BKComputeElementFaceNeighbours(const BKElementSetView& set
     int bucketBits = 0;
     while (bucketBits < 31 && (int64_t(1) << bucketBits) < bucketCount)
         ++bucketBits;
-    const size_t count = static_cast<size_t>(solidFaces);
-    // The buckets are matched in chunks of aligned bucket ranges, so only one chunk's face
-    // records are held at a time: each bucket is matched on its own, so the chunks may come
-    // in any order.
+    const size_t count = static_cast<size_t>(std::max<int64_t>(solidFaces, 0));
+    // The buckets are matched in chunks of aligned bucket ranges, so only a round of chunks'
+    // face records is held at a time: each bucket is matched on its own, so the chunks may
+    // come in any order and on any thread.
     int chunkBits = bucketBits;
-    while (chunkBits > 0 && (count >> (bucketBits - chunkBits)) > kChunkRecords)
+    while (chunkBits > 0 && bucketBits - chunkBits < kMaxChunkBits &&
+           (count >> (bucketBits - chunkBits)) > kChunkRecords)
         --chunkBits;
     const size_t numChunks = size_t(1) << (bucketBits - chunkBits);
+    // Per part and chunk: the part's solid faces in the chunk, later where they go.
+    std::vector<uint32_t> partChunks;
     std::vector<size_t> chunkSizes;
+    std::vector<size_t> chunkBase;
     try
     {
-        chunkSizes.assign(numChunks, 0);
+        if (count > 0)
+        {
+            partChunks.assign(static_cast<size_t>(numParts) * numChunks, 0);
+            chunkSizes.assign(numChunks, 0);
+            chunkBase.assign(numChunks, 0);
+        }
     }
     catch (const std::bad_alloc&)
     {
@@ -503,29 +508,68 @@ BKFaceNeighbourResult BKComputeElementFaceNeighbours(const BKElementSetView& set
         const int64_t bucket = sum % bucketCount;
         return bucket < 0 ? bucket + bucketCount : bucket;
     };
-    // Until its chunk comes, a solid face's entry holds its bucket b as -(b + 2), below every
-    // neighbour value (-1 or an element).
-    for (int i = 0; i < numElements; ++i)
-    {
-        const BKElementTypeInfo& info = TypeInfo(set.GetType(i));
-        if (!info.m_bSolid || info.m_iNumFaces > kMaxLocalFaces ||
-            !NodesInside(set, i, info.m_iNumNodes))
-            continue;
-        const int32_t* nodes = set.GetNodes(i);
-        for (int f = 0; f < info.m_iNumFaces; ++f)
+
+    int32_t* starts = faceStart.GetData();
+    int32_t* entries = neighbours.GetData();
+    // Face starts and entries part by part. Until its round comes, a solid face's entry holds
+    // its bucket b as -(b + 2), below every neighbour value (-1 or an element).
+    BKParallelFor(
+        numParts, 1,
+        [&](int64_t pb, int64_t pe)
         {
-            const BKElementFace& face = info.m_pFaces[f];
-            int64_t sum = 0;
-            for (int k = 0; k < face.m_iNumNodes; ++k)
-                sum += nodes[face.m_aiNodes[k]];
-            const int64_t bucket = bucketOf(sum);
-            entries[starts[i] + f] = static_cast<int32_t>(-(bucket + 2));
-            ++chunkSizes[static_cast<size_t>(bucket) >> chunkBits];
+            for (int64_t p = pb; p < pe; ++p)
+            {
+                uint32_t* inChunk =
+                    count > 0 ? partChunks.data() + static_cast<size_t>(p) * numChunks : nullptr;
+                int running = static_cast<int>(partFaces[static_cast<size_t>(p)]);
+                for (int i = partBegin(p); i < partBegin(p + 1); ++i)
+                {
+                    const BKElementTypeInfo& info = TypeInfo(set.GetType(i));
+                    const int n = info.m_iNumFaces;
+                    starts[i] = n == 0 ? -1 : running;
+                    int32_t* entry = entries + running;
+                    running += n;
+                    std::fill(entry, entry + n, -1);
+                    if (!info.m_bSolid || n > kMaxLocalFaces ||
+                        !NodesInside(set, i, info.m_iNumNodes))
+                        continue;
+                    const int32_t* nodes = set.GetNodes(i);
+                    for (int f = 0; f < n; ++f)
+                    {
+                        const BKElementFace& face = info.m_pFaces[f];
+                        int64_t sum = 0;
+                        for (int k = 0; k < face.m_iNumNodes; ++k)
+                            sum += nodes[face.m_aiNodes[k]];
+                        const int64_t bucket = bucketOf(sum);
+                        entry[f] = static_cast<int32_t>(-(bucket + 2));
+                        ++inChunk[static_cast<size_t>(bucket) >> chunkBits];
+                    }
+                }
+            }
+        });
+    timer.TraceLapSeconds("Done creating array");
+    if (count < 1)
+        return BKFaceNeighbourResult::Done;
+
+    // Within a chunk the later parts' faces come first; each part's count becomes its
+    // offset there.
+    size_t largest = 0;
+    for (size_t c = 0; c < numChunks; ++c)
+    {
+        size_t run = 0;
+        for (int p = numParts - 1; p >= 0; --p)
+        {
+            uint32_t& slot = partChunks[static_cast<size_t>(p) * numChunks + c];
+            const uint32_t n = slot;
+            slot = static_cast<uint32_t>(run);
+            run += n;
         }
+        chunkSizes[c] = run;
+        largest = std::max(largest, run);
     }
-    const size_t largest = *std::max_element(chunkSizes.begin(), chunkSizes.end());
-    const FaceBuffer records(largest);
-    const FaceBuffer scratch(chunkBits > 0 ? largest : 0);
+    const size_t capacity = std::max(std::min(count, kRoundRecords), largest);
+    const FaceBuffer records(capacity);
+    const FaceBuffer scratch(chunkBits > 0 ? capacity : 0);
     if (!records || (chunkBits > 0 && !scratch))
     {
         // Every entry must read as unmatched, not as a pending bucket.
@@ -535,20 +579,79 @@ BKFaceNeighbourResult BKComputeElementFaceNeighbours(const BKElementSetView& set
     }
     timer.TraceLapSeconds("Hashing");
 
-    BucketMatcher matcher;
-    for (size_t c = 0; c < numChunks; ++c)
+    std::atomic<bool> failed{false};
+    for (size_t first = 0; first < numChunks;)
     {
-        if (chunkSizes[c] == 0)
-            continue;
-        const size_t n = CollectChunk(set, starts, entries, c, chunkBits, records.get());
-        const uint64_t* sorted = SortByBucket(records.get(), scratch.get(), n, chunkBits);
-        if (!MatchBuckets(set, starts, entries, sorted, n, matcher))
+        // The round: chunks first .. last - 1, as many as the buffer holds.
+        size_t last = first;
+        size_t held = 0;
+        while (last < numChunks && (last == first || held + chunkSizes[last] <= capacity))
         {
-            // Later chunks' entries still hold their buckets.
+            chunkBase[last] = held;
+            held += chunkSizes[last++];
+        }
+        if (held == 0)
+        {
+            first = last;
+            continue;
+        }
+        uint64_t* recordData = records.get();
+        // The round's faces to their chunks' records, in falling face index; their entries
+        // are reset to unmatched.
+        BKParallelFor(
+            numParts, 1,
+            [&](int64_t pb, int64_t pe)
+            {
+                for (int64_t p = pb; p < pe; ++p)
+                {
+                    uint32_t* offsets = partChunks.data() + static_cast<size_t>(p) * numChunks;
+                    for (int i = partBegin(p + 1) - 1; i >= partBegin(p); --i)
+                    {
+                        const int numFaces = TypeInfo(set.GetType(i)).m_iNumFaces;
+                        if (numFaces == 0)
+                            continue;
+                        int32_t* entry = entries + starts[i];
+                        for (int f = numFaces - 1; f >= 0; --f)
+                        {
+                            if (entry[f] > -2)
+                                continue;
+                            const int64_t bucket = -int64_t(entry[f]) - 2;
+                            const size_t c = static_cast<size_t>(bucket) >> chunkBits;
+                            if (c < first || c >= last)
+                                continue;
+                            entry[f] = -1;
+                            recordData[chunkBase[c] + offsets[c]++] = PackFace(bucket, i, f);
+                        }
+                    }
+                }
+            });
+        BKParallelFor(static_cast<int64_t>(last - first), 1,
+                      [&](int64_t cb, int64_t ce)
+                      {
+                          BucketMatcher matcher;
+                          for (int64_t k = cb; k < ce; ++k)
+                          {
+                              const size_t c = first + static_cast<size_t>(k);
+                              const size_t n = chunkSizes[c];
+                              if (n == 0)
+                                  continue;
+                              const uint64_t* sorted =
+                                  SortByBucket(recordData + chunkBase[c],
+                                               scratch.get() ? scratch.get() + chunkBase[c]
+                                                             : nullptr,
+                                               n, chunkBits);
+                              if (!MatchBuckets(set, starts, entries, sorted, n, matcher))
+                                  failed.store(true, std::memory_order_relaxed);
+                          }
+                      });
+        if (failed.load())
+        {
+            // Later rounds' entries still hold their buckets.
             std::fill(entries, entries + faces, -1);
             BKReportAllocError(function, __FILE__, __LINE__);
             return BKFaceNeighbourResult::HashAllocFailed;
         }
+        first = last;
     }
     timer.TraceLapSeconds("Finding neighbours");
     timer.TraceSeconds("Total.");
@@ -712,30 +815,76 @@ bool BKDataFEMElements::CreateIFS(BKPartIFS* partIFS, const BKUbyteArray* flags,
                                   "Error computing element neighbour information");
     const int numElements = GetNumElements();
 
+    // Bit f of an element's entry tells that face f goes into the face set, found in parallel
+    // for the count and kept for the fill; faces from the ninth on are asked again.
+    struct Totals
+    {
+        int64_t polygons = 0;
+        int64_t nodes = 0;
+    };
+    const int numParts =
+        static_cast<int>(std::clamp<int64_t>(numElements / kMinPartElements, 1, kMaxParts));
+    std::unique_ptr<uint8_t[]> faceBits(numElements > 0 ? new (std::nothrow)
+                                                              uint8_t[static_cast<size_t>(numElements)]
+                                                        : nullptr);
+    std::vector<Totals> partTotals;
+    try
+    {
+        partTotals.resize(static_cast<size_t>(numParts));
+    }
+    catch (const std::bad_alloc&)
+    {
+        return BKReportAllocError("BKDataFEMElements::CreateIFS", __FILE__, __LINE__);
+    }
+    if (numElements > 0 && !faceBits)
+        return BKReportAllocError("BKDataFEMElements::CreateIFS", __FILE__, __LINE__);
+    auto takes = [&](int i, int f)
+    { return !outerOnly || IsOuterFace(i, f, flags, mask, value, visibility); };
+    BKParallelFor(
+        numParts, 1,
+        [&](int64_t pb, int64_t pe)
+        {
+            for (int64_t p = pb; p < pe; ++p)
+            {
+                Totals totals;
+                const int end = static_cast<int>(int64_t(numElements) * (p + 1) / numParts);
+                for (int i = static_cast<int>(int64_t(numElements) * p / numParts); i < end; ++i)
+                {
+                    uint8_t bits = 0;
+                    if (PassesFilter(flags, mask, value, i))
+                    {
+                        const int type = GetElementType(i);
+                        const BKElementTypeInfo& info = TypeInfo(type);
+                        if (info.m_iNumFaces == 0)
+                        {
+                            totals.polygons += info.m_iNumSurfacePolygons;
+                            totals.nodes += info.m_iNumSurfaceNodes;
+                        }
+                        for (int f = 0; f < info.m_iNumFaces; ++f)
+                        {
+                            if (!takes(i, f))
+                                continue;
+                            if (f < 8)
+                                bits |= static_cast<uint8_t>(1u << f);
+                            int polygons = 0;
+                            int nodes = 0;
+                            BKElementTypeGetSurfacePolygonCounts(type, f, polygons, nodes,
+                                                                 cornerFacesOnly);
+                            totals.polygons += polygons;
+                            totals.nodes += nodes;
+                        }
+                    }
+                    faceBits[static_cast<size_t>(i)] = bits;
+                }
+                partTotals[static_cast<size_t>(p)] = totals;
+            }
+        });
     int64_t numPolygons = 0;
     int64_t numNodes = 0;
-    for (int i = 0; i < numElements; ++i)
+    for (const Totals& totals : partTotals)
     {
-        if (!PassesFilter(flags, mask, value, i))
-            continue;
-        const int type = GetElementType(i);
-        const BKElementTypeInfo& info = TypeInfo(type);
-        if (info.m_iNumFaces == 0)
-        {
-            numPolygons += info.m_iNumSurfacePolygons;
-            numNodes += info.m_iNumSurfaceNodes;
-            continue;
-        }
-        for (int f = 0; f < info.m_iNumFaces; ++f)
-        {
-            if (outerOnly && !IsOuterFace(i, f, flags, mask, value, visibility))
-                continue;
-            int polygons = 0;
-            int nodes = 0;
-            BKElementTypeGetSurfacePolygonCounts(type, f, polygons, nodes, cornerFacesOnly);
-            numPolygons += polygons;
-            numNodes += nodes;
-        }
+        numPolygons += totals.polygons;
+        numNodes += totals.nodes;
     }
     if (numPolygons < 1 || numNodes < 1)
         return true;
@@ -753,6 +902,7 @@ bool BKDataFEMElements::CreateIFS(BKPartIFS* partIFS, const BKUbyteArray* flags,
             const int type = GetElementType(j);
             const int numFaces = TypeInfo(type).m_iNumFaces;
             const int* nodes = GetElementNodes(j);
+            const unsigned bits = faceBits[static_cast<size_t>(j)];
             bool ok = true;
             if (numFaces == 0)
             {
@@ -761,7 +911,7 @@ bool BKDataFEMElements::CreateIFS(BKPartIFS* partIFS, const BKUbyteArray* flags,
             }
             for (int f = 0; f < numFaces && ok; ++f)
             {
-                if (outerOnly && !IsOuterFace(j, f, flags, mask, value, visibility))
+                if (f < 8 ? (bits >> f & 1u) == 0 : !takes(j, f))
                     continue;
                 added = true;
                 ok = BKElementTypeAddSurfacePolygons(type, nodes, partIFS, j, f, cornerFacesOnly);

@@ -1,9 +1,13 @@
 #include "BKOFaceNeighbours.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <vector>
+
+#include "BKOParallel.h"
 
 namespace
 {
@@ -61,30 +65,47 @@ struct DifferenceTable
     }
 };
 
-// Walks the faces of every element in rising face order: visit(element, face, local face);
-// returns how many faces it visited.
+// Walks the faces of elements first .. last - 1 in rising face order: visit(element, face,
+// local face); returns how many faces it visited. The faces of an element end where the
+// next element with faces starts, in the range or not.
 template <class Visit>
-int64_t ForEachFace(const BKElementFaceStarts& starts, int numFaces, Visit visit)
+int64_t ForEachFace(const BKElementFaceStarts& starts, int numFaces, int first, int last,
+                    Visit visit)
 {
     int64_t visited = 0;
     const int numElements = starts.GetCount();
-    int i = 0;
-    while (i < numElements && starts[i] < 0)
+    int i = first;
+    while (i < last && starts[i] < 0)
         ++i;
-    while (i < numElements)
+    while (i < last)
     {
         int next = i + 1;
         while (next < numElements && starts[next] < 0)
             ++next;
-        const int first = std::max(starts[i], 0);
+        const int begin = std::max(starts[i], 0);
         const int end = std::min(next < numElements ? starts[next] : numFaces, numFaces);
-        for (int face = first; face < end; ++face)
-            visit(i, face, face - first);
-        visited += std::max(end - first, 0);
+        for (int face = begin; face < end; ++face)
+            visit(i, face, face - begin);
+        visited += std::max(end - begin, 0);
         i = next;
     }
     return visited;
 }
+
+// The elements in fixed parts for the parallel passes (the parts depend on the count alone).
+struct ElementParts
+{
+    explicit ElementParts(int numElements)
+        : m_iElements(numElements),
+          m_iParts(static_cast<int>(std::clamp<int64_t>(numElements / 16384, 1, 64)))
+    {
+    }
+    int Count() const { return m_iParts; }
+    int Begin(int64_t p) const { return static_cast<int>(int64_t(m_iElements) * p / m_iParts); }
+
+    int m_iElements;
+    int m_iParts;
+};
 
 bool FitsShort(int64_t difference)
 {
@@ -131,7 +152,7 @@ bool BKElementFaceStarts::Copy(const BKElementFaceStarts& other)
 
 void BKFaceNeighbourArray::ClearCoded()
 {
-    m_Bytes = {};
+    m_Bytes.Free();
     m_Shorts = {};
     m_EscapedFaces = {};
     m_EscapedNeighbours = {};
@@ -144,30 +165,61 @@ void BKFaceNeighbourArray::Assign(BKIntArray& neighbours, const BKElementFaceSta
     ClearCoded();
     m_iCount = neighbours.GetCount();
     const int32_t* entries = neighbours.GetData();
+    const ElementParts parts(starts.GetCount());
+    const int numParts = parts.Count();
 
-    // Count the differences (neighbour - element). Consecutive elements of a meshed model
-    // repeat the difference of each of their faces, so the last slot per local face is tried
-    // before the table.
-    auto table = std::unique_ptr<DifferenceTable>(new (std::nothrow) DifferenceTable);
-    if (m_iCount > 0 && table)
+    // Count the differences (neighbour - element), part by part in parallel, each part in a
+    // table of its own, merged in part order. Consecutive elements of a meshed model repeat
+    // the difference of each of their faces, so the last slot per local face is tried before
+    // the table.
+    struct PartCount
     {
-        int64_t withNeighbour = 0;
-        int64_t notShort = 0;
-        int32_t lastKey[8] = {};
-        int lastSlot[8];
-        std::fill(lastSlot, lastSlot + 8, -1);
-        const int64_t visited =
-            ForEachFace(starts, m_iCount,
+        int64_t m_iWithNeighbour = 0;
+        int64_t m_iNotShort = 0;
+        int64_t m_iVisited = 0;
+        std::unique_ptr<DifferenceTable> m_pTable;
+    };
+    auto table = std::unique_ptr<DifferenceTable>(new (std::nothrow) DifferenceTable);
+    std::vector<PartCount> counts;
+    bool tables = table != nullptr;
+    try
+    {
+        counts.resize(static_cast<size_t>(numParts));
+        for (PartCount& c : counts)
+        {
+            c.m_pTable.reset(new (std::nothrow) DifferenceTable);
+            tables = tables && c.m_pTable;
+        }
+    }
+    catch (const std::bad_alloc&)
+    {
+        tables = false;
+    }
+    if (m_iCount > 0 && tables)
+    {
+        BKParallelFor(
+            numParts, 1,
+            [&](int64_t pb, int64_t pe)
+            {
+                for (int64_t p = pb; p < pe; ++p)
+                {
+                    PartCount& c = counts[static_cast<size_t>(p)];
+                    DifferenceTable& partTable = *c.m_pTable;
+                    int32_t lastKey[8] = {};
+                    int lastSlot[8];
+                    std::fill(lastSlot, lastSlot + 8, -1);
+                    c.m_iVisited = ForEachFace(
+                        starts, m_iCount, parts.Begin(p), parts.Begin(p + 1),
                         [&](int element, int face, int localFace)
                         {
                             const int32_t n = entries[face];
                             if (n == -1)
                                 return;
-                            ++withNeighbour;
+                            ++c.m_iWithNeighbour;
                             const int64_t difference = int64_t(n) - element;
                             if (n < -1 || !FitsShort(difference))
                             {
-                                ++notShort;
+                                ++c.m_iNotShort;
                                 if (n < -1 || difference < INT32_MIN || difference > INT32_MAX)
                                     return;
                             }
@@ -175,16 +227,36 @@ void BKFaceNeighbourArray::Assign(BKIntArray& neighbours, const BKElementFaceSta
                             const int local = std::min(localFace, 7);
                             if (lastSlot[local] >= 0 && lastKey[local] == key)
                             {
-                                ++table->m_aiCount[lastSlot[local]];
+                                ++partTable.m_aiCount[lastSlot[local]];
                                 return;
                             }
-                            const int slot = table->Slot(key);
+                            const int slot = partTable.Slot(key);
                             if (slot < 0)
                                 return;
-                            ++table->m_aiCount[slot];
+                            ++partTable.m_aiCount[slot];
                             lastKey[local] = key;
                             lastSlot[local] = slot;
                         });
+                }
+            });
+        int64_t withNeighbour = 0;
+        int64_t notShort = 0;
+        int64_t visited = 0;
+        for (const PartCount& c : counts)
+        {
+            withNeighbour += c.m_iWithNeighbour;
+            notShort += c.m_iNotShort;
+            visited += c.m_iVisited;
+            for (int s = 0; s < kTableSize; ++s)
+            {
+                if (!c.m_pTable->m_abUsed[s])
+                    continue;
+                const int slot = table->Slot(c.m_pTable->m_aiKey[s]);
+                if (slot >= 0)
+                    table->m_aiCount[slot] += c.m_pTable->m_aiCount[s];
+            }
+        }
+        counts.clear();
 
         try
         {
@@ -212,70 +284,121 @@ void BKFaceNeighbourArray::Assign(BKIntArray& neighbours, const BKElementFaceSta
                              : notShort <= allowed    ? Storage::Shorts
                                                       : Storage::Ints;
             const size_t count = static_cast<size_t>(m_iCount);
-            const size_t escapes =
-                static_cast<size_t>(wanted == Storage::Bytes ? byteEscapes : notShort);
+            // Escaped faces per part, in rising face order, joined in part order.
+            std::vector<std::vector<int32_t>> partFaces;
+            std::vector<std::vector<int32_t>> partNeighbours;
             if (wanted != Storage::Ints)
             {
-                m_EscapedFaces.reserve(escapes);
-                m_EscapedNeighbours.reserve(escapes);
+                partFaces.resize(static_cast<size_t>(numParts));
+                partNeighbours.resize(static_cast<size_t>(numParts));
             }
-            auto escape = [this](int face, int32_t n)
+            std::atomic<bool> failed{false};
+            auto escape = [&](int64_t p, int face, int32_t n)
             {
-                m_EscapedFaces.push_back(face);
-                m_EscapedNeighbours.push_back(n);
+                try
+                {
+                    partFaces[static_cast<size_t>(p)].push_back(face);
+                    partNeighbours[static_cast<size_t>(p)].push_back(n);
+                }
+                catch (const std::bad_alloc&)
+                {
+                    failed.store(true, std::memory_order_relaxed);
+                }
             };
+            const DifferenceTable& codes = *table;
             if (wanted == Storage::Bytes)
             {
-                m_Bytes.assign(count, 0);
-                int64_t lastDifference[8];
-                uint8_t lastCode[8] = {};
-                ForEachFace(starts, m_iCount,
-                            [&](int element, int face, int localFace)
-                            {
-                                const int32_t n = entries[face];
-                                if (n == -1)
-                                    return;
-                                const int64_t difference = int64_t(n) - element;
-                                const int local = std::min(localFace, 7);
-                                uint8_t code = 0;
-                                if (lastCode[local] != 0 && lastDifference[local] == difference &&
-                                    n >= 0)
-                                    code = lastCode[local];
-                                else if (n >= 0 && FitsShort(difference))
+                if (!m_Bytes.Alloc(m_iCount, -1, true))
+                    throw std::bad_alloc();
+                uint8_t* bytes = m_Bytes.GetData();
+                // Zeroed in parallel too: the pages fill on several threads.
+                BKParallelFor(m_iCount, 1 << 16, [bytes](int64_t begin, int64_t end)
+                              { std::fill(bytes + begin, bytes + end, uint8_t(0)); });
+                BKParallelFor(
+                    numParts, 1,
+                    [&](int64_t pb, int64_t pe)
+                    {
+                        for (int64_t p = pb; p < pe; ++p)
+                        {
+                            int64_t lastDifference[8];
+                            uint8_t lastCode[8] = {};
+                            const int first = parts.Begin(p);
+                            const int last = parts.Begin(p + 1);
+                            ForEachFace(
+                                starts, m_iCount, first, last,
+                                [&](int element, int face, int localFace)
                                 {
-                                    const int slot = table->Find(static_cast<int32_t>(difference));
-                                    code = slot >= 0 ? table->m_aiCode[slot] : 0;
-                                    lastDifference[local] = difference;
-                                    lastCode[local] = code;
-                                }
-                                if (code == 0)
-                                {
-                                    m_Bytes[static_cast<size_t>(face)] = kEscapeCode;
-                                    escape(face, n);
-                                }
-                                else
-                                    m_Bytes[static_cast<size_t>(face)] = code;
-                            });
+                                    const int32_t n = entries[face];
+                                    if (n == -1)
+                                        return;
+                                    const int64_t difference = int64_t(n) - element;
+                                    const int local = std::min(localFace, 7);
+                                    uint8_t code = 0;
+                                    if (lastCode[local] != 0 &&
+                                        lastDifference[local] == difference && n >= 0)
+                                        code = lastCode[local];
+                                    else if (n >= 0 && FitsShort(difference))
+                                    {
+                                        const int slot =
+                                            codes.Find(static_cast<int32_t>(difference));
+                                        code = slot >= 0 ? codes.m_aiCode[slot] : 0;
+                                        lastDifference[local] = difference;
+                                        lastCode[local] = code;
+                                    }
+                                    if (code == 0)
+                                    {
+                                        bytes[face] = kEscapeCode;
+                                        escape(p, face, n);
+                                    }
+                                    else
+                                        bytes[face] = code;
+                                });
+                        }
+                    });
             }
             else if (wanted == Storage::Shorts)
             {
                 m_Shorts.assign(count, INT16_MIN);
-                ForEachFace(starts, m_iCount,
-                            [&](int element, int face, int)
-                            {
-                                const int32_t n = entries[face];
-                                if (n == -1)
-                                    return;
-                                const int64_t difference = int64_t(n) - element;
-                                if (n < -1 || !FitsShort(difference))
-                                {
-                                    m_Shorts[static_cast<size_t>(face)] = 0;
-                                    escape(face, n);
-                                }
-                                else
-                                    m_Shorts[static_cast<size_t>(face)] =
-                                        static_cast<int16_t>(difference);
-                            });
+                BKParallelFor(numParts, 1,
+                              [&](int64_t pb, int64_t pe)
+                              {
+                                  for (int64_t p = pb; p < pe; ++p)
+                                      ForEachFace(
+                                          starts, m_iCount, parts.Begin(p), parts.Begin(p + 1),
+                                          [&](int element, int face, int)
+                                          {
+                                              const int32_t n = entries[face];
+                                              if (n == -1)
+                                                  return;
+                                              const int64_t difference = int64_t(n) - element;
+                                              if (n < -1 || !FitsShort(difference))
+                                              {
+                                                  m_Shorts[static_cast<size_t>(face)] = 0;
+                                                  escape(p, face, n);
+                                              }
+                                              else
+                                                  m_Shorts[static_cast<size_t>(face)] =
+                                                      static_cast<int16_t>(difference);
+                                          });
+                              });
+            }
+            if (failed.load())
+                throw std::bad_alloc();
+            if (wanted != Storage::Ints)
+            {
+                size_t escapes = 0;
+                for (const std::vector<int32_t>& faces : partFaces)
+                    escapes += faces.size();
+                m_EscapedFaces.reserve(escapes);
+                m_EscapedNeighbours.reserve(escapes);
+                for (size_t p = 0; p < partFaces.size(); ++p)
+                {
+                    m_EscapedFaces.insert(m_EscapedFaces.end(), partFaces[p].begin(),
+                                          partFaces[p].end());
+                    m_EscapedNeighbours.insert(m_EscapedNeighbours.end(),
+                                               partNeighbours[p].begin(),
+                                               partNeighbours[p].end());
+                }
             }
             m_eStorage = wanted;
         }
@@ -305,7 +428,8 @@ bool BKFaceNeighbourArray::Copy(const BKFaceNeighbourArray& other)
         m_Shorts = other.m_Shorts;
         m_EscapedFaces = other.m_EscapedFaces;
         m_EscapedNeighbours = other.m_EscapedNeighbours;
-        ok = m_aiInts.GetCount() == other.m_aiInts.GetCount();
+        ok = m_aiInts.GetCount() == other.m_aiInts.GetCount() &&
+             m_Bytes.GetCount() == other.m_Bytes.GetCount();
     }
     catch (const std::bad_alloc&)
     {

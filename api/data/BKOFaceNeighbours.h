@@ -63,7 +63,7 @@ public:
         {
         case Storage::Bytes:
         {
-            const uint8_t code = m_Bytes[static_cast<size_t>(face)];
+            const uint8_t code = m_Bytes.GetData()[face];
             if (code == 0)
                 return -1;
             return code == kEscapeCode ? Escaped(face) : element + m_aiDifferences[code];
@@ -90,7 +90,8 @@ private:
     Storage m_eStorage = Storage::Ints;
     int m_iCount = 0;
     BKIntArray m_aiInts;
-    std::vector<uint8_t> m_Bytes;
+    // From the large-block allocator: a byte per face of a big model is megabytes.
+    BKUbyteArray m_Bytes;
     std::vector<int16_t> m_Shorts;
     int32_t m_aiDifferences[256] = {};
     // Faces that fit no code, in rising face order, with their neighbours.

@@ -105,10 +105,15 @@ void* BKMallocLarge(size_t size)
 {
 #ifdef __linux__
     constexpr size_t kHugePage = size_t(2) << 20;
-    if (size >= 8 * kHugePage && size <= SIZE_MAX - kHugePage)
+    if (size >= kHugePage && size <= SIZE_MAX - kHugePage)
     {
-        const size_t rounded = (size + kHugePage - 1) / kHugePage * kHugePage;
-        if (void* p = std::aligned_alloc(kHugePage, rounded))
+        // From 16 MB on the last huge page is taken whole; below, the tail past the last
+        // full huge page keeps small pages, so a block never holds more than it asked for.
+        const size_t rounded =
+            size >= 8 * kHugePage ? (size + kHugePage - 1) / kHugePage * kHugePage : size;
+        // posix_memalign: aligned_alloc wants the size a multiple of the alignment.
+        void* p = nullptr;
+        if (posix_memalign(&p, kHugePage, rounded) == 0)
         {
             // Only a hint: without huge pages the block works the same.
             madvise(p, rounded, MADV_HUGEPAGE);

@@ -50,9 +50,9 @@ private:
 
 // Null for size 0, else malloc (release with free).
 void* BKMalloc(size_t size);
-// malloc for big buffers (release with free, grow with realloc): from 16 MB on the block is
+// malloc for big buffers (release with free, grow with realloc): from 2 MB on the block is
 // aligned to 2 MB and asks for transparent huge pages, since faulting in fresh memory page
-// by page costs more than filling it.
+// by page costs more than filling it (on a virtual machine tens of times more).
 void* BKMallocLarge(size_t size);
 
 // The library-wide allocation-failure flag, false at start.

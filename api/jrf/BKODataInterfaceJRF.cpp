@@ -148,6 +148,18 @@ bool PartIsTarget(const BKDataFEMPart* part, int kind, int target, int& n)
     return source == target;
 }
 
+// Whether a part after part i takes values of the same block.
+bool LaterPartIsTarget(const BKDataFEMGeometry& geometry, int i, int kind, int target)
+{
+    for (int k = i + 1; k < geometry.GetNumParts(); ++k)
+    {
+        int n = 0;
+        if (PartIsTarget(geometry.GetPart(k), kind, target, n))
+            return true;
+    }
+    return false;
+}
+
 // Value index of item j of a part for node (kind 0) or element (kind 1) results.
 int ItemValueIndex(const BKDataFEMPart& part, int kind, bool blockHasIDs,
                    const JRFResultBlock& block, int j)
@@ -1555,8 +1567,23 @@ bool BKDataJRFInterface::ApplyScalarResultBlock(BKDataFEMGeometry& geometry, JRF
                 const int known = original ? original->GetCount() : 0;
                 // A part of all the block's nodes in block order takes the values as they are.
                 const int same = c < known ? c : known;
+                // The last part to take the block's values takes its array over when it
+                // needs all of them as they are: no second array to fault in and fill.
+                BKFloatArray& blockValues = block.m_aScalarValues;
+                const bool takeOver = fresh && same == n && values == &blockValues &&
+                                      blockValues.IsOwner() && blockValues.GetCount() == n &&
+                                      out->GetCount() == n &&
+                                      !LaterPartIsTarget(geometry, i, kind, target);
                 if (same > 0 && JRFIsIdentity(original->GetData(), same))
+                {
+                    if (takeOver)
+                    {
+                        out->Swap(blockValues);
+                        partResult->SetMapping(JRFResultMappingToData(kind));
+                        continue;
+                    }
                     std::memcpy(dst, src, static_cast<size_t>(same) * sizeof(float));
+                }
                 else
                     for (int j = 0; j < same; ++j)
                         put(j, (*original)[j]);

@@ -78,10 +78,11 @@ TEST(FaceNeighbourArray, AnswersThePlainEntries)
 {
     const std::vector<Case> cases = {
         {"mapped block", [] { return MappedBlock(20); }, Storage::Bytes},
+        // Big enough to be coded in several parts.
         {"mapped block with a few far neighbours",
          []
          {
-             Plain p = MappedBlock(20);
+             Plain p = MappedBlock(40);
              for (size_t k = 0; k < p.neighbours.size(); k += 150)
                  p.neighbours[k] = 7000000 + static_cast<int>(k);
              return p;
@@ -125,7 +126,7 @@ TEST(FaceNeighbourArray, AnswersThePlainEntries)
          {
              Plain p;
              int running = 0;
-             for (int e = 0; e < 3000; ++e)
+             for (int e = 0; e < 70000; ++e)
              {
                  const int faces = e % 7 == 3 ? 0 : 4 + e % 3;
                  p.starts.push_back(faces ? running : -1);

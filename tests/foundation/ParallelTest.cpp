@@ -68,3 +68,45 @@ TEST(Parallel, TheLimitIsBoundedByTheDefault)
     ThreadLimit limit(1000);
     EXPECT_EQ(BKGetParallelThreads(), threads);
 }
+
+// Loops run one after another on the kept workers, inside each other's bodies and from
+// several threads at once; each still covers its range exactly once.
+TEST(Parallel, NestedAndConcurrentLoopsCoverTheirRanges)
+{
+    ThreadLimit limit(4);
+    auto sumOfRange = [](int64_t count)
+    {
+        std::atomic<int64_t> sum{0};
+        BKParallelFor(count, 1,
+                      [&](int64_t begin, int64_t end)
+                      {
+                          for (int64_t i = begin; i < end; ++i)
+                              sum += i;
+                      });
+        return sum.load();
+    };
+    for (int round = 0; round < 50; ++round)
+        ASSERT_EQ(sumOfRange(1000 + round), (999 + round) * (1000 + round) / 2);
+
+    std::atomic<int64_t> nested{0};
+    BKParallelFor(8, 1,
+                  [&](int64_t begin, int64_t end)
+                  {
+                      for (int64_t i = begin; i < end; ++i)
+                          nested += sumOfRange(100);
+                  });
+    EXPECT_EQ(nested.load(), 8 * 4950);
+
+    std::vector<std::thread> callers;
+    std::atomic<int> wrong{0};
+    for (int t = 0; t < 4; ++t)
+        callers.emplace_back(
+            [&]
+            {
+                for (int round = 0; round < 50; ++round)
+                    wrong += sumOfRange(5000) != 4999 * 5000 / 2;
+            });
+    for (std::thread& caller : callers)
+        caller.join();
+    EXPECT_EQ(wrong.load(), 0);
+}
