@@ -29,3 +29,15 @@ template <class Body> void BKParallelFor(int64_t count, int64_t minChunk, Body&&
         { (*static_cast<Body*>(context))(begin, end); },
         &body);
 }
+
+// Calls body(slice) once for every slice in [0, slices), in parallel: for loops that split
+// their data into a fixed number of slices themselves.
+template <class Body> void BKParallelSlices(int slices, Body&& body)
+{
+    BKParallelFor(slices, 1,
+                  [&](int64_t begin, int64_t end)
+                  {
+                      for (int64_t s = begin; s < end; ++s)
+                          body(static_cast<int>(s));
+                  });
+}

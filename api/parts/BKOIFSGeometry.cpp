@@ -526,12 +526,7 @@ bool BKIFS::ComputeBoundingBox(const BKNodes& nodes, BKBoundingBox& box) const
         lows[s] = low;
         highs[s] = high;
     };
-    BKParallelFor(slices, 1,
-                  [&](int64_t begin, int64_t end)
-                  {
-                      for (int64_t s = begin; s < end; ++s)
-                          slice(static_cast<int>(s));
-                  });
+    BKParallelSlices(slices, slice);
     BKVector low = initialLow;
     BKVector high = initialHigh;
     for (int s = 0; s < slices; ++s)
@@ -601,9 +596,8 @@ bool BKIFS::ComputeNormals(BKDisplayNodes* displayNodes, bool averagePerFace,
             bool touches = false;
             for (int k = 0; k < size && !touches; ++k)
                 touches = mine(polygon[k]);
-            const bool owns = size > 0 && polygon[0] >= 0 && polygon[0] < numNodes
-                                  ? mine(polygon[0])
-                                  : s == 0;
+            const bool owns =
+                size > 0 && polygon[0] >= 0 && polygon[0] < numNodes ? mine(polygon[0]) : s == 0;
             if (!touches && !owns)
                 continue;
             const bool inRange = NodesInRange(polygon, size, numNodes);
@@ -626,8 +620,8 @@ bool BKIFS::ComputeNormals(BKDisplayNodes* displayNodes, bool averagePerFace,
                 }
                 if (BKIsUndefinedFloat(a.x))
                     continue;
-                const double dot = static_cast<double>(a.x) * n.x +
-                                   static_cast<double>(a.y) * n.y + static_cast<double>(a.z) * n.z;
+                const double dot = static_cast<double>(a.x) * n.x + static_cast<double>(a.y) * n.y +
+                                   static_cast<double>(a.z) * n.z;
                 const double root =
                     std::sqrt((static_cast<double>(a.x) * a.x + static_cast<double>(a.y) * a.y +
                                static_cast<double>(a.z) * a.z) *
@@ -648,12 +642,7 @@ bool BKIFS::ComputeNormals(BKDisplayNodes* displayNodes, bool averagePerFace,
                 nodeNormals->Set(i, Normalized(acc[i]));
         }
     };
-    BKParallelFor(slices, 1,
-                  [&](int64_t begin, int64_t end)
-                  {
-                      for (int64_t s = begin; s < end; ++s)
-                          slice(static_cast<int>(s));
-                  });
+    BKParallelSlices(slices, slice);
     const int numFaces = averagePerFace && elements ? elements->GetNumFaces(-1) : 0;
     if (numFaces > 0 && m_pElementIndex && m_pElementFace &&
         m_pElementIndex->GetCount() >= m_iNumPolygons &&
@@ -982,22 +971,19 @@ bool BKPartIFS::ComputeNodeTypes(const BKDisplayNodes* displayNodes)
     uint8_t* marks = types->GetData();
     // Slices of the nodes, each marking its own from the whole connectivity.
     const int slices = n >= kParallelNodeTypeReferences ? BKGetParallelThreads() : 1;
-    BKParallelFor(slices, 1,
-                  [&](int64_t begin, int64_t end)
-                  {
-                      for (int64_t s = begin; s < end; ++s)
-                      {
-                          const int lo = static_cast<int>(numNodes * s / slices);
-                          const int hi = static_cast<int>(numNodes * (s + 1) / slices);
-                          std::fill(marks + lo, marks + hi, uint8_t(0));
-                          for (int k = 0; k < n; ++k)
-                          {
-                              const int i = connectivity[k];
-                              if (i >= lo && i < hi)
-                                  marks[i] = 1;
-                          }
-                      }
-                  });
+    BKParallelSlices(slices,
+                     [&](int s)
+                     {
+                         const int lo = static_cast<int>(int64_t(numNodes) * s / slices);
+                         const int hi = static_cast<int>(int64_t(numNodes) * (s + 1) / slices);
+                         std::fill(marks + lo, marks + hi, uint8_t(0));
+                         for (int k = 0; k < n; ++k)
+                         {
+                             const int i = connectivity[k];
+                             if (i >= lo && i < hi)
+                                 marks[i] = 1;
+                         }
+                     });
     delete m_pNodeTypes;
     m_pNodeTypes = types;
     return true;
@@ -1078,30 +1064,27 @@ bool BKPartIFS::ComputeEdgeTypes(const BKNormals* polygonNormals, float creaseAn
                                 : 1;
     int64_t sliceRefs[kMaxCountSlices] = {};
     int sliceMax[kMaxCountSlices];
-    BKParallelFor(countSlices, 1,
-                  [&](int64_t begin, int64_t end)
-                  {
-                      for (int64_t s = begin; s < end; ++s)
-                      {
-                          int64_t refs = 0;
-                          int highest = -1;
-                          const int last = static_cast<int>(numPolygons * (s + 1) / countSlices);
-                          for (int p = static_cast<int>(numPolygons * s / countSlices); p < last;
-                               ++p)
-                          {
-                              int start = 0;
-                              int size = 0;
-                              if (!visible(p))
-                                  continue;
-                              extent(p, start, size);
-                              refs += size;
-                              for (int k = 0; k < size; ++k)
-                                  highest = std::max(highest, connectivity[start + k]);
-                          }
-                          sliceRefs[s] = refs;
-                          sliceMax[s] = highest;
-                      }
-                  });
+    BKParallelSlices(
+        countSlices,
+        [&](int s)
+        {
+            int64_t refs = 0;
+            int highest = -1;
+            const int last = static_cast<int>(int64_t(numPolygons) * (s + 1) / countSlices);
+            for (int p = static_cast<int>(int64_t(numPolygons) * s / countSlices); p < last; ++p)
+            {
+                int start = 0;
+                int size = 0;
+                if (!visible(p))
+                    continue;
+                extent(p, start, size);
+                refs += size;
+                for (int k = 0; k < size; ++k)
+                    highest = std::max(highest, connectivity[start + k]);
+            }
+            sliceRefs[s] = refs;
+            sliceMax[s] = highest;
+        });
     int64_t visibleRefs = 0;
     int maxNode = -1;
     for (int s = 0; s < countSlices; ++s)
@@ -1158,15 +1141,7 @@ bool BKPartIFS::ComputeEdgeTypes(const BKNormals* polygonNormals, float creaseAn
         }
     };
     auto eachSlice = [&](auto body)
-    {
-        BKParallelFor(slices, 1,
-                      [&](int64_t begin, int64_t end)
-                      {
-                          for (int64_t s = begin; s < end; ++s)
-                              body(static_cast<int>(s), sliceBegin(static_cast<int>(s)),
-                                   sliceBegin(static_cast<int>(s) + 1));
-                      });
-    };
+    { BKParallelSlices(slices, [&](int s) { body(s, sliceBegin(s), sliceBegin(s + 1)); }); };
     // Counts per bucket, then each bucket's end within its slice; the types start cleared.
     eachSlice(
         [&](int s, int lo, int hi)
