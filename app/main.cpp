@@ -47,7 +47,8 @@ BKString SelectOffscreenPlatform(int argc, char** argv)
 {
     const bool noDisplay =
         qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-    const BKString noDisplayText(u"No display: set DISPLAY, or use -snapshot to render without one.");
+    const BKString noDisplayText(
+        u"No display: set DISPLAY, or use -snapshot to render without one.");
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         return BKString();
     if (noDisplay)
