@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace kavtest
@@ -67,8 +68,11 @@ inline void SetUpFeedbackScene()
 // The primitives the drawing produced; empty with a test failure when the buffer overflows.
 inline std::vector<FBPrimitive> CaptureFeedback(const std::function<void()>& draw)
 {
-    std::vector<float> buffer(1 << 22);
-    glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D_COLOR_TEXTURE, buffer.data());
+    // Left uninitialised: GL writes the first count values, and only those are read, so the
+    // untouched pages of the big buffer cost nothing.
+    constexpr GLsizei kBufferSize = 1 << 22;
+    const std::unique_ptr<float[]> buffer(new float[kBufferSize]);
+    glFeedbackBuffer(kBufferSize, GL_3D_COLOR_TEXTURE, buffer.get());
     glRenderMode(GL_FEEDBACK);
     draw();
     const int count = glRenderMode(GL_RENDER);
