@@ -1149,7 +1149,6 @@ bool JRFKavrioVisibilityBlock::ParseText()
     if (!counts.Add(0))
         return Error(u"Error Allocation memory");
     bool dataSeen = false;
-    int64_t total = 0;
     BKString line = m_pParser->ReadLine();
     while (!line.IsEmpty() && !JRFStartsWith(line, u'*'))
     {

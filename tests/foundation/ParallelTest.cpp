@@ -44,7 +44,9 @@ TEST(Parallel, ChunksCoverTheRangeOnce)
         EXPECT_LE(chunks.load(), std::max(c.threads, 1));
         EXPECT_LE(shortChunks.load(), 1) << "only the last chunk may be short";
         if (c.count == 0)
+        {
             EXPECT_EQ(chunks.load(), 0);
+        }
     }
 }
 

@@ -424,7 +424,9 @@ TEST(VBOSet, ConfigureKeepsHoldersOnlyForTheSeparateLayout)
         EXPECT_EQ(set.GetTexCoordBuffer() != nullptr, c.texHolder);
         EXPECT_TRUE(set.GetVertexBuffer().IsArrayTarget());
         if (c.normalHolder)
+        {
             EXPECT_TRUE(set.GetNormalBuffer()->IsArrayTarget());
+        }
     }
     // The interleaved layout is never mapped.
     BKVBOSet set;
