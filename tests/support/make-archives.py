@@ -45,6 +45,13 @@ class Variant:
         self.out, self.base, self.flip, self.declare = out, base, flip, declare or {}
 
 
+# The password of the encrypted JRFx fixtures, and the archive order their signatures were
+# computed in (md5sum over the signed entries in this order, then the built-in text).
+JRFX_PASSWORD = "Kav-Secret-42"
+# 7z sorts what it adds by name, so the encrypted twin has the same order.
+JRFX_SIGNED_ORDER = ["JRF.xml", "Case1/Case.xml", "Database1/Database.xml",
+                     "Database1/values.dat"]
+
 ARCHIVES = [
     Archive("entries.zip", "zip/entries",
             methods={"*.txt": STORED, "DB1/ints.dat": BZIP2, "DB1/Nodes/*": BZIP2,
@@ -56,6 +63,22 @@ ARCHIVES = [
     Variant("secret-flipped-stored.zip", "secret.zip", flip="DB1/vectors.dat"),
     Variant("entries-sizes.zip", "entries.zip",
             declare={"DB1/vectors.dat": 25, "DB1/floats.dat": 11, "DB1/bytes.dat": 0xF0000000}),
+    # JRFx main documents, case snapshots and signatures.
+    Archive("jrfx-main.zip", "jrfx/main", methods={"Case2/*": STORED}),
+    Archive("jrfx-main-aes.zip", "jrfx/main", password=JRFX_PASSWORD),
+    Archive("jrfx-nomain.zip", "jrfx/nomain"),
+    Archive("jrfx-lowermain.zip", "jrfx/lowermain"),
+    Archive("jrfx-submain.zip", "jrfx/submain", folders=True),
+    Archive("jrfx-signed.zip", "jrfx/signed", first=JRFX_SIGNED_ORDER),
+    Archive("jrfx-signed-aes.zip", "jrfx/signed", first=JRFX_SIGNED_ORDER,
+            password=JRFX_PASSWORD, plain=["JRF.xml"]),
+    Archive("jrfx-signed-swapped.zip", "jrfx/signed",
+            first=["JRF.xml", "Case1/Case.xml", "Database1/values.dat",
+                   "Database1/Database.xml"]),
+    Archive("jrfx-signed-changed.zip", "jrfx/signed-changed", first=JRFX_SIGNED_ORDER),
+    Archive("jrfx-signed-outside.zip", "jrfx/signed-outside"),
+    Variant("jrfx-signed-flipped.zip", "jrfx-signed.zip", flip="Database1/Database.xml"),
+    Variant("jrfx-signed-aes-flipped.zip", "jrfx-signed-aes.zip", flip="Database1/values.dat"),
 ]
 
 FIXED_TIME = (2020, 1, 2, 3, 4, 6)
