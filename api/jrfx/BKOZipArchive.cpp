@@ -27,7 +27,7 @@ constexpr int kFileOpenError = 1104;
 constexpr int kFileReadError = 1105;
 constexpr int kFileWriteError = 1106;
 constexpr int kExtractError = 1253;
-constexpr int kReadOnly = 1254;
+constexpr int kFileReadOnly = 1254;
 
 constexpr const char* kLibraryError = "Error returned from file access library : ";
 
@@ -330,9 +330,11 @@ bool BKZipArchive::ReadTyped(const BKString& name, Array* data, const char* func
     if (!data)
         return SetError(location, kIllegalParameters, nullText);
     // Unpacked straight into the array: as many whole values as the entry holds, and room
-    // for a partial one at the end (ignored).
+    // for a partial one at the end, which is ignored (the value it lands on is put back).
     int values = 0;
     bool grown = true;
+    bool partial = false;
+    Value kept{};
     uint64_t size = 0;
     ReadEntry(
         name,
@@ -344,9 +346,14 @@ bool BKZipArchive::ReadTyped(const BKString& name, Array* data, const char* func
                 grown = false;
                 return nullptr;
             }
+            partial = room > uint64_t(values);
+            if (partial)
+                std::memcpy(&kept, data->GetData() + values, sizeof(Value));
             return reinterpret_cast<uint8_t*>(data->GetData());
         },
         size);
+    if (partial)
+        std::memcpy(data->GetData() + values, &kept, sizeof(Value));
     if (!grown)
         return SetError(location, 1002, BKString());
     if (HasError())
@@ -441,7 +448,7 @@ bool BKZipArchive::WriteDataRaw(const BKString& name, const void* data, size_t c
     if (IsClosed())
         return SetError(location, kFileOpenError, "Archive is not open.");
     if (m_bReadOnly)
-        return SetError(location, kReadOnly, BKString());
+        return SetError(location, kFileReadOnly, BKString());
     if (name.IsBlank())
         return SetError(location, kNoFileName, BKString());
     const std::string entry = ToUtf8(name);
@@ -544,7 +551,7 @@ bool BKZipArchive::WriteXmlFile(const BKString& name, const BKXmlDocument& docum
         return SetError(location, kFileOpenError,
                         "Cannot write Xml file '%s', archive is not open.", name.GetText());
     if (m_bReadOnly)
-        return SetError(location, kReadOnly, BKString());
+        return SetError(location, kFileReadOnly, BKString());
     if (name.IsBlank())
         return SetError(location, kNoFileName, BKString());
     const std::string entry = ToUtf8(name);
