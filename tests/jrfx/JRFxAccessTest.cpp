@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,11 @@ struct MainArchive
     const char* archive;
     const char* password;
 };
+
+void PrintTo(const MainArchive& archive, std::ostream* out)
+{
+    *out << archive.archive;
+}
 
 class JRFxAccessMainTest : public testing::TestWithParam<MainArchive>
 {
