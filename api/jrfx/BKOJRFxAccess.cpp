@@ -6,7 +6,9 @@
 #include "KavZip.h"
 
 #include <cstdio>
+#include <cstring>
 #include <new>
+#include <string>
 #include <unistd.h>
 
 namespace
@@ -515,7 +517,7 @@ bool JRFxAccess::CloseNewFile()
     m_bNewFileOpen = false;
     std::string bytes;
     bytes.swap(m_sNewFileBytes);
-    return WriteDataRaw(m_sNewFileName, bytes.data(), int(bytes.size()), false);
+    return WriteDataRaw(m_sNewFileName, bytes.data(), bytes.size(), false);
 }
 
 bool JRFxAccess::IsSignedEntry(const BKString& name)
@@ -618,11 +620,17 @@ bool JRFxAccess::Close()
     if (IsReadOnly() || !m_bSignOnClose)
         return BKZipArchive::Close();
     // The signature covers what the closed archive holds, so it is written first, then
-    // opened again to be signed.
+    // opened again with the same password (a close wipes it) to be signed.
+    std::string password = m_pZip->GetPassword();
     BKZipArchive::Close();
+    const bool reopened = Reopen();
+    if (reopened)
+        m_pZip->SetPassword(password);
+    if (!password.empty())
+        explicit_bzero(password.data(), password.size());
     BKString signature;
     const bool signedOk =
-        Reopen() && CreateDigitalSignature(&signature) && StoreDigitalSignature(signature);
+        reopened && CreateDigitalSignature(&signature) && StoreDigitalSignature(signature);
     BKZipArchive::Close();
     return signedOk;
 }

@@ -228,6 +228,33 @@ TEST(DigitalSignatureArchiveTest, ClosingSignsOnlyWhenAsked)
     }
 }
 
+TEST(DigitalSignatureArchiveTest, SignOnCloseOfAnArchiveWeEncrypt)
+{
+    const std::string path = kavtest::SandboxDir() + "/work/encrypted.jrfx";
+    {
+        JRFxAccess access;
+        ASSERT_TRUE(access.Open(BKString(path.c_str()), 2));
+        ASSERT_TRUE(access.SetPassword(BKString(kavtest::kJRFxPassword)));
+        const std::string main =
+            "<JRF><FileInfo><DigitalSignature/></FileInfo><Databases><D ID=\"1\" "
+            "Folder=\"Database1\"/></Databases></JRF>";
+        ASSERT_TRUE(access.WriteDataRaw(BKString(u"JRF.xml"), main.data(), main.size(), false));
+        ASSERT_TRUE(
+            access.WriteDataRaw(BKString(u"Database1\\values.dat"), "0123456789", 10, false));
+        access.SetSignOnClose(true);
+        EXPECT_TRUE(access.Close()) << kavtest::ErrorText(access);
+    }
+    JRFxAccess access;
+    ASSERT_TRUE(access.Open(BKString(path.c_str()), 1));
+    ASSERT_TRUE(access.IsEncrypted());
+    ASSERT_TRUE(access.SetPassword(BKString(kavtest::kJRFxPassword)));
+    EXPECT_TRUE(access.CheckDigitalSignature()) << kavtest::ErrorText(access);
+    // The digest of the one signed entry and the built-in text, as md5sum has it.
+    BKString signature;
+    ASSERT_TRUE(access.GetDigitalSignature(&signature));
+    EXPECT_EQ(U8(signature), "8D47EEA2B76AE3AAFD6F4F046850B748");
+}
+
 TEST(DigitalSignatureArchiveTest, DamagedEntries)
 {
     // A flipped byte in a deflated and in an AES entry: the unpacking fails, the archive is
