@@ -5,19 +5,25 @@
 // (BKMallocLarge), which spares most page faults of a plain malloc; the peer is timed a
 // second time into such a block ("libzip_large_ms", "ratio_large"), which shows what the
 // archive layer itself costs over libzip.
+// Also the digest of the archive signature over 256 MB against md5sum on the same bytes.
 #include "BKOArray.h"
+#include "BKODigitalSignature.h"
 #include "BKOObject.h"
 #include "BKOZipArchive.h"
 
 #include <benchmark/benchmark.h>
 #include <zip.h>
 
+#include <cctype>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -28,7 +34,8 @@ constexpr const char* kPassword = "bench-password";
 // Node coordinates of a curved plate of 2048 x 2048 nodes: smooth, as result files hold.
 const BKVectorArray& Coordinates()
 {
-    static BKVectorArray vectors = [] {
+    static BKVectorArray vectors = []
+    {
         BKVectorArray v;
         v.Resize(kVectors, -1, true);
         for (int i = 0; i < kVectors; ++i)
@@ -45,8 +52,8 @@ const BKVectorArray& Coordinates()
 // A temporary folder of this process, removed at exit.
 struct BenchFolder
 {
-    std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                 ("kav-jrfx-bench-" + std::to_string(getpid()));
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("kav-jrfx-bench-" + std::to_string(getpid()));
     BenchFolder() { std::filesystem::create_directories(path); }
     ~BenchFolder()
     {
@@ -146,8 +153,7 @@ void ReadVectorAgainstLibzip(benchmark::State& state, bool aes)
             else
             {
                 BKVectorArray vectors;
-                if (!ours.ReadVector(BKString(kEntry), &vectors) ||
-                    vectors.GetCount() != kVectors)
+                if (!ours.ReadVector(BKString(kEntry), &vectors) || vectors.GetCount() != kVectors)
                     state.SkipWithError("ReadVector failed");
                 benchmark::DoNotOptimize(vectors.GetData());
                 oursTime += Seconds(std::chrono::steady_clock::now() - start);
@@ -179,4 +185,71 @@ void BM_ReadVectorAes(benchmark::State& state)
     ReadVectorAgainstLibzip(state, true);
 }
 BENCHMARK(BM_ReadVectorAes)->Unit(benchmark::kMillisecond)->MinTime(3);
+// The archive signature's digest: BKODigitalSignature over 256 MB against md5sum over the
+// same bytes (a file in the page cache, so md5sum's time is its reading from the cache and
+// its digest), in alternating order. The counters give both means, their ratio and whether
+// the two digests agree.
+void BM_DigitalSignatureAgainstMd5sum(benchmark::State& state)
+{
+    static BenchFolder bench;
+    const size_t size = size_t(256) << 20;
+    std::vector<uint8_t> bytes(size);
+    for (size_t i = 0; i < size; ++i)
+        bytes[i] = uint8_t(i * 131 + i / 4096);
+    const std::string path = (bench.path / "signed.bin").string();
+    {
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(size));
+        if (!out)
+        {
+            state.SkipWithError("cannot write the input file");
+            return;
+        }
+    }
+    const std::string command = "md5sum '" + path + "'";
+    double oursTime = 0, peerTime = 0;
+    bool agree = true;
+    int64_t runs = 0;
+    for (auto _ : state)
+    {
+        std::string ours, theirs;
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            const bool peerFirst = (runs & 1) != 0;
+            const auto start = std::chrono::steady_clock::now();
+            if ((pass == 0) == peerFirst)
+            {
+                char line[128] = {};
+                FILE* pipe = popen(command.c_str(), "r");
+                if (!pipe || !std::fgets(line, sizeof(line), pipe))
+                    state.SkipWithError("md5sum failed");
+                if (pipe)
+                    pclose(pipe);
+                peerTime += Seconds(std::chrono::steady_clock::now() - start);
+                theirs.assign(line, 32);
+                for (char& c : theirs)
+                    c = char(std::toupper(static_cast<unsigned char>(c)));
+            }
+            else
+            {
+                BKODigitalSignature digest;
+                digest.Update(bytes.data(), int(size));
+                BKString text = digest.GetDigest(BKString());
+                oursTime += Seconds(std::chrono::steady_clock::now() - start);
+                ours = text.GetAscii();
+            }
+        }
+        agree = agree && ours == theirs;
+        ++runs;
+    }
+    std::remove(path.c_str());
+    if (runs == 0)
+        return;
+    state.counters["ours_ms"] = 1000.0 * oursTime / double(runs);
+    state.counters["md5sum_ms"] = 1000.0 * peerTime / double(runs);
+    state.counters["ratio"] = peerTime > 0 ? oursTime / peerTime : 0;
+    state.counters["input_MB"] = double(size) / 1e6;
+    state.counters["digests_agree"] = agree ? 1 : 0;
+}
+BENCHMARK(BM_DigitalSignatureAgainstMd5sum)->Unit(benchmark::kMillisecond)->MinTime(5);
 } // namespace
