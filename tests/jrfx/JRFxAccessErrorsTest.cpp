@@ -168,3 +168,28 @@ TEST(JRFxAccessErrorsTest, BrokenSnapshots)
         EXPECT_EQ(kavtest::ErrorMessage(archive.Access()), c.message) << c.caseID;
     }
 }
+
+TEST(JRFxAccessErrorsTest, ArchiveInMemory)
+{
+    // Without a file name the counts skip the password test: a wrong password gives -1
+    // with the failed read as cause, the right one the count.
+    const std::string bytes = kavtest::ReadFileBytes(kavtest::JRFxArchive("jrfx-main-aes.zip"));
+    ASSERT_FALSE(bytes.empty());
+    BKZipMemorySource source;
+    source.m_pData = reinterpret_cast<const uint8_t*>(bytes.data());
+    source.m_nSize = bytes.size();
+    JRFxAccess access;
+    ASSERT_TRUE(access.Open(&source, 1)) << kavtest::ErrorText(access);
+    EXPECT_EQ(U8(access.GetFileName()), "");
+    ASSERT_TRUE(access.SetPassword(BKString(u"Kav-Wrong-17")));
+    EXPECT_EQ(access.GetNumDatabases(), -1);
+    EXPECT_EQ(kavtest::ErrorCode(access), 1252);
+    EXPECT_TRUE(access.IsClosed());
+    ASSERT_TRUE(access.Reopen()) << kavtest::ErrorText(access);
+    ASSERT_TRUE(access.SetPassword(BKString(kavtest::kJRFxPassword)));
+    EXPECT_EQ(access.GetNumDatabases(), 2);
+    EXPECT_EQ(access.GetNumCases(), 5);
+    BKRGBImage raw;
+    EXPECT_TRUE(access.GetCaseSnapshot(11, &raw)) << kavtest::ErrorText(access);
+    EXPECT_EQ(raw.GetWidth(), 2);
+}
