@@ -699,15 +699,23 @@ bool SelectsUtf8(const char* head, int n)
     return n == 0 || head[0] == 0 || startsWith("UTF-8") || startsWith("UTF8");
 }
 
+// What the scan found.
+enum class ScanResult
+{
+    Within,
+    TooDeep,
+    TooManyAttributes,
+};
+
 class NestingScan
 {
 public:
-    NestingScan(const char* text, size_t length, int maxDepth)
-        : m_p(text), m_end(text + length), m_iMax(maxDepth)
+    NestingScan(const char* text, size_t length, int maxDepth, int maxAttributes)
+        : m_p(text), m_end(text + length), m_iMax(maxDepth), m_iMaxAttributes(maxAttributes)
     {
     }
 
-    bool Run();
+    ScanResult Run();
 
 private:
     bool AtEnd() const { return m_p >= m_end; }
@@ -721,7 +729,8 @@ private:
     // From "<" to behind the node's end; false when it is an element start instead.
     bool SkipNonElement(bool topLevel);
     // From behind the element name to behind the tag; true when the element has content.
-    bool ScanTag();
+    // Counts the "=" outside quoted values, which bounds the attributes of the tag.
+    bool ScanTag(int& equalSigns);
     // From behind "<?xml" to behind the declaration.
     void ScanDeclaration();
     // The text of the content up to the next "<".
@@ -730,6 +739,7 @@ private:
     const char* m_p;
     const char* m_end;
     int m_iMax;
+    int m_iMaxAttributes;
     int m_iDepth = 0;
     bool m_bUtf8 = false;
     // Whether the top-level encoding has been decided (by a byte order mark or a
@@ -966,8 +976,9 @@ bool NestingScan::SkipNonElement(bool topLevel)
     return true;
 }
 
-bool NestingScan::ScanTag()
+bool NestingScan::ScanTag(int& equalSigns)
 {
+    equalSigns = 0;
     while (m_p < m_end)
     {
         const char c = *m_p;
@@ -975,6 +986,11 @@ bool NestingScan::ScanTag()
         {
             ++m_p;
             SkipQuoted(c, false);
+        }
+        else if (c == '=')
+        {
+            ++equalSigns;
+            ++m_p;
         }
         else if (c == '>')
         {
@@ -1006,7 +1022,7 @@ void NestingScan::SkipText()
     }
 }
 
-bool NestingScan::Run()
+ScanResult NestingScan::Run()
 {
     if (m_end - m_p >= 3 && std::memcmp(m_p, "\xef\xbb\xbf", 3) == 0)
     {
@@ -1038,25 +1054,33 @@ bool NestingScan::Run()
             continue;
         // An element: one level deeper while its tag is read.
         if (m_iDepth >= m_iMax)
-            return false;
+            return ScanResult::TooDeep;
         ++m_p;
-        if (ScanTag())
+        int equalSigns = 0;
+        const bool content = ScanTag(equalSigns);
+        if (equalSigns > m_iMaxAttributes)
+            return ScanResult::TooManyAttributes;
+        if (content)
             ++m_iDepth;
     }
-    return true;
+    return ScanResult::Within;
+}
+
+// The text up to its first NUL, scanned.
+ScanResult ScanText(const char* text, size_t length, int maxDepth, int maxAttributes)
+{
+    if (!text)
+        return ScanResult::Within;
+    if (const void* nul = std::memchr(text, 0, length))
+        length = static_cast<size_t>(static_cast<const char*>(nul) - text);
+    return NestingScan(text, length, maxDepth < 0 ? 0 : maxDepth, maxAttributes).Run();
 }
 
 } // namespace
 
 bool BKXmlNestingWithin(const char* text, size_t length, int maxDepth)
 {
-    if (!text)
-        return true;
-    if (const void* nul = std::memchr(text, 0, length))
-        length = static_cast<size_t>(static_cast<const char*>(nul) - text);
-    if (maxDepth < 0)
-        maxDepth = 0;
-    return NestingScan(text, length, maxDepth).Run();
+    return ScanText(text, length, maxDepth, INT_MAX) == ScanResult::Within;
 }
 
 // ---- parsing and printing
@@ -1072,11 +1096,19 @@ bool BKXmlParseText(TiXmlDocument& document, const char* text, size_t length,
     if (length > 0)
         if (const void* nul = std::memchr(text, 0, length))
             length = static_cast<size_t>(static_cast<const char*>(nul) - text);
-    if (!BKXmlNestingWithin(text, length, BK_XML_MAX_NESTING))
+    switch (ScanText(text, length, BK_XML_MAX_NESTING, BK_XML_MAX_ATTRIBUTES))
     {
+    case ScanResult::Within:
+        break;
+    case ScanResult::TooDeep:
         e.bTooDeep = true;
         e.sDescription = BKString::Formatted("Elements nested deeper than %d levels",
                                              BK_XML_MAX_NESTING);
+        return false;
+    case ScanResult::TooManyAttributes:
+        e.bTooManyAttributes = true;
+        e.sDescription = BKString::Formatted("An element with more than %d attributes",
+                                             BK_XML_MAX_ATTRIBUTES);
         return false;
     }
     // The parser may step up to three bytes past the last character of a truncated

@@ -24,6 +24,9 @@ class BKPropertyGroup;
 // Deepest element nesting that BKXmlParseText lets TinyXML parse (its parser, printer and
 // destructor recurse once per level).
 constexpr int BK_XML_MAX_NESTING = 256;
+// Most attributes BKXmlParseText lets one element have (the parser checks each new
+// attribute against all before it, so their cost grows with the square of the count).
+constexpr int BK_XML_MAX_ATTRIBUTES = 256;
 
 // An element or attribute name, or a fixed ASCII text, given as 8-bit UTF-8 or as BKString.
 // Meant as a by-reference argument only; a BKString that cannot be converted gives "".
@@ -173,8 +176,10 @@ bool BKXmlNestingWithin(const char* text, size_t length, int maxDepth);
 // Why BKXmlParseText failed.
 struct BKXmlParseError
 {
-    // The text nests elements deeper than BK_XML_MAX_NESTING; nothing was parsed.
+    // The text nests elements deeper than BK_XML_MAX_NESTING, or one of its elements has
+    // more than BK_XML_MAX_ATTRIBUTES attributes; nothing was parsed.
     bool bTooDeep = false;
+    bool bTooManyAttributes = false;
     // TinyXML's error id, description and 1-based location (0 when refused before parsing).
     int iErrorId = 0;
     BKString sDescription;
@@ -184,8 +189,9 @@ struct BKXmlParseError
 
 // Parses length bytes (up to the first NUL; no terminator needed) into the document,
 // appending the nodes to those it holds, with TinyXML's default encoding detection. Texts
-// nested deeper than BK_XML_MAX_NESTING are refused before TinyXML sees them. False on
-// either failure, with its details in error (may be null).
+// nested deeper than BK_XML_MAX_NESTING, or with an element of more than
+// BK_XML_MAX_ATTRIBUTES attributes, are refused before TinyXML sees them. False on any
+// failure, with its details in error (may be null).
 bool BKXmlParseText(TiXmlDocument& document, const char* text, size_t length,
                     BKXmlParseError* error);
 

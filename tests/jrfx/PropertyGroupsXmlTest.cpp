@@ -120,7 +120,7 @@ TEST(PropertyGroupsXml, GroupsGetClassTypeIdAndContexts)
 
 TEST(PropertyGroupsXml, DocumentsWithoutGroupsLeaveAnEmptyRoot)
 {
-    for (const std::string text : {std::string("<Properties><Other/></Properties>"),
+    for (const std::string& text : {std::string("<Properties><Other/></Properties>"),
                                    std::string("<!-- nothing -->")})
     {
         SCOPED_TRACE(text);

@@ -161,3 +161,37 @@ TEST(XmlNesting, ScanNeverCountsShallowerThanTheParser)
         }
     }
 }
+
+// The parser checks each attribute against those before it: elements with very many
+// attributes are refused before it runs.
+TEST(XmlNesting, ParseRefusesElementsWithTooManyAttributes)
+{
+    auto element = [](int attributes, const std::string& value)
+    {
+        std::string text = "<r><e";
+        for (int i = 0; i < attributes; ++i)
+            text += " a" + std::to_string(i) + "=\"" + value + "\"";
+        return text + "/></r>";
+    };
+    struct
+    {
+        std::string text;
+        bool parsed;
+    } const cases[] = {
+        {element(BK_XML_MAX_ATTRIBUTES, "1"), true},
+        {element(BK_XML_MAX_ATTRIBUTES + 1, "1"), false},
+        // Signs inside quoted values are no attributes.
+        {element(1, std::string(1000, '=')), true},
+        {"<r>" + std::string(1000, '=') + "</r>", true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.text.substr(0, 40));
+        BKXmlDocument document(false);
+        BKXmlParseError error;
+        EXPECT_EQ(BKXmlParseText(document, c.text.data(), c.text.size(), &error), c.parsed);
+        EXPECT_EQ(error.bTooManyAttributes, !c.parsed);
+        EXPECT_FALSE(error.bTooDeep);
+        EXPECT_EQ(document.FirstChild() == nullptr, !c.parsed);
+    }
+}
