@@ -1,5 +1,6 @@
 #include "BKOXmlDocument.h"
 
+#include "BKOSystem.h"
 #include "BKOTextCodec.h"
 
 #include <cctype>
@@ -748,6 +749,17 @@ private:
     // What the last declaration's encoding value says.
     bool m_bEncodingSeen = false;
     bool m_bEncodingUtf8 = true;
+    // Nodes the parser would make: elements, and attributes, texts and other nodes.
+    uint64_t m_uElements = 0;
+    uint64_t m_uSmallNodes = 0;
+
+public:
+    // Heap bytes the parsed document takes at most, as TinyXML 2.6.2 lays out its nodes
+    // (about 224 bytes an element, 128 an attribute or text), and the text's own bytes.
+    uint64_t GetDocumentBytes(size_t length) const
+    {
+        return 256 * m_uElements + 128 * m_uSmallNodes + length;
+    }
 };
 
 bool NestingScan::StartsWith(const char* tag, bool ignoreCase) const
@@ -943,6 +955,7 @@ void NestingScan::ScanDeclaration()
 
 bool NestingScan::SkipNonElement(bool topLevel)
 {
+    ++m_uSmallNodes;
     if (StartsWith("<?xml", true))
     {
         m_p += 5;
@@ -1010,6 +1023,8 @@ bool NestingScan::ScanTag(int& equalSigns)
 
 void NestingScan::SkipText()
 {
+    if (m_p < m_end && *m_p != '<')
+        ++m_uSmallNodes;
     while (m_p < m_end && *m_p != '<')
     {
         const int step = m_bUtf8 ? Utf8Step(static_cast<unsigned char>(*m_p)) : 1;
@@ -1060,20 +1075,37 @@ ScanResult NestingScan::Run()
         const bool content = ScanTag(equalSigns);
         if (equalSigns > m_iMaxAttributes)
             return ScanResult::TooManyAttributes;
+        ++m_uElements;
+        m_uSmallNodes += static_cast<uint64_t>(equalSigns);
         if (content)
             ++m_iDepth;
     }
     return ScanResult::Within;
 }
 
-// The text up to its first NUL, scanned.
-ScanResult ScanText(const char* text, size_t length, int maxDepth, int maxAttributes)
+// The text up to its first NUL, scanned; documentBytes (may be null) gets the scan's bound
+// of the parsed document's memory.
+ScanResult ScanText(const char* text, size_t length, int maxDepth, int maxAttributes,
+                    uint64_t* documentBytes = nullptr)
 {
+    if (documentBytes)
+        *documentBytes = 0;
     if (!text)
         return ScanResult::Within;
     if (const void* nul = std::memchr(text, 0, length))
         length = static_cast<size_t>(static_cast<const char*>(nul) - text);
-    return NestingScan(text, length, maxDepth < 0 ? 0 : maxDepth, maxAttributes).Run();
+    NestingScan scan(text, length, maxDepth < 0 ? 0 : maxDepth, maxAttributes);
+    const ScanResult result = scan.Run();
+    if (documentBytes)
+        *documentBytes = scan.GetDocumentBytes(length);
+    return result;
+}
+
+// Half the machine's memory, the share a parsed document may take by default.
+uint64_t DefaultMemoryBudget()
+{
+    const uint64_t total = BKGetTotalPhysicalMemory();
+    return total ? total / 2 : UINT64_C(1) << 31;
 }
 
 } // namespace
@@ -1086,7 +1118,7 @@ bool BKXmlNestingWithin(const char* text, size_t length, int maxDepth)
 // ---- parsing and printing
 
 bool BKXmlParseText(TiXmlDocument& document, const char* text, size_t length,
-                    BKXmlParseError* error)
+                    BKXmlParseError* error, uint64_t memoryBudget)
 {
     BKXmlParseError local;
     BKXmlParseError& e = error ? *error : local;
@@ -1096,9 +1128,16 @@ bool BKXmlParseText(TiXmlDocument& document, const char* text, size_t length,
     if (length > 0)
         if (const void* nul = std::memchr(text, 0, length))
             length = static_cast<size_t>(static_cast<const char*>(nul) - text);
-    switch (ScanText(text, length, BK_XML_MAX_NESTING, BK_XML_MAX_ATTRIBUTES))
+    uint64_t documentBytes = 0;
+    switch (ScanText(text, length, BK_XML_MAX_NESTING, BK_XML_MAX_ATTRIBUTES, &documentBytes))
     {
     case ScanResult::Within:
+        if (documentBytes > (memoryBudget ? memoryBudget : DefaultMemoryBudget()))
+        {
+            e.bTooLarge = true;
+            e.sDescription = u"The parsed document would not fit in memory";
+            return false;
+        }
         break;
     case ScanResult::TooDeep:
         e.bTooDeep = true;
@@ -1125,7 +1164,17 @@ bool BKXmlParseText(TiXmlDocument& document, const char* text, size_t length,
         e.sDescription = u"Out of memory";
         return false;
     }
-    document.Parse(buffer.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+    try
+    {
+        document.Parse(buffer.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // What was linked stays in the document; the node being parsed is lost.
+        e.iErrorId = TiXmlBase::TIXML_ERROR;
+        e.sDescription = u"Out of memory";
+        return false;
+    }
     if (!document.Error())
         return true;
     e.iErrorId = document.ErrorId();

@@ -17,6 +17,7 @@
 #include <tinyxml.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 class BKPropertyGroup;
@@ -180,6 +181,8 @@ struct BKXmlParseError
     // more than BK_XML_MAX_ATTRIBUTES attributes; nothing was parsed.
     bool bTooDeep = false;
     bool bTooManyAttributes = false;
+    // The parsed document would take more memory than the budget; nothing was parsed.
+    bool bTooLarge = false;
     // TinyXML's error id, description and 1-based location (0 when refused before parsing).
     int iErrorId = 0;
     BKString sDescription;
@@ -190,10 +193,12 @@ struct BKXmlParseError
 // Parses length bytes (up to the first NUL; no terminator needed) into the document,
 // appending the nodes to those it holds, with TinyXML's default encoding detection. Texts
 // nested deeper than BK_XML_MAX_NESTING, or with an element of more than
-// BK_XML_MAX_ATTRIBUTES attributes, are refused before TinyXML sees them. False on any
-// failure, with its details in error (may be null).
+// BK_XML_MAX_ATTRIBUTES attributes, are refused before TinyXML sees them, and so are
+// texts whose nodes would take more memory than the budget (0: half the machine's memory;
+// a node takes some hundred bytes, so a parsed text takes up to sixty times its size).
+// False on any failure, with its details in error (may be null).
 bool BKXmlParseText(TiXmlDocument& document, const char* text, size_t length,
-                    BKXmlParseError* error);
+                    BKXmlParseError* error, uint64_t memoryBudget = 0);
 
 // The text of an XML entry: TinyXML's printer with one tab per level and a line feed after
 // every line.

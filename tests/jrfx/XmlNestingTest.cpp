@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <malloc.h>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -193,5 +195,55 @@ TEST(XmlNesting, ParseRefusesElementsWithTooManyAttributes)
         EXPECT_EQ(error.bTooManyAttributes, !c.parsed);
         EXPECT_FALSE(error.bTooDeep);
         EXPECT_EQ(document.FirstChild() == nullptr, !c.parsed);
+    }
+}
+
+// A parsed node takes some hundred bytes: texts of many small nodes are refused when their
+// document would not fit the memory budget.
+TEST(XmlNesting, ParseRefusesDocumentsBeyondTheMemoryBudget)
+{
+    std::string text = "<r>";
+    for (int i = 0; i < 1000; ++i)
+        text += "<a b=''/>x<!---->";
+    text += "</r>";
+    struct
+    {
+        uint64_t budget;
+        bool parsed;
+    } const cases[] = {{10000, false}, {100000, false}, {10000000, true}, {0, true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.budget);
+        BKXmlDocument document(false);
+        BKXmlParseError error;
+        EXPECT_EQ(BKXmlParseText(document, text.data(), text.size(), &error, c.budget), c.parsed);
+        EXPECT_EQ(error.bTooLarge, !c.parsed);
+        EXPECT_EQ(document.FirstChild() == nullptr, !c.parsed);
+    }
+}
+
+// The scan's bound of a parsed document's memory is never below what the parser takes.
+TEST(XmlNesting, MemoryBoundCoversTheParsedDocument)
+{
+    for (const char* piece : {"<a/>", "<a b='' c='1'/>", "<a>x</a>", "<!---->", "<?p?>",
+                              "<a>a text longer than the short-string buffer</a>",
+                              "<a b='a value longer than the short-string buffer'/>"})
+    {
+        SCOPED_TRACE(piece);
+        std::string text = "<r>";
+        for (int i = 0; i < 2000; ++i)
+            text += piece;
+        text += "</r>";
+        const size_t before = mallinfo2().uordblks;
+        auto document = std::make_unique<BKXmlDocument>(false);
+        ASSERT_TRUE(BKXmlParseText(*document, text.data(), text.size(), nullptr));
+        const size_t used = mallinfo2().uordblks - before;
+        document.reset();
+        if (used == 0)
+            GTEST_SKIP() << "no heap statistics under this allocator";
+        BKXmlDocument refused(false);
+        BKXmlParseError error;
+        EXPECT_FALSE(BKXmlParseText(refused, text.data(), text.size(), &error, used - 1));
+        EXPECT_TRUE(error.bTooLarge);
     }
 }
