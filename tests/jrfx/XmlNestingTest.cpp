@@ -1,6 +1,7 @@
-// The nesting pre-scan against TinyXML itself: the depth of the tree the parser builds
-// (it links what it made even when it stops at an error) is the depth it recursed to, and
-// the scan must never tell less.
+// The guarded parse's pre-scan against TinyXML itself: the depth of the tree the parser
+// builds (it links what it made even when it stops at an error) is the depth it recursed to,
+// and the scan must never tell less; and its refusals of too many attributes and of texts
+// beyond the memory budget.
 #include "BKOXmlDocument.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +101,9 @@ TEST(XmlNesting, ScanTellsTheDepthTheParserReaches)
          "<?xml encoding=\"&#85;TF-8\"?><a t=\"\xe2\"<!--\"><b><c/></b>-->\"/></a>", 3},
         {"lead byte before < in text",
          "<?xml version=\"1.0\"?><a>\xe2<b><c/></a>", 2},
+        {"declaration in capitals", "<?XML version='><!--'?><a><b/></a>-->", 2},
+        {"byte order mark outweighs the declaration",
+         "\xef\xbb\xbf<?xml encoding='latin1'?><a t=\"\xe2\"<!--\"><b><c/></b>-->\"/></a>", 3},
         {"declaration value holds >",
          "<?xml version=\"><!--\"?><a><b/></a>-->", 2},
         {"text after an embedded NUL is not parsed", std::string("<a/>\0<b><c/></b>", 16), 1},
