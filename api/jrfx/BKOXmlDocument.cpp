@@ -388,12 +388,10 @@ int BKXmlElement::GetID(const TiXmlElement* element)
 
 TiXmlElement* BKXmlElement::FirstChildElement(TiXmlNode* node, const BKXmlName& name)
 {
-    return const_cast<TiXmlElement*>(
-        FirstChildElement(static_cast<const TiXmlNode*>(node), name));
+    return const_cast<TiXmlElement*>(FirstChildElement(static_cast<const TiXmlNode*>(node), name));
 }
 
-const TiXmlElement* BKXmlElement::FirstChildElement(const TiXmlNode* node,
-                                                    const BKXmlName& name)
+const TiXmlElement* BKXmlElement::FirstChildElement(const TiXmlNode* node, const BKXmlName& name)
 {
     if (!node)
         return nullptr;
@@ -422,8 +420,7 @@ const TiXmlElement* BKXmlElement::NextSiblingElement(const TiXmlElement* element
 
 TiXmlElement* BKXmlElement::GetChildElement(TiXmlNode* node, int index)
 {
-    return const_cast<TiXmlElement*>(
-        GetChildElement(static_cast<const TiXmlNode*>(node), index));
+    return const_cast<TiXmlElement*>(GetChildElement(static_cast<const TiXmlNode*>(node), index));
 }
 
 const TiXmlElement* BKXmlElement::GetChildElement(const TiXmlNode* node, int index)
@@ -593,7 +590,8 @@ void BKXmlDocument::SetDeclaration(const BKXmlName& version, const BKXmlName& en
 
 TiXmlElement* BKXmlDocument::FindRootElement(const BKXmlName& name)
 {
-    return const_cast<TiXmlElement*>(static_cast<const BKXmlDocument*>(this)->FindRootElement(name));
+    return const_cast<TiXmlElement*>(
+        static_cast<const BKXmlDocument*>(this)->FindRootElement(name));
 }
 
 const TiXmlElement* BKXmlDocument::FindRootElement(const BKXmlName& name) const
@@ -849,8 +847,8 @@ int DecodeEntity(const char* p, const char* end, int& length)
     {
         const char* text;
         char value;
-    } s_entities[] = {{"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'},
-                      {"&apos;", '\''}};
+    } s_entities[] = {
+        {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
     for (const auto& e : s_entities)
     {
         const size_t n = std::strlen(e.text);
@@ -1141,13 +1139,13 @@ bool BKXmlParseText(TiXmlDocument& document, const char* text, size_t length,
         break;
     case ScanResult::TooDeep:
         e.bTooDeep = true;
-        e.sDescription = BKString::Formatted("Elements nested deeper than %d levels",
-                                             BK_XML_MAX_NESTING);
+        e.sDescription =
+            BKString::Formatted("Elements nested deeper than %d levels", BK_XML_MAX_NESTING);
         return false;
     case ScanResult::TooManyAttributes:
         e.bTooManyAttributes = true;
-        e.sDescription = BKString::Formatted("An element with more than %d attributes",
-                                             BK_XML_MAX_ATTRIBUTES);
+        e.sDescription =
+            BKString::Formatted("An element with more than %d attributes", BK_XML_MAX_ATTRIBUTES);
         return false;
     }
     // The parser may step up to three bytes past the last character of a truncated

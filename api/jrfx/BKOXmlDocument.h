@@ -79,8 +79,8 @@ public:
     static BKString GetAttributeString(const TiXmlElement* element, const BKXmlName& name,
                                        const BKString& defaultValue, bool* found = nullptr);
     // The leading decimal integer (saturated); the default, not found, when there is none.
-    static int GetAttributeInt(const TiXmlElement* element, const BKXmlName& name,
-                               int defaultValue, bool* found = nullptr);
+    static int GetAttributeInt(const TiXmlElement* element, const BKXmlName& name, int defaultValue,
+                               bool* found = nullptr);
     // "Undefined" is FLT_MAX; otherwise a decimal number followed by nothing but white
     // space, else the default (found all the same).
     static float GetAttributeFloat(const TiXmlElement* element, const BKXmlName& name,
@@ -95,8 +95,7 @@ public:
     // Navigation over element children, skipping other node kinds; a blank name matches
     // every element. Null in, null out.
     static TiXmlElement* FirstChildElement(TiXmlNode* node, const BKXmlName& name = "");
-    static const TiXmlElement* FirstChildElement(const TiXmlNode* node,
-                                                 const BKXmlName& name = "");
+    static const TiXmlElement* FirstChildElement(const TiXmlNode* node, const BKXmlName& name = "");
     static TiXmlElement* NextSiblingElement(TiXmlElement* element, const BKXmlName& name = "");
     static const TiXmlElement* NextSiblingElement(const TiXmlElement* element,
                                                   const BKXmlName& name = "");

@@ -8,8 +8,8 @@
 
 #include <cfloat>
 #include <climits>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -65,11 +65,20 @@ TEST(XmlAttributes, BoolReader)
         std::optional<bool> value;
         bool found;
     } const cases[] = {
-        {"1abc", true, true},      {"0.5", false, true},       {" 1", std::nullopt, true},
-        {"  TRUE  ", true, true},  {"Yes", true, true},        {"on", true, true},
-        {"\tOff\r\n", false, true}, {"no", false, true},        {"FALSE", false, true},
-        {"maybe", std::nullopt, true}, {"truest", std::nullopt, true},
-        {"", std::nullopt, false}, {"  ", std::nullopt, false}, {nullptr, std::nullopt, false},
+        {"1abc", true, true},
+        {"0.5", false, true},
+        {" 1", std::nullopt, true},
+        {"  TRUE  ", true, true},
+        {"Yes", true, true},
+        {"on", true, true},
+        {"\tOff\r\n", false, true},
+        {"no", false, true},
+        {"FALSE", false, true},
+        {"maybe", std::nullopt, true},
+        {"truest", std::nullopt, true},
+        {"", std::nullopt, false},
+        {"  ", std::nullopt, false},
+        {nullptr, std::nullopt, false},
     };
     for (const auto& c : cases)
     {
@@ -93,10 +102,17 @@ TEST(XmlAttributes, IntReader)
         int value;
         bool found;
     } const cases[] = {
-        {"12abc", 12, true},      {"abc", -5, false},          {"0x10", 0, true},
-        {" -7", -7, true},        {"+5", 5, true},             {"- 5", -5, false},
-        {"99999999999", INT_MAX, true}, {"-99999999999", INT_MIN, true},
-        {"", -5, false},          {"   ", -5, false},          {nullptr, -5, false},
+        {"12abc", 12, true},
+        {"abc", -5, false},
+        {"0x10", 0, true},
+        {" -7", -7, true},
+        {"+5", 5, true},
+        {"- 5", -5, false},
+        {"99999999999", INT_MAX, true},
+        {"-99999999999", INT_MIN, true},
+        {"", -5, false},
+        {"   ", -5, false},
+        {nullptr, -5, false},
     };
     for (const auto& c : cases)
     {
@@ -121,14 +137,28 @@ TEST(XmlAttributes, FloatReader)
         float value;
         bool found;
     } const cases[] = {
-        {"Undefined", FLT_MAX, true}, {"undefined", def, true}, {"Undefined ", def, true},
-        {"1.5", 1.5f, true},          {" -2.5e3 ", -2500.0f, true}, {".5", 0.5f, true},
-        {"7.", 7.0f, true},           {"+3", 3.0f, true},       {"1.5x", def, true},
-        {"1,5", def, true},           {"1e", def, true},        {"inf", def, true},
-        {"nan", def, true},           {"0x10", def, true},      {".", def, true},
-        {"1e39", HUGE_VALF, true},    {"-1e400", -HUGE_VALF, true}, {"1e-50", 0.0f, true},
+        {"Undefined", FLT_MAX, true},
+        {"undefined", def, true},
+        {"Undefined ", def, true},
+        {"1.5", 1.5f, true},
+        {" -2.5e3 ", -2500.0f, true},
+        {".5", 0.5f, true},
+        {"7.", 7.0f, true},
+        {"+3", 3.0f, true},
+        {"1.5x", def, true},
+        {"1,5", def, true},
+        {"1e", def, true},
+        {"inf", def, true},
+        {"nan", def, true},
+        {"0x10", def, true},
+        {".", def, true},
+        {"1e39", HUGE_VALF, true},
+        {"-1e400", -HUGE_VALF, true},
+        {"1e-50", 0.0f, true},
         {"0.000000000000000000000000000000000000000000000000000000000001", 0.0f, true},
-        {"", def, false},             {" \t", def, false},      {nullptr, def, false},
+        {"", def, false},
+        {" \t", def, false},
+        {nullptr, def, false},
     };
     for (const auto& c : cases)
     {
@@ -149,10 +179,14 @@ TEST(XmlAttributes, ColorAndStringReaders)
         BKRGBColor value;
         bool found;
     } const colors[] = {
-        {"255 0 128", {255, 0, 128}, true}, {"256 1 2", {0, 1, 2}, true},
-        {"10 20", {10, 20, 0}, true},       {"-1 x 7", {255, 0, 7}, true},
-        {"1  2 3", {1, 0, 2}, true},        {"4 5 6 7", {4, 5, 6}, true},
-        {"  ", def, false},                 {nullptr, def, false},
+        {"255 0 128", {255, 0, 128}, true},
+        {"256 1 2", {0, 1, 2}, true},
+        {"10 20", {10, 20, 0}, true},
+        {"-1 x 7", {255, 0, 7}, true},
+        {"1  2 3", {1, 0, 2}, true},
+        {"4 5 6 7", {4, 5, 6}, true},
+        {"  ", def, false},
+        {nullptr, def, false},
     };
     for (const auto& c : colors)
     {
@@ -172,9 +206,12 @@ TEST(XmlAttributes, ColorAndStringReaders)
         const char* value;
         bool found;
     } const strings[] = {
-        {"  ", "default", false},          {" a ", " a ", true},
-        {"\xc3\xa9t\xc3\xa9", "\xc3\xa9t\xc3\xa9", true}, {"a&amp;b", "a&b", true},
-        {"", "default", false},            {nullptr, "default", false},
+        {"  ", "default", false},
+        {" a ", " a ", true},
+        {"\xc3\xa9t\xc3\xa9", "\xc3\xa9t\xc3\xa9", true},
+        {"a&amp;b", "a&b", true},
+        {"", "default", false},
+        {nullptr, "default", false},
     };
     for (const auto& c : strings)
     {
@@ -188,9 +225,9 @@ TEST(XmlAttributes, ColorAndStringReaders)
     }
     // Names given as BKString reach the same attribute.
     OneAttribute e("x");
-    EXPECT_EQ(kavtest::U8(BKXmlElement::GetAttributeString(e.Element(), BKString(u"v"),
-                                                           BKString())),
-              "x");
+    EXPECT_EQ(
+        kavtest::U8(BKXmlElement::GetAttributeString(e.Element(), BKString(u"v"), BKString())),
+        "x");
 }
 
 TEST(XmlAttributes, WritersUseTheFileForms)
@@ -283,8 +320,8 @@ TEST(XmlChildren, TextsOfElements)
     {
         const char* name;
         const char* text;
-    } const cases[] = {{"a", "first"}, {"b", ""}, {"c", "after"}, {"d", "<raw>"},
-                       {"e", "\xc3\xa9"}};
+    } const cases[] = {
+        {"a", "first"}, {"b", ""}, {"c", "after"}, {"d", "<raw>"}, {"e", "\xc3\xa9"}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -364,8 +401,7 @@ TEST(XmlLists, Matrices)
     TiXmlElement* holder = BKXmlElement::AddChildElement(&written, "M");
     ASSERT_TRUE(BKXmlElement::WriteMatrix(holder, m));
     const TiXmlElement* row1 = BKXmlElement::FirstChildElement(holder, "Row1");
-    EXPECT_EQ(kavtest::U8(BKXmlElement::GetText(row1)),
-              "-2.500000 1.500000 5.500000 9.500000");
+    EXPECT_EQ(kavtest::U8(BKXmlElement::GetText(row1)), "-2.500000 1.500000 5.500000 9.500000");
     BKMatrix4 back;
     back.Zero();
     ASSERT_TRUE(BKXmlElement::ReadMatrix(holder, back));

@@ -91,21 +91,18 @@ TEST(XmlNesting, ScanTellsTheDepthTheParserReaches)
         {"self-closed at depth", Nested(3, "<x/>"), 4},
         // A lead byte takes the quote behind it into its character once UTF-8 is on.
         {"utf-8 lead byte before a quote",
-         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a t=\"\xe2\"<!--\"><b><c/></b>-->\"/></a>",
-         3},
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a t=\"\xe2\"<!--\"><b><c/></b>-->\"/></a>", 3},
         {"byte order mark selects utf-8", "\xef\xbb\xbf<a t=\"\xe2\"<!--\"><b><c/></b>\"/></a>", 3},
         {"without declaration bytes stand alone", "<a t=\"\xe2\"><b/></a>", 2},
         {"legacy encoding stands alone",
          "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a t=\"\xe2\"><b/></a>", 2},
         {"encoding through an entity",
          "<?xml encoding=\"&#85;TF-8\"?><a t=\"\xe2\"<!--\"><b><c/></b>-->\"/></a>", 3},
-        {"lead byte before < in text",
-         "<?xml version=\"1.0\"?><a>\xe2<b><c/></a>", 2},
+        {"lead byte before < in text", "<?xml version=\"1.0\"?><a>\xe2<b><c/></a>", 2},
         {"declaration in capitals", "<?XML version='><!--'?><a><b/></a>-->", 2},
         {"byte order mark outweighs the declaration",
          "\xef\xbb\xbf<?xml encoding='latin1'?><a t=\"\xe2\"<!--\"><b><c/></b>-->\"/></a>", 3},
-        {"declaration value holds >",
-         "<?xml version=\"><!--\"?><a><b/></a>-->", 2},
+        {"declaration value holds >", "<?xml version=\"><!--\"?><a><b/></a>-->", 2},
         {"text after an embedded NUL is not parsed", std::string("<a/>\0<b><c/></b>", 16), 1},
     };
     for (const NestingCase& c : cases)
@@ -147,11 +144,38 @@ TEST(XmlNesting, ParseRefusesTextsDeeperThanTheLimit)
 // the parser, never shallower.
 TEST(XmlNesting, ScanNeverCountsShallowerThanTheParser)
 {
-    const std::vector<std::string> pieces = {
-        "<a>", "<b x='1'>", "</a>", "</b>", "<c/>", "<!--", "-->", "<![CDATA[", "]]>", "\"",
-        "'", ">", "/>", "<", "=", " ", "t", "<?xml version='1.0' encoding='UTF-8'?>",
-        "<?xml encoding=\"latin1\"?>", "<!DOCTYPE d>", "<?p ?>", "\xe2", "\xc3", "\xf0",
-        "\xef\xbb\xbf", "&#34;", "&quot;", "&#x;", "&", "<d e=\"", "<d e='", "\n"};
+    const std::vector<std::string> pieces = {"<a>",
+                                             "<b x='1'>",
+                                             "</a>",
+                                             "</b>",
+                                             "<c/>",
+                                             "<!--",
+                                             "-->",
+                                             "<![CDATA[",
+                                             "]]>",
+                                             "\"",
+                                             "'",
+                                             ">",
+                                             "/>",
+                                             "<",
+                                             "=",
+                                             " ",
+                                             "t",
+                                             "<?xml version='1.0' encoding='UTF-8'?>",
+                                             "<?xml encoding=\"latin1\"?>",
+                                             "<!DOCTYPE d>",
+                                             "<?p ?>",
+                                             "\xe2",
+                                             "\xc3",
+                                             "\xf0",
+                                             "\xef\xbb\xbf",
+                                             "&#34;",
+                                             "&quot;",
+                                             "&#x;",
+                                             "&",
+                                             "<d e=\"",
+                                             "<d e='",
+                                             "\n"};
     std::mt19937 random(12345);
     for (int round = 0; round < 20000; ++round)
     {
