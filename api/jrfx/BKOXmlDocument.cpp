@@ -16,10 +16,6 @@
 namespace
 {
 
-// The library's undefined float, and the value above which a float counts as undefined.
-constexpr float s_fUndefined = FLT_MAX;
-constexpr float s_fUndefinedLimit = 2.99e38f;
-
 bool IsBlankByte(char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
@@ -149,7 +145,7 @@ bool ParseFloatText(const char* p, const char* end, float& value)
     const size_t n = sizeof(s_undefined) - 1;
     if (static_cast<size_t>(end - p) == n && std::memcmp(p, s_undefined, n) == 0)
     {
-        value = s_fUndefined;
+        value = BK_UNDEFINED_FLOAT;
         return true;
     }
     return ParseWholeFloat(p, end, value);
@@ -268,7 +264,7 @@ void BKXmlElement::SetAttributeFloat(TiXmlElement* element, const BKXmlName& nam
 {
     if (!element)
         return;
-    if (value > s_fUndefinedLimit)
+    if (BKIsUndefinedFloat(value))
         element->SetAttribute(name.Get(), "Undefined");
     else
         element->SetAttribute(name.Get(), FormatFloat(value).c_str());
@@ -539,9 +535,9 @@ bool BKXmlElement::ReadMatrix(const TiXmlElement* element, BKMatrix4& matrix)
             const char* word = p;
             while (p < end && !isSeparator(*p))
                 ++p;
-            float value = s_fUndefined;
+            float value = BK_UNDEFINED_FLOAT;
             if (p == word || !ParseFloatText(word, p, value))
-                value = s_fUndefined;
+                value = BK_UNDEFINED_FLOAT;
             matrix.m[4 * j + i] = value;
         }
     }
