@@ -99,6 +99,8 @@ TEST(XmlNesting, ScanTellsTheDepthTheParserReaches)
         {"encoding through an entity",
          "<?xml encoding=\"&#85;TF-8\"?><a t=\"\xe2\"<!--\"><b><c/></b>-->\"/></a>", 3},
         {"lead byte before < in text", "<?xml version=\"1.0\"?><a>\xe2<b><c/></a>", 2},
+        {"byte order mark inside a declaration",
+         "\xef\xbb\xbf<a><?xml \xef\xbb\xbfversion=\"><!--\"?><b><c/></b></a>", 3},
         {"declaration in capitals", "<?XML version='><!--'?><a><b/></a>-->", 2},
         {"byte order mark outweighs the declaration",
          "\xef\xbb\xbf<?xml encoding='latin1'?><a t=\"\xe2\"<!--\"><b><c/></b>-->\"/></a>", 3},
@@ -144,40 +146,22 @@ TEST(XmlNesting, ParseRefusesTextsDeeperThanTheLimit)
 // the parser, never shallower.
 TEST(XmlNesting, ScanNeverCountsShallowerThanTheParser)
 {
-    const std::vector<std::string> pieces = {"<a>",
-                                             "<b x='1'>",
-                                             "</a>",
-                                             "</b>",
-                                             "<c/>",
-                                             "<!--",
-                                             "-->",
-                                             "<![CDATA[",
-                                             "]]>",
-                                             "\"",
-                                             "'",
-                                             ">",
-                                             "/>",
-                                             "<",
-                                             "=",
-                                             " ",
-                                             "t",
-                                             "<?xml version='1.0' encoding='UTF-8'?>",
-                                             "<?xml encoding=\"latin1\"?>",
-                                             "<!DOCTYPE d>",
-                                             "<?p ?>",
-                                             "\xe2",
-                                             "\xc3",
-                                             "\xf0",
-                                             "\xef\xbb\xbf",
-                                             "&#34;",
-                                             "&quot;",
-                                             "&#x;",
-                                             "&",
-                                             "<d e=\"",
-                                             "<d e='",
-                                             "\n"};
+    // The pieces, separated by "|".
+    const std::string table =
+        "<a>|<b x='1'>|</a>|</b>|<c/>|<!--|-->|<![CDATA[|]]>|\"|'|>|/>|<|=| |\t|t|"
+        "<?xml version='1.0' encoding='UTF-8'?>|<?xml encoding=\"latin1\"?>|"
+        "<?xml encoding=\"&#85;TF8\"?>|<?xml version=\"|<?XML standalone='|<!DOCTYPE d>|<?p ?>|"
+        "\xe2|\xc3|\xf0|\xef\xbb\xbf|&#34;|&quot;|&#x;|&|<d e=\"|<d e='";
+    std::vector<std::string> pieces;
+    for (size_t start = 0, bar; start <= table.size(); start = bar + 1)
+    {
+        bar = table.find('|', start);
+        if (bar == std::string::npos)
+            bar = table.size();
+        pieces.push_back(table.substr(start, bar - start));
+    }
     std::mt19937 random(12345);
-    for (int round = 0; round < 20000; ++round)
+    for (int round = 0; round < 50000; ++round)
     {
         std::string text;
         const int n = 1 + static_cast<int>(random() % 40);
