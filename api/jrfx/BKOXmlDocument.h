@@ -182,7 +182,8 @@ struct BKXmlParseError
     bool bTooManyAttributes = false;
     // The parsed document would take more memory than the budget; nothing was parsed.
     bool bTooLarge = false;
-    // TinyXML's error id, description and 1-based location (0 when refused before parsing).
+    // TinyXML's error id, description and 1-based location; a refusal before parsing has id
+    // 0 and a description of its own, running out of memory TIXML_ERROR and "Out of memory".
     int iErrorId = 0;
     BKString sDescription;
     int iRow = 0;
