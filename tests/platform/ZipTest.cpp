@@ -373,9 +373,12 @@ TEST(ZipWriteTest, ModifyDiscardAndNewEntries)
     ASSERT_TRUE(zip.Open(path, KavZipArchive::kModify));
     EXPECT_EQ(zip.Add("A.TXT", "second", 6, -1, kKavZipAddDefault, true), KavZipArchive::kAdded);
     ASSERT_TRUE(zip.Close());
+    // libzip's temporary file beside the archive is gone.
     for (const auto& entry : std::filesystem::directory_iterator(kavtest::SandboxDir()))
-        EXPECT_TRUE(entry.path().filename() == "m.zip" || entry.is_directory())
-            << entry.path();
+    {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name == "m.zip" || name.rfind("m.zip", 0) != 0) << name;
+    }
 
     ASSERT_TRUE(zip.Open(path, KavZipArchive::kReadOnly));
     std::vector<std::string> names;
