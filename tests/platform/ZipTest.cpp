@@ -140,6 +140,17 @@ TEST(ZipReadTest, FindMatchesWholePathsIgnoringCase)
     EXPECT_TRUE(zip.IsOpen());
 }
 
+// Names that differ in letter case only: the one of the same case, else the first.
+TEST(ZipReadTest, FindPrefersTheSameCase)
+{
+    KavZipArchive zip;
+    ASSERT_TRUE(zip.Open(kavtest::ArchivePath("cases.zip"), KavZipArchive::kReadOnly));
+    EXPECT_EQ(zip.Find("A.TXT"), 0);
+    EXPECT_EQ(zip.Find("a.txt"), 1);
+    EXPECT_EQ(zip.Find("a.TXT"), 0);
+    EXPECT_EQ(Unpacked(zip, "a.txt"), "lower");
+}
+
 // What is not an archive does not open, with libzip's reason; bytes in memory open
 // read-only.
 TEST(ZipReadTest, OpenFailuresAndMemory)
