@@ -312,6 +312,12 @@ bool KavZipArchive::BeginRead(int64_t index, Reader& reader)
         reader.memorySize = added->second.size;
         return true;
     }
+    // libzip 1.7.3 leaks the reader it began when it meets an encryption method it cannot
+    // decrypt, so such entries are refused before it is asked.
+    if ((reader.st.valid & ZIP_STAT_ENCRYPTION_METHOD) &&
+        reader.st.encryption_method != ZIP_EM_NONE &&
+        !zip_encryption_method_supported(reader.st.encryption_method, 0))
+        return Fail(CodeText(ZIP_ER_ENCRNOTSUPP));
     reader.ownAuthentication = (reader.st.valid & ZIP_STAT_ENCRYPTION_METHOD) &&
                                IsAes(reader.st.encryption_method) &&
                                (reader.st.valid & ZIP_STAT_CRC) && reader.st.crc == 0 &&
