@@ -244,7 +244,12 @@ int64_t KavZipArchive::Find(const std::string& name)
     if (!m_pZip || name.empty())
         return -1;
     GetCount();
-    const zip_int64_t lib = zip_name_locate(m_pZip, ToStored(name).c_str(), ZIP_FL_NOCASE);
+    // libzip finds an exact name through its hash table but scans every entry when letter
+    // case is ignored; names mostly come in the stored case, so that is tried first.
+    const std::string stored = ToStored(name);
+    zip_int64_t lib = zip_name_locate(m_pZip, stored.c_str(), 0);
+    if (lib < 0)
+        lib = zip_name_locate(m_pZip, stored.c_str(), ZIP_FL_NOCASE);
     if (lib < 0)
         return -1;
     const auto it = std::lower_bound(m_aIndex.begin(), m_aIndex.end(), uint64_t(lib));

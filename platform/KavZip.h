@@ -91,8 +91,8 @@ public:
     // Entries in archive order; entries removed in this session are not counted.
     int64_t GetCount() const;
     bool GetHeader(int64_t index, KavZipHeader& header);
-    // Index of the entry with that whole path ('\' or '/', letter case ignored), -1 when
-    // there is none.
+    // Index of the entry with that whole path ('\' or '/', letter case ignored; an entry
+    // whose name matches in case too comes first), -1 when there is none.
     int64_t Find(const std::string& name);
 
     // Unpacks the whole entry into out (resized to the declared size), checking that the

@@ -1,5 +1,6 @@
 #include "BKOXmlDocument.h"
 
+#include "BKOSystem.h"
 #include "BKOTextCodec.h"
 
 #include <cctype>
@@ -14,10 +15,6 @@
 
 namespace
 {
-
-// The library's undefined float, and the value above which a float counts as undefined.
-constexpr float s_fUndefined = FLT_MAX;
-constexpr float s_fUndefinedLimit = 2.99e38f;
 
 bool IsBlankByte(char c)
 {
@@ -148,7 +145,7 @@ bool ParseFloatText(const char* p, const char* end, float& value)
     const size_t n = sizeof(s_undefined) - 1;
     if (static_cast<size_t>(end - p) == n && std::memcmp(p, s_undefined, n) == 0)
     {
-        value = s_fUndefined;
+        value = BK_UNDEFINED_FLOAT;
         return true;
     }
     return ParseWholeFloat(p, end, value);
@@ -267,7 +264,7 @@ void BKXmlElement::SetAttributeFloat(TiXmlElement* element, const BKXmlName& nam
 {
     if (!element)
         return;
-    if (value > s_fUndefinedLimit)
+    if (BKIsUndefinedFloat(value))
         element->SetAttribute(name.Get(), "Undefined");
     else
         element->SetAttribute(name.Get(), FormatFloat(value).c_str());
@@ -387,12 +384,10 @@ int BKXmlElement::GetID(const TiXmlElement* element)
 
 TiXmlElement* BKXmlElement::FirstChildElement(TiXmlNode* node, const BKXmlName& name)
 {
-    return const_cast<TiXmlElement*>(
-        FirstChildElement(static_cast<const TiXmlNode*>(node), name));
+    return const_cast<TiXmlElement*>(FirstChildElement(static_cast<const TiXmlNode*>(node), name));
 }
 
-const TiXmlElement* BKXmlElement::FirstChildElement(const TiXmlNode* node,
-                                                    const BKXmlName& name)
+const TiXmlElement* BKXmlElement::FirstChildElement(const TiXmlNode* node, const BKXmlName& name)
 {
     if (!node)
         return nullptr;
@@ -421,8 +416,7 @@ const TiXmlElement* BKXmlElement::NextSiblingElement(const TiXmlElement* element
 
 TiXmlElement* BKXmlElement::GetChildElement(TiXmlNode* node, int index)
 {
-    return const_cast<TiXmlElement*>(
-        GetChildElement(static_cast<const TiXmlNode*>(node), index));
+    return const_cast<TiXmlElement*>(GetChildElement(static_cast<const TiXmlNode*>(node), index));
 }
 
 const TiXmlElement* BKXmlElement::GetChildElement(const TiXmlNode* node, int index)
@@ -541,9 +535,9 @@ bool BKXmlElement::ReadMatrix(const TiXmlElement* element, BKMatrix4& matrix)
             const char* word = p;
             while (p < end && !isSeparator(*p))
                 ++p;
-            float value = s_fUndefined;
+            float value = BK_UNDEFINED_FLOAT;
             if (p == word || !ParseFloatText(word, p, value))
-                value = s_fUndefined;
+                value = BK_UNDEFINED_FLOAT;
             matrix.m[4 * j + i] = value;
         }
     }
@@ -592,7 +586,8 @@ void BKXmlDocument::SetDeclaration(const BKXmlName& version, const BKXmlName& en
 
 TiXmlElement* BKXmlDocument::FindRootElement(const BKXmlName& name)
 {
-    return const_cast<TiXmlElement*>(static_cast<const BKXmlDocument*>(this)->FindRootElement(name));
+    return const_cast<TiXmlElement*>(
+        static_cast<const BKXmlDocument*>(this)->FindRootElement(name));
 }
 
 const TiXmlElement* BKXmlDocument::FindRootElement(const BKXmlName& name) const
@@ -699,15 +694,23 @@ bool SelectsUtf8(const char* head, int n)
     return n == 0 || head[0] == 0 || startsWith("UTF-8") || startsWith("UTF8");
 }
 
+// What the scan found.
+enum class ScanResult
+{
+    Within,
+    TooDeep,
+    TooManyAttributes,
+};
+
 class NestingScan
 {
 public:
-    NestingScan(const char* text, size_t length, int maxDepth)
-        : m_p(text), m_end(text + length), m_iMax(maxDepth)
+    NestingScan(const char* text, size_t length, int maxDepth, int maxAttributes)
+        : m_p(text), m_end(text + length), m_iMax(maxDepth), m_iMaxAttributes(maxAttributes)
     {
     }
 
-    bool Run();
+    ScanResult Run();
 
 private:
     bool AtEnd() const { return m_p >= m_end; }
@@ -721,7 +724,8 @@ private:
     // From "<" to behind the node's end; false when it is an element start instead.
     bool SkipNonElement(bool topLevel);
     // From behind the element name to behind the tag; true when the element has content.
-    bool ScanTag();
+    // Counts the "=" outside quoted values, which bounds the attributes of the tag.
+    bool ScanTag(int& equalSigns);
     // From behind "<?xml" to behind the declaration.
     void ScanDeclaration();
     // The text of the content up to the next "<".
@@ -730,6 +734,7 @@ private:
     const char* m_p;
     const char* m_end;
     int m_iMax;
+    int m_iMaxAttributes;
     int m_iDepth = 0;
     bool m_bUtf8 = false;
     // Whether the top-level encoding has been decided (by a byte order mark or a
@@ -738,6 +743,17 @@ private:
     // What the last declaration's encoding value says.
     bool m_bEncodingSeen = false;
     bool m_bEncodingUtf8 = true;
+    // Nodes the parser would make: elements, and attributes, texts and other nodes.
+    uint64_t m_uElements = 0;
+    uint64_t m_uSmallNodes = 0;
+
+public:
+    // Heap bytes the parsed document takes at most, as TinyXML 2.6.2 lays out its nodes
+    // (about 224 bytes an element, 128 an attribute or text), and the text's own bytes.
+    uint64_t GetDocumentBytes(size_t length) const
+    {
+        return 256 * m_uElements + 128 * m_uSmallNodes + length;
+    }
 };
 
 bool NestingScan::StartsWith(const char* tag, bool ignoreCase) const
@@ -827,8 +843,8 @@ int DecodeEntity(const char* p, const char* end, int& length)
     {
         const char* text;
         char value;
-    } s_entities[] = {{"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'},
-                      {"&apos;", '\''}};
+    } s_entities[] = {
+        {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
     for (const auto& e : s_entities)
     {
         const size_t n = std::strlen(e.text);
@@ -933,6 +949,7 @@ void NestingScan::ScanDeclaration()
 
 bool NestingScan::SkipNonElement(bool topLevel)
 {
+    ++m_uSmallNodes;
     if (StartsWith("<?xml", true))
     {
         m_p += 5;
@@ -966,8 +983,9 @@ bool NestingScan::SkipNonElement(bool topLevel)
     return true;
 }
 
-bool NestingScan::ScanTag()
+bool NestingScan::ScanTag(int& equalSigns)
 {
+    equalSigns = 0;
     while (m_p < m_end)
     {
         const char c = *m_p;
@@ -975,6 +993,11 @@ bool NestingScan::ScanTag()
         {
             ++m_p;
             SkipQuoted(c, false);
+        }
+        else if (c == '=')
+        {
+            ++equalSigns;
+            ++m_p;
         }
         else if (c == '>')
         {
@@ -994,6 +1017,8 @@ bool NestingScan::ScanTag()
 
 void NestingScan::SkipText()
 {
+    if (m_p < m_end && *m_p != '<')
+        ++m_uSmallNodes;
     while (m_p < m_end && *m_p != '<')
     {
         const int step = m_bUtf8 ? Utf8Step(static_cast<unsigned char>(*m_p)) : 1;
@@ -1006,7 +1031,7 @@ void NestingScan::SkipText()
     }
 }
 
-bool NestingScan::Run()
+ScanResult NestingScan::Run()
 {
     if (m_end - m_p >= 3 && std::memcmp(m_p, "\xef\xbb\xbf", 3) == 0)
     {
@@ -1038,31 +1063,56 @@ bool NestingScan::Run()
             continue;
         // An element: one level deeper while its tag is read.
         if (m_iDepth >= m_iMax)
-            return false;
+            return ScanResult::TooDeep;
         ++m_p;
-        if (ScanTag())
+        int equalSigns = 0;
+        const bool content = ScanTag(equalSigns);
+        if (equalSigns > m_iMaxAttributes)
+            return ScanResult::TooManyAttributes;
+        ++m_uElements;
+        m_uSmallNodes += static_cast<uint64_t>(equalSigns);
+        if (content)
             ++m_iDepth;
     }
-    return true;
+    return ScanResult::Within;
+}
+
+// The text up to its first NUL, scanned; documentBytes (may be null) gets the scan's bound
+// of the parsed document's memory.
+ScanResult ScanText(const char* text, size_t length, int maxDepth, int maxAttributes,
+                    uint64_t* documentBytes = nullptr)
+{
+    if (documentBytes)
+        *documentBytes = 0;
+    if (!text)
+        return ScanResult::Within;
+    if (const void* nul = std::memchr(text, 0, length))
+        length = static_cast<size_t>(static_cast<const char*>(nul) - text);
+    NestingScan scan(text, length, maxDepth < 0 ? 0 : maxDepth, maxAttributes);
+    const ScanResult result = scan.Run();
+    if (documentBytes)
+        *documentBytes = scan.GetDocumentBytes(length);
+    return result;
+}
+
+// Half the machine's memory, the share a parsed document may take by default.
+uint64_t DefaultMemoryBudget()
+{
+    const uint64_t total = BKGetTotalPhysicalMemory();
+    return total ? total / 2 : UINT64_C(1) << 31;
 }
 
 } // namespace
 
 bool BKXmlNestingWithin(const char* text, size_t length, int maxDepth)
 {
-    if (!text)
-        return true;
-    if (const void* nul = std::memchr(text, 0, length))
-        length = static_cast<size_t>(static_cast<const char*>(nul) - text);
-    if (maxDepth < 0)
-        maxDepth = 0;
-    return NestingScan(text, length, maxDepth).Run();
+    return ScanText(text, length, maxDepth, INT_MAX) == ScanResult::Within;
 }
 
 // ---- parsing and printing
 
 bool BKXmlParseText(TiXmlDocument& document, const char* text, size_t length,
-                    BKXmlParseError* error)
+                    BKXmlParseError* error, uint64_t memoryBudget)
 {
     BKXmlParseError local;
     BKXmlParseError& e = error ? *error : local;
@@ -1072,11 +1122,26 @@ bool BKXmlParseText(TiXmlDocument& document, const char* text, size_t length,
     if (length > 0)
         if (const void* nul = std::memchr(text, 0, length))
             length = static_cast<size_t>(static_cast<const char*>(nul) - text);
-    if (!BKXmlNestingWithin(text, length, BK_XML_MAX_NESTING))
+    uint64_t documentBytes = 0;
+    switch (ScanText(text, length, BK_XML_MAX_NESTING, BK_XML_MAX_ATTRIBUTES, &documentBytes))
     {
+    case ScanResult::Within:
+        if (documentBytes > (memoryBudget ? memoryBudget : DefaultMemoryBudget()))
+        {
+            e.bTooLarge = true;
+            e.sDescription = u"The parsed document would not fit in memory";
+            return false;
+        }
+        break;
+    case ScanResult::TooDeep:
         e.bTooDeep = true;
-        e.sDescription = BKString::Formatted("Elements nested deeper than %d levels",
-                                             BK_XML_MAX_NESTING);
+        e.sDescription =
+            BKString::Formatted("Elements nested deeper than %d levels", BK_XML_MAX_NESTING);
+        return false;
+    case ScanResult::TooManyAttributes:
+        e.bTooManyAttributes = true;
+        e.sDescription =
+            BKString::Formatted("An element with more than %d attributes", BK_XML_MAX_ATTRIBUTES);
         return false;
     }
     // The parser may step up to three bytes past the last character of a truncated
@@ -1093,7 +1158,17 @@ bool BKXmlParseText(TiXmlDocument& document, const char* text, size_t length,
         e.sDescription = u"Out of memory";
         return false;
     }
-    document.Parse(buffer.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+    try
+    {
+        document.Parse(buffer.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // What was linked stays in the document; the node being parsed is lost.
+        e.iErrorId = TiXmlBase::TIXML_ERROR;
+        e.sDescription = u"Out of memory";
+        return false;
+    }
     if (!document.Error())
         return true;
     e.iErrorId = document.ErrorId();

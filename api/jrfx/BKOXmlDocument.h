@@ -17,6 +17,7 @@
 #include <tinyxml.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 class BKPropertyGroup;
@@ -24,6 +25,9 @@ class BKPropertyGroup;
 // Deepest element nesting that BKXmlParseText lets TinyXML parse (its parser, printer and
 // destructor recurse once per level).
 constexpr int BK_XML_MAX_NESTING = 256;
+// Most attributes BKXmlParseText lets one element have (the parser checks each new
+// attribute against all before it, so their cost grows with the square of the count).
+constexpr int BK_XML_MAX_ATTRIBUTES = 256;
 
 // An element or attribute name, or a fixed ASCII text, given as 8-bit UTF-8 or as BKString.
 // Meant as a by-reference argument only; a BKString that cannot be converted gives "".
@@ -75,8 +79,8 @@ public:
     static BKString GetAttributeString(const TiXmlElement* element, const BKXmlName& name,
                                        const BKString& defaultValue, bool* found = nullptr);
     // The leading decimal integer (saturated); the default, not found, when there is none.
-    static int GetAttributeInt(const TiXmlElement* element, const BKXmlName& name,
-                               int defaultValue, bool* found = nullptr);
+    static int GetAttributeInt(const TiXmlElement* element, const BKXmlName& name, int defaultValue,
+                               bool* found = nullptr);
     // "Undefined" is FLT_MAX; otherwise a decimal number followed by nothing but white
     // space, else the default (found all the same).
     static float GetAttributeFloat(const TiXmlElement* element, const BKXmlName& name,
@@ -91,8 +95,7 @@ public:
     // Navigation over element children, skipping other node kinds; a blank name matches
     // every element. Null in, null out.
     static TiXmlElement* FirstChildElement(TiXmlNode* node, const BKXmlName& name = "");
-    static const TiXmlElement* FirstChildElement(const TiXmlNode* node,
-                                                 const BKXmlName& name = "");
+    static const TiXmlElement* FirstChildElement(const TiXmlNode* node, const BKXmlName& name = "");
     static TiXmlElement* NextSiblingElement(TiXmlElement* element, const BKXmlName& name = "");
     static const TiXmlElement* NextSiblingElement(const TiXmlElement* element,
                                                   const BKXmlName& name = "");
@@ -173,9 +176,14 @@ bool BKXmlNestingWithin(const char* text, size_t length, int maxDepth);
 // Why BKXmlParseText failed.
 struct BKXmlParseError
 {
-    // The text nests elements deeper than BK_XML_MAX_NESTING; nothing was parsed.
+    // The text nests elements deeper than BK_XML_MAX_NESTING, or one of its elements has
+    // more than BK_XML_MAX_ATTRIBUTES attributes; nothing was parsed.
     bool bTooDeep = false;
-    // TinyXML's error id, description and 1-based location (0 when refused before parsing).
+    bool bTooManyAttributes = false;
+    // The parsed document would take more memory than the budget; nothing was parsed.
+    bool bTooLarge = false;
+    // TinyXML's error id, description and 1-based location; a refusal before parsing has id
+    // 0 and a description of its own, running out of memory TIXML_ERROR and "Out of memory".
     int iErrorId = 0;
     BKString sDescription;
     int iRow = 0;
@@ -184,10 +192,13 @@ struct BKXmlParseError
 
 // Parses length bytes (up to the first NUL; no terminator needed) into the document,
 // appending the nodes to those it holds, with TinyXML's default encoding detection. Texts
-// nested deeper than BK_XML_MAX_NESTING are refused before TinyXML sees them. False on
-// either failure, with its details in error (may be null).
+// nested deeper than BK_XML_MAX_NESTING, or with an element of more than
+// BK_XML_MAX_ATTRIBUTES attributes, are refused before TinyXML sees them, and so are
+// texts whose nodes would take more memory than the budget (0: half the machine's memory;
+// a node takes some hundred bytes, so a parsed text takes up to sixty times its size).
+// False on any failure, with its details in error (may be null).
 bool BKXmlParseText(TiXmlDocument& document, const char* text, size_t length,
-                    BKXmlParseError* error);
+                    BKXmlParseError* error, uint64_t memoryBudget = 0);
 
 // The text of an XML entry: TinyXML's printer with one tab per level and a line feed after
 // every line.

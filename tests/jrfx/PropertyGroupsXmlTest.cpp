@@ -77,13 +77,13 @@ TEST(PropertyGroupsXml, ClassTypeNamesAndNumbers)
 
 TEST(PropertyGroupsXml, GroupsGetClassTypeIdAndContexts)
 {
-    const ParsedDocument parsed(Groups(
-        "<BKPropertyGroupAPI BKClassType=\"BK_CT_PART_ATTRIBUTES\" ID=\"7\">\n"
-        "<Contextlist><Value0>0</Value0><Other>2</Other></Contextlist>\n"
-        "</BKPropertyGroupAPI>\n"
-        "<Ignored BKClassType=\"101\"/>\n"
-        "<BKPropertyGroupAPI BKClassType=\"119\"><Contextlist/></BKPropertyGroupAPI>\n"
-        "<BKPropertyGroupAPI BKClassType=\"bk_ct_part_attributes\" ID=\"3\"/>\n"));
+    const ParsedDocument parsed(
+        Groups("<BKPropertyGroupAPI BKClassType=\"BK_CT_PART_ATTRIBUTES\" ID=\"7\">\n"
+               "<Contextlist><Value0>0</Value0><Other>2</Other></Contextlist>\n"
+               "</BKPropertyGroupAPI>\n"
+               "<Ignored BKClassType=\"101\"/>\n"
+               "<BKPropertyGroupAPI BKClassType=\"119\"><Contextlist/></BKPropertyGroupAPI>\n"
+               "<BKPropertyGroupAPI BKClassType=\"bk_ct_part_attributes\" ID=\"3\"/>\n"));
     BKPropertyGroupAPI root;
     root.SetID(55);
     ASSERT_TRUE(root.AddPropertyInt(50001, 1, false));
@@ -120,8 +120,8 @@ TEST(PropertyGroupsXml, GroupsGetClassTypeIdAndContexts)
 
 TEST(PropertyGroupsXml, DocumentsWithoutGroupsLeaveAnEmptyRoot)
 {
-    for (const std::string text : {std::string("<Properties><Other/></Properties>"),
-                                   std::string("<!-- nothing -->")})
+    for (const std::string& text :
+         {std::string("<Properties><Other/></Properties>"), std::string("<!-- nothing -->")})
     {
         SCOPED_TRACE(text);
         JRFxXmlDocument document(false);
@@ -142,20 +142,20 @@ TEST(PropertyGroupsXml, DocumentsWithoutGroupsLeaveAnEmptyRoot)
 
 TEST(PropertyGroupsXml, PropertiesKeepOrderTypeAndRepeatedIds)
 {
-    const ParsedDocument parsed(Groups(
-        "<BKPropertyGroupAPI BKClassType=\"BK_CT_VIEW_SETTINGS\" ID=\"0\">\n"
-        "<Property ID=\"BK_PI_VS_MOVE_AS_MODE\" Value=\"2\"/>\n"
-        "<Property ID=\"BK_PB_VS_SHOW_TITLE\" Value=\"\"/>\n"
-        "<Property ID=\"BK_PF_VS_CLIP_FRONT\" Value=\"0.5\"/>\n"
-        "<Property ID=\"BK_PS_VS_VIEW_TITLE\" Value=\" A \xc3\xa9 \"/>\n"
-        "<Property ID=\"BK_PI_VS_MOVE_AS_MODE\" Value=\"3\"/>\n"
-        "<Property ID=\"50001\" Value=\"1:42\"/>\n"
-        "<Property ID=\"15950\" Value=\"6:a:b\"/>\n"
-        "<Property ID=\"50002\" Value=\"2\"/>\n"
-        "<Property ID=\"12345\" Value=\"1:9\"/>\n"
-        "<Property ID=\"BK_PI_NO_SUCH_NAME\" Value=\"1\"/>\n"
-        "<NotAProperty ID=\"50003\" Value=\"1:1\"/>\n"
-        "</BKPropertyGroupAPI>\n"));
+    const ParsedDocument parsed(
+        Groups("<BKPropertyGroupAPI BKClassType=\"BK_CT_VIEW_SETTINGS\" ID=\"0\">\n"
+               "<Property ID=\"BK_PI_VS_MOVE_AS_MODE\" Value=\"2\"/>\n"
+               "<Property ID=\"BK_PB_VS_SHOW_TITLE\" Value=\"\"/>\n"
+               "<Property ID=\"BK_PF_VS_CLIP_FRONT\" Value=\"0.5\"/>\n"
+               "<Property ID=\"BK_PS_VS_VIEW_TITLE\" Value=\" A \xc3\xa9 \"/>\n"
+               "<Property ID=\"BK_PI_VS_MOVE_AS_MODE\" Value=\"3\"/>\n"
+               "<Property ID=\"50001\" Value=\"1:42\"/>\n"
+               "<Property ID=\"15950\" Value=\"6:a:b\"/>\n"
+               "<Property ID=\"50002\" Value=\"2\"/>\n"
+               "<Property ID=\"12345\" Value=\"1:9\"/>\n"
+               "<Property ID=\"BK_PI_NO_SUCH_NAME\" Value=\"1\"/>\n"
+               "<NotAProperty ID=\"50003\" Value=\"1:1\"/>\n"
+               "</BKPropertyGroupAPI>\n"));
     BKPropertyGroupAPI root;
     BKJRFxProperties reader;
     ASSERT_TRUE(reader.BKXmlReadPropertyGroups(parsed.document, &root));

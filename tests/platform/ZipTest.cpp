@@ -140,6 +140,17 @@ TEST(ZipReadTest, FindMatchesWholePathsIgnoringCase)
     EXPECT_TRUE(zip.IsOpen());
 }
 
+// Names that differ in letter case only: the one of the same case, else the first.
+TEST(ZipReadTest, FindPrefersTheSameCase)
+{
+    KavZipArchive zip;
+    ASSERT_TRUE(zip.Open(kavtest::ArchivePath("cases.zip"), KavZipArchive::kReadOnly));
+    EXPECT_EQ(zip.Find("A.TXT"), 0);
+    EXPECT_EQ(zip.Find("a.txt"), 1);
+    EXPECT_EQ(zip.Find("a.TXT"), 0);
+    EXPECT_EQ(Unpacked(zip, "a.txt"), "lower");
+}
+
 // What is not an archive does not open, with libzip's reason; bytes in memory open
 // read-only.
 TEST(ZipReadTest, OpenFailuresAndMemory)
@@ -373,9 +384,12 @@ TEST(ZipWriteTest, ModifyDiscardAndNewEntries)
     ASSERT_TRUE(zip.Open(path, KavZipArchive::kModify));
     EXPECT_EQ(zip.Add("A.TXT", "second", 6, -1, kKavZipAddDefault, true), KavZipArchive::kAdded);
     ASSERT_TRUE(zip.Close());
+    // libzip's temporary file beside the archive is gone.
     for (const auto& entry : std::filesystem::directory_iterator(kavtest::SandboxDir()))
-        EXPECT_TRUE(entry.path().filename() == "m.zip" || entry.is_directory())
-            << entry.path();
+    {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name == "m.zip" || name.rfind("m.zip", 0) != 0) << name;
+    }
 
     ASSERT_TRUE(zip.Open(path, KavZipArchive::kReadOnly));
     std::vector<std::string> names;

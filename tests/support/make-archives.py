@@ -58,6 +58,7 @@ ARCHIVES = [
                      "snap/*": STORED},
             first=["top.txt", "DB10/other.dat", "DB1/vectors.dat"], folders=True),
     Archive("secret.zip", "zip/secret", password="PW", plain=["JRF.xml"]),
+    Archive("cases.zip", "zip/cases", first=["A.TXT", "a.txt"]),
     Variant("entries-flipped.zip", "entries.zip", flip="DB1/vectors.dat"),
     Variant("secret-flipped.zip", "secret.zip", flip="DB1/values.dat"),
     Variant("secret-flipped-stored.zip", "secret.zip", flip="DB1/vectors.dat"),
