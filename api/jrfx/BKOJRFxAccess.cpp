@@ -604,9 +604,16 @@ bool JRFxAccess::StoreDigitalSignature(const BKString& signature)
     const char* text = copy.GetAscii();
     TiXmlNode* first = element->FirstChild();
     if (first && first->ToText())
+    {
         first->SetValue(text ? text : "");
+    }
     else
-        element->LinkEndChild(new TiXmlText(text ? text : ""));
+    {
+        TiXmlText* node = new (std::nothrow) TiXmlText(text ? text : "");
+        if (!node)
+            return SetAllocError(location);
+        element->LinkEndChild(node);
+    }
     if (!WriteMainDocument(document))
         return SetErrorChained(location, 1106,
                                u"Could not write main document with new digital signature.");
