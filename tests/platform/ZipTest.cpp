@@ -211,6 +211,16 @@ TEST(ZipReadTest, DamagedEntriesFail)
         })) << c.name;
         zip.Discard();
     }
+    // An encryption libzip cannot decrypt is refused before it begins reading.
+    ASSERT_TRUE(zip.Open(kavtest::ArchivePath("entries-strong.zip"), KavZipArchive::kReadOnly));
+    KavZipHeader header;
+    ASSERT_TRUE(zip.GetHeader(zip.Find("DB1/ints.dat"), header));
+    EXPECT_NE(header.encryptionMethod, kKavZipNoEncryption);
+    EXPECT_EQ(Unpacked(zip, "top.txt"), "abc");
+    EXPECT_FALSE(zip.Unpack(zip.Find("DB1/ints.dat"), out));
+    EXPECT_EQ(zip.GetErrorText(), "Encryption method not supported");
+    EXPECT_FALSE(zip.IsOpen());
+
     EXPECT_LE(KavZipUnpackBudget(), uint64_t(INT32_MAX));
     EXPECT_GT(KavZipUnpackBudget(), uint64_t(1) << 26);
 }

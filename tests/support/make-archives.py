@@ -38,11 +38,13 @@ class Archive:
 
 class Variant:
     """A copy of the archive base with changes: flip inverts one byte in the middle of the
-    named entry's stored data; declare patches the named entries' uncompressed sizes in the
-    local and the central header."""
+    named entry's stored data; declare patches the named entries' uncompressed sizes, and
+    bits sets general purpose flag bits of the named entries, in the local and the central
+    header."""
 
-    def __init__(self, out, base, flip=None, declare=None):
-        self.out, self.base, self.flip, self.declare = out, base, flip, declare or {}
+    def __init__(self, out, base, flip=None, declare=None, bits=None):
+        self.out, self.base, self.flip = out, base, flip
+        self.declare, self.bits = declare or {}, bits or {}
 
 
 # The password of the encrypted JRFx fixtures, and the archive order their signatures were
@@ -62,6 +64,8 @@ ARCHIVES = [
     Variant("entries-flipped.zip", "entries.zip", flip="DB1/vectors.dat"),
     Variant("secret-flipped.zip", "secret.zip", flip="DB1/values.dat"),
     Variant("secret-flipped-stored.zip", "secret.zip", flip="DB1/vectors.dat"),
+    # Encrypted with the strong encryption of the format, which libzip cannot decrypt.
+    Variant("entries-strong.zip", "entries.zip", bits={"DB1/ints.dat": 0x41}),
     Variant("entries-sizes.zip", "entries.zip",
             declare={"DB1/vectors.dat": 25, "DB1/floats.dat": 11, "DB1/bytes.dat": 0xF0000000}),
     # JRFx main documents, case snapshots and signatures.
@@ -139,7 +143,7 @@ def patch(path, variant):
     data = bytearray(open(path, "rb").read())
     with zipfile.ZipFile(path) as z:
         infos = {i.filename: i for i in z.infolist()}
-    for name in [variant.flip] + list(variant.declare):
+    for name in [variant.flip] + list(variant.declare) + list(variant.bits):
         if name and name not in infos:
             raise SystemExit("make-archives: %s: no entry %s" % (variant.out, name))
     if variant.flip:
@@ -147,16 +151,21 @@ def patch(path, variant):
         at = info.header_offset
         name_len, extra_len = struct.unpack_from("<HH", data, at + 26)
         data[at + 30 + name_len + extra_len + info.compress_size // 2] ^= 0x5A
-    for name, size in variant.declare.items():
-        info = infos[name]
-        struct.pack_into("<I", data, info.header_offset + 22, size)
+    def central_of(name):
         central = data.find(b"PK\x01\x02")
         while central >= 0:
             name_len = struct.unpack_from("<H", data, central + 28)[0]
             if data[central + 46:central + 46 + name_len] == name.encode():
-                struct.pack_into("<I", data, central + 24, size)
-                break
+                return central
             central = data.find(b"PK\x01\x02", central + 4)
+        raise SystemExit("make-archives: %s: no central header of %s" % (variant.out, name))
+
+    for name, size in variant.declare.items():
+        struct.pack_into("<I", data, infos[name].header_offset + 22, size)
+        struct.pack_into("<I", data, central_of(name) + 24, size)
+    for name, bits in variant.bits.items():
+        for at in (infos[name].header_offset + 6, central_of(name) + 8):
+            struct.pack_into("<H", data, at, struct.unpack_from("<H", data, at)[0] | bits)
     open(path, "wb").write(bytes(data))
 
 
