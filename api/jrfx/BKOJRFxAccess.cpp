@@ -1,0 +1,643 @@
+#include "BKOJRFxAccess.h"
+
+#include "BKODigitalSignature.h"
+#include "BKOImage.h"
+#include "BKOXmlDocument.h"
+#include "KavZip.h"
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <string>
+#include <unistd.h>
+
+namespace
+{
+const char16_t* const s_szBuiltInSignatureText = u"KavrioSign:9B2E4C71-5A3F-4D86-B0E9-7C1F2A6D8E35";
+const char16_t* const s_szMainDocument = u"JRF.xml";
+
+// The element's first child element of that name; null for a null element.
+const TiXmlElement* Child(const TiXmlElement* element, const char* name)
+{
+    return BKXmlElement::FirstChildElement(element, name);
+}
+
+// "JRF" as the document's first element, else null.
+const TiXmlElement* MainRoot(const JRFxXmlDocument& document)
+{
+    return document.FindRootElement("JRF");
+}
+
+// The text with separators ('\\' and '/') removed at both ends, upper-cased.
+BKString StrippedUpper(const BKString& folder)
+{
+    int first = 0;
+    int last = folder.GetLength() - 1;
+    const char16_t* text = folder.GetText();
+    while (first <= last && (text[first] == u'\\' || text[first] == u'/'))
+        ++first;
+    while (last >= first && (text[last] == u'\\' || text[last] == u'/'))
+        --last;
+    BKString result = first <= last ? folder.GetSubString(first, last) : BKString(u"");
+    result.MakeUpper();
+    return result;
+}
+
+bool HasSignedPrefix(const BKString& upperFolder)
+{
+    return upperFolder.Compare(BKString(u"DATABASE"), 8) == 0 ||
+           upperFolder.Compare(BKString(u"CASE"), 4) == 0;
+}
+
+// The record fields of a database or case element.
+void FillEntryRecord(const TiXmlElement* element, const char16_t* documentName, int32_t& id,
+                     BKString& name, BKString& document, BKString& folder)
+{
+    id = BKXmlElement::GetID(element);
+    folder = BKXmlElement::GetAttributeString(element, "Folder", BKString(u""));
+    document = folder + u'\\' + BKString(documentName);
+    name = BKXmlElement::GetAttributeString(element, "Name", BKString(u""));
+}
+
+void FillDatabase(const TiXmlElement* element, JRFxAccess::DatabaseInfo& info)
+{
+    FillEntryRecord(element, u"Database.xml", info.m_iID, info.m_sName, info.m_sDocument,
+                    info.m_sFolder);
+}
+
+void FillCase(const TiXmlElement* element, JRFxAccess::CaseInfo& info)
+{
+    FillEntryRecord(element, u"Case.xml", info.m_iID, info.m_sName, info.m_sDocument,
+                    info.m_sFolder);
+    info.m_iDatabaseID = BKXmlElement::GetAttributeInt(element, "DatabaseID", -1);
+}
+
+int CountChildElements(const TiXmlElement* element)
+{
+    int count = 0;
+    for (const TiXmlElement* child = element->FirstChildElement(); child;
+         child = child->NextSiblingElement())
+        ++count;
+    return count;
+}
+} // namespace
+
+JRFxAccess::JRFxAccess() : m_sSignatureText(s_szBuiltInSignatureText)
+{
+    SetClassName("JRFxAccess");
+}
+
+JRFxAccess::~JRFxAccess()
+{
+    Close();
+}
+
+const char16_t* JRFxAccess::GetBuiltInSignatureText()
+{
+    return s_szBuiltInSignatureText;
+}
+
+bool JRFxAccess::IsJRFxFile(const BKString& fileName)
+{
+    BKString name(fileName);
+    const char* path = name.GetAscii();
+    if (!path || !*path || access(path, F_OK) != 0)
+        return false;
+    return KavZipHasEntryNamed(path, "JRF.xml");
+}
+
+bool JRFxAccess::IsPasswordValid()
+{
+    if (IsClosed())
+        return false;
+    JRFxXmlDocument document(false);
+    return ReadMainDocument(document);
+}
+
+bool JRFxAccess::ReadMainDocument(JRFxXmlDocument& document)
+{
+    // Lookups ignore letter case, but the main document is "JRF.xml" exactly: "jrf.xml" (or
+    // a "jrf.xml" listed before it) does not stand in for it.
+    const BKString name(s_szMainDocument);
+    const int index = FindFile(name);
+    KavZipHeader header;
+    if (index >= 0 && m_pZip->GetHeader(index, header) && header.name != "JRF.xml")
+        return SetError(BK_LOCATION("JRFxAccess::ReadMainDocument"), 1105,
+                        u"The archive holds no entry named exactly 'JRF.xml'");
+    return ReadXmlFile(name, &document);
+}
+
+bool JRFxAccess::WriteMainDocument(JRFxXmlDocument& document)
+{
+    return WriteXmlFile(BKString(s_szMainDocument), document, true);
+}
+
+bool JRFxAccess::ReadMainFor(JRFxXmlDocument& document, const BKString& location)
+{
+    if (ReadMainDocument(document))
+        return true;
+    return SetErrorChained(location, 1252, u"");
+}
+
+namespace
+{
+// "JRF" / "FileInfo" of the main document, recording the file-information errors.
+const TiXmlElement* FileInfo(BKErrorBase& errors, const BKString& location,
+                             const JRFxXmlDocument& document)
+{
+    const TiXmlElement* root = MainRoot(document);
+    if (!root)
+    {
+        errors.SetError(location, 1256, u"<JRF> missing");
+        return nullptr;
+    }
+    const TiXmlElement* info = Child(root, "FileInfo");
+    if (!info)
+        errors.SetError(location, 1256, u"<FileInfo> missing");
+    return info;
+}
+} // namespace
+
+bool JRFxAccess::GetVendorName(BKString& name)
+{
+    const BKString location = BK_LOCATION("JRFxAccess::GetVendorName");
+    JRFxXmlDocument document(false);
+    if (!ReadMainFor(document, location))
+        return false;
+    const TiXmlElement* info = FileInfo(*this, location, document);
+    if (!info)
+        return false;
+    if (const TiXmlElement* vendor = Child(info, "VendorName"))
+        name = BKXmlElement::GetText(vendor);
+    return true;
+}
+
+bool JRFxAccess::GetVendorAppName(BKString& name)
+{
+    const BKString location = BK_LOCATION("JRFxAccess::GetVendorAppName");
+    JRFxXmlDocument document(false);
+    if (!ReadMainFor(document, location))
+        return false;
+    const TiXmlElement* info = FileInfo(*this, location, document);
+    if (!info)
+        return false;
+    const TiXmlElement* application = Child(info, "ExportApplication");
+    if (!application)
+        return SetError(location, 1256, u"<ExportApplication> missing");
+    name = BKXmlElement::GetText(application);
+    return true;
+}
+
+int JRFxAccess::GetVendorID()
+{
+    const BKString location = BK_LOCATION("JRFxAccess::GetVendorID");
+    JRFxXmlDocument document(false);
+    if (!ReadMainFor(document, location))
+        return -1;
+    const TiXmlElement* info = FileInfo(*this, location, document);
+    if (!info)
+        return -1;
+    const TiXmlElement* id = Child(info, "VendorID");
+    if (!id)
+    {
+        SetError(location, 1256, u"<VendorID> missing");
+        return -1;
+    }
+    return BKXmlElement::GetText(id).ToInt(0);
+}
+
+bool JRFxAccess::GetExportDate(ExportDate* date)
+{
+    const BKString location = BK_LOCATION("JRFxAccess::GetExportDate");
+    if (!date)
+        return SetError(location, 1004, u"Date and time destination is NULL");
+    *date = ExportDate();
+    JRFxXmlDocument document(false);
+    if (!ReadMainFor(document, location))
+        return false;
+    const TiXmlElement* info = FileInfo(*this, location, document);
+    if (!info)
+        return false;
+    const TiXmlElement* dateElement = Child(info, "ExportDate");
+    const TiXmlElement* timeElement = Child(info, "ExportTime");
+    BKString dateText = dateElement ? BKXmlElement::GetText(dateElement) : BKString(u"");
+    BKString timeText = timeElement ? BKXmlElement::GetText(timeElement) : BKString(u"");
+    if (!dateText.IsEmpty() && !timeText.IsEmpty())
+    {
+        // %d scanning does not depend on the locale.
+        std::sscanf(dateText.GetAscii(), "%d-%d-%d", &date->m_iYear, &date->m_iMonth,
+                    &date->m_iDay);
+        std::sscanf(timeText.GetAscii(), "%d:%d:%d", &date->m_iHour, &date->m_iMinute,
+                    &date->m_iSecond);
+    }
+    return true;
+}
+
+bool JRFxAccess::GetDigitalSignature(BKString* signature)
+{
+    const BKString location = BK_LOCATION("JRFxAccess::GetDigitalSignature");
+    if (!signature)
+        return SetError(location, 1004, u"Pointer to destination string is NULL");
+    JRFxXmlDocument document(false);
+    if (!ReadMainFor(document, location))
+        return false;
+    // Any first node named "JRF", not only the first element.
+    const TiXmlNode* jrf = document.FirstChild("JRF");
+    const TiXmlNode* info = jrf ? jrf->FirstChild("FileInfo") : nullptr;
+    const TiXmlNode* node = info ? info->FirstChild("DigitalSignature") : nullptr;
+    const TiXmlElement* element = node ? node->ToElement() : nullptr;
+    const TiXmlNode* first = element ? element->FirstChild() : nullptr;
+    BKString text(u"");
+    if (first && first->ToText())
+        text = BKXmlElement::GetText(element);
+    *signature = text;
+    return true;
+}
+
+int JRFxAccess::GetNumDatabases()
+{
+    const BKString location = BK_LOCATION("JRFxAccess::GetNumDatabases");
+    const BKString fileName = GetFileName();
+    if (!fileName.IsEmpty() && IsJRFxFile(fileName) && !IsPasswordValid())
+        return 0;
+    JRFxXmlDocument document(false);
+    if (!ReadMainFor(document, location))
+        return -1;
+    const TiXmlElement* databases = document.GetDatabasesElement();
+    if (!databases)
+    {
+        SetError(location, 1256, u"Databases root not found in main document");
+        return -1;
+    }
+    return CountChildElements(databases);
+}
+
+bool JRFxAccess::GetDatabase(int index, DatabaseInfo& info)
+{
+    const BKString location = BK_LOCATION("JRFxAccess::GetDatabase");
+    JRFxXmlDocument document(false);
+    if (!ReadMainFor(document, location))
+        return false;
+    const TiXmlElement* databases = document.GetDatabasesElement();
+    if (!databases)
+        return SetError(location, 1256, u"Databases root not found in main document");
+    const TiXmlElement* element = BKXmlElement::GetChildElement(databases, index);
+    if (!element)
+        return SetError(location, 1256, u"No database at index %d in main document", index);
+    FillDatabase(element, info);
+    return true;
+}
+
+bool JRFxAccess::GetDatabaseByID(int id, DatabaseInfo& info)
+{
+    const BKString location = BK_LOCATION("JRFxAccess::GetDatabaseByID");
+    JRFxXmlDocument document(false);
+    if (!ReadMainFor(document, location))
+        return false;
+    const TiXmlElement* databases = document.GetDatabasesElement();
+    if (!databases)
+        return SetError(location, 1256, u"Databases root not found in main document");
+    for (const TiXmlElement* element = databases->FirstChildElement(); element;
+         element = element->NextSiblingElement())
+    {
+        if (BKXmlElement::GetID(element) == id)
+        {
+            FillDatabase(element, info);
+            return true;
+        }
+    }
+    return false;
+}
+
+int JRFxAccess::GetNumCases()
+{
+    const BKString location = BK_LOCATION("JRFxAccess::GetNumCases");
+    const BKString fileName = GetFileName();
+    if (!fileName.IsEmpty() && IsJRFxFile(fileName) && !IsPasswordValid())
+        return 0;
+    JRFxXmlDocument document(false);
+    if (!ReadMainFor(document, location))
+        return -1;
+    const TiXmlElement* cases = document.GetCasesElement();
+    if (!cases)
+    {
+        SetErrorChained(location, 1256, u"Cases root not found in main document");
+        return -1;
+    }
+    return CountChildElements(cases);
+}
+
+bool JRFxAccess::GetCase(int index, CaseInfo& info)
+{
+    const BKString location = BK_LOCATION("JRFxAccess::GetCase");
+    JRFxXmlDocument document(false);
+    if (!ReadMainFor(document, location))
+        return false;
+    const TiXmlElement* cases = document.GetCasesElement();
+    if (!cases)
+        return SetError(location, 1256, u"Cases root not found in main document");
+    const TiXmlElement* element = BKXmlElement::GetChildElement(cases, index);
+    if (!element)
+        return SetError(location, 1256, u"No case at index %d in main document", index);
+    FillCase(element, info);
+    return true;
+}
+
+bool JRFxAccess::GetCaseByID(int id, CaseInfo& info)
+{
+    const BKString location = BK_LOCATION("JRFxAccess::GetCaseByID");
+    JRFxXmlDocument document(false);
+    if (!ReadMainFor(document, location))
+        return false;
+    const TiXmlElement* cases = document.GetCasesElement();
+    if (!cases)
+        return SetError(location, 1256, u"Cases root not found in main document");
+    for (const TiXmlElement* element = cases->FirstChildElement(); element;
+         element = element->NextSiblingElement())
+    {
+        if (BKXmlElement::GetID(element) == id)
+        {
+            FillCase(element, info);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool JRFxAccess::GetCaseSnapshot(int caseID, BKRGBImage* image)
+{
+    const BKString location = BK_LOCATION("JRFxAccess::GetCaseSnapshot");
+    CaseInfo info;
+    if (!GetCaseByID(caseID, info))
+        return SetErrorChained(location, 1251, u"");
+    JRFxXmlDocument caseDocument(false);
+    if (!ReadXmlFile(info.m_sDocument, &caseDocument))
+        return SetErrorChained(location, 1256, u"Cannot read Case.xml (case ID %d)", caseID);
+    const TiXmlElement* root = caseDocument.FindRootElement("Case");
+    if (!root)
+        return SetError(location, 1256, u"Invalid Case.xml file (case ID %d)", caseID);
+    const TiXmlElement* snapshot = Child(root, "Snapshot");
+    const BKString file = snapshot ? BKXmlElement::GetText(snapshot) : BKString(u"");
+    if (file.IsEmpty())
+        return false;
+    const BKString entry = info.m_sFolder + u'\\' + file;
+    if (FindFile(entry) < 0)
+        return SetErrorChained(location, 1257, u"Cannot find snapshot (case ID %d)", caseID);
+    if (!ReadImage(entry, image))
+        return SetErrorChained(location, 1105, u"Error reading snapshot (case ID %d)", caseID);
+    return true;
+}
+
+bool JRFxAccess::GetViewportConfiguration(ViewportConfiguration& config)
+{
+    const BKString location = BK_LOCATION("JRFxAccess::GetViewportConfiguration");
+    JRFxXmlDocument document(false);
+    if (!ReadMainFor(document, location))
+        return false;
+    const TiXmlElement* layout = Child(MainRoot(document), "ViewportConfiguration");
+    if (!layout)
+        return false;
+    bool found = false;
+    int vpcid = BKXmlElement::GetAttributeInt(layout, "VPCID", 0, &found);
+    if (!found)
+        return SetError(location, 1256, u"Could not find VPCID attribute");
+    config.m_iVPCID = vpcid < 1 || vpcid > 9 ? 1 : vpcid;
+    for (int n = 0; n < 4; ++n)
+    {
+        char name[32];
+        std::snprintf(name, sizeof(name), "AssignedCase%d", n);
+        const TiXmlElement* assigned = Child(layout, name);
+        if (!assigned)
+            return SetError(location, 1256, u"Could not find XML elemenmt for assigned cases");
+        const int caseID = BKXmlElement::GetAttributeInt(assigned, "CaseID", -1, &found);
+        if (!found)
+            return SetError(location, 1256, u"Could not find XML attribute for assigned case ID");
+        config.m_aiAssignedCaseID[n] = caseID < -1 ? -1 : caseID;
+        std::snprintf(name, sizeof(name), "SuperimposedCases%d", n);
+        const TiXmlElement* superimposed = Child(layout, name);
+        if (!superimposed)
+            return SetError(location, 1256, u"Could not find XML element for superimposed cases");
+        BKXmlElement::ReadIntList(superimposed, config.m_aSuperimposedCaseIDs[n]);
+    }
+    return true;
+}
+
+BKString JRFxAccess::GetCustomConfigurationItem(const BKString& key)
+{
+    const BKString location = BK_LOCATION("JRFxAccess::GetCustomConfigurationItem");
+    JRFxXmlDocument document(false);
+    if (!ReadMainFor(document, location))
+        return BKString(u"");
+    // A blank key names no item (the element lookup would take it for any element).
+    if (key.IsBlank())
+        return BKString(u"");
+    const TiXmlElement* items = Child(MainRoot(document), "CustomConfiguration");
+    const TiXmlElement* item = BKXmlElement::FirstChildElement(items, BKXmlName(key));
+    return item ? BKXmlElement::GetText(item) : BKString(u"");
+}
+
+bool JRFxAccess::GetFileDetails(bool* compressed, bool* isSigned, bool* encrypted, bool* binary)
+{
+    bool isCompressed = false;
+    bool isBinary = false;
+    const int64_t count = IsClosed() ? 0 : m_pZip->GetCount();
+    for (int64_t i = 0; i < count && !(isCompressed && isBinary); ++i)
+    {
+        KavZipHeader header;
+        if (!m_pZip->GetHeader(i, header))
+            continue;
+        if (header.size == 0 || float(header.compressedSize) * 100.0f / float(header.size) < 100.0f)
+            isCompressed = true;
+        const size_t slash = header.name.rfind('\\');
+        const std::string file =
+            slash == std::string::npos ? header.name : header.name.substr(slash + 1);
+        const size_t dot = file.rfind('.');
+        if (dot != std::string::npos && file.size() - dot == 4 &&
+            BKString(file.substr(dot).c_str()).CompareNoCase(BKString(u".DAT")) == 0)
+            isBinary = true;
+    }
+    BKString signature;
+    const bool hasSignature = GetDigitalSignature(&signature) && !signature.IsEmpty();
+    if (compressed)
+        *compressed = isCompressed;
+    if (isSigned)
+        *isSigned = hasSignature;
+    if (encrypted)
+        *encrypted = !IsClosed() && !m_pZip->GetPassword().empty();
+    if (binary)
+        *binary = isBinary;
+    return true;
+}
+
+bool JRFxAccess::OpenNewFile(const BKString& name)
+{
+    const BKString location = BK_LOCATION("JRFxAccess::OpenNewFile");
+    if (IsClosed())
+        return SetError(location, 1104, u"Archive is not open.");
+    if (IsReadOnly())
+        return SetError(location, 1254, u"");
+    if (name.IsBlank())
+        return SetError(location, 1103, u"");
+    if (m_bNewFileOpen)
+        return SetError(location, 1004, u"Another new entry is open: '%s'",
+                        m_sNewFileName.GetText());
+    m_sNewFileName = name;
+    m_sNewFileBytes.clear();
+    m_bNewFileOpen = true;
+    return true;
+}
+
+bool JRFxAccess::WriteNewFile(const BKString& text)
+{
+    const BKString location = BK_LOCATION("JRFxAccess::WriteNewFile");
+    if (!m_bNewFileOpen)
+        return SetError(location, 1004, u"No new entry is open");
+    int length = 0;
+    char* utf8 = text.IsEmpty() ? nullptr : text.ToUTF8(&length);
+    if (!text.IsEmpty() && !utf8)
+        return false;
+    try
+    {
+        m_sNewFileBytes.append(utf8 ? utf8 : "", length > 0 ? size_t(length - 1) : 0);
+    }
+    catch (const std::bad_alloc&)
+    {
+        delete[] utf8;
+        return false;
+    }
+    delete[] utf8;
+    return true;
+}
+
+bool JRFxAccess::CloseNewFile()
+{
+    const BKString location = BK_LOCATION("JRFxAccess::CloseNewFile");
+    if (!m_bNewFileOpen)
+        return SetError(location, 1004, u"No new entry is open");
+    m_bNewFileOpen = false;
+    std::string bytes;
+    bytes.swap(m_sNewFileBytes);
+    return WriteDataRaw(m_sNewFileName, bytes.data(), bytes.size(), false);
+}
+
+bool JRFxAccess::IsSignedEntry(const BKString& name)
+{
+    const int slash = name.Find(u'\\', name.GetLength() - 1, false);
+    if (slash < 0)
+        return false;
+    return HasSignedPrefix(StrippedUpper(name.Left(slash)));
+}
+
+bool JRFxAccess::CreateDigitalSignature(BKString* signature)
+{
+    const BKString location = BK_LOCATION("JRFxAccess::CreateDigitalSignature");
+    if (!signature)
+        return SetError(location, 1004, u"");
+    if (IsClosed())
+        return SetError(location, 1104, u"Archive is not open.");
+    BKODigitalSignature digest;
+    const int64_t count = m_pZip->GetCount();
+    for (int64_t i = 0; i < count; ++i)
+    {
+        KavZipHeader header;
+        if (!m_pZip->GetHeader(i, header))
+            return SetLibraryError(location, m_pZip->IsOpen() ? 1253 : 1105);
+        if (!IsSignedEntry(BKString(header.name.c_str())))
+            continue;
+        // Fed in pieces as it is unpacked: the entry is never held whole.
+        const bool unpacked = m_pZip->UnpackChunks(i,
+                                                   [&digest](const uint8_t* bytes, size_t n)
+                                                   {
+                                                       digest.Update(bytes, int(n));
+                                                       return true;
+                                                   });
+        if (!unpacked)
+            return SetLibraryError(location, m_pZip->IsOpen() ? 1253 : 1105);
+    }
+    *signature = digest.GetDigest(m_sSignatureText);
+    return true;
+}
+
+bool JRFxAccess::AreListedFoldersSigned()
+{
+    JRFxXmlDocument document(false);
+    if (!ReadMainDocument(document))
+        return false;
+    for (const TiXmlElement* list : {document.GetDatabasesElement(), document.GetCasesElement()})
+    {
+        if (!list)
+            continue;
+        for (const TiXmlElement* element = list->FirstChildElement(); element;
+             element = element->NextSiblingElement())
+        {
+            const BKString folder =
+                BKXmlElement::GetAttributeString(element, "Folder", BKString(u""));
+            if (!HasSignedPrefix(StrippedUpper(folder)))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool JRFxAccess::CheckDigitalSignature()
+{
+    BKString created;
+    BKString stored;
+    if (!CreateDigitalSignature(&created) || !GetDigitalSignature(&stored))
+        return false;
+    return !stored.IsEmpty() && created == stored && AreListedFoldersSigned();
+}
+
+bool JRFxAccess::StoreDigitalSignature(const BKString& signature)
+{
+    const BKString location = BK_LOCATION("JRFxAccess::StoreDigitalSignature");
+    JRFxXmlDocument document(false);
+    if (!ReadMainDocument(document))
+        return SetErrorChained(location, 1252, u"");
+    TiXmlNode* jrf = document.FirstChild("JRF");
+    TiXmlNode* info = jrf ? jrf->FirstChild("FileInfo") : nullptr;
+    TiXmlNode* node = info ? info->FirstChild("DigitalSignature") : nullptr;
+    TiXmlElement* element = node ? node->ToElement() : nullptr;
+    if (!element)
+        return SetError(location, 1256, u"<DigitalSignature> not found in main document.");
+    BKString copy(signature);
+    const char* text = copy.GetAscii();
+    TiXmlNode* first = element->FirstChild();
+    if (first && first->ToText())
+    {
+        first->SetValue(text ? text : "");
+    }
+    else
+    {
+        TiXmlText* node = new (std::nothrow) TiXmlText(text ? text : "");
+        if (!node)
+            return SetAllocError(location);
+        element->LinkEndChild(node);
+    }
+    if (!WriteMainDocument(document))
+        return SetErrorChained(location, 1106,
+                               u"Could not write main document with new digital signature.");
+    return true;
+}
+
+bool JRFxAccess::Close()
+{
+    if (IsClosed())
+        return true;
+    if (IsReadOnly() || !m_bSignOnClose)
+        return BKZipArchive::Close();
+    // The signature covers what the closed archive holds, so it is written first, then
+    // opened again with the same password (a close wipes it) to be signed.
+    std::string password = m_pZip->GetPassword();
+    BKZipArchive::Close();
+    const bool reopened = Reopen();
+    if (reopened)
+        m_pZip->SetPassword(password);
+    if (!password.empty())
+        explicit_bzero(password.data(), password.size());
+    BKString signature;
+    const bool signedOk =
+        reopened && CreateDigitalSignature(&signature) && StoreDigitalSignature(signature);
+    BKZipArchive::Close();
+    return signedOk;
+}

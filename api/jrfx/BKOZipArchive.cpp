@@ -1,0 +1,572 @@
+#include "BKOZipArchive.h"
+
+#include "BKOImage.h"
+#include "BKOImageJPEG.h"
+#include "BKOXmlDocument.h"
+#include "KavZip.h"
+
+#include <algorithm>
+#include <bit>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string.h>
+#include <string>
+#include <sys/stat.h>
+
+namespace
+{
+constexpr int kGeneralError = 1001;
+constexpr int kIllegalParameters = 1004;
+constexpr int kNoData = 1006;
+constexpr int kFileNotFound = 1101;
+constexpr int kFileCreationError = 1102;
+constexpr int kNoFileName = 1103;
+constexpr int kFileOpenError = 1104;
+constexpr int kFileReadError = 1105;
+constexpr int kFileWriteError = 1106;
+constexpr int kExtractError = 1253;
+constexpr int kFileReadOnly = 1254;
+
+constexpr const char* kLibraryError = "Error returned from file access library : ";
+
+// UTF-8 of a text; the buffer is wiped before it is released (it may hold a password).
+std::string ToUtf8(const BKString& text)
+{
+    int length = 0;
+    char* bytes = text.ToUTF8(&length);
+    if (!bytes)
+        return std::string();
+    std::string result(bytes, size_t(std::max(length - 1, 0)));
+    if (length > 0)
+        explicit_bzero(bytes, size_t(length));
+    delete[] bytes;
+    return result;
+}
+
+BKString FromUtf8(const std::string& text)
+{
+    BKString result;
+    result.SetUTF8(text.c_str(), int(std::min<size_t>(text.size(), INT_MAX)));
+    return result;
+}
+
+// Stored values are little-endian; a big-endian host swaps every 4-byte value.
+void SwapWords(void* data, size_t words)
+{
+    if constexpr (std::endian::native == std::endian::big)
+    {
+        uint32_t* w = static_cast<uint32_t*>(data);
+        for (size_t i = 0; i < words; ++i)
+            w[i] = __builtin_bswap32(w[i]);
+    }
+    else
+    {
+        (void)data;
+        (void)words;
+    }
+}
+
+bool HasRawExtension(const BKString& name)
+{
+    const int length = name.GetLength();
+    return length >= 4 && name.Mid(length - 4).CompareNoCase(BKString(".raw")) == 0;
+}
+
+int32_t ReadInt32LE(const uint8_t* p)
+{
+    return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 |
+                   uint32_t(p[3]) << 24);
+}
+} // namespace
+
+BKZipArchive::BKZipArchive() : BKErrorBase(true), m_pZip(new (std::nothrow) KavZipArchive)
+{
+    SetClassName("BKZipArchive");
+    SetCompressionSettings(-1, kKavZipAddDefault, 65536);
+}
+
+BKZipArchive::~BKZipArchive()
+{
+    BKZipArchive::Close();
+}
+
+void BKZipArchive::SetCompressionSettings(int level, int flags, int bufferSize)
+{
+    m_iCompressionLevel = level;
+    m_iAddFlags = flags;
+    m_iAddBufferSize = bufferSize;
+}
+
+bool BKZipArchive::SetLibraryError(const BKString& location, int code)
+{
+    const std::string text = m_pZip ? m_pZip->GetErrorText() : std::string("No archive object");
+    return SetError(location, code, BKString(kLibraryError) + FromUtf8(text));
+}
+
+bool BKZipArchive::IsClosed() const
+{
+    return !m_pZip || !m_pZip->IsOpen();
+}
+
+bool BKZipArchive::Open(BKZipMemorySource* source, int mode)
+{
+    const BKString location = BK_LOCATION("BKZipArchive::Open");
+    if (!IsClosed())
+        return SetError(location, kFileOpenError, "The archive is open, close it before opening.");
+    m_strFileName = BKString(u"");
+    m_pMemorySource = source;
+    m_bReadOnly = true;
+    if (m_pZip && source && mode >= kModify && mode <= kCreate)
+    {
+        if (!m_pZip->OpenMemory(source->m_pData, source->m_nSize))
+            return SetLibraryError(location, mode == kCreate ? kFileCreationError : kFileReadError);
+    }
+    if (IsClosed())
+        return SetError(location, kFileOpenError, "File still closed after opening it.");
+    return true;
+}
+
+bool BKZipArchive::Open(const BKString& fileName, int mode)
+{
+    const BKString location = BK_LOCATION("BKZipArchive::Open");
+    if (!IsClosed())
+        return SetError(location, kFileOpenError, "The archive is open, close it before opening.");
+    if (fileName.IsBlank())
+        return SetError(location, kNoFileName, BKString());
+    m_strFileName = fileName;
+    m_pMemorySource = nullptr;
+    const std::string path = ToUtf8(fileName);
+    struct stat st;
+    const bool exists = stat(path.c_str(), &st) == 0;
+    bool tried = false;
+    if (mode == kCreate)
+    {
+        m_bReadOnly = false;
+        tried = true;
+    }
+    else if (mode == kModify || mode == kReadOnly)
+    {
+        if (!exists)
+            return SetError(location, kFileNotFound, "File name '%s'", fileName.GetText());
+        m_bReadOnly = mode == kReadOnly;
+        tried = true;
+    }
+    if (tried && m_pZip && !m_pZip->Open(path, KavZipArchive::Mode(mode)))
+        return SetLibraryError(location, mode == kCreate ? kFileCreationError : kFileReadError);
+    if (IsClosed())
+        return SetError(location, kFileOpenError, "File still closed after opening it.");
+    return true;
+}
+
+bool BKZipArchive::Close()
+{
+    if (IsClosed())
+        return true;
+    if (!m_pZip->Close())
+        return SetLibraryError(BK_LOCATION("BKZipArchive::Close"), kFileWriteError);
+    return true;
+}
+
+bool BKZipArchive::Reopen()
+{
+    const int mode = m_bReadOnly ? kReadOnly : kModify;
+    if (m_pMemorySource)
+        return Open(m_pMemorySource, mode);
+    return Open(m_strFileName, mode);
+}
+
+bool BKZipArchive::SetPassword(const BKString& password)
+{
+    const BKString location = BK_LOCATION("BKZipArchive::SetPassword");
+    if (IsClosed())
+        return SetError(location, kGeneralError, "File is closed");
+    std::string text = ToUtf8(password);
+    m_pZip->SetPassword(text);
+    if (!text.empty())
+        explicit_bzero(text.data(), text.size());
+    return true;
+}
+
+bool BKZipArchive::IsEncrypted()
+{
+    if (IsClosed())
+        return false;
+    KavZipHeader header;
+    for (int64_t i = 0; i < m_pZip->GetCount(); ++i)
+    {
+        if (m_pZip->GetHeader(i, header) && header.encryptionMethod != kKavZipNoEncryption)
+            return true;
+    }
+    return false;
+}
+
+int BKZipArchive::FindFile(const BKString& name)
+{
+    const BKString location = BK_LOCATION("BKZipArchive::FindFile");
+    BKString path = name;
+    path.ReplaceChar(u'/', u'\\');
+    if (IsClosed())
+    {
+        SetError(location, kFileOpenError, "Archive is not open.");
+        return -1;
+    }
+    if (path.IsBlank())
+    {
+        SetError(location, kNoFileName, "No such file name: '%s'", path.GetText());
+        return -1;
+    }
+    if (m_pZip->GetCount() == 0)
+        return -1;
+    const int64_t index = m_pZip->Find(ToUtf8(path));
+    if (index > INT_MAX)
+        return -1;
+    return int(index);
+}
+
+bool BKZipArchive::GetEntryFolder(int index, BKString& folder)
+{
+    KavZipHeader header;
+    if (IsClosed() || !m_pZip->GetHeader(index, header))
+        return false;
+    const size_t last = header.name.rfind('\\');
+    folder = FromUtf8(last == std::string::npos ? std::string() : header.name.substr(0, last));
+    return true;
+}
+
+bool BKZipArchive::FindFiles(const BKString& folder, bool recursive, BKStringArray* files)
+{
+    const BKString location = BK_LOCATION("BKZipArchive::FindFiles");
+    if (!files)
+        return SetError(location, kNoData, "Array with filenames is NULL");
+    if (IsClosed())
+        return true;
+    const int folderLength = folder.GetLength();
+    const int folderDepth = folder.CountChar(u'\\');
+    for (int64_t i = 0; i < m_pZip->GetCount() && i <= INT_MAX; ++i)
+    {
+        BKString part;
+        KavZipHeader header;
+        if (!m_pZip->GetHeader(i, header) || !GetEntryFolder(int(i), part))
+        {
+            if (IsClosed())
+                return SetLibraryError(location, kFileReadError);
+            continue;
+        }
+        bool pass;
+        if (folderLength > 0)
+        {
+            pass = part == folder ||
+                   (part.GetLength() > folderLength && part.Compare(folder, folderLength) == 0 &&
+                    part.GetText()[folderLength] == u'\\');
+            if (pass && !recursive)
+                pass = part.CountChar(u'\\') == folderDepth;
+        }
+        else
+        {
+            pass = recursive || part.CountChar(u'\\') == 0;
+        }
+        if (pass && !files->SetGrow(files->GetCount(), FromUtf8(header.name)))
+            return SetAllocError(location);
+    }
+    return true;
+}
+
+bool BKZipArchive::ReadEntry(const BKString& name, const Allocator& allocate, uint64_t& size)
+{
+    const BKString location = BK_LOCATION("BKZipArchive::ReadDataRaw");
+    size = 0;
+    const int index = FindFile(name);
+    if (index < 0)
+        return SetErrorChained(location, kFileReadError,
+                               "Unable to read raw data from '%s', file not found.",
+                               name.GetText());
+    KavZipHeader header;
+    if (!m_pZip->GetHeader(index, header))
+        return SetLibraryError(location, kFileReadError);
+    if (header.size > KavZipUnpackBudget())
+        return SetError(location, kFileReadError,
+                        "Entry '%s' declares %llu bytes, more than can be unpacked",
+                        name.GetText(), static_cast<unsigned long long>(header.size));
+    uint8_t empty = 0;
+    uint8_t* destination = header.size ? allocate(header.size) : &empty;
+    if (!destination)
+        return SetAllocError(location);
+    if (!m_pZip->UnpackInto(index, destination, header.size))
+        return SetLibraryError(location, kFileReadError);
+    size = header.size;
+    return true;
+}
+
+uint8_t* BKZipArchive::ReadDataRaw(const BKString& name, int* size)
+{
+    if (size)
+        *size = 0;
+    uint8_t* buffer = nullptr;
+    uint64_t read = 0;
+    const bool ok = ReadEntry(
+        name,
+        [&buffer](uint64_t n) {
+            buffer = static_cast<uint8_t*>(std::malloc(size_t(n)));
+            return buffer;
+        },
+        read);
+    if (!ok || read == 0)
+    {
+        std::free(buffer);
+        return nullptr;
+    }
+    if (size)
+        *size = int(read);
+    return buffer;
+}
+
+template <class Array, class Value>
+bool BKZipArchive::ReadTyped(const BKString& name, Array* data, const char* function,
+                             const char* nullText)
+{
+    const BKString location = BKMakeLocation(__FILE__, function, __LINE__);
+    if (!data)
+        return SetError(location, kIllegalParameters, nullText);
+    // Unpacked straight into the array: as many whole values as the entry holds, and room
+    // for a partial one at the end, which is ignored (the value it lands on is put back).
+    int values = 0;
+    bool grown = true;
+    bool partial = false;
+    Value kept{};
+    uint64_t size = 0;
+    ReadEntry(
+        name,
+        [&](uint64_t n) -> uint8_t* {
+            const uint64_t room = (n + sizeof(Value) - 1) / sizeof(Value);
+            values = int(n / sizeof(Value));
+            if (room > uint64_t(data->GetCapacity()) && !data->Resize(int(room), -1, false))
+            {
+                grown = false;
+                return nullptr;
+            }
+            partial = room > uint64_t(values);
+            if (partial)
+                std::memcpy(&kept, data->GetData() + values, sizeof(Value));
+            return reinterpret_cast<uint8_t*>(data->GetData());
+        },
+        size);
+    if (partial)
+        std::memcpy(data->GetData() + values, &kept, sizeof(Value));
+    if (!grown)
+        return SetError(location, 1002, BKString());
+    if (HasError())
+        return SetErrorChained(location, kFileReadError, BKString());
+    if (size == 0)
+    {
+        data->Free();
+        return true;
+    }
+    SwapWords(data->GetData(), size_t(values) * sizeof(Value) / 4);
+    data->SetCount(std::max(data->GetCount(), values));
+    return !HasError();
+}
+
+bool BKZipArchive::ReadIntData(const BKString& name, BKIntArray* data)
+{
+    return ReadTyped<BKIntArray, int32_t>(name, data, "BKZipArchive::ReadIntData",
+                                          "Pointer to destination array is NULL");
+}
+
+bool BKZipArchive::ReadFloatData(const BKString& name, BKFloatArray* data)
+{
+    return ReadTyped<BKFloatArray, float>(name, data, "BKZipArchive::ReadFloatData",
+                                          "Pointer to destination float array is NULL");
+}
+
+bool BKZipArchive::ReadVector(const BKString& name, BKVectorArray* data)
+{
+    static_assert(sizeof(BKVector) == 12, "vectors are stored as three floats");
+    return ReadTyped<BKVectorArray, BKVector>(name, data, "BKZipArchive::ReadVector",
+                                              "Pointer to destination array is NULL");
+}
+
+bool BKZipArchive::ReadData(const BKString& name, BKUbyteArray* data)
+{
+    return ReadTyped<BKUbyteArray, uint8_t>(name, data, "BKZipArchive::ReadData",
+                                            "Pointer to destination unsigned byte array is NULL");
+}
+
+bool BKZipArchive::ReadDataString(const BKString& name, BKString* text)
+{
+    const BKString location = BK_LOCATION("BKZipArchive::ReadDataString");
+    if (!text)
+        return SetError(location, kIllegalParameters, "Pointer to destination string is NULL");
+    int size = 0;
+    uint8_t* bytes = ReadDataRaw(name, &size);
+    if (!bytes)
+        return SetErrorChained(location, kExtractError, BKString());
+    if (bytes[size - 1] == 0)
+        --size;
+    text->SetUTF8(reinterpret_cast<const char*>(bytes), size);
+    std::free(bytes);
+    return true;
+}
+
+bool BKZipArchive::ReadImage(const BKString& name, BKRGBImage* image)
+{
+    const BKString location = BK_LOCATION("BKZipArchive::ReadImage");
+    if (!image)
+        return SetError(location, kIllegalParameters, "Destination image is NULL");
+    int size = 0;
+    uint8_t* bytes = ReadDataRaw(name, &size);
+    if (!bytes)
+        return SetErrorChained(location, kFileReadError, "Error reading JPEG image from archive");
+    bool ok = true;
+    if (HasRawExtension(name))
+    {
+        const int32_t width = size >= 8 ? ReadInt32LE(bytes) : 0;
+        const int32_t height = size >= 8 ? ReadInt32LE(bytes + 4) : 0;
+        if (width < 1 || height < 1 ||
+            8 + int64_t(width) * int64_t(height) * 3 > int64_t(size))
+            ok = SetError(location, kFileReadError,
+                          "Raw image '%s' of %d x %d pixels does not fit its %d bytes",
+                          name.GetText(), int(width), int(height), size);
+        else if (!image->SetRGBData(bytes + 8, width, height))
+            ok = SetErrorFrom(location, image, kFileReadError,
+                              "Raw image '%s' of %d x %d pixels cannot be made", name.GetText(),
+                              int(width), int(height));
+    }
+    else if (!BKReadJPEGFromMemory(*image, bytes, size_t(size)))
+    {
+        ok = SetError(location, kGeneralError, "Error decoding JPEG image '%s'", name.GetText());
+    }
+    std::free(bytes);
+    return ok;
+}
+
+bool BKZipArchive::WriteDataRaw(const BKString& name, const void* data, size_t count,
+                                bool replace)
+{
+    const BKString location = BK_LOCATION("BKZipArchive::WriteDataRaw");
+    if (IsClosed())
+        return SetError(location, kFileOpenError, "Archive is not open.");
+    if (m_bReadOnly)
+        return SetError(location, kFileReadOnly, BKString());
+    if (name.IsBlank())
+        return SetError(location, kNoFileName, BKString());
+    const std::string entry = ToUtf8(name);
+    KavZipArchive::AddResult result;
+    const bool empty = !data || count == 0;
+    if (!empty)
+        result = m_pZip->Add(entry, data, count, m_iCompressionLevel, m_iAddFlags, replace);
+    else
+        result = m_pZip->Add(entry, nullptr, 0, -1, kKavZipAddDefault, false);
+    if (result == KavZipArchive::kRefused)
+        return SetError(location, kFileWriteError,
+                        empty ? "Could not add empty file '%s' to archive"
+                              : "Could not add file '%s' to archive",
+                        name.GetText());
+    if (result == KavZipArchive::kFailed)
+        return SetLibraryError(location, kFileReadError);
+    return true;
+}
+
+template <class Value>
+bool BKZipArchive::WriteTyped(const BKString& name, const Value* values, int count,
+                              const char* function, const char* swapText, const char* failText)
+{
+    const BKString location = BKMakeLocation(__FILE__, function, __LINE__);
+    const size_t bytes = size_t(std::max(count, 0)) * sizeof(Value);
+    const void* source = values;
+    std::unique_ptr<uint8_t[]> swapped;
+    if constexpr (std::endian::native == std::endian::big)
+    {
+        if (bytes)
+        {
+            swapped.reset(new (std::nothrow) uint8_t[bytes]);
+            if (!swapped)
+                return SetError(location, 1002, swapText);
+            std::memcpy(swapped.get(), values, bytes);
+            SwapWords(swapped.get(), bytes / 4);
+            source = swapped.get();
+        }
+    }
+    else
+    {
+        (void)swapText;
+    }
+    if (!WriteDataRaw(name, source, bytes, false))
+        return SetErrorChained(location, kFileWriteError, failText);
+    return true;
+}
+
+bool BKZipArchive::WriteDataInt(const BKString& name, const BKIntArray& data)
+{
+    return WriteTyped<int32_t>(name, data.GetData(), data.GetCount(), "BKZipArchive::WriteDataInt",
+                               "Insufficient memory for temporary byte swap",
+                               "Could not write integer data.");
+}
+
+bool BKZipArchive::WriteDataFloat(const BKString& name, const BKFloatArray& data)
+{
+    return WriteTyped<float>(name, data.GetData(), data.GetCount(),
+                             "BKZipArchive::WriteDataFloat", "", "Could not write float data.");
+}
+
+bool BKZipArchive::WriteDataVector(const BKString& name, const BKVectorArray& data)
+{
+    return WriteTyped<BKVector>(name, data.GetData(), data.GetCount(),
+                                "BKZipArchive::WriteDataVector", "",
+                                "Could not write float vector data.");
+}
+
+bool BKZipArchive::ReadXmlFile(const BKString& name, BKXmlDocument* document)
+{
+    const BKString location = BK_LOCATION("BKZipArchive::ReadXmlFile");
+    if (!document)
+        return SetError(location, kIllegalParameters, "Destination Xml Document is NULL");
+    BKString path = name;
+    path.ReplaceChar(u'/', u'\\');
+    int size = 0;
+    uint8_t* bytes = ReadDataRaw(path, &size);
+    if (!bytes)
+        return SetErrorChained(location, kFileReadError, "Could not read Xml file");
+    const size_t length = bytes[size - 1] == '>' ? size_t(size) : size_t(size - 1);
+    BKXmlParseError error;
+    const bool parsed =
+        BKXmlParseText(*document, reinterpret_cast<const char*>(bytes), length, &error);
+    std::free(bytes);
+    if (parsed)
+        return true;
+    if (error.bTooDeep)
+        return SetError(location, kFileReadError,
+                        "Xml file '%s' nests elements deeper than %d levels", path.GetText(),
+                        BK_XML_MAX_NESTING);
+    return SetError(location, kFileReadError, "TinyXML error code %d for file '%s': %s",
+                    error.iErrorId, path.GetText(), error.sDescription.GetText());
+}
+
+bool BKZipArchive::WriteXmlFile(const BKString& name, const BKXmlDocument& document,
+                                bool overwrite)
+{
+    const BKString location = BK_LOCATION("BKZipArchive::WriteXmlFile");
+    if (IsClosed())
+        return SetError(location, kFileOpenError,
+                        "Cannot write Xml file '%s', archive is not open.", name.GetText());
+    if (m_bReadOnly)
+        return SetError(location, kFileReadOnly, BKString());
+    if (name.IsBlank())
+        return SetError(location, kNoFileName, BKString());
+    const std::string entry = ToUtf8(name);
+    if (m_pZip->Find(entry) >= 0 && !overwrite)
+        return SetError(location, kFileCreationError,
+                        "Xml file '%s' exists in archive, and overwrite flag is not set",
+                        name.GetText());
+    std::string text;
+    BKXmlPrintText(document, text);
+    const KavZipArchive::AddResult result = m_pZip->Add(
+        entry, text.data(), text.size(), m_iCompressionLevel, m_iAddFlags, overwrite);
+    if (result == KavZipArchive::kRefused)
+        return SetError(location, kFileWriteError, "Could not write Xml file '%s' to archive",
+                        name.GetText());
+    if (result == KavZipArchive::kFailed)
+        return SetLibraryError(location, kFileReadError);
+    return true;
+}

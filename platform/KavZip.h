@@ -1,0 +1,167 @@
+// ZIP archives over libzip: open by path or from memory, list and find entries, unpack them,
+// add entries from memory (optionally WinZip AES-256 encrypted) and write one new entry in
+// pieces. Entry names are UTF-8; they are reported with '\' as the folder separator and
+// looked up with '\' or '/' alike, ignoring letter case.
+//
+// Every libzip failure discards the archive (nothing more is written, the file stays as it
+// was) and keeps libzip's description in GetErrorText(); the object can then be opened
+// again. The password is held only here, wiped when it is replaced, at every close and on
+// destruction, and never appears in an error text.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+struct zip;
+struct zip_file;
+
+// Compression methods and encryption methods as the ZIP format numbers them.
+inline constexpr int kKavZipStored = 0;
+inline constexpr int kKavZipDeflated = 8;
+inline constexpr int kKavZipBzip2 = 12;
+inline constexpr int kKavZipNoEncryption = 0;
+inline constexpr int kKavZipTraditionalPkware = 1;
+inline constexpr int kKavZipAes256 = 0x0103;
+
+// Add flags: store entries of at most 4 bytes uncompressed; never encrypt empty entries
+// and folders. kKavZipAddDefault holds both.
+inline constexpr int kKavZipAddStoreSmall = 1;
+inline constexpr int kKavZipAddPlainEmpty = 2;
+inline constexpr int kKavZipAddDefault = 7;
+
+// The most an entry may declare before it is unpacked: the smaller of 2^31 - 1 bytes and
+// half of the machine's memory.
+uint64_t KavZipUnpackBudget();
+
+// True when the file opens as a ZIP archive and has an entry whose name (in '\' form) is
+// exactly name, letter case included. Uses a handle of its own; records nothing.
+bool KavZipHasEntryNamed(const std::string& path, const std::string& name);
+
+struct KavZipHeader
+{
+    std::string name;        // '\' as separator; a folder entry ends with '\'
+    uint64_t size = 0;       // uncompressed
+    uint64_t compressedSize = 0; // the uncompressed size for entries not written yet
+    int compressionMethod = kKavZipStored;
+    int encryptionMethod = kKavZipNoEncryption;
+    bool IsFolder() const { return !name.empty() && name.back() == '\\'; }
+};
+
+class KavZipArchive
+{
+public:
+    enum Mode
+    {
+        kModify = 0,
+        kReadOnly = 1,
+        kCreate = 2
+    };
+    enum AddResult
+    {
+        kAdded,
+        // An entry of that name exists and replace was not asked for; the archive stays open.
+        kRefused,
+        // libzip failed; the archive is discarded.
+        kFailed
+    };
+
+    KavZipArchive();
+    KavZipArchive(const KavZipArchive&) = delete;
+    KavZipArchive& operator=(const KavZipArchive&) = delete;
+    ~KavZipArchive();
+
+    // Modify and read-only need an existing file; create starts an empty archive that is
+    // written at Close (an archive left empty is never written). Modify and create write
+    // through a temporary file beside the archive.
+    bool Open(const std::string& path, Mode mode);
+    // Read-only over the caller's bytes, which must stay alive until the archive is closed.
+    bool OpenMemory(const void* data, size_t size);
+    bool IsOpen() const { return m_pZip != nullptr; }
+    bool IsReadOnly() const { return m_bReadOnly; }
+    // Writes the changes of a modified archive. A failure discards the archive and keeps
+    // libzip's description. True when nothing was open.
+    bool Close();
+    // Closes without writing anything.
+    void Discard();
+
+    // Entries in archive order; entries removed in this session are not counted.
+    int64_t GetCount() const;
+    bool GetHeader(int64_t index, KavZipHeader& header);
+    // Index of the entry with that whole path ('\' or '/', letter case ignored; an entry
+    // whose name matches in case too comes first), -1 when there is none.
+    int64_t Find(const std::string& name);
+
+    // Unpacks the whole entry into out (resized to the declared size), checking that the
+    // entry holds exactly the bytes its header declares. Entries declared beyond
+    // KavZipUnpackBudget() are refused before anything is allocated (the archive stays open).
+    bool Unpack(int64_t index, std::vector<uint8_t>& out);
+    // Unpacks exactly size bytes into destination; the entry must hold exactly size bytes.
+    // The caller checks size against the header (and the budget) first.
+    bool UnpackInto(int64_t index, void* destination, uint64_t size);
+    // Unpacks the entry in pieces of at most chunk bytes handed to sink in order; a sink
+    // answering false stops with a failure. The declared size is checked as by Unpack.
+    bool UnpackChunks(int64_t index, const std::function<bool(const uint8_t*, size_t)>& sink,
+                      size_t chunk = size_t(1) << 20);
+
+    // Adds an entry with a copy of the bytes. Level -1 deflates at libzip's default, 0
+    // stores, 1..9 deflate at that level. A name ending in '\' or '/' with no bytes adds a
+    // folder. With a password set, non-empty entries are encrypted with WinZip AES-256.
+    AddResult Add(const std::string& name, const void* data, size_t count, int level = -1,
+                  int flags = kKavZipAddDefault, bool replace = false);
+    bool Remove(int64_t index);
+
+    // The password for reading encrypted entries and encrypting added ones; empty: none.
+    void SetPassword(const std::string& password);
+    const std::string& GetPassword() const { return m_strPassword; }
+
+    // One new entry written in pieces; it is added when closed. Opening a second one drops
+    // an unfinished one.
+    bool OpenNewEntry(const std::string& name, int level = -1);
+    bool WriteNewEntry(const void* data, size_t count);
+    AddResult CloseNewEntry();
+    bool IsNewEntryOpen() const { return m_bNewEntryOpen; }
+
+    // libzip's description of the last failure ("" after a successful open).
+    const std::string& GetErrorText() const { return m_strError; }
+
+private:
+    bool Fail(const std::string& text);
+    bool FailFromArchive();
+    void ClearPassword();
+    void RebuildIndex();
+    int64_t ToLibIndex(int64_t index) const;
+    struct Reader;
+    bool BeginRead(int64_t index, Reader& reader);
+    // Bytes read, 0 at the end, -1 on failure (the archive is then discarded).
+    int64_t ReadSome(Reader& reader, uint8_t* destination, uint64_t count);
+    void EndRead(Reader& reader);
+    bool FinishRead(Reader& reader, uint64_t delivered);
+    bool Authenticate(Reader& reader);
+
+    // What entries added in this session will be once written (libzip reports them plain).
+    // Their data stays readable from the copy handed to libzip until it is written.
+    struct Added
+    {
+        int compressionMethod;
+        int encryptionMethod;
+        const uint8_t* data;
+        uint64_t size;
+    };
+
+    zip* m_pZip = nullptr;
+    bool m_bReadOnly = false;
+    // Archive order -> libzip index, without removed entries; rebuilt after changes.
+    std::vector<uint64_t> m_aIndex;
+    bool m_bIndexDirty = false;
+    std::unordered_map<uint64_t, Added> m_aAdded; // by libzip index
+    std::string m_strPassword;
+    std::string m_strError;
+    bool m_bNewEntryOpen = false;
+    std::string m_strNewName;
+    int m_iNewLevel = -1;
+    std::vector<uint8_t> m_aNewData;
+};
