@@ -5,12 +5,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
-#include <string.h>
-#include <unistd.h>
 #include <openssl/core_names.h>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/params.h>
+#include <string.h>
+#include <unistd.h>
 #include <zip.h>
 
 namespace
@@ -50,7 +50,8 @@ void Wipe(std::string& text)
 
 uint64_t KavZipUnpackBudget()
 {
-    static const uint64_t budget = [] {
+    static const uint64_t budget = []
+    {
         uint64_t bytes = uint64_t(INT32_MAX);
         const long pages = sysconf(_SC_PHYS_PAGES);
         const long pageSize = sysconf(_SC_PAGESIZE);
@@ -318,10 +319,9 @@ bool KavZipArchive::BeginRead(int64_t index, Reader& reader)
         reader.st.encryption_method != ZIP_EM_NONE &&
         !zip_encryption_method_supported(reader.st.encryption_method, 0))
         return Fail(CodeText(ZIP_ER_ENCRNOTSUPP));
-    reader.ownAuthentication = (reader.st.valid & ZIP_STAT_ENCRYPTION_METHOD) &&
-                               IsAes(reader.st.encryption_method) &&
-                               (reader.st.valid & ZIP_STAT_CRC) && reader.st.crc == 0 &&
-                               reader.declared >= 20;
+    reader.ownAuthentication =
+        (reader.st.valid & ZIP_STAT_ENCRYPTION_METHOD) && IsAes(reader.st.encryption_method) &&
+        (reader.st.valid & ZIP_STAT_CRC) && reader.st.crc == 0 && reader.declared >= 20;
     reader.file = zip_fopen_index(m_pZip, zip_uint64_t(reader.lib), 0);
     if (!reader.file)
         return FailFromArchive();
@@ -379,7 +379,8 @@ bool KavZipArchive::Authenticate(Reader& reader)
     zip_file* file = zip_fopen_index(m_pZip, zip_uint64_t(reader.lib), ZIP_FL_ENCRYPTED);
     if (!file)
         return FailFromArchive();
-    auto readExactly = [file](uint8_t* p, uint64_t n) {
+    auto readExactly = [file](uint8_t* p, uint64_t n)
+    {
         while (n)
         {
             const zip_int64_t got = zip_fread(file, p, n);
@@ -538,8 +539,8 @@ bool KavZipArchive::UnpackChunks(int64_t index,
     return FinishRead(reader, done);
 }
 
-KavZipArchive::AddResult KavZipArchive::Add(const std::string& name, const void* data,
-                                            size_t count, int level, int flags, bool replace)
+KavZipArchive::AddResult KavZipArchive::Add(const std::string& name, const void* data, size_t count,
+                                            int level, int flags, bool replace)
 {
     if (!m_pZip)
     {

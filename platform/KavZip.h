@@ -43,8 +43,8 @@ bool KavZipHasEntryNamed(const std::string& path, const std::string& name);
 
 struct KavZipHeader
 {
-    std::string name;        // '\' as separator; a folder entry ends with '\'
-    uint64_t size = 0;       // uncompressed
+    std::string name;            // '\' as separator; a folder entry ends with '\'
+    uint64_t size = 0;           // uncompressed
     uint64_t compressedSize = 0; // the uncompressed size for entries not written yet
     int compressionMethod = kKavZipStored;
     int encryptionMethod = kKavZipNoEncryption;

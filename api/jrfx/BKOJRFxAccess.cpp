@@ -10,6 +10,7 @@
 #include <new>
 #include <string>
 #include <unistd.h>
+#include <utility>
 
 namespace
 {
@@ -254,114 +255,121 @@ bool JRFxAccess::GetDigitalSignature(BKString* signature)
     return true;
 }
 
-int JRFxAccess::GetNumDatabases()
+struct JRFxAccess::MainList
 {
-    const BKString location = BK_LOCATION("JRFxAccess::GetNumDatabases");
+    const TiXmlElement* (JRFxXmlDocument::*element)() const;
+    const char16_t* rootMissing;
+    const char16_t* noneAtIndex;
+    // The count keeps an error already held as the cause of a missing list.
+    bool countChainsRootError;
+};
+
+const JRFxAccess::MainList JRFxAccess::s_databaseList{
+    &JRFxXmlDocument::GetDatabasesElement, u"Databases root not found in main document",
+    u"No database at index %d in main document", false};
+const JRFxAccess::MainList JRFxAccess::s_caseList{&JRFxXmlDocument::GetCasesElement,
+                                                  u"Cases root not found in main document",
+                                                  u"No case at index %d in main document", true};
+
+const TiXmlElement* JRFxAccess::ReadMainList(JRFxXmlDocument& document, const MainList& list,
+                                             const BKString& location, bool chainRootError)
+{
+    if (!ReadMainFor(document, location))
+        return nullptr;
+    const TiXmlElement* element = (std::as_const(document).*list.element)();
+    if (!element)
+    {
+        if (chainRootError)
+            SetErrorChained(location, 1256, list.rootMissing);
+        else
+            SetError(location, 1256, list.rootMissing);
+    }
+    return element;
+}
+
+int JRFxAccess::CountMainList(const MainList& list, const BKString& location)
+{
     const BKString fileName = GetFileName();
     if (!fileName.IsEmpty() && IsJRFxFile(fileName) && !IsPasswordValid())
         return 0;
     JRFxXmlDocument document(false);
-    if (!ReadMainFor(document, location))
-        return -1;
-    const TiXmlElement* databases = document.GetDatabasesElement();
-    if (!databases)
+    const TiXmlElement* element = ReadMainList(document, list, location, list.countChainsRootError);
+    return element ? CountChildElements(element) : -1;
+}
+
+const TiXmlElement* JRFxAccess::MainListAt(JRFxXmlDocument& document, const MainList& list,
+                                           int index, const BKString& location)
+{
+    const TiXmlElement* element = ReadMainList(document, list, location, false);
+    if (!element)
+        return nullptr;
+    const TiXmlElement* child = BKXmlElement::GetChildElement(element, index);
+    if (!child)
+        SetError(location, 1256, list.noneAtIndex, index);
+    return child;
+}
+
+const TiXmlElement* JRFxAccess::MainListWithID(JRFxXmlDocument& document, const MainList& list,
+                                               int id, const BKString& location)
+{
+    const TiXmlElement* element = ReadMainList(document, list, location, false);
+    for (const TiXmlElement* child = element ? element->FirstChildElement() : nullptr; child;
+         child = child->NextSiblingElement())
     {
-        SetError(location, 1256, u"Databases root not found in main document");
-        return -1;
+        if (BKXmlElement::GetID(child) == id)
+            return child;
     }
-    return CountChildElements(databases);
+    return nullptr;
+}
+
+int JRFxAccess::GetNumDatabases()
+{
+    return CountMainList(s_databaseList, BK_LOCATION("JRFxAccess::GetNumDatabases"));
 }
 
 bool JRFxAccess::GetDatabase(int index, DatabaseInfo& info)
 {
-    const BKString location = BK_LOCATION("JRFxAccess::GetDatabase");
     JRFxXmlDocument document(false);
-    if (!ReadMainFor(document, location))
-        return false;
-    const TiXmlElement* databases = document.GetDatabasesElement();
-    if (!databases)
-        return SetError(location, 1256, u"Databases root not found in main document");
-    const TiXmlElement* element = BKXmlElement::GetChildElement(databases, index);
-    if (!element)
-        return SetError(location, 1256, u"No database at index %d in main document", index);
-    FillDatabase(element, info);
-    return true;
+    const TiXmlElement* element =
+        MainListAt(document, s_databaseList, index, BK_LOCATION("JRFxAccess::GetDatabase"));
+    if (element)
+        FillDatabase(element, info);
+    return element != nullptr;
 }
 
 bool JRFxAccess::GetDatabaseByID(int id, DatabaseInfo& info)
 {
-    const BKString location = BK_LOCATION("JRFxAccess::GetDatabaseByID");
     JRFxXmlDocument document(false);
-    if (!ReadMainFor(document, location))
-        return false;
-    const TiXmlElement* databases = document.GetDatabasesElement();
-    if (!databases)
-        return SetError(location, 1256, u"Databases root not found in main document");
-    for (const TiXmlElement* element = databases->FirstChildElement(); element;
-         element = element->NextSiblingElement())
-    {
-        if (BKXmlElement::GetID(element) == id)
-        {
-            FillDatabase(element, info);
-            return true;
-        }
-    }
-    return false;
+    const TiXmlElement* element =
+        MainListWithID(document, s_databaseList, id, BK_LOCATION("JRFxAccess::GetDatabaseByID"));
+    if (element)
+        FillDatabase(element, info);
+    return element != nullptr;
 }
 
 int JRFxAccess::GetNumCases()
 {
-    const BKString location = BK_LOCATION("JRFxAccess::GetNumCases");
-    const BKString fileName = GetFileName();
-    if (!fileName.IsEmpty() && IsJRFxFile(fileName) && !IsPasswordValid())
-        return 0;
-    JRFxXmlDocument document(false);
-    if (!ReadMainFor(document, location))
-        return -1;
-    const TiXmlElement* cases = document.GetCasesElement();
-    if (!cases)
-    {
-        SetErrorChained(location, 1256, u"Cases root not found in main document");
-        return -1;
-    }
-    return CountChildElements(cases);
+    return CountMainList(s_caseList, BK_LOCATION("JRFxAccess::GetNumCases"));
 }
 
 bool JRFxAccess::GetCase(int index, CaseInfo& info)
 {
-    const BKString location = BK_LOCATION("JRFxAccess::GetCase");
     JRFxXmlDocument document(false);
-    if (!ReadMainFor(document, location))
-        return false;
-    const TiXmlElement* cases = document.GetCasesElement();
-    if (!cases)
-        return SetError(location, 1256, u"Cases root not found in main document");
-    const TiXmlElement* element = BKXmlElement::GetChildElement(cases, index);
-    if (!element)
-        return SetError(location, 1256, u"No case at index %d in main document", index);
-    FillCase(element, info);
-    return true;
+    const TiXmlElement* element =
+        MainListAt(document, s_caseList, index, BK_LOCATION("JRFxAccess::GetCase"));
+    if (element)
+        FillCase(element, info);
+    return element != nullptr;
 }
 
 bool JRFxAccess::GetCaseByID(int id, CaseInfo& info)
 {
-    const BKString location = BK_LOCATION("JRFxAccess::GetCaseByID");
     JRFxXmlDocument document(false);
-    if (!ReadMainFor(document, location))
-        return false;
-    const TiXmlElement* cases = document.GetCasesElement();
-    if (!cases)
-        return SetError(location, 1256, u"Cases root not found in main document");
-    for (const TiXmlElement* element = cases->FirstChildElement(); element;
-         element = element->NextSiblingElement())
-    {
-        if (BKXmlElement::GetID(element) == id)
-        {
-            FillCase(element, info);
-            return true;
-        }
-    }
-    return false;
+    const TiXmlElement* element =
+        MainListWithID(document, s_caseList, id, BK_LOCATION("JRFxAccess::GetCaseByID"));
+    if (element)
+        FillCase(element, info);
+    return element != nullptr;
 }
 
 bool JRFxAccess::GetCaseSnapshot(int caseID, BKRGBImage* image)

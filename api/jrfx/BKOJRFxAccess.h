@@ -14,6 +14,7 @@
 
 class BKRGBImage;
 class JRFxXmlDocument;
+class TiXmlElement;
 
 class JRFxAccess : public BKZipArchive
 {
@@ -145,6 +146,20 @@ private:
     // Walks the database and case folders named in "JRF.xml"; false when one lies outside
     // the signed prefixes (or the document cannot be read).
     bool AreListedFoldersSigned();
+
+    // The two lists of the main document, its databases and its cases (defined in the
+    // source). Each read below parses "JRF.xml" into the caller's document and answers an
+    // element of it; null once an error is recorded (or, by ID, when none matches).
+    struct MainList;
+    static const MainList s_databaseList;
+    static const MainList s_caseList;
+    const TiXmlElement* ReadMainList(JRFxXmlDocument& document, const MainList& list,
+                                     const BKString& location, bool chainRootError);
+    int CountMainList(const MainList& list, const BKString& location);
+    const TiXmlElement* MainListAt(JRFxXmlDocument& document, const MainList& list, int index,
+                                   const BKString& location);
+    const TiXmlElement* MainListWithID(JRFxXmlDocument& document, const MainList& list, int id,
+                                       const BKString& location);
 
     bool m_bSignOnClose = false;
     BKString m_sSignatureText;

@@ -287,8 +287,8 @@ bool BKZipArchive::ReadEntry(const BKString& name, const Allocator& allocate, ui
         return SetLibraryError(location, kFileReadError);
     if (header.size > KavZipUnpackBudget())
         return SetError(location, kFileReadError,
-                        "Entry '%s' declares %llu bytes, more than can be unpacked",
-                        name.GetText(), static_cast<unsigned long long>(header.size));
+                        "Entry '%s' declares %llu bytes, more than can be unpacked", name.GetText(),
+                        static_cast<unsigned long long>(header.size));
     uint8_t empty = 0;
     uint8_t* destination = header.size ? allocate(header.size) : &empty;
     if (!destination)
@@ -307,7 +307,8 @@ uint8_t* BKZipArchive::ReadDataRaw(const BKString& name, int* size)
     uint64_t read = 0;
     const bool ok = ReadEntry(
         name,
-        [&buffer](uint64_t n) {
+        [&buffer](uint64_t n)
+        {
             buffer = static_cast<uint8_t*>(std::malloc(size_t(n)));
             return buffer;
         },
@@ -338,7 +339,8 @@ bool BKZipArchive::ReadTyped(const BKString& name, Array* data, const char* func
     uint64_t size = 0;
     ReadEntry(
         name,
-        [&](uint64_t n) -> uint8_t* {
+        [&](uint64_t n) -> uint8_t*
+        {
             const uint64_t room = (n + sizeof(Value) - 1) / sizeof(Value);
             values = int(n / sizeof(Value));
             if (room > uint64_t(data->GetCapacity()) && !data->Resize(int(room), -1, false))
@@ -423,8 +425,7 @@ bool BKZipArchive::ReadImage(const BKString& name, BKRGBImage* image)
     {
         const int32_t width = size >= 8 ? ReadInt32LE(bytes) : 0;
         const int32_t height = size >= 8 ? ReadInt32LE(bytes + 4) : 0;
-        if (width < 1 || height < 1 ||
-            8 + int64_t(width) * int64_t(height) * 3 > int64_t(size))
+        if (width < 1 || height < 1 || 8 + int64_t(width) * int64_t(height) * 3 > int64_t(size))
             ok = SetError(location, kFileReadError,
                           "Raw image '%s' of %d x %d pixels does not fit its %d bytes",
                           name.GetText(), int(width), int(height), size);
@@ -441,8 +442,7 @@ bool BKZipArchive::ReadImage(const BKString& name, BKRGBImage* image)
     return ok;
 }
 
-bool BKZipArchive::WriteDataRaw(const BKString& name, const void* data, size_t count,
-                                bool replace)
+bool BKZipArchive::WriteDataRaw(const BKString& name, const void* data, size_t count, bool replace)
 {
     const BKString location = BK_LOCATION("BKZipArchive::WriteDataRaw");
     if (IsClosed())
@@ -506,8 +506,8 @@ bool BKZipArchive::WriteDataInt(const BKString& name, const BKIntArray& data)
 
 bool BKZipArchive::WriteDataFloat(const BKString& name, const BKFloatArray& data)
 {
-    return WriteTyped<float>(name, data.GetData(), data.GetCount(),
-                             "BKZipArchive::WriteDataFloat", "", "Could not write float data.");
+    return WriteTyped<float>(name, data.GetData(), data.GetCount(), "BKZipArchive::WriteDataFloat",
+                             "", "Could not write float data.");
 }
 
 bool BKZipArchive::WriteDataVector(const BKString& name, const BKVectorArray& data)
@@ -543,8 +543,7 @@ bool BKZipArchive::ReadXmlFile(const BKString& name, BKXmlDocument* document)
                     error.iErrorId, path.GetText(), error.sDescription.GetText());
 }
 
-bool BKZipArchive::WriteXmlFile(const BKString& name, const BKXmlDocument& document,
-                                bool overwrite)
+bool BKZipArchive::WriteXmlFile(const BKString& name, const BKXmlDocument& document, bool overwrite)
 {
     const BKString location = BK_LOCATION("BKZipArchive::WriteXmlFile");
     if (IsClosed())
@@ -561,8 +560,8 @@ bool BKZipArchive::WriteXmlFile(const BKString& name, const BKXmlDocument& docum
                         name.GetText());
     std::string text;
     BKXmlPrintText(document, text);
-    const KavZipArchive::AddResult result = m_pZip->Add(
-        entry, text.data(), text.size(), m_iCompressionLevel, m_iAddFlags, overwrite);
+    const KavZipArchive::AddResult result =
+        m_pZip->Add(entry, text.data(), text.size(), m_iCompressionLevel, m_iAddFlags, overwrite);
     if (result == KavZipArchive::kRefused)
         return SetError(location, kFileWriteError, "Could not write Xml file '%s' to archive",
                         name.GetText());
