@@ -188,7 +188,7 @@ TEST(Q3DMouse, WithoutTheDaemonNothingConnectsAndInputWithoutAnActiveWindowIsDro
     QWidget window;
     window.show();
     window.activateWindow();
-    QTest::qWaitForWindowActive(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     ASSERT_NE(QApplication::activeWindow(), nullptr);
     handler->SendMotion(raw);
     handler->slotKeyDown(BKQ_3DMOUSE_RESET_KEY);

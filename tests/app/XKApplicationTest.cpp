@@ -160,8 +160,10 @@ TEST_F(XKApplicationTranslation, ChoosesBuiltInThenFileThenSystemLocale)
     {
         QTemporaryDir programDir;
         if (c.fileBesideProgram)
+        {
             ASSERT_TRUE(QFile::copy(QStringLiteral(":/qm/XK_de.qm"),
                                     QDir(programDir.path()).filePath(c.fileBesideProgram)));
+        }
         XKApplication::setLanguage(BKString());
         QTranslator translator;
         const bool installed = app->loadTranslation(translator, BKString(c.code), programDir.path(),

@@ -142,7 +142,9 @@ TEST_F(XKViewCaseTest, NewResultLegendsHaveTenLevelsTitledByTheResult)
         EXPECT_EQ(legend->GetAutoDescription(), c.autoTitle);
         EXPECT_EQ(legend->GetLegendMode(), BK_LEGEND_MODE_LEVELS);
         if (c.levels >= 0)
+        {
             EXPECT_EQ(legend->GetNumLevels(), c.levels);
+        }
     }
 
     // Straight to the hook: a legend with a title keeps it and its automatic flag; another

@@ -87,7 +87,9 @@ TEST(XKViewTitleTest, OwnTitleOrCaseNameThenTheSuperimposedNames)
             BKRefCountClass::AddRef(frameSet);
         size_t next = 0;
         if (c.current >= 0)
+        {
             ASSERT_EQ(view.AddFrameSet(frameSets[next++]), 0);
+        }
         while (next < frameSets.size())
             ASSERT_TRUE(view.AddSuperimposedFrameSet(frameSets[next++]));
         EXPECT_EQ(kavtest::U8(view.titleFromCases(cases)), c.title);

@@ -101,7 +101,9 @@ TEST_F(XKViewWidgetTest, SecondViewportSharesTheCaseAndSuperimpositionIsChecked)
         QToolTip::hideText();
         widget->assignCase(step.caseID, databaseID, step.superimpose);
         if (step.tip)
+        {
             EXPECT_EQ(QToolTip::text(), step.tip);
+        }
         EXPECT_EQ(first->GetNumSuperimposedFrameSets(), step.superimposed);
         EXPECT_EQ(first->GetCurrentFrameSet()->GetID(), caseID);
     }
