@@ -115,12 +115,18 @@ bool IsTextEntryName(const BKString& name)
     return n >= 4 && name.Mid(n - 4).CompareNoCase(BKString(u".txt")) == 0;
 }
 
-// Empties the array and reserves the expected count, but never more items than the bytes
-// can hold (one per two bytes: a value and its line feed) and nothing for a negative count.
-template <class Array>
-bool Reserve(Array* data, int expected, int bytes, BKErrorBase* errors, const BKString& location)
+// Most items a text entry of the bytes can hold: each needs a character and a separator
+// (the last one no line feed).
+int MostTextItems(int bytes)
 {
-    const int most = int((int64_t(bytes) + 1) / 2);
+    return int((int64_t(bytes) + 1) / 2);
+}
+
+// Empties the array and reserves the expected count, but never more than the bytes can hold
+// and nothing for a negative count.
+template <class Array>
+bool Reserve(Array* data, int expected, int most, BKErrorBase* errors, const BKString& location)
+{
     const int reserve = std::clamp(expected, 0, most);
     data->SetCount(0);
     if (reserve > data->GetCapacity() && !data->Alloc(reserve))
@@ -128,18 +134,21 @@ bool Reserve(Array* data, int expected, int bytes, BKErrorBase* errors, const BK
     return true;
 }
 
+// Appends, doubling the storage when more items arrive than were reserved (up to what the
+// entry can hold), so that a wrong count costs no repeated regrowing.
 template <class Array, class Value>
-bool Append(Array* data, const Value& value, BKErrorBase* errors, const BKString& location)
+bool Append(Array* data, const Value& value, int most, BKErrorBase* errors,
+            const BKString& location)
 {
     const int count = data->GetCount();
-    if (count < data->GetCapacity())
+    if (count >= data->GetCapacity())
     {
-        data->GetData()[count] = value;
-        data->SetCount(count + 1);
-        return true;
+        const int64_t grown = std::min<int64_t>(std::max<int64_t>(int64_t(count) * 2, 64), most);
+        if (!data->Resize(int(std::max<int64_t>(grown, count + 1)), -1, false))
+            return errors->SetAllocError(location);
     }
-    if (!data->SetGrow(count, value))
-        return errors->SetAllocError(location);
+    data->GetData()[count] = value;
+    data->SetCount(count + 1);
     return true;
 }
 
@@ -155,6 +164,7 @@ bool ReadEntry(JRFxAccess* archive, BKErrorBase* errors, const BKString& fullNam
         return errors->SetError(location, kIllegalParameters, BKString());
     if (!archive)
         return errors->SetError(location, kIllegalParameters, BKString());
+    int most = 0;
     if (!IsTextEntryName(fullName))
     {
         if (!readBinary(fullName, data))
@@ -166,7 +176,8 @@ bool ReadEntry(JRFxAccess* archive, BKErrorBase* errors, const BKString& fullNam
         BKUbyteArray bytes;
         if (!archive->ReadData(fullName, &bytes))
             return errors->PropagateError(location, archive, textFail);
-        if (!Reserve(data, expected, bytes.GetCount(), errors, location))
+        most = MostTextItems(bytes.GetCount());
+        if (!Reserve(data, expected, most, errors, location))
             return false;
         const char* p = reinterpret_cast<const char*>(bytes.GetData());
         const char* end = p + bytes.GetCount();
@@ -174,7 +185,7 @@ bool ReadEntry(JRFxAccess* archive, BKErrorBase* errors, const BKString& fullNam
         {
             const char* feed = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
             const char* lineEnd = feed ? feed : end;
-            if (!parseLine(p, lineEnd))
+            if (!parseLine(p, lineEnd, most))
                 return false;
             p = feed ? feed + 1 : end;
         }
@@ -295,13 +306,13 @@ bool JRFxDatabase::ReadDataInt(const BKString& fileName, BKIntArray* data, int e
         [this](const BKString& name, BKIntArray* array)
         { return m_pArchive->ReadIntData(name, array); },
         "Could not read binary int data", "Could not read ASCII int data",
-        [&](const char* line, const char* end)
+        [&](const char* line, const char* end, int most)
         {
             const char* p = line;
             int converted = 0;
             int value = 0;
             for (; converted < kMaxIntsPerLine && ConvertInt(p, end, value); ++converted)
-                if (!Append(data, value, this, location))
+                if (!Append(data, value, most, this, location))
                     return false;
             if (converted > 0)
                 return true;
@@ -320,7 +331,7 @@ bool JRFxDatabase::ReadDataFloat(const BKString& fileName, BKFloatArray* data, i
         [this](const BKString& name, BKFloatArray* array)
         { return m_pArchive->ReadFloatData(name, array); },
         "Could not read binary float data", "Could not read ASCII float data",
-        [&](const char* line, const char* end)
+        [&](const char* line, const char* end, int most)
         {
             float value = BK_UNDEFINED_FLOAT;
             const char* p = line;
@@ -328,7 +339,7 @@ bool JRFxDatabase::ReadDataFloat(const BKString& fileName, BKFloatArray* data, i
                 return SetError(location, kInconsistentData,
                                 "Could not read float value '%s' from file '%s'",
                                 Quote(line, end, kQuotedFloatLine).GetText(), fullName.GetText());
-            return Append(data, value, this, location);
+            return Append(data, value, most, this, location);
         });
 }
 
@@ -342,7 +353,7 @@ bool JRFxDatabase::ReadDataVector(const BKString& fileName, BKVectorArray* data,
         [this](const BKString& name, BKVectorArray* array)
         { return m_pArchive->ReadVector(name, array); },
         "Could not read binary vector data", "Could not read ASCII vector data",
-        [&](const char* line, const char* end)
+        [&](const char* line, const char* end, int most)
         {
             BKVector v(BK_UNDEFINED_FLOAT, BK_UNDEFINED_FLOAT, BK_UNDEFINED_FLOAT);
             const char* p = line;
@@ -352,7 +363,7 @@ bool JRFxDatabase::ReadDataVector(const BKString& fileName, BKVectorArray* data,
                                 "Could not read vector value '%s' from file '%s'",
                                 Quote(line, end, kQuotedVectorLine).GetText(),
                                 fullName.GetText());
-            return Append(data, v, this, location);
+            return Append(data, v, most, this, location);
         });
 }
 

@@ -483,8 +483,8 @@ TEST(JRFxDataEntriesTest, BigEntriesRoundTripInBothForms)
             const BKVector& a = vectors[i];
             const BKVector& b = vectorsBack[i];
             floatMismatches += floats[i] != floatsBack[i];
-            // An undefined vector comes back undefined in all three components.
-            const bool undefined = a.z == FLT_MAX;
+            // A text entry keeps an undefined vector as undefined in all three components.
+            const bool undefined = text && a.z == FLT_MAX;
             vectorMismatches += undefined ? !(b.x == FLT_MAX && b.y == FLT_MAX && b.z == FLT_MAX)
                                           : !(a.x == b.x && a.y == b.y && a.z == b.z);
         }
