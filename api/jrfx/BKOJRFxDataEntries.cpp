@@ -9,8 +9,8 @@
 #include "BKOXmlDocument.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cfloat>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -343,8 +343,7 @@ bool JRFxDatabase::ReadDataFloat(const BKString& fileName, BKFloatArray* data, i
         });
 }
 
-bool JRFxDatabase::ReadDataVector(const BKString& fileName, BKVectorArray* data,
-                                  int expectedCount)
+bool JRFxDatabase::ReadDataVector(const BKString& fileName, BKVectorArray* data, int expectedCount)
 {
     const BKString location = BK_DB_LOCATION("JRFxDatabase::ReadDataVector()");
     const BKString fullName = GetEntryName(fileName);
@@ -361,8 +360,7 @@ bool JRFxDatabase::ReadDataVector(const BKString& fileName, BKVectorArray* data,
                                   ConvertFloat(p, end, v.z)))
                 return SetError(location, kInconsistentData,
                                 "Could not read vector value '%s' from file '%s'",
-                                Quote(line, end, kQuotedVectorLine).GetText(),
-                                fullName.GetText());
+                                Quote(line, end, kQuotedVectorLine).GetText(), fullName.GetText());
             return Append(data, v, most, this, location);
         });
 }

@@ -122,38 +122,70 @@ struct TextCase
 
 TEST(JRFxDataEntriesTest, TextEntriesReadLineByLine)
 {
-    const std::string longLine = [] {
+    const std::string longLine = []
+    {
         std::string line;
         for (int i = 0; i < 20; ++i)
             line += "-2147483648 ";
         return line + "\n";
     }();
     const std::vector<TextCase> cases = {
-        {"floats, undefined, no final line feed", Kind::Float, "1.5\nUNDEF\n-2e-3", 3, 0,
+        {"floats, undefined, no final line feed",
+         Kind::Float,
+         "1.5\nUNDEF\n-2e-3",
+         3,
+         0,
          {1.5f, kU, -2e-3f}},
-        {"floats, one item fewer than specified", Kind::Float, "1.5\nUNDEF\n-2e-3", 4, 1251,
+        {"floats, one item fewer than specified",
+         Kind::Float,
+         "1.5\nUNDEF\n-2e-3",
+         4,
+         1251,
          {1.5f, kU, -2e-3f},
          "Number of specified items (4) does not match number of items (3) in 'DB\\e.txt'"},
-        {"floats: first number of the line, blanks before it", Kind::Float,
-         "  2.5e38 7\n+4\r\nUx\n", 3, 0, {2.5e38f, 4, kU}},
+        {"floats: first number of the line, blanks before it",
+         Kind::Float,
+         "  2.5e38 7\n+4\r\nUx\n",
+         3,
+         0,
+         {2.5e38f, 4, kU}},
         {"floats: U only as the first character", Kind::Float, " U\n", 1, 1007, {}},
-        {"floats: at most 15 characters quoted", Kind::Float, "1\nabcdefghijklmnopqrst\n", 2,
-         1007, {1}, "Could not read float value 'abcdefghijklmno' from file 'DB\\e.txt'"},
+        {"floats: at most 15 characters quoted",
+         Kind::Float,
+         "1\nabcdefghijklmnopqrst\n",
+         2,
+         1007,
+         {1},
+         "Could not read float value 'abcdefghijklmno' from file 'DB\\e.txt'"},
         {"ints: 20 of the 22 on a line", Kind::Int, Sequence(1, 22, " ") + "\n", 20, 0,
          Range(1, 20)},
         {"ints: conversion stops at a letter", Kind::Int, "7 a 9\n", 1, 0, {7}},
         {"ints: signs, tabs, CR LF", Kind::Int, "1\r\n-2\t+3\r\n", 3, 0, {1, -2, 3}},
         {"ints: a line of 240 characters is read whole", Kind::Int, longLine, 20, 0,
          std::vector<double>(20, INT_MIN)},
-        {"ints: a line starting with a letter", Kind::Int, "a 1\n", 1, 1007, {},
+        {"ints: a line starting with a letter",
+         Kind::Int,
+         "a 1\n",
+         1,
+         1007,
+         {},
          "Could not read integer values 'a 1' from file 'DB\\e.txt'"},
         {"ints: a blank line between values", Kind::Int, "1\n\n2\n", 2, 1007, {1}},
         {"ints: a value beyond the int range", Kind::Int, "2147483648\n", 1, 1007, {}},
         {"ints: nothing follows the final line feed", Kind::Int, "1\n2\n", 3, 1251, {1, 2}},
-        {"vectors: undefined and CR LF", Kind::Vector, "U\n0.5 -1e3 7\r\n", 2, 0,
+        {"vectors: undefined and CR LF",
+         Kind::Vector,
+         "U\n0.5 -1e3 7\r\n",
+         2,
+         0,
          {kU, kU, kU, 0.5, -1000, 7}},
         {"vectors: the fourth number ignored", Kind::Vector, "1 2 3 4\n", 1, 0, {1, 2, 3}},
-        {"vectors: two numbers", Kind::Vector, "1 2\n", 1, 1007, {},
+        {"vectors: two numbers",
+         Kind::Vector,
+         "1 2\n",
+         1,
+         1007,
+         {},
          "Could not read vector value '1 2' from file 'DB\\e.txt'"},
         {"empty ints", Kind::Int, "", 0, 0, {}},
         {"empty floats", Kind::Float, "", 0, 0, {}},
@@ -182,8 +214,8 @@ TEST(JRFxDataEntriesTest, TheNameChoosesTextOrBinary)
     {
         const char* name;
         bool text;
-    } cases[] = {{"a.TXT", true},  {"a.txt", true},  {"a.Txt", true},     {"a.text", false},
-                 {"a.dat", false}, {"a", false},     {"a.txt.dat", false}};
+    } cases[] = {{"a.TXT", true},  {"a.txt", true}, {"a.Txt", true},     {"a.text", false},
+                 {"a.dat", false}, {"a", false},    {"a.txt.dat", false}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -201,10 +233,8 @@ TEST(JRFxDataEntriesTest, BinaryEntriesArePackedLittleEndianWords)
     const std::string vectors = floats + std::string("\x00\x00\x80\xbf", 4) +
                                 std::string("\x00\x00\x00\x00\x00\x00\x80\x3f", 8) + floats +
                                 std::string(3, '\0');
-    HandMade folder({{"DB/i.dat", ints},
-                     {"DB/f.dat", floats},
-                     {"DB/v.dat", vectors},
-                     {"DB/empty.dat", ""}});
+    HandMade folder(
+        {{"DB/i.dat", ints}, {"DB/f.dat", floats}, {"DB/v.dat", vectors}, {"DB/empty.dat", ""}});
     const struct
     {
         Kind kind;
@@ -279,8 +309,8 @@ TEST(JRFxDataEntriesTest, TheSpecifiedCountReservesNoMoreThanTheBytesHold)
     {
         Kind kind;
         int expected;
-    } cases[] = {{Kind::Int, INT_MAX},   {Kind::Float, INT_MAX}, {Kind::Vector, INT_MAX},
-                 {Kind::Int, -1},        {Kind::Float, INT_MIN}, {Kind::Vector, -1}};
+    } cases[] = {{Kind::Int, INT_MAX}, {Kind::Float, INT_MAX}, {Kind::Vector, INT_MAX},
+                 {Kind::Int, -1},      {Kind::Float, INT_MIN}, {Kind::Vector, -1}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(std::string(KindName(c.kind)) + " " + std::to_string(c.expected));
@@ -290,10 +320,10 @@ TEST(JRFxDataEntriesTest, TheSpecifiedCountReservesNoMoreThanTheBytesHold)
         EXPECT_EQ(ErrorCode(folder.db), 1251);
         EXPECT_LE(r.capacity, 6);
         const int items = c.kind == Kind::Vector ? 2 : 3;
-        EXPECT_EQ(ErrorMessage(folder.db),
-                  "Number of specified items (" + std::to_string(c.expected) +
-                      ") does not match number of items (" + std::to_string(items) +
-                      ") in 'DB\\e.txt'");
+        EXPECT_EQ(ErrorMessage(folder.db), "Number of specified items (" +
+                                               std::to_string(c.expected) +
+                                               ") does not match number of items (" +
+                                               std::to_string(items) + ") in 'DB\\e.txt'");
     }
 }
 
@@ -359,7 +389,8 @@ TEST(JRFxDataEntriesTest, TextWritersMakeTheDocumentedLines)
 {
     Written w(true);
     JRFxDatabase& db = w.Writer();
-    EXPECT_EQ(U8(db.GetDataFileName(BKString(u"Nodes\\Nodes0001-IDs"))), "Nodes\\Nodes0001-IDs.txt");
+    EXPECT_EQ(U8(db.GetDataFileName(BKString(u"Nodes\\Nodes0001-IDs"))),
+              "Nodes\\Nodes0001-IDs.txt");
     EXPECT_TRUE(db.WriteDataInt(BKString(u"i45"), Ints(1, 45), 20));
     EXPECT_TRUE(db.WriteDataInt(BKString(u"i5"), Ints(1, 5), 20));
     EXPECT_TRUE(db.WriteDataInt(BKString(u"i3by1"), Ints(-1, 1), 1));
@@ -379,8 +410,8 @@ TEST(JRFxDataEntriesTest, TextWritersMakeTheDocumentedLines)
     EXPECT_TRUE(db.WriteDataVector(BKString(u"vempty"), BKVectorArray()));
     EXPECT_FALSE(db.HasError()) << kavtest::ErrorText(db);
 
-    EXPECT_EQ(w.Bytes("i45.txt"), Sequence(1, 20, " ") + "\n" + Sequence(21, 40, " ") + "\n" +
-                                      Sequence(41, 45, "\n"));
+    EXPECT_EQ(w.Bytes("i45.txt"),
+              Sequence(1, 20, " ") + "\n" + Sequence(21, 40, " ") + "\n" + Sequence(41, 45, "\n"));
     EXPECT_EQ(w.Bytes("i5.txt"), "1\n2\n3\n4\n5\n");
     EXPECT_EQ(w.Bytes("i3by1.txt"), "-1\n0\n1\n");
     EXPECT_EQ(w.Bytes("i3by0.txt"), "-1\n0\n1\n");
@@ -436,7 +467,8 @@ TEST(JRFxDataEntriesTest, BinaryWritersPackLittleEndianWords)
     EXPECT_TRUE(db.WriteDataInt(BKString(u"empty"), BKIntArray(), 1));
     EXPECT_EQ(w.Bytes("i.dat"), std::string("\x01\x00\x00\x00\xff\xff\xff\xff", 8));
     EXPECT_EQ(w.Bytes("f.dat"), std::string("\x00\x00\xc0\x3f", 4));
-    EXPECT_EQ(w.Bytes("v.dat"), std::string("\x00\x00\xc0\x3f\x00\x00\x80\xbf\x00\x00\x00\x00", 12));
+    EXPECT_EQ(w.Bytes("v.dat"),
+              std::string("\x00\x00\xc0\x3f\x00\x00\x80\xbf\x00\x00\x00\x00", 12));
     EXPECT_EQ(w.Bytes("empty.dat"), "");
 }
 
@@ -511,8 +543,8 @@ TEST(JRFxDataEntriesTest, ReferenceElementsAreWrittenInAttributeOrder)
         JRFxDatabase db(&unopened);
         db.SetTextDataMode(text);
         BKXmlElement root("Nodes");
-        EXPECT_TRUE(db.AddFile(&root, BKString(u"Nodes\\Nodes0001"), 4,
-                               BKString(u"Nodes\\Nodes0001-IDs")));
+        EXPECT_TRUE(
+            db.AddFile(&root, BKString(u"Nodes\\Nodes0001"), 4, BKString(u"Nodes\\Nodes0001-IDs")));
         EXPECT_TRUE(db.AddFile(&root, BKString(u"Nodes\\Nodes0001-B"), 0, BKString()));
         EXPECT_TRUE(db.AddFileInfo(&root, "Directions", BKString(u"D"), -1));
         EXPECT_FALSE(db.AddFile(nullptr, BKString(u"x"), 1, BKString()));
@@ -542,8 +574,8 @@ TEST(JRFxDataEntriesTest, ReferenceElementsAreRead)
     } cases[] = {
         {"<R><File Filename='a.dat' NumItems='3' IDs='b.dat'/></R>", nullptr, true, "a.dat", 3,
          "b.dat"},
-        {"<R><Other/><File Filename='x.txt'/><File Filename='y.txt' NumItems='2'/></R>",
-         nullptr, true, "x.txt", -1, ""},
+        {"<R><Other/><File Filename='x.txt'/><File Filename='y.txt' NumItems='2'/></R>", nullptr,
+         true, "x.txt", -1, ""},
         {"<R><File Filename='' NumItems='2' IDs='i.dat'/></R>", nullptr, false, "", 2, "i.dat"},
         {"<R><File Filename=' \t ' NumItems='2'/></R>", nullptr, false, "", 2, ""},
         {"<R><File NumItems='5'/></R>", nullptr, false, "", 5, ""},
