@@ -4,6 +4,7 @@
 #include "BKOJRFxAccess.h"
 #include "BKOJRFxBlocks.h"
 #include "BKOJRFxDatabase.h"
+#include "BKOProgress.h"
 #include "BKOXmlDocument.h"
 
 #include "JRFxDatabaseTestSupport.h"
@@ -155,7 +156,13 @@ TEST(JRFxDatabaseParse, TableOfContentsGivesSortedBlocksAndItsMirror)
                    "<Nodes ID=\"2\" File=\"again.xml\"/>")},
     });
     JRFxDatabase database(&archive.Access());
-    ASSERT_TRUE(database.Parse(u"DB1\\Database.xml", nullptr)) << kavtest::ErrorText(database);
+    struct Messages : BKProgress
+    {
+        void OnMessage(const BKString& text) override { all += U8(text) + ";"; }
+        std::string all;
+    } progress;
+    ASSERT_TRUE(database.Parse(u"DB1\\Database.xml", &progress)) << kavtest::ErrorText(database);
+    EXPECT_EQ(progress.all, "Parsing JRFx file...;");
     EXPECT_EQ(database.GetID(), 1);
     EXPECT_EQ(U8(database.GetName()), "Model");
     EXPECT_EQ(U8(database.GetFolder()), "DB1");
