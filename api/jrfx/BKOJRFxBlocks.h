@@ -74,3 +74,9 @@ private:
 // A new block of the class of the type (reference count 0), or null: for types without a
 // class, ids outside 0 to 17 and a failed allocation. Nothing is recorded on null.
 JRFxBlock* JRFxBlockFactory(int type, JRFxDatabase* database, int id);
+
+// For tests and tools: the factory's maker of a type (0 to 17), replaced; null makes the
+// type one without a class. Returns the previous maker (null also for a type outside 0 to
+// 17, which changes nothing).
+using JRFxBlockMaker = JRFxBlock* (*)(JRFxDatabase* database, int id);
+JRFxBlockMaker JRFxSetBlockMaker(int type, JRFxBlockMaker maker);

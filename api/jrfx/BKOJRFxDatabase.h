@@ -173,8 +173,7 @@ public:
     // Append a "File" child (or a child of the given name) with "Filename", "NumItems" and,
     // for "File" with a non-empty ID base, "IDs". A null element gives false, nothing
     // recorded.
-    bool AddFile(TiXmlElement* element, const BKString& base, int numItems,
-                 const BKString& idBase);
+    bool AddFile(TiXmlElement* element, const BKString& base, int numItems, const BKString& idBase);
     bool AddFileInfo(TiXmlElement* element, const BKXmlName& childName, const BKString& base,
                      int numItems);
     // Read the first "File" child (or the first child of the given name); false without
@@ -182,8 +181,8 @@ public:
     // numItems and ids may be null.
     bool GetFile(const TiXmlElement* element, BKString* fileName, int* numItems,
                  BKString* ids) const;
-    bool GetFileInfo(const TiXmlElement* element, const BKXmlName& childName,
-                     BKString* fileName, int* numItems) const;
+    bool GetFileInfo(const TiXmlElement* element, const BKXmlName& childName, BKString* fileName,
+                     int* numItems) const;
 
 private:
     // Lists a created block whose XML name is set: ReadMetaData, AddBlock, the TOC copy
