@@ -89,33 +89,33 @@ JRFxBlockDB::~JRFxBlockDB()
 
 int JRFxBlockDB::GetNumBlocks(int type) const
 {
-    return IsBlockType(type) ? int(m_aBlocks[type].size()) : 0;
+    return IsBlockType(type) ? m_aBlocks[type].GetCount() : 0;
 }
 
 JRFxBlock* JRFxBlockDB::GetBlock(int type, int index) const
 {
-    if (!IsBlockType(type) || index < 0 || index >= int(m_aBlocks[type].size()))
+    if (!IsBlockType(type) || index < 0 || index >= m_aBlocks[type].GetCount())
         return nullptr;
-    return m_aBlocks[type][size_t(index)];
+    return m_aBlocks[type][index];
 }
 
 int JRFxBlockDB::FindBlockIndex(int type, int id) const
 {
     if (!IsBlockType(type) || id < 0)
         return -1;
-    const std::vector<JRFxBlock*>& list = m_aBlocks[type];
-    const int count = int(list.size());
+    const BKOArray<JRFxBlock*>& list = m_aBlocks[type];
+    const int count = list.GetCount();
     // IDs numbered from 0 or from 1 without gaps stand at index id or id - 1.
-    if (id < count && list[size_t(id)]->GetID() == id)
+    if (id < count && list[id]->GetID() == id)
         return id;
-    if (id >= 1 && id - 1 < count && list[size_t(id - 1)]->GetID() == id)
+    if (id >= 1 && id - 1 < count && list[id - 1]->GetID() == id)
         return id - 1;
     int low = 0;
     int high = count - 1;
     while (low <= high)
     {
         const int middle = low + (high - low) / 2;
-        const int middleID = list[size_t(middle)]->GetID();
+        const int middleID = list[middle]->GetID();
         if (middleID == id)
             return middle;
         if (middleID < id)
@@ -135,21 +135,22 @@ int JRFxBlockDB::GetInsertPosition(int type, int id) const
 {
     if (!IsBlockType(type))
         return -1;
-    const std::vector<JRFxBlock*>& list = m_aBlocks[type];
+    const BKOArray<JRFxBlock*>& list = m_aBlocks[type];
     // Blocks mostly come in ascending order: appending is the common case.
-    if (list.empty() || list.back()->GetID() < id)
-        return int(list.size());
+    const int count = list.GetCount();
+    if (count == 0 || list[count - 1]->GetID() < id)
+        return count;
     int low = 0;
-    int high = int(list.size());
+    int high = count;
     while (low < high)
     {
         const int middle = low + (high - low) / 2;
-        if (list[size_t(middle)]->GetID() < id)
+        if (list[middle]->GetID() < id)
             low = middle + 1;
         else
             high = middle;
     }
-    if (low < int(list.size()) && list[size_t(low)]->GetID() == id)
+    if (low < count && list[low]->GetID() == id)
         return -1;
     return low;
 }
@@ -160,40 +161,34 @@ bool JRFxBlockDB::AddBlock(JRFxBlock* block, bool* replaced)
         *replaced = false;
     if (!block || !IsBlockType(block->GetType()))
         return false;
-    std::vector<JRFxBlock*>& list = m_aBlocks[block->GetType()];
+    BKOArray<JRFxBlock*>& list = m_aBlocks[block->GetType()];
     const int position = GetInsertPosition(block->GetType(), block->GetID());
     if (position < 0)
     {
         const int index = FindBlockIndex(block->GetType(), block->GetID());
-        JRFxBlock* old = list[size_t(index)];
+        JRFxBlock* old = list[index];
         if (old == block)
             return true;
         BKRefCountClass::AddRef(block);
-        list[size_t(index)] = block;
+        list[index] = block;
         BKRefCountClass::Release(old);
         if (replaced)
             *replaced = true;
         return true;
     }
-    try
-    {
-        list.insert(list.begin() + position, block);
-    }
-    catch (const std::bad_alloc&)
-    {
+    if (!list.InsertAt(position, block))
         return false;
-    }
     BKRefCountClass::AddRef(block);
     return true;
 }
 
 void JRFxBlockDB::DeleteAllBlocks()
 {
-    for (std::vector<JRFxBlock*>& list : m_aBlocks)
+    for (BKOArray<JRFxBlock*>& list : m_aBlocks)
     {
-        for (JRFxBlock* block : list)
-            BKRefCountClass::Release(block);
-        list.clear();
+        for (int i = 0; i < list.GetCount(); ++i)
+            BKRefCountClass::Release(list[i]);
+        list.SetSize(0);
     }
 }
 
@@ -267,11 +262,9 @@ bool JRFxDatabase::CreateTOC()
 }
 
 bool JRFxDatabase::AddParsedBlock(JRFxBlock* block, const char16_t* typeName, const BKString& file,
-                                  TiXmlElement* tocRoot, const char* function)
+                                  TiXmlElement* tocRoot, const BKString& location, bool scanning)
 {
-    const BKString location = BKMakeLocation(__FILE__, function, __LINE__);
     const int id = block->GetID();
-    const bool scanning = std::strcmp(function, "JRFxDatabase::ParseArchive()") == 0;
     block->SetXmlFileName(file);
     if (!block->ReadMetaData())
     {
@@ -298,8 +291,7 @@ bool JRFxDatabase::AddParsedBlock(JRFxBlock* block, const char16_t* typeName, co
 
 bool JRFxDatabase::ParseTOC(const BKString& tocPath)
 {
-    const char* const function = "JRFxDatabase::ParseTOC()";
-    const BKString location = BK_LOCATION(function);
+    const BKString location = BK_LOCATION("JRFxDatabase::ParseTOC()");
     if (!m_pArchive)
         return SetError(location, 1004, u"No archive");
     JRFxXmlDocument document(false);
@@ -333,7 +325,7 @@ bool JRFxDatabase::ParseTOC(const BKString& tocPath)
         JRFxBlock* block = JRFxBlockFactory(type, this, id);
         if (!block)
             return SetError(location, 1250, u"Error create block (type '%s', ID %d)", typeName, id);
-        if (!AddParsedBlock(block, typeName, file, tocRoot, function))
+        if (!AddParsedBlock(block, typeName, file, tocRoot, location, false))
             return false;
     }
     return true;
@@ -341,8 +333,7 @@ bool JRFxDatabase::ParseTOC(const BKString& tocPath)
 
 bool JRFxDatabase::ParseArchive()
 {
-    const char* const function = "JRFxDatabase::ParseArchive()";
-    const BKString location = BK_LOCATION(function);
+    const BKString location = BK_LOCATION("JRFxDatabase::ParseArchive()");
     if (!m_pArchive)
         return SetError(location, 1004, u"No archive");
     BKStringArray entries;
@@ -389,7 +380,7 @@ bool JRFxDatabase::ParseArchive()
         if (entry.GetLength() > prefix.GetLength() &&
             entry.CompareNoCase(prefix, prefix.GetLength()) == 0)
             relative = entry.Mid(prefix.GetLength());
-        if (!AddParsedBlock(block, typeName, relative, tocRoot, function))
+        if (!AddParsedBlock(block, typeName, relative, tocRoot, location, true))
             return false;
     }
     return true;

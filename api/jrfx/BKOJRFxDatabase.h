@@ -9,8 +9,7 @@
 #include "BKOError.h"
 #include "BKOObject.h"
 #include "BKOString.h"
-
-#include <vector>
+#include "BKOTemplateArray.h"
 
 class BKFloatArray;
 class BKIntArray;
@@ -88,7 +87,7 @@ public:
     void DeleteAllBlocks();
 
 private:
-    std::vector<JRFxBlock*> m_aBlocks[JRFX_NUM_BLOCK_TYPES];
+    BKOArray<JRFxBlock*> m_aBlocks[JRFX_NUM_BLOCK_TYPES];
 };
 
 class JRFxDatabase : public BKObject, public BKErrorBase
@@ -186,9 +185,9 @@ public:
 
 private:
     // Lists a created block whose XML name is set: ReadMetaData, AddBlock, the TOC copy
-    // element. Errors as the operation named by function records them.
+    // element; errors at the location, the metadata one naming the block when scanning.
     bool AddParsedBlock(JRFxBlock* block, const char16_t* typeName, const BKString& file,
-                        TiXmlElement* tocRoot, const char* function);
+                        TiXmlElement* tocRoot, const BKString& location, bool scanning);
     bool StoreTOC();
 
     int m_iID = -1;
