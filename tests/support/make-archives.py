@@ -84,6 +84,9 @@ ARCHIVES = [
     Archive("jrfx-signed-outside.zip", "jrfx/signed-outside"),
     Variant("jrfx-signed-flipped.zip", "jrfx-signed.zip", flip="Database1/Database.xml"),
     Variant("jrfx-signed-aes-flipped.zip", "jrfx-signed-aes.zip", flip="Database1/values.dat"),
+    # JRFx databases: one folder with a table of contents, one nested folder without.
+    Archive("jrfxdb-core.zip", "jrfxdb-core",
+            first=["Models/DB2/Results/Results0002.xml"]),
 ]
 
 FIXED_TIME = (2020, 1, 2, 3, 4, 6)
