@@ -60,17 +60,25 @@ void FillEntryRecord(const TiXmlElement* element, const char16_t* documentName, 
     name = BKXmlElement::GetAttributeString(element, "Name", BKString(u""));
 }
 
-void FillDatabase(const TiXmlElement* element, JRFxAccess::DatabaseInfo& info)
+void Fill(const TiXmlElement* element, JRFxAccess::DatabaseInfo& info)
 {
     FillEntryRecord(element, u"Database.xml", info.m_iID, info.m_sName, info.m_sDocument,
                     info.m_sFolder);
 }
 
-void FillCase(const TiXmlElement* element, JRFxAccess::CaseInfo& info)
+void Fill(const TiXmlElement* element, JRFxAccess::CaseInfo& info)
 {
     FillEntryRecord(element, u"Case.xml", info.m_iID, info.m_sName, info.m_sDocument,
                     info.m_sFolder);
     info.m_iDatabaseID = BKXmlElement::GetAttributeInt(element, "DatabaseID", -1);
+}
+
+// Fills the record from the element when there is one; false otherwise.
+template <class Info> bool FillFrom(const TiXmlElement* element, Info& info)
+{
+    if (element)
+        Fill(element, info);
+    return element != nullptr;
 }
 
 int CountChildElements(const TiXmlElement* element)
@@ -330,21 +338,16 @@ int JRFxAccess::GetNumDatabases()
 bool JRFxAccess::GetDatabase(int index, DatabaseInfo& info)
 {
     JRFxXmlDocument document(false);
-    const TiXmlElement* element =
-        MainListAt(document, s_databaseList, index, BK_LOCATION("JRFxAccess::GetDatabase"));
-    if (element)
-        FillDatabase(element, info);
-    return element != nullptr;
+    return FillFrom(
+        MainListAt(document, s_databaseList, index, BK_LOCATION("JRFxAccess::GetDatabase")), info);
 }
 
 bool JRFxAccess::GetDatabaseByID(int id, DatabaseInfo& info)
 {
     JRFxXmlDocument document(false);
-    const TiXmlElement* element =
-        MainListWithID(document, s_databaseList, id, BK_LOCATION("JRFxAccess::GetDatabaseByID"));
-    if (element)
-        FillDatabase(element, info);
-    return element != nullptr;
+    return FillFrom(
+        MainListWithID(document, s_databaseList, id, BK_LOCATION("JRFxAccess::GetDatabaseByID")),
+        info);
 }
 
 int JRFxAccess::GetNumCases()
@@ -355,21 +358,15 @@ int JRFxAccess::GetNumCases()
 bool JRFxAccess::GetCase(int index, CaseInfo& info)
 {
     JRFxXmlDocument document(false);
-    const TiXmlElement* element =
-        MainListAt(document, s_caseList, index, BK_LOCATION("JRFxAccess::GetCase"));
-    if (element)
-        FillCase(element, info);
-    return element != nullptr;
+    return FillFrom(MainListAt(document, s_caseList, index, BK_LOCATION("JRFxAccess::GetCase")),
+                    info);
 }
 
 bool JRFxAccess::GetCaseByID(int id, CaseInfo& info)
 {
     JRFxXmlDocument document(false);
-    const TiXmlElement* element =
-        MainListWithID(document, s_caseList, id, BK_LOCATION("JRFxAccess::GetCaseByID"));
-    if (element)
-        FillCase(element, info);
-    return element != nullptr;
+    return FillFrom(
+        MainListWithID(document, s_caseList, id, BK_LOCATION("JRFxAccess::GetCaseByID")), info);
 }
 
 bool JRFxAccess::GetCaseSnapshot(int caseID, BKRGBImage* image)
