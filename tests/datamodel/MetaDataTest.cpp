@@ -52,17 +52,17 @@ std::vector<int> ToVector(const BKIntArray& a)
     return std::vector<int>(a.GetData(), a.GetData() + a.GetCount());
 }
 
-// Trace lines written so far in this process (the file's header cut off).
+// Trace lines this test wrote into its working folder (the file's header, which only the
+// process's first trace writes, cut off).
 std::vector<std::string> TraceLines()
 {
     const std::string bytes = kavtest::ReadFileBytes("APItrace.txt");
     const std::string marker = "Trace output:\n-------------\n\n";
-    const size_t start = bytes.find(marker);
+    const size_t header = bytes.find(marker);
+    const size_t start = header == std::string::npos ? 0 : header + marker.size();
     std::vector<std::string> lines;
-    if (start == std::string::npos)
-        return lines;
     std::string line;
-    for (size_t i = start + marker.size(); i < bytes.size(); ++i)
+    for (size_t i = start; i < bytes.size(); ++i)
     {
         if (bytes[i] == '\n')
         {

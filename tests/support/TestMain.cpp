@@ -1,5 +1,7 @@
-// Test entry: every test process gets its own HOME, XDG folders, TEMP and working directory,
-// so nothing touches the user's files and tests can run in parallel.
+// Test entry: every test gets its own HOME, XDG folders, TEMP and working directory, so
+// nothing touches the user's files and tests can run in parallel; where several tests run in
+// one process (sharded runs), each starts in a fresh sandbox with the environment the
+// process started with.
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -9,10 +11,15 @@
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+#include <vector>
+
+extern char** environ;
 
 namespace
 {
 std::string g_sandbox;
+std::vector<std::string> g_sandboxes;
+std::vector<std::string> g_environment;
 
 void MakeSandbox()
 {
@@ -24,6 +31,7 @@ void MakeSandbox()
         std::exit(2);
     }
     g_sandbox = templ;
+    g_sandboxes.push_back(g_sandbox);
     namespace fs = std::filesystem;
     for (const char* sub : {"home", "config", "data", "temp", "work"})
         fs::create_directories(g_sandbox + "/" + sub);
@@ -41,6 +49,25 @@ void MakeSandbox()
         std::exit(2);
     }
 }
+// Before every test but the first: the starting environment again and a new sandbox. The
+// earlier sandboxes stay until the end, since a suite's shared set-up may have put files there.
+class FreshSandbox : public testing::EmptyTestEventListener
+{
+    void OnTestStart(const testing::TestInfo&) override
+    {
+        if (m_bFirst)
+        {
+            m_bFirst = false;
+            return;
+        }
+        clearenv();
+        for (std::string& entry : g_environment)
+            putenv(entry.data());
+        MakeSandbox();
+    }
+
+    bool m_bFirst = true;
+};
 } // namespace
 
 const std::string& kavtest::SandboxDir() { return g_sandbox; }
@@ -49,11 +76,15 @@ int main(int argc, char** argv)
 {
     // Take the locale from the environment, as the Qt application does.
     std::setlocale(LC_ALL, "");
+    for (char** entry = environ; *entry; ++entry)
+        g_environment.emplace_back(*entry);
     MakeSandbox();
     testing::InitGoogleTest(&argc, argv);
+    testing::UnitTest::GetInstance()->listeners().Append(new FreshSandbox);
     int rc = RUN_ALL_TESTS();
     std::error_code ec;
     if (chdir("/") == 0)
-        std::filesystem::remove_all(g_sandbox, ec);
+        for (const std::string& sandbox : g_sandboxes)
+            std::filesystem::remove_all(sandbox, ec);
     return rc;
 }
