@@ -87,6 +87,8 @@ ARCHIVES = [
     # JRFx databases: one folder with a table of contents, one nested folder without.
     Archive("jrfxdb-core.zip", "jrfxdb-core",
             first=["Models/DB2/Results/Results0002.xml"]),
+    # Transformation result and position result blocks: text and binary entries.
+    Archive("jrfxblk-transforms.zip", "jrfxblk-transforms"),
 ]
 
 FIXED_TIME = (2020, 1, 2, 3, 4, 6)
