@@ -360,8 +360,8 @@ JRFxResultBlock::~JRFxResultBlock() = default;
 
 void JRFxResultBlock::ParseRootAttributes(const TiXmlElement* root)
 {
-    m_sName = BKXmlElement::GetAttributeString(root, "Name", BKString());
-    m_sDescription = BKXmlElement::GetAttributeString(root, "Description", BKString());
+    m_sName = BKXmlElement::GetAttributeString(root, "Name", BKString(u""));
+    m_sDescription = BKXmlElement::GetAttributeString(root, "Description", BKString(u""));
     m_iResultType =
         JRFxResultTypeFromName(BKXmlElement::GetAttributeString(root, "ResultType", BKString()));
     m_iResultMapping = JRFxResultMappingFromName(
