@@ -2,6 +2,9 @@
 #include "BKOJRFxBlocks.h"
 
 #include "BKOJRFxAccess.h"
+#include "BKOJRFxBlocksPositions.h"
+#include "BKOJRFxBlocksResults.h"
+#include "BKOJRFxBlocksTransformations.h"
 #include "BKOJRFxDatabase.h"
 #include "BKOXmlDocument.h"
 #include "BKOZipArchive.h"
@@ -92,8 +95,8 @@ JRFxBlockMaker g_aBlockMakers[JRFX_NUM_BLOCK_TYPES] = {
     /* JRFX_BT_INDEXED_FACE_SET            */ nullptr,
     /* JRFX_BT_ELEMENTS                    */ nullptr,
     /* JRFX_BT_GEOMETRY                    */ nullptr,
-    /* JRFX_BT_RESULT_VALUES               */ nullptr,
-    /* JRFX_BT_RESULTS                     */ nullptr,
+    /* JRFX_BT_RESULT_VALUES               */ JRFxNewResultValuesBlock,
+    /* JRFX_BT_RESULTS                     */ JRFxNewResultBlock,
     /* JRFX_BT_TEXTURE                     */ nullptr,
     /* JRFX_BT_USER                        */ nullptr,
     /* JRFX_BT_CROSS_SECTIONS              */ nullptr,
@@ -102,10 +105,10 @@ JRFxBlockMaker g_aBlockMakers[JRFX_NUM_BLOCK_TYPES] = {
     /* JRFX_BT_SET                         */ nullptr,
     /* JRFX_BT_PLOT_2D                     */ nullptr,
     /* JRFX_BT_PER_ELEMENT_PROPERTIES      */ nullptr,
-    /* JRFX_BT_TRANSFORMATION_RESULT_VALUES */ nullptr,
-    /* JRFX_BT_TRANSFORMATION_RESULTS      */ nullptr,
+    /* JRFX_BT_TRANSFORMATION_RESULT_VALUES */ JRFxMakeTransformationResultValuesBlock,
+    /* JRFX_BT_TRANSFORMATION_RESULTS      */ JRFxMakeTransformationResultsBlock,
     /* JRFX_BT_PRECOMPUTED_ITEM            */ nullptr,
-    /* JRFX_BT_POSITION_RESULT_VALUES      */ nullptr,
+    /* JRFX_BT_POSITION_RESULT_VALUES      */ JRFxMakePositionResultValuesBlock,
 };
 } // namespace
 

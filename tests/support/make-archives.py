@@ -87,6 +87,11 @@ ARCHIVES = [
     # JRFx databases: one folder with a table of contents, one nested folder without.
     Archive("jrfxdb-core.zip", "jrfxdb-core",
             first=["Models/DB2/Results/Results0002.xml"]),
+    # Result values and results blocks: text and binary values, ids, state lists.
+    Archive("jrfxblk-results.zip", "jrfxblk-results",
+            methods={"DB/ResultValues/*.dat": STORED}),
+    # Transformation result and position result blocks: text and binary entries.
+    Archive("jrfxblk-transforms.zip", "jrfxblk-transforms"),
 ]
 
 FIXED_TIME = (2020, 1, 2, 3, 4, 6)
