@@ -5,6 +5,7 @@
 #include "BKOJRFxBlocksPositions.h"
 #include "BKOJRFxBlocksResults.h"
 #include "BKOJRFxBlocksTransformations.h"
+#include "BKOJRFxBlocksNodes.h"
 #include "BKOJRFxDatabase.h"
 #include "BKOXmlDocument.h"
 #include "BKOZipArchive.h"
@@ -91,8 +92,8 @@ namespace
 // Until then the factory creates no block, and every database parse that lists a block
 // fails with its "Error create block".
 JRFxBlockMaker g_aBlockMakers[JRFX_NUM_BLOCK_TYPES] = {
-    /* JRFX_BT_NODES                       */ nullptr,
-    /* JRFX_BT_INDEXED_FACE_SET            */ nullptr,
+    /* JRFX_BT_NODES                       */ JRFxMakeNodeBlock,
+    /* JRFX_BT_INDEXED_FACE_SET            */ JRFxMakeIndexedFaceSetBlock,
     /* JRFX_BT_ELEMENTS                    */ nullptr,
     /* JRFX_BT_GEOMETRY                    */ nullptr,
     /* JRFX_BT_RESULT_VALUES               */ JRFxNewResultValuesBlock,

@@ -92,6 +92,8 @@ ARCHIVES = [
             methods={"DB/ResultValues/*.dat": STORED}),
     # Transformation result and position result blocks: text and binary entries.
     Archive("jrfxblk-transforms.zip", "jrfxblk-transforms"),
+    # JRFx node and indexed-face-set blocks: text and binary entries, node IDs, face sets.
+    Archive("jrfxblk-nodes.zip", "jrfxblk-nodes", methods={"DB/Nodes/*.dat": STORED}),
 ]
 
 FIXED_TIME = (2020, 1, 2, 3, 4, 6)
