@@ -2,6 +2,7 @@
 #include "BKOJRFxBlocks.h"
 
 #include "BKOJRFxAccess.h"
+#include "BKOJRFxBlocksElements.h"
 #include "BKOJRFxDatabase.h"
 #include "BKOXmlDocument.h"
 #include "BKOZipArchive.h"
@@ -90,7 +91,7 @@ namespace
 JRFxBlockMaker g_aBlockMakers[JRFX_NUM_BLOCK_TYPES] = {
     /* JRFX_BT_NODES                       */ nullptr,
     /* JRFX_BT_INDEXED_FACE_SET            */ nullptr,
-    /* JRFX_BT_ELEMENTS                    */ nullptr,
+    /* JRFX_BT_ELEMENTS                    */ JRFxMakeElementBlock,
     /* JRFX_BT_GEOMETRY                    */ nullptr,
     /* JRFX_BT_RESULT_VALUES               */ nullptr,
     /* JRFX_BT_RESULTS                     */ nullptr,
