@@ -87,6 +87,8 @@ ARCHIVES = [
     # JRFx databases: one folder with a table of contents, one nested folder without.
     Archive("jrfxdb-core.zip", "jrfxdb-core",
             first=["Models/DB2/Results/Results0002.xml"]),
+    # JRFx element blocks: the same groups as text and as binary entries.
+    Archive("jrfxblk-elements.zip", "jrfxblk-elements"),
 ]
 
 FIXED_TIME = (2020, 1, 2, 3, 4, 6)
