@@ -451,7 +451,9 @@ bool JRFxElementBlock::GetCombinedElementIDArray(BKIntArray& ids)
 {
     const BKString location = BK_BLOCK_LOCATION("JRFxElementBlock::GetCombinedElementIDArray()");
     const int count = GetNumElements();
-    if (count > 0 ? !ids.Alloc(count) : (ids.Free(), false))
+    if (count <= 0)
+        ids.Free();
+    else if (!ids.Alloc(count))
         return SetAllocError(location);
     for (int g = 0; g < m_apGroups.GetCount(); ++g)
         if (!ids.AddGrow(m_apGroups[g]->m_aiElementIDs))
