@@ -33,14 +33,24 @@ BKString BlockLocation(const char* function, int line)
 }
 #define BK_BLOCK_LOCATION(function) BlockLocation(function, __LINE__)
 
-// The stored 1-based node numbers become 0-based indices, in one pass. False when a value has
-// no 0-based form (INT_MIN).
+// The stored 1-based node numbers become 0-based indices, in one pass over blocks of a fixed
+// length, which the compiler turns into vector code. False when a value has no 0-based form
+// (INT_MIN).
 bool ToZeroBased(BKIntArray& values)
 {
+    constexpr int kBlock = 16;
     int* p = values.GetData();
     const int n = values.GetCount();
     int bad = 0;
-    for (int i = 0; i < n; ++i)
+    int i = 0;
+    for (; i + kBlock <= n; i += kBlock)
+        for (int k = 0; k < kBlock; ++k)
+        {
+            const int v = p[i + k];
+            bad |= v == INT_MIN;
+            p[i + k] = int(unsigned(v) - 1u);
+        }
+    for (; i < n; ++i)
     {
         const int v = p[i];
         bad |= v == INT_MIN;
@@ -134,8 +144,8 @@ bool JRFxElementBlock::ReadGroup(const TiXmlElement* element, int position, int6
                                   &countGiven);
     if (!countGiven)
         return SetError(location, kInvalidXml,
-                        u"Missing \"NumItems\" in element group %d (Element block ID %d)",
-                        position, GetID());
+                        u"Missing \"NumItems\" in element group %d (Element block ID %d)", position,
+                        GetID());
     if (numItems < 0)
         return SetError(location, kInvalidXml,
                         u"Illegal number of elements %d in element group %d (Element block ID %d)",
@@ -161,8 +171,8 @@ bool JRFxElementBlock::ReadGroup(const TiXmlElement* element, int position, int6
     int numDirections = -1;
     int numEccentricities = -1;
     const bool withSections =
-        m_iCrossSectionsID >= 0 && database->GetFileInfo(element, "ElementToCrossSectionMapping",
-                                                         &mappingName, &numMapping);
+        m_iCrossSectionsID >= 0 &&
+        database->GetFileInfo(element, "ElementToCrossSectionMapping", &mappingName, &numMapping);
     if (withSections)
     {
         for (const char* name : {"Directions", "Eccentricities"})
@@ -186,8 +196,7 @@ bool JRFxElementBlock::ReadGroup(const TiXmlElement* element, int position, int6
                                 name, count, numItems, position, GetID());
     }
 
-    if (expected > 0 &&
-        !database->ReadDataInt(fileName, &group->m_aiConnectivity, int(expected)))
+    if (expected > 0 && !database->ReadDataInt(fileName, &group->m_aiConnectivity, int(expected)))
         return PropagateError(location, database, u"Error reading element data");
     group->m_iNumElements = numItems;
     if (m_bWithID && !database->ReadDataInt(idName, &group->m_aiElementIDs, numItems))
@@ -464,7 +473,7 @@ bool JRFxElementBlock::GetCombinedElementIDArray(BKIntArray& ids)
 BKIntArray* JRFxElementBlock::GetPropertyArray(int index) const
 {
     return index >= 0 && index < m_apPropertyArrays.GetCount() ? m_apPropertyArrays[index]
-                                                                : nullptr;
+                                                               : nullptr;
 }
 
 bool JRFxElementBlock::AddPropertyArray(const BKIntArray& values)
