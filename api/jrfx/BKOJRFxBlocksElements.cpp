@@ -21,6 +21,10 @@ constexpr int kIllegalParameters = 1004;
 constexpr int kInconsistentData = 1007;
 constexpr int kFileWriteError = 1106;
 constexpr int kInvalidXml = 1256;
+constexpr int kNoData = 1006;
+// Most elements of types without nodes in one block: nothing in the entries backs their
+// count, and each costs the element set a start and a type.
+constexpr int64_t kMaxElementsWithoutNodes = int64_t(1) << 24;
 
 // The block classes report as the blocks' own source.
 BKString BlockLocation(const char* function, int line)
@@ -107,10 +111,11 @@ bool JRFxElementBlock::ReadBlock()
 
     int64_t elements = 0;
     int64_t connectivity = 0;
+    int64_t withoutNodes = 0;
     int position = 0;
     for (const TiXmlElement* group = BKXmlElement::FirstChildElement(root, "ElementGroup"); group;
          group = BKXmlElement::NextSiblingElement(group, "ElementGroup"))
-        if (!ReadGroup(group, ++position, elements, connectivity))
+        if (!ReadGroup(group, ++position, elements, connectivity, withoutNodes))
             return false;
     for (const TiXmlElement* properties = BKXmlElement::FirstChildElement(root, "Properties");
          properties; properties = BKXmlElement::NextSiblingElement(properties, "Properties"))
@@ -121,7 +126,7 @@ bool JRFxElementBlock::ReadBlock()
 }
 
 bool JRFxElementBlock::ReadGroup(const TiXmlElement* element, int position, int64_t& elements,
-                                 int64_t& connectivity)
+                                 int64_t& connectivity, int64_t& withoutNodes)
 {
     const BKString location = BK_BLOCK_LOCATION("JRFxElementBlock::ReadBlock()");
     JRFxDatabase* database = GetDatabase();
@@ -157,6 +162,12 @@ bool JRFxElementBlock::ReadGroup(const TiXmlElement* element, int position, int6
                         u"Element group %d holds more elements or node references than the "
                         u"block can count (Element block ID %d)",
                         position, GetID());
+    const int64_t nodeless = group->GetNumNodesPerElement() > 0 ? 0 : numItems;
+    if (withoutNodes + nodeless > kMaxElementsWithoutNodes)
+        return SetError(location, kInvalidXml,
+                        u"Element group %d brings the elements without node references beyond %d "
+                        u"(Element block ID %d)",
+                        position, int(kMaxElementsWithoutNodes), GetID());
     if (m_bWithID && BKXmlName(idName).IsBlank())
         return SetError(location, kInvalidXml,
                         u"Missing \"IDs\" in element group %d of a block with element IDs "
@@ -215,6 +226,7 @@ bool JRFxElementBlock::ReadGroup(const TiXmlElement* element, int position, int6
     group.release();
     elements += numItems;
     connectivity += expected;
+    withoutNodes += nodeless;
     return true;
 }
 
@@ -504,6 +516,11 @@ JRFxElementGroup* JRFxElementBlock::AddElementGroup(int elementType, int numElem
 BKDataFEMElements* JRFxElementBlock::GetFEMElements()
 {
     const BKString location = BK_BLOCK_LOCATION("JRFxElementBlock::GetFEMElements()");
+    if (!IsDataRead() && m_apGroups.GetCount() == 0)
+    {
+        SetError(location, kNoData, u"Element block ID %d is not read", GetID());
+        return nullptr;
+    }
     int64_t totalElements = 0;
     int64_t totalConnectivity = 0;
     GetTotals(totalElements, totalConnectivity);

@@ -313,11 +313,19 @@ TEST(JRFxElementBlockRead, RefusesBadGroupsWithCodeAndText)
          "Element group 1 holds more elements or node references than the block can count "
          "(Element block ID 1)"},
         {"block sum beyond an int",
-         Document("", Group("Unknown", Reference("File", "u", "2000000000")) +
-                          Group("Unknown", Reference("File", "u", "2000000000"))),
+         Document("", Group("Unknown", Reference("File", "u", "16777216")) +
+                          Group("Point", Reference("File", "p", "2147483000"))),
          {},
          1256,
          "Element group 2 holds more elements or node references than the block can count "
+         "(Element block ID 1)"},
+        // Nothing backs the count of elements without node references.
+        {"elements without nodes beyond the limit",
+         Document("", Group("Unknown", Reference("File", "u", "10000000")) +
+                          Group("NULL", Reference("File", "u", "10000000"))),
+         {},
+         1256,
+         "Element group 2 brings the elements without node references beyond 16777216 "
          "(Element block ID 1)"},
         {"WithID and a group without IDs",
          Document("WithID=\"true\"",
@@ -505,9 +513,13 @@ TEST(JRFxElementBlockGroups, ElementSetRefusesGroupsWithoutTheirData)
         EXPECT_EQ(block.GetFEMElements(), nullptr);
         EXPECT_EQ(ErrorCode(block), 1007);
     }
-    // Without groups: an empty element set.
-    JRFxElementBlock empty(nullptr, 1);
-    std::unique_ptr<BKDataFEMElements> elements(empty.GetFEMElements());
+    // An unread block has nothing to give; a read one without groups an empty element set.
+    JRFxElementBlock unread(nullptr, 1);
+    EXPECT_EQ(unread.GetFEMElements(), nullptr);
+    EXPECT_EQ(ErrorCode(unread), 1006);
+    MadeBlock made(Document("", ""), {});
+    ASSERT_TRUE(made.block.ReadBlock()) << ErrorText(made.block);
+    std::unique_ptr<BKDataFEMElements> elements(made.block.GetFEMElements());
     ASSERT_NE(elements, nullptr);
     EXPECT_EQ(elements->GetNumElements(), 0);
 }
