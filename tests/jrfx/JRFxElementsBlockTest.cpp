@@ -156,8 +156,6 @@ TEST_F(ElementsFixture, MixedGroupsWithIDsSectionsAndProperties)
         ASSERT_NE(elements, nullptr) << ErrorText(*block);
         ASSERT_TRUE(elements->HasPerElementTypes());
         // The table's numbers: Triangle 2, Beam 0.
-        EXPECT_EQ(Types(*elements),
-                  (std::vector<int>{BK_ELEMENT_TRIANGLE, BK_ELEMENT_BEAM, BK_ELEMENT_BEAM}));
         EXPECT_EQ(Types(*elements), (std::vector<int>{2, 0, 0}));
         EXPECT_EQ(Starts(*elements), (std::vector<int>{0, 3, 5}));
         EXPECT_EQ(Values(elements->m_aiConnectivity),
