@@ -6,6 +6,7 @@
 #include "BKOJRFxBlocksResults.h"
 #include "BKOJRFxBlocksTransformations.h"
 #include "BKOJRFxBlocksNodes.h"
+#include "BKOJRFxBlocksElements.h"
 #include "BKOJRFxDatabase.h"
 #include "BKOXmlDocument.h"
 #include "BKOZipArchive.h"
@@ -95,6 +96,9 @@ JRFxBlockMaker g_aBlockMakers[JRFX_NUM_BLOCK_TYPES] = {
     /* JRFX_BT_NODES                       */ JRFxMakeNodeBlock,
     /* JRFX_BT_INDEXED_FACE_SET            */ JRFxMakeIndexedFaceSetBlock,
     /* JRFX_BT_ELEMENTS                    */ nullptr,
+    /* JRFX_BT_NODES                       */ nullptr,
+    /* JRFX_BT_INDEXED_FACE_SET            */ nullptr,
+    /* JRFX_BT_ELEMENTS                    */ JRFxMakeElementBlock,
     /* JRFX_BT_GEOMETRY                    */ nullptr,
     /* JRFX_BT_RESULT_VALUES               */ JRFxNewResultValuesBlock,
     /* JRFX_BT_RESULTS                     */ JRFxNewResultBlock,

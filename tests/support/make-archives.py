@@ -94,6 +94,8 @@ ARCHIVES = [
     Archive("jrfxblk-transforms.zip", "jrfxblk-transforms"),
     # JRFx node and indexed-face-set blocks: text and binary entries, node IDs, face sets.
     Archive("jrfxblk-nodes.zip", "jrfxblk-nodes", methods={"DB/Nodes/*.dat": STORED}),
+    # JRFx element blocks: the same groups as text and as binary entries.
+    Archive("jrfxblk-elements.zip", "jrfxblk-elements"),
 ]
 
 FIXED_TIME = (2020, 1, 2, 3, 4, 6)
