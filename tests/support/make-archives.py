@@ -87,6 +87,8 @@ ARCHIVES = [
     # JRFx databases: one folder with a table of contents, one nested folder without.
     Archive("jrfxdb-core.zip", "jrfxdb-core",
             first=["Models/DB2/Results/Results0002.xml"]),
+    # JRFx geometry, state info and set blocks: one database with a table of contents.
+    Archive("jrfxblk-geometry.zip", "jrfxblk-geometry"),
 ]
 
 FIXED_TIME = (2020, 1, 2, 3, 4, 6)
