@@ -7,6 +7,9 @@
 #include "BKOJRFxBlocksTransformations.h"
 #include "BKOJRFxBlocksNodes.h"
 #include "BKOJRFxBlocksElements.h"
+#include "BKOJRFxBlocksGeometry.h"
+#include "BKOJRFxBlocksSet.h"
+#include "BKOJRFxBlocksStateInfo.h"
 #include "BKOJRFxDatabase.h"
 #include "BKOXmlDocument.h"
 #include "BKOZipArchive.h"
@@ -102,12 +105,16 @@ JRFxBlockMaker g_aBlockMakers[JRFX_NUM_BLOCK_TYPES] = {
     /* JRFX_BT_GEOMETRY                    */ nullptr,
     /* JRFX_BT_RESULT_VALUES               */ JRFxNewResultValuesBlock,
     /* JRFX_BT_RESULTS                     */ JRFxNewResultBlock,
+    /* JRFX_BT_ELEMENTS                    */ nullptr,
+    /* JRFX_BT_GEOMETRY                    */ JRFxMakeGeometryBlock,
+    /* JRFX_BT_RESULT_VALUES               */ nullptr,
+    /* JRFX_BT_RESULTS                     */ nullptr,
     /* JRFX_BT_TEXTURE                     */ nullptr,
     /* JRFX_BT_USER                        */ nullptr,
     /* JRFX_BT_CROSS_SECTIONS              */ nullptr,
     /* JRFX_BT_DIRECTIONS                  */ nullptr,
-    /* JRFX_BT_STATE_INFO                  */ nullptr,
-    /* JRFX_BT_SET                         */ nullptr,
+    /* JRFX_BT_STATE_INFO                  */ JRFxMakeStateInfoBlock,
+    /* JRFX_BT_SET                         */ JRFxMakeSetBlock,
     /* JRFX_BT_PLOT_2D                     */ nullptr,
     /* JRFX_BT_PER_ELEMENT_PROPERTIES      */ nullptr,
     /* JRFX_BT_TRANSFORMATION_RESULT_VALUES */ JRFxMakeTransformationResultValuesBlock,
