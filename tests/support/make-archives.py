@@ -87,6 +87,8 @@ ARCHIVES = [
     # JRFx databases: one folder with a table of contents, one nested folder without.
     Archive("jrfxdb-core.zip", "jrfxdb-core",
             first=["Models/DB2/Results/Results0002.xml"]),
+    # JRFx cross-sections, 2D plot data and precomputed item blocks in one listed folder.
+    Archive("jrfxblk-plots.zip", "jrfxblk-plots"),
 ]
 
 FIXED_TIME = (2020, 1, 2, 3, 4, 6)
