@@ -5,6 +5,7 @@
 #include "BKOJRFxBlocksCrossSections.h"
 #include "BKOJRFxBlocksPlot.h"
 #include "BKOJRFxBlocksPrecomputed.h"
+#include "BKOJRFxBlocksResults.h"
 #include "BKOJRFxDatabase.h"
 #include "BKOXmlDocument.h"
 #include "BKOZipArchive.h"
@@ -95,8 +96,8 @@ JRFxBlockMaker g_aBlockMakers[JRFX_NUM_BLOCK_TYPES] = {
     /* JRFX_BT_INDEXED_FACE_SET            */ nullptr,
     /* JRFX_BT_ELEMENTS                    */ nullptr,
     /* JRFX_BT_GEOMETRY                    */ nullptr,
-    /* JRFX_BT_RESULT_VALUES               */ nullptr,
-    /* JRFX_BT_RESULTS                     */ nullptr,
+    /* JRFX_BT_RESULT_VALUES               */ JRFxNewResultValuesBlock,
+    /* JRFX_BT_RESULTS                     */ JRFxNewResultBlock,
     /* JRFX_BT_TEXTURE                     */ nullptr,
     /* JRFX_BT_USER                        */ nullptr,
     /* JRFX_BT_CROSS_SECTIONS              */ JRFxMakeCrossSectionsBlock,
