@@ -101,6 +101,38 @@ TEST(JRFxCrossSectionsRead, ParametersFollowTheFirstAttributeWhateverItsName)
     EXPECT_EQ(DescribeAll(*block), expected);
 }
 
+TEST(JRFxCrossSectionsRead, ParameterValuesAreNumbersOrUndefined)
+{
+    const struct
+    {
+        const char* text;
+        float value;
+    } cases[] = {
+        {"1.5", 1.5f},
+        {" -2 ", -2.0f},
+        {"3e2", 300.0f},
+        {"Undefined", BK_UNDEFINED_FLOAT},
+        {"abc", BK_UNDEFINED_FLOAT},
+        {"1.5x", BK_UNDEFINED_FLOAT},
+        {"", BK_UNDEFINED_FLOAT},
+        {"nan", BK_UNDEFINED_FLOAT},
+        {"1e39", BK_UNDEFINED_FLOAT},
+        {"3.0e38", BK_UNDEFINED_FLOAT},
+        {"2.9e38", 2.9e38f},
+    };
+    for (const auto& c : cases)
+    {
+        BKXmlElement element("CrossSection");
+        element.SetAttribute("Type", "BAR");
+        element.SetAttribute("Height", c.text);
+        JRFxCrossSection section;
+        ASSERT_TRUE(JRFxCrossSectionsBlock::ReadParameters(section, &element));
+        ASSERT_EQ(section.m_aParameterValues.GetCount(), 1) << c.text;
+        EXPECT_EQ(section.m_aParameterValues[0], c.value) << c.text;
+        EXPECT_EQ(U8(section.m_aParameterNames[0]), "Height");
+    }
+}
+
 TEST(JRFxCrossSectionsRead, ABadFrameIsInvalidXmlWithTheRootErrorAsCause)
 {
     const struct
