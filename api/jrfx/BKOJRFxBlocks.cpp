@@ -3,6 +3,9 @@
 
 #include "BKOJRFxAccess.h"
 #include "BKOJRFxBlocksPositions.h"
+#include "BKOJRFxBlocksCrossSections.h"
+#include "BKOJRFxBlocksPlot.h"
+#include "BKOJRFxBlocksPrecomputed.h"
 #include "BKOJRFxBlocksResults.h"
 #include "BKOJRFxBlocksTransformations.h"
 #include "BKOJRFxBlocksNodes.h"
@@ -111,7 +114,7 @@ JRFxBlockMaker g_aBlockMakers[JRFX_NUM_BLOCK_TYPES] = {
     /* JRFX_BT_RESULTS                     */ nullptr,
     /* JRFX_BT_TEXTURE                     */ nullptr,
     /* JRFX_BT_USER                        */ nullptr,
-    /* JRFX_BT_CROSS_SECTIONS              */ nullptr,
+    /* JRFX_BT_CROSS_SECTIONS              */ JRFxMakeCrossSectionsBlock,
     /* JRFX_BT_DIRECTIONS                  */ nullptr,
     /* JRFX_BT_STATE_INFO                  */ JRFxMakeStateInfoBlock,
     /* JRFX_BT_SET                         */ JRFxMakeSetBlock,
@@ -121,6 +124,14 @@ JRFxBlockMaker g_aBlockMakers[JRFX_NUM_BLOCK_TYPES] = {
     /* JRFX_BT_TRANSFORMATION_RESULTS      */ JRFxMakeTransformationResultsBlock,
     /* JRFX_BT_PRECOMPUTED_ITEM            */ nullptr,
     /* JRFX_BT_POSITION_RESULT_VALUES      */ JRFxMakePositionResultValuesBlock,
+    /* JRFX_BT_STATE_INFO                  */ nullptr,
+    /* JRFX_BT_SET                         */ nullptr,
+    /* JRFX_BT_PLOT_2D                     */ JRFxMake2DPlotDataBlock,
+    /* JRFX_BT_PER_ELEMENT_PROPERTIES      */ nullptr,
+    /* JRFX_BT_TRANSFORMATION_RESULT_VALUES */ nullptr,
+    /* JRFX_BT_TRANSFORMATION_RESULTS      */ nullptr,
+    /* JRFX_BT_PRECOMPUTED_ITEM            */ JRFxMakePrecomputedItemBlock,
+    /* JRFX_BT_POSITION_RESULT_VALUES      */ nullptr,
 };
 } // namespace
 
