@@ -2,17 +2,17 @@
 #include "BKOJRFxBlocks.h"
 
 #include "BKOJRFxAccess.h"
-#include "BKOJRFxBlocksPositions.h"
 #include "BKOJRFxBlocksCrossSections.h"
-#include "BKOJRFxBlocksPlot.h"
-#include "BKOJRFxBlocksPrecomputed.h"
-#include "BKOJRFxBlocksResults.h"
-#include "BKOJRFxBlocksTransformations.h"
-#include "BKOJRFxBlocksNodes.h"
 #include "BKOJRFxBlocksElements.h"
 #include "BKOJRFxBlocksGeometry.h"
+#include "BKOJRFxBlocksNodes.h"
+#include "BKOJRFxBlocksPlot.h"
+#include "BKOJRFxBlocksPositions.h"
+#include "BKOJRFxBlocksPrecomputed.h"
+#include "BKOJRFxBlocksResults.h"
 #include "BKOJRFxBlocksSet.h"
 #include "BKOJRFxBlocksStateInfo.h"
+#include "BKOJRFxBlocksTransformations.h"
 #include "BKOJRFxDatabase.h"
 #include "BKOXmlDocument.h"
 #include "BKOZipArchive.h"
@@ -92,46 +92,28 @@ bool JRFxBlock::WriteBlockXml(const BKXmlDocument& document)
 
 namespace
 {
-// The block class of each type id. A type whose class is not built yet, and the four
-// names without a class ("Texture", "User", "Directions", "PerElementProperties"), have no
-// maker; adding a block class is filling its row, with a function that
-// news the class with std::nothrow.
-// Until then the factory creates no block, and every database parse that lists a block
-// fails with its "Error create block".
+// The block class of each type id: a function that news the class with std::nothrow. The
+// four names without a class ("Texture", "User", "Directions", "PerElementProperties") have
+// no maker, so a database that lists one fails with its "Error create block".
 JRFxBlockMaker g_aBlockMakers[JRFX_NUM_BLOCK_TYPES] = {
-    /* JRFX_BT_NODES                       */ JRFxMakeNodeBlock,
-    /* JRFX_BT_INDEXED_FACE_SET            */ JRFxMakeIndexedFaceSetBlock,
-    /* JRFX_BT_ELEMENTS                    */ nullptr,
-    /* JRFX_BT_NODES                       */ nullptr,
-    /* JRFX_BT_INDEXED_FACE_SET            */ nullptr,
-    /* JRFX_BT_ELEMENTS                    */ JRFxMakeElementBlock,
-    /* JRFX_BT_GEOMETRY                    */ nullptr,
-    /* JRFX_BT_RESULT_VALUES               */ JRFxNewResultValuesBlock,
-    /* JRFX_BT_RESULTS                     */ JRFxNewResultBlock,
-    /* JRFX_BT_ELEMENTS                    */ nullptr,
-    /* JRFX_BT_GEOMETRY                    */ JRFxMakeGeometryBlock,
-    /* JRFX_BT_RESULT_VALUES               */ nullptr,
-    /* JRFX_BT_RESULTS                     */ nullptr,
-    /* JRFX_BT_TEXTURE                     */ nullptr,
-    /* JRFX_BT_USER                        */ nullptr,
-    /* JRFX_BT_CROSS_SECTIONS              */ JRFxMakeCrossSectionsBlock,
-    /* JRFX_BT_DIRECTIONS                  */ nullptr,
-    /* JRFX_BT_STATE_INFO                  */ JRFxMakeStateInfoBlock,
-    /* JRFX_BT_SET                         */ JRFxMakeSetBlock,
-    /* JRFX_BT_PLOT_2D                     */ nullptr,
-    /* JRFX_BT_PER_ELEMENT_PROPERTIES      */ nullptr,
+    /* JRFX_BT_NODES                        */ JRFxMakeNodeBlock,
+    /* JRFX_BT_INDEXED_FACE_SET             */ JRFxMakeIndexedFaceSetBlock,
+    /* JRFX_BT_ELEMENTS                     */ JRFxMakeElementBlock,
+    /* JRFX_BT_GEOMETRY                     */ JRFxMakeGeometryBlock,
+    /* JRFX_BT_RESULT_VALUES                */ JRFxMakeResultValuesBlock,
+    /* JRFX_BT_RESULTS                      */ JRFxMakeResultBlock,
+    /* JRFX_BT_TEXTURE                      */ nullptr,
+    /* JRFX_BT_USER                         */ nullptr,
+    /* JRFX_BT_CROSS_SECTIONS               */ JRFxMakeCrossSectionsBlock,
+    /* JRFX_BT_DIRECTIONS                   */ nullptr,
+    /* JRFX_BT_STATE_INFO                   */ JRFxMakeStateInfoBlock,
+    /* JRFX_BT_SET                          */ JRFxMakeSetBlock,
+    /* JRFX_BT_PLOT_2D                      */ JRFxMake2DPlotDataBlock,
+    /* JRFX_BT_PER_ELEMENT_PROPERTIES       */ nullptr,
     /* JRFX_BT_TRANSFORMATION_RESULT_VALUES */ JRFxMakeTransformationResultValuesBlock,
-    /* JRFX_BT_TRANSFORMATION_RESULTS      */ JRFxMakeTransformationResultsBlock,
-    /* JRFX_BT_PRECOMPUTED_ITEM            */ nullptr,
-    /* JRFX_BT_POSITION_RESULT_VALUES      */ JRFxMakePositionResultValuesBlock,
-    /* JRFX_BT_STATE_INFO                  */ nullptr,
-    /* JRFX_BT_SET                         */ nullptr,
-    /* JRFX_BT_PLOT_2D                     */ JRFxMake2DPlotDataBlock,
-    /* JRFX_BT_PER_ELEMENT_PROPERTIES      */ nullptr,
-    /* JRFX_BT_TRANSFORMATION_RESULT_VALUES */ nullptr,
-    /* JRFX_BT_TRANSFORMATION_RESULTS      */ nullptr,
-    /* JRFX_BT_PRECOMPUTED_ITEM            */ JRFxMakePrecomputedItemBlock,
-    /* JRFX_BT_POSITION_RESULT_VALUES      */ nullptr,
+    /* JRFX_BT_TRANSFORMATION_RESULTS       */ JRFxMakeTransformationResultsBlock,
+    /* JRFX_BT_PRECOMPUTED_ITEM             */ JRFxMakePrecomputedItemBlock,
+    /* JRFX_BT_POSITION_RESULT_VALUES       */ JRFxMakePositionResultValuesBlock,
 };
 } // namespace
 

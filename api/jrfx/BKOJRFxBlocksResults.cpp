@@ -474,12 +474,12 @@ bool JRFxResultBlock::AddStateResult(JRFxStateResult* stateResult)
     return stateResult && m_apStateResults.Add(stateResult);
 }
 
-JRFxBlock* JRFxNewResultValuesBlock(JRFxDatabase* database, int id)
+JRFxBlock* JRFxMakeResultValuesBlock(JRFxDatabase* database, int id)
 {
     return new (std::nothrow) JRFxResultValuesBlock(database, id);
 }
 
-JRFxBlock* JRFxNewResultBlock(JRFxDatabase* database, int id)
+JRFxBlock* JRFxMakeResultBlock(JRFxDatabase* database, int id)
 {
     return new (std::nothrow) JRFxResultBlock(database, id);
 }

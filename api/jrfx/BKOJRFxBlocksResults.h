@@ -181,5 +181,5 @@ private:
 };
 
 // Factory makers (new with std::nothrow).
-JRFxBlock* JRFxNewResultValuesBlock(JRFxDatabase* database, int id);
-JRFxBlock* JRFxNewResultBlock(JRFxDatabase* database, int id);
+JRFxBlock* JRFxMakeResultValuesBlock(JRFxDatabase* database, int id);
+JRFxBlock* JRFxMakeResultBlock(JRFxDatabase* database, int id);
