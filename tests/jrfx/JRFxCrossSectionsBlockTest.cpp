@@ -15,7 +15,7 @@
 using kavtest::FloatText;
 using kavtest::PlotsFolder;
 using kavtest::U8;
-using kavtest::WrittenFolder;
+using kavtest::PlotsWrittenFolder;
 
 namespace
 {
@@ -186,7 +186,7 @@ TEST(JRFxCrossSectionsWrite, WrittenSectionsReadBackInBothDataModes)
 {
     for (bool text : {false, true})
     {
-        WrittenFolder folder(
+        PlotsWrittenFolder folder(
             "jrfxblk-cs", text,
             [](JRFxDatabase& database)
             {

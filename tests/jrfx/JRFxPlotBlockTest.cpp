@@ -19,7 +19,7 @@ using kavtest::FloatText;
 using kavtest::JRFxEntry;
 using kavtest::PlotsFolder;
 using kavtest::U8;
-using kavtest::WrittenFolder;
+using kavtest::PlotsWrittenFolder;
 
 namespace
 {
@@ -187,7 +187,7 @@ TEST(JRFxPlotWrite, WrittenPlotsReadBackInBothDataModes)
 {
     for (bool text : {false, true})
     {
-        WrittenFolder folder(
+        PlotsWrittenFolder folder(
             "jrfxblk-plot", text,
             [](JRFxDatabase& database)
             {
@@ -221,7 +221,7 @@ TEST(JRFxPlotWrite, WrittenPlotsReadBackInBothDataModes)
 
 TEST(JRFxPlotWrite, AVariableWithoutValuesIsRefusedBeforeAnythingIsWritten)
 {
-    WrittenFolder folder("jrfxblk-plot-refused", true,
+    PlotsWrittenFolder folder("jrfxblk-plot-refused", true,
                          [](JRFxDatabase& database)
                          {
                              JRFx2DPlotDataBlock block(&database, 1);

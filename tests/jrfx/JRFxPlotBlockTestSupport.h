@@ -90,10 +90,10 @@ inline PlotsFolder PlotsFolder::One(int type, int id, const std::string& root,
 // Writes blocks into database "DB1" (ID 1) of a new archive, with the table of contents
 // stored, in the text or the binary data mode; then opens the archive and parses the
 // folder again.
-class WrittenFolder
+class PlotsWrittenFolder
 {
 public:
-    WrittenFolder(const std::string& name, bool textMode,
+    PlotsWrittenFolder(const std::string& name, bool textMode,
                   const std::function<void(JRFxDatabase&)>& write)
         : m_sPath(SandboxDir() + "/work/" + name + (textMode ? "-text.zip" : "-binary.zip"))
     {

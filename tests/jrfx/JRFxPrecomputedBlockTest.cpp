@@ -13,7 +13,7 @@
 
 using kavtest::PlotsFolder;
 using kavtest::U8;
-using kavtest::WrittenFolder;
+using kavtest::PlotsWrittenFolder;
 
 namespace
 {
@@ -251,7 +251,7 @@ TEST(JRFxPrecomputedWrite, GoldenOutputAndRoundTripsInBothDataModes)
     ASSERT_FALSE(golden.empty());
     for (bool text : {false, true})
     {
-        WrittenFolder folder("jrfxblk-precomputed", text,
+        PlotsWrittenFolder folder("jrfxblk-precomputed", text,
                              [](JRFxDatabase& database)
                              {
                                  AddCutPlane(database);
