@@ -21,6 +21,11 @@
 
 #include <new>
 
+BKString JRFxBlocksLocation(const char* function, int line)
+{
+    return BKMakeLocation(__FILE__, function, line);
+}
+
 JRFxBlock::JRFxBlock(JRFxDatabase* database, int id)
     : m_iID(id), m_iType(JRFX_INVALID_BLOCK_TYPE), m_pDatabase(database)
 {

@@ -71,6 +71,11 @@ private:
     bool m_bMetaDataRead = false;
 };
 
+// The error location of a block operation: it names the block family's source,
+// BKOJRFxBlocks.cpp, whichever of the family's files holds the operation.
+BKString JRFxBlocksLocation(const char* function, int line);
+#define BK_JRFX_BLOCKS_LOCATION(function) JRFxBlocksLocation(function, __LINE__)
+
 // A new block of the class of the type (reference count 0), or null: for types without a
 // class, ids outside 0 to 17 and a failed allocation. Nothing is recorded on null.
 JRFxBlock* JRFxBlockFactory(int type, JRFxDatabase* database, int id);

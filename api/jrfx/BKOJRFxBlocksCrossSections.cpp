@@ -11,7 +11,6 @@
 #include <cmath>
 #include <cstring>
 #include <new>
-#include <string>
 
 namespace
 {
@@ -20,17 +19,6 @@ constexpr int kFileWriteError = 1106;
 constexpr int kInvalidXml = 1256;
 // Values above this are undefined.
 constexpr float kUndefinedLimit = 2.99e38f;
-
-// The block classes report as the block family's source.
-BKString BlocksLocation(const char* function, int line)
-{
-    std::string file = __FILE__;
-    const size_t slash = file.find_last_of('/');
-    file.replace(slash == std::string::npos ? 0 : slash + 1, std::string::npos,
-                 "BKOJRFxBlocks.cpp");
-    return BKMakeLocation(file.c_str(), function, line);
-}
-#define BK_BLOCKS_LOCATION(function) BlocksLocation(function, __LINE__)
 
 // The shape names by code.
 const char16_t* const kShapeNames[] = {
@@ -144,7 +132,7 @@ bool JRFxCrossSectionsBlock::ReadBlock()
 {
     if (IsDataRead())
         return true;
-    const BKString location = BK_BLOCKS_LOCATION("JRFxCrossSectionsBlock::ReadBlock()");
+    const BKString location = BK_JRFX_BLOCKS_LOCATION("JRFxCrossSectionsBlock::ReadBlock()");
     // What a failed read left goes first.
     m_apSections.DeleteItemsFrom(0, -1);
     JRFxXmlDocument document(false);
@@ -171,7 +159,7 @@ bool JRFxCrossSectionsBlock::ReadBlock()
 
 bool JRFxCrossSectionsBlock::WriteBlock()
 {
-    const BKString location = BK_BLOCKS_LOCATION("JRFxCrossSectionsBlock::WriteBlock()");
+    const BKString location = BK_JRFX_BLOCKS_LOCATION("JRFxCrossSectionsBlock::WriteBlock()");
     JRFxXmlDocument document(true);
     TiXmlElement* root = CreateRootElement(document);
     if (!root)

@@ -14,7 +14,6 @@
 #include <cstring>
 #include <memory>
 #include <new>
-#include <string>
 #include <utility>
 
 namespace
@@ -27,17 +26,6 @@ constexpr int kNoData = 1006;
 // Most elements of types without nodes in one block: nothing in the entries backs their
 // count, and each costs the element set a start and a type.
 constexpr int64_t kMaxElementsWithoutNodes = int64_t(1) << 24;
-
-// The block classes report as the blocks' own source.
-BKString BlockLocation(const char* function, int line)
-{
-    std::string file = __FILE__;
-    const size_t slash = file.find_last_of('/');
-    file.replace(slash == std::string::npos ? 0 : slash + 1, std::string::npos,
-                 "BKOJRFxBlocks.cpp");
-    return BKMakeLocation(file.c_str(), function, line);
-}
-#define BK_BLOCK_LOCATION(function) BlockLocation(function, __LINE__)
 
 // The stored 1-based node numbers become 0-based indices, in one pass over blocks of a fixed
 // length, which the compiler turns into vector code. False when a value has no 0-based form
@@ -113,7 +101,7 @@ bool JRFxElementBlock::ReadBlock()
 {
     if (IsDataRead())
         return true;
-    const BKString location = BK_BLOCK_LOCATION("JRFxElementBlock::ReadBlock()");
+    const BKString location = BK_JRFX_BLOCKS_LOCATION("JRFxElementBlock::ReadBlock()");
     // What a failed read left behind goes first, so that groups are never read twice.
     FreeBlock();
     JRFxXmlDocument document(false);
@@ -145,7 +133,7 @@ bool JRFxElementBlock::ReadBlock()
 bool JRFxElementBlock::ReadGroup(const TiXmlElement* element, int position, int64_t& elements,
                                  int64_t& connectivity, int64_t& withoutNodes)
 {
-    const BKString location = BK_BLOCK_LOCATION("JRFxElementBlock::ReadBlock()");
+    const BKString location = BK_JRFX_BLOCKS_LOCATION("JRFxElementBlock::ReadBlock()");
     JRFxDatabase* database = GetDatabase();
     const BKString typeName = BKXmlElement::GetAttributeString(element, "Type", BKString());
     std::unique_ptr<JRFxElementGroup> group(new (std::nothrow) JRFxElementGroup);
@@ -249,7 +237,7 @@ bool JRFxElementBlock::ReadGroup(const TiXmlElement* element, int position, int6
 
 bool JRFxElementBlock::ReadProperties(const TiXmlElement* element)
 {
-    const BKString location = BK_BLOCK_LOCATION("JRFxElementBlock::ReadBlock()");
+    const BKString location = BK_JRFX_BLOCKS_LOCATION("JRFxElementBlock::ReadBlock()");
     JRFxDatabase* database = GetDatabase();
     BKString fileName;
     int numItems = -1;
@@ -265,7 +253,7 @@ bool JRFxElementBlock::ReadProperties(const TiXmlElement* element)
 
 bool JRFxElementBlock::WriteBlock()
 {
-    const BKString location = BK_BLOCK_LOCATION("JRFxElementBlock::WriteBlock()");
+    const BKString location = BK_JRFX_BLOCKS_LOCATION("JRFxElementBlock::WriteBlock()");
     JRFxDatabase* database = GetDatabase();
     if (!database)
         return SetError(location, kIllegalParameters, u"Block without database");
@@ -308,7 +296,7 @@ bool JRFxElementBlock::WriteBlock()
 bool JRFxElementBlock::WriteGroup(TiXmlElement* root, const BKString& base,
                                   const JRFxElementGroup& group, int position)
 {
-    const BKString location = BK_BLOCK_LOCATION("JRFxElementBlock::WriteBlock()");
+    const BKString location = BK_JRFX_BLOCKS_LOCATION("JRFxElementBlock::WriteBlock()");
     JRFxDatabase* database = GetDatabase();
     // A group that the reader would refuse is not written.
     const int count = group.m_iNumElements;
@@ -453,7 +441,7 @@ int JRFxElementBlock::GetNumElements()
             elements += count;
         if (count == INT_MAX || !FitsInt(elements))
         {
-            SetError(BK_BLOCK_LOCATION("JRFxElementBlock::GetNumElements()"), kInvalidXml,
+            SetError(BK_JRFX_BLOCKS_LOCATION("JRFxElementBlock::GetNumElements()"), kInvalidXml,
                      u"The element groups hold more elements than the block can count "
                      u"(Element block ID %d)",
                      GetID());
@@ -487,7 +475,8 @@ int JRFxElementBlock::GetElementIndex(int elementID) const
 
 bool JRFxElementBlock::GetCombinedElementIDArray(BKIntArray& ids)
 {
-    const BKString location = BK_BLOCK_LOCATION("JRFxElementBlock::GetCombinedElementIDArray()");
+    const BKString location =
+        BK_JRFX_BLOCKS_LOCATION("JRFxElementBlock::GetCombinedElementIDArray()");
     const int count = GetNumElements();
     if (count <= 0)
         ids.Free();
@@ -532,7 +521,7 @@ JRFxElementGroup* JRFxElementBlock::AddElementGroup(int elementType, int numElem
 
 BKDataFEMElements* JRFxElementBlock::GetFEMElements()
 {
-    const BKString location = BK_BLOCK_LOCATION("JRFxElementBlock::GetFEMElements()");
+    const BKString location = BK_JRFX_BLOCKS_LOCATION("JRFxElementBlock::GetFEMElements()");
     if (!IsDataRead() && m_apGroups.GetCount() == 0)
     {
         SetError(location, kNoData, u"Element block ID %d is not read", GetID());

@@ -9,20 +9,9 @@
 #include <cstring>
 #include <memory>
 #include <new>
-#include <string>
 
 namespace
 {
-// The block classes report as the block family's source file.
-BKString BlockLocation(const char* function, int line)
-{
-    std::string file = __FILE__;
-    const size_t slash = file.find_last_of('/');
-    file.replace(slash == std::string::npos ? 0 : slash + 1, std::string::npos,
-                 "BKOJRFxBlocks.cpp");
-    return BKMakeLocation(file.c_str(), function, line);
-}
-#define BK_BLOCK_LOCATION(function) BlockLocation(function, __LINE__)
 
 constexpr const char* kAPIGeometryIDs = "KavrioAPIGeometryIDs";
 } // namespace
@@ -86,7 +75,7 @@ JRFxGeometryState* JRFxGeometryBlock::AddGeometryState()
 
 bool JRFxGeometryBlock::ReadBlock()
 {
-    const BKString location = BK_BLOCK_LOCATION("JRFxGeometryBlock::ReadBlock()");
+    const BKString location = BK_JRFX_BLOCKS_LOCATION("JRFxGeometryBlock::ReadBlock()");
     if (IsDataRead())
         return true;
     DeleteStates();
@@ -137,7 +126,7 @@ bool JRFxGeometryBlock::ReadBlock()
 
 bool JRFxGeometryBlock::WriteBlock()
 {
-    const BKString location = BK_BLOCK_LOCATION("JRFxGeometryBlock::WriteBlock()");
+    const BKString location = BK_JRFX_BLOCKS_LOCATION("JRFxGeometryBlock::WriteBlock()");
     JRFxXmlDocument document(true);
     TiXmlElement* root = CreateRootElement(document);
     if (!root)

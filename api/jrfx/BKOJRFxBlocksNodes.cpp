@@ -59,7 +59,7 @@ bool JRFxNodeBlock::ReadBlock()
 {
     if (IsDataRead())
         return true;
-    const BKString location = BK_LOCATION("JRFxNodeBlock::ReadBlock()");
+    const BKString location = BK_JRFX_BLOCKS_LOCATION("JRFxNodeBlock::ReadBlock()");
     JRFxXmlDocument document(false);
     const TiXmlElement* root = GetRootElement(document);
     if (!root)
@@ -165,14 +165,14 @@ bool JRFxNodeBlock::SetNodeIDs(const BKIntArray* ids)
         (ids->GetCount() > 0 && !m_pNodeIDs->Set(ids->GetData(), ids->GetCount(), 0)))
     {
         DeleteNodeIDs();
-        return SetAllocError(BK_LOCATION("JRFxNodeBlock::SetNodeIDs()"));
+        return SetAllocError(BK_JRFX_BLOCKS_LOCATION("JRFxNodeBlock::SetNodeIDs()"));
     }
     return true;
 }
 
 bool JRFxNodeBlock::WriteBlock()
 {
-    const BKString location = BK_LOCATION("JRFxNodeBlock::WriteBlock()");
+    const BKString location = BK_JRFX_BLOCKS_LOCATION("JRFxNodeBlock::WriteBlock()");
     JRFxDatabase* database = GetDatabase();
     if (!database)
         return SetError(location, kIllegalParameters, u"Block without database");
@@ -248,7 +248,7 @@ bool JRFxIndexedFaceSetBlock::ReadBlock()
 {
     if (IsDataRead())
         return true;
-    const BKString location = BK_LOCATION("JRFxIndexedFaceSetBlock::ReadBlock()");
+    const BKString location = BK_JRFX_BLOCKS_LOCATION("JRFxIndexedFaceSetBlock::ReadBlock()");
     JRFxXmlDocument document(false);
     const TiXmlElement* root = GetRootElement(document);
     if (!root)
@@ -302,7 +302,7 @@ bool JRFxIndexedFaceSetBlock::ReadBlock()
 
 bool JRFxIndexedFaceSetBlock::DecodeConnects(int numPolygons)
 {
-    const BKString location = BK_LOCATION("JRFxIndexedFaceSetBlock::DecodeConnects()");
+    const BKString location = BK_JRFX_BLOCKS_LOCATION("JRFxIndexedFaceSetBlock::DecodeConnects()");
     m_aPolygonStarts.SetCount(0);
     const int count = m_aConnects.GetCount();
     if (count == 0 && numPolygons == 0)
@@ -366,7 +366,7 @@ bool JRFxIndexedFaceSetBlock::DecodeConnects(int numPolygons)
 
 bool JRFxIndexedFaceSetBlock::AddPolygon(const int* nodes, int count)
 {
-    const BKString location = BK_LOCATION("JRFxIndexedFaceSetBlock::AddPolygon()");
+    const BKString location = BK_JRFX_BLOCKS_LOCATION("JRFxIndexedFaceSetBlock::AddPolygon()");
     if (!nodes || count < 1 || count > kMaxPolygonNodes)
         return SetError(location, kIllegalParameters, u"Polygon of %d nodes", count);
     const int start = m_aConnects.GetCount();
@@ -391,14 +391,14 @@ bool JRFxIndexedFaceSetBlock::SetIDs(const BKIntArray* ids)
     if (!m_pIDs || (ids->GetCount() > 0 && !m_pIDs->Set(ids->GetData(), ids->GetCount(), 0)))
     {
         DeleteIDs();
-        return SetAllocError(BK_LOCATION("JRFxIndexedFaceSetBlock::SetIDs()"));
+        return SetAllocError(BK_JRFX_BLOCKS_LOCATION("JRFxIndexedFaceSetBlock::SetIDs()"));
     }
     return true;
 }
 
 bool JRFxIndexedFaceSetBlock::WriteBlock()
 {
-    const BKString location = BK_LOCATION("JRFxIndexedFaceSetBlock::WriteBlock()");
+    const BKString location = BK_JRFX_BLOCKS_LOCATION("JRFxIndexedFaceSetBlock::WriteBlock()");
     JRFxDatabase* database = GetDatabase();
     if (!database)
         return SetError(location, kIllegalParameters, u"Block without database");
@@ -474,7 +474,7 @@ BKPartIFS* JRFxIndexedFaceSetBlock::GetIFS()
 {
     if (!ReadBlock())
         return nullptr;
-    const BKString location = BK_LOCATION("JRFxIndexedFaceSetBlock::GetIFS()");
+    const BKString location = BK_JRFX_BLOCKS_LOCATION("JRFxIndexedFaceSetBlock::GetIFS()");
     BKPartIFS* ifs = new (std::nothrow) BKPartIFS;
     if (!ifs || !ifs->GetIFS())
     {

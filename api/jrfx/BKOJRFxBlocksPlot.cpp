@@ -7,7 +7,6 @@
 #include <tinyxml.h>
 
 #include <new>
-#include <string>
 
 namespace
 {
@@ -16,16 +15,6 @@ constexpr int kFileWriteError = 1106;
 constexpr int kInvalidFileStructure = 1252;
 constexpr int kInvalidXml = 1256;
 
-// The block classes report as the block family's source.
-BKString BlocksLocation(const char* function, int line)
-{
-    std::string file = __FILE__;
-    const size_t slash = file.find_last_of('/');
-    file.replace(slash == std::string::npos ? 0 : slash + 1, std::string::npos,
-                 "BKOJRFxBlocks.cpp");
-    return BKMakeLocation(file.c_str(), function, line);
-}
-#define BK_BLOCKS_LOCATION(function) BlocksLocation(function, __LINE__)
 } // namespace
 
 JRFx2DPlotDataBlock::JRFx2DPlotDataBlock(JRFxDatabase* database, int id)
@@ -54,7 +43,7 @@ bool JRFx2DPlotDataBlock::ReadBlock()
 {
     if (IsDataRead())
         return true;
-    const BKString location = BK_BLOCKS_LOCATION("JRFx2DPlotDataBlock::ReadBlock()");
+    const BKString location = BK_JRFX_BLOCKS_LOCATION("JRFx2DPlotDataBlock::ReadBlock()");
     // What a failed read left goes first.
     m_apVariables.DeleteItemsFrom(0, -1);
     JRFxXmlDocument document(false);
@@ -95,7 +84,7 @@ bool JRFx2DPlotDataBlock::ReadBlock()
 
 bool JRFx2DPlotDataBlock::WriteBlock()
 {
-    const BKString location = BK_BLOCKS_LOCATION("JRFx2DPlotDataBlock::WriteBlock()");
+    const BKString location = BK_JRFX_BLOCKS_LOCATION("JRFx2DPlotDataBlock::WriteBlock()");
     JRFxDatabase* database = GetDatabase();
     if (!database)
         return SetError(location, kIllegalParameters, u"Block without database");

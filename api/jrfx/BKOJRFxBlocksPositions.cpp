@@ -9,7 +9,6 @@
 #include <tinyxml.h>
 
 #include <new>
-#include <string>
 
 namespace
 {
@@ -18,17 +17,6 @@ constexpr int kInconsistentData = 1007;
 constexpr int kFileWriteError = 1106;
 constexpr int kInvalidFileStructure = 1252;
 constexpr int kInvalidXml = 1256;
-
-// The block classes report under the block base's source file.
-BKString BlockLocation(const char* function, int line)
-{
-    std::string file = __FILE__;
-    const size_t slash = file.find_last_of('/');
-    file.replace(slash == std::string::npos ? 0 : slash + 1, std::string::npos,
-                 "BKOJRFxBlocks.cpp");
-    return BKMakeLocation(file.c_str(), function, line);
-}
-#define BK_BLOCK_LOCATION(function) BlockLocation(function, __LINE__)
 
 // The entries' suffixes after the block's base name, and their reference elements.
 constexpr const char16_t* kPositionsSuffix = u"-Positions";
@@ -56,7 +44,7 @@ bool JRFxPositionResultValuesBlock::ReadBlock()
 {
     if (IsDataRead())
         return true;
-    const BKString location = BK_BLOCK_LOCATION("JRFxPositionResultValuesBlock::ReadBlock()");
+    const BKString location = BK_JRFX_BLOCKS_LOCATION("JRFxPositionResultValuesBlock::ReadBlock()");
     JRFxXmlDocument document(false);
     const TiXmlElement* root = GetRootElement(document);
     if (!root)
@@ -132,7 +120,8 @@ bool JRFxPositionResultValuesBlock::ReadBlock()
 
 bool JRFxPositionResultValuesBlock::WriteBlock()
 {
-    const BKString location = BK_BLOCK_LOCATION("JRFxPositionResultValuesBlock::WriteBlock()");
+    const BKString location =
+        BK_JRFX_BLOCKS_LOCATION("JRFxPositionResultValuesBlock::WriteBlock()");
     if (m_iDimension != 1 && m_iDimension != 3)
         return SetErrorKeepCode(location, u"Result has illegal dimension.");
     if (m_iMapToBlockID < 0)

@@ -9,22 +9,10 @@
 #include <tinyxml.h>
 
 #include <new>
-#include <string>
 
 namespace
 {
 constexpr int kFileWriteError = 1106;
-
-// The block classes report as the block family's source.
-BKString BlocksLocation(const char* function, int line)
-{
-    std::string file = __FILE__;
-    const size_t slash = file.find_last_of('/');
-    file.replace(slash == std::string::npos ? 0 : slash + 1, std::string::npos,
-                 "BKOJRFxBlocks.cpp");
-    return BKMakeLocation(file.c_str(), function, line);
-}
-#define BK_BLOCKS_LOCATION(function) BlocksLocation(function, __LINE__)
 
 // Upper-case names compared on reading, and the names written, by item type.
 const char16_t* const kTypeKeys[] = {u"CUTPLANE", u"ISOSURFACE", u"CUTSURFACE", u"PARTICLETRACE"};
@@ -199,7 +187,7 @@ bool JRFxPrecomputedItemBlock::ReadBlock()
 {
     if (IsDataRead())
         return true;
-    const BKString location = BK_BLOCKS_LOCATION("JRFxPrecomputedItemBlock::ReadBlock()");
+    const BKString location = BK_JRFX_BLOCKS_LOCATION("JRFxPrecomputedItemBlock::ReadBlock()");
     // What a failed read left goes first.
     m_apStates.DeleteItemsFrom(0, -1);
     JRFxXmlDocument document(false);
@@ -228,7 +216,7 @@ bool JRFxPrecomputedItemBlock::ReadBlock()
 
 bool JRFxPrecomputedItemBlock::WriteBlock()
 {
-    const BKString location = BK_BLOCKS_LOCATION("JRFxPrecomputedItemBlock::WriteBlock()");
+    const BKString location = BK_JRFX_BLOCKS_LOCATION("JRFxPrecomputedItemBlock::WriteBlock()");
     JRFxXmlDocument document(true);
     TiXmlElement* root = CreateRootElement(document);
     if (!root)

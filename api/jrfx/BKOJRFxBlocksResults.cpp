@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <new>
-#include <string>
 
 namespace
 {
@@ -17,17 +16,6 @@ constexpr int kAllocationFailed = 1002;
 constexpr int kFileWriteError = 1106;
 constexpr int kInvalidBlockXml = 1251;
 constexpr int kInvalidXml = 1256;
-
-// The block classes report as the block family's file.
-BKString BlocksLocation(const char* function, int line)
-{
-    std::string file = __FILE__;
-    const size_t slash = file.find_last_of('/');
-    file.replace(slash == std::string::npos ? 0 : slash + 1, std::string::npos,
-                 "BKOJRFxBlocks.cpp");
-    return BKMakeLocation(file.c_str(), function, line);
-}
-#define BK_BLOCKS_LOCATION(function) BlocksLocation(function, __LINE__)
 
 struct NameRow
 {
@@ -198,7 +186,7 @@ bool JRFxResultValuesBlock::ReadBlock()
 {
     if (IsDataRead())
         return true;
-    const BKString location = BK_BLOCKS_LOCATION("JRFxResultValuesBlock::ReadBlock()");
+    const BKString location = BK_JRFX_BLOCKS_LOCATION("JRFxResultValuesBlock::ReadBlock()");
     JRFxXmlDocument document(false);
     const TiXmlElement* root = GetRootElement(document);
     if (!root)
@@ -256,7 +244,7 @@ bool JRFxResultValuesBlock::ReadBlock()
 
 bool JRFxResultValuesBlock::WriteBlock()
 {
-    const BKString location = BK_BLOCKS_LOCATION("JRFxResultValuesBlock::WriteBlock()");
+    const BKString location = BK_JRFX_BLOCKS_LOCATION("JRFxResultValuesBlock::WriteBlock()");
     JRFxDatabase* database = GetDatabase();
     if (!database)
         return SetError(location, 1004, u"Block without database");
@@ -401,7 +389,7 @@ bool JRFxResultBlock::ReadBlock()
         return false;
     ParseRootAttributes(root);
     if (!JRFxReadStateResults(root, &m_apStateResults))
-        return SetError(BK_BLOCKS_LOCATION("JRFxResultBlock::ReadBlock()"), kAllocationFailed,
+        return SetError(BK_JRFX_BLOCKS_LOCATION("JRFxResultBlock::ReadBlock()"), kAllocationFailed,
                         BKString());
     SetDataRead(true);
     return true;
@@ -422,7 +410,7 @@ bool JRFxResultBlock::ReadMetaData()
 
 bool JRFxResultBlock::WriteBlock()
 {
-    const BKString location = BK_BLOCKS_LOCATION("JRFxResultBlock::WriteBlock()");
+    const BKString location = BK_JRFX_BLOCKS_LOCATION("JRFxResultBlock::WriteBlock()");
     JRFxXmlDocument document(true);
     TiXmlElement* root = CreateRootElement(document);
     if (!root)

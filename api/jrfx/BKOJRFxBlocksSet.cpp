@@ -10,20 +10,9 @@
 #include <cstdint>
 #include <memory>
 #include <new>
-#include <string>
 
 namespace
 {
-// The block classes report as the block family's source file.
-BKString BlockLocation(const char* function, int line)
-{
-    std::string file = __FILE__;
-    const size_t slash = file.find_last_of('/');
-    file.replace(slash == std::string::npos ? 0 : slash + 1, std::string::npos,
-                 "BKOJRFxBlocks.cpp");
-    return BKMakeLocation(file.c_str(), function, line);
-}
-#define BK_BLOCK_LOCATION(function) BlockLocation(function, __LINE__)
 
 constexpr const char16_t* kOnlyElementSets = u"Only element sets are supported";
 } // namespace
@@ -80,7 +69,7 @@ int JRFxSetBlock::GetTotalNumItems() const
 
 bool JRFxSetBlock::DoReadMetaData(const TiXmlElement* root)
 {
-    const BKString location = BK_BLOCK_LOCATION("JRFxSetBlock::DoReadMetaData()");
+    const BKString location = BK_JRFX_BLOCKS_LOCATION("JRFxSetBlock::DoReadMetaData()");
     m_iSetID = BKXmlElement::GetAttributeInt(root, "SetID", -1);
     m_sName = BKXmlElement::GetAttributeString(root, "Name", BKString());
     m_bItemsSpecifiedAsIDs = BKXmlElement::GetAttributeBool(root, "ItemsSpecifiedAsIDs", false);
@@ -98,7 +87,7 @@ bool JRFxSetBlock::DoReadMetaData(const TiXmlElement* root)
 
 bool JRFxSetBlock::ReadMetaData()
 {
-    const BKString location = BK_BLOCK_LOCATION("JRFxSetBlock::ReadMetaData()");
+    const BKString location = BK_JRFX_BLOCKS_LOCATION("JRFxSetBlock::ReadMetaData()");
     if (IsMetaDataRead())
         return true;
     // Set first: a failed read is not repeated.
@@ -112,7 +101,7 @@ bool JRFxSetBlock::ReadMetaData()
 
 bool JRFxSetBlock::ReadBlock()
 {
-    const BKString location = BK_BLOCK_LOCATION("JRFxSetBlock::ReadBlock()");
+    const BKString location = BK_JRFX_BLOCKS_LOCATION("JRFxSetBlock::ReadBlock()");
     if (IsDataRead())
         return true;
     DeleteGroups();
@@ -150,7 +139,7 @@ bool JRFxSetBlock::ReadBlock()
 
 bool JRFxSetBlock::WriteBlock()
 {
-    const BKString location = BK_BLOCK_LOCATION("JRFxSetBlock::WriteBlock()");
+    const BKString location = BK_JRFX_BLOCKS_LOCATION("JRFxSetBlock::WriteBlock()");
     if (m_iSetType != JRFX_SET_TYPE_ELEMENT)
         return SetError(location, 1251, kOnlyElementSets);
     JRFxDatabase* database = GetDatabase();

@@ -8,20 +8,9 @@
 
 #include <memory>
 #include <new>
-#include <string>
 
 namespace
 {
-// The block classes report as the block family's source file.
-BKString BlockLocation(const char* function, int line)
-{
-    std::string file = __FILE__;
-    const size_t slash = file.find_last_of('/');
-    file.replace(slash == std::string::npos ? 0 : slash + 1, std::string::npos,
-                 "BKOJRFxBlocks.cpp");
-    return BKMakeLocation(file.c_str(), function, line);
-}
-#define BK_BLOCK_LOCATION(function) BlockLocation(function, __LINE__)
 
 constexpr const char* kExportInfo = "JRFxExportInfo";
 constexpr const char* kVisibleSetIDs = "VisibleSetIDs";
@@ -96,7 +85,7 @@ JRFxStateInfo* JRFxStateInfoBlock::AddState()
 
 bool JRFxStateInfoBlock::ReadBlock()
 {
-    const BKString location = BK_BLOCK_LOCATION("JRFxStateInfoBlock::ReadBlock()");
+    const BKString location = BK_JRFX_BLOCKS_LOCATION("JRFxStateInfoBlock::ReadBlock()");
     if (IsDataRead())
         return true;
     DeleteStates();
@@ -137,7 +126,7 @@ bool JRFxStateInfoBlock::ReadBlock()
 
 bool JRFxStateInfoBlock::WriteBlock()
 {
-    const BKString location = BK_BLOCK_LOCATION("JRFxStateInfoBlock::WriteBlock()");
+    const BKString location = BK_JRFX_BLOCKS_LOCATION("JRFxStateInfoBlock::WriteBlock()");
     JRFxXmlDocument document(true);
     TiXmlElement* root = CreateRootElement(document);
     if (!root)

@@ -8,23 +8,12 @@
 #include <tinyxml.h>
 
 #include <new>
-#include <string>
 
 namespace
 {
 constexpr int kFileWriteError = 1106;
 constexpr int kInvalidXml = 1256;
 
-// The block classes report under the block base's source file.
-BKString BlockLocation(const char* function, int line)
-{
-    std::string file = __FILE__;
-    const size_t slash = file.find_last_of('/');
-    file.replace(slash == std::string::npos ? 0 : slash + 1, std::string::npos,
-                 "BKOJRFxBlocks.cpp");
-    return BKMakeLocation(file.c_str(), function, line);
-}
-#define BK_BLOCK_LOCATION(function) BlockLocation(function, __LINE__)
 } // namespace
 
 // ---- JRFxTransformationResultValuesBlock
@@ -43,7 +32,8 @@ bool JRFxTransformationResultValuesBlock::ReadBlock()
 {
     if (IsDataRead())
         return true;
-    const BKString location = BK_BLOCK_LOCATION("JRFxTransformationResultValuesBlock::ReadBlock()");
+    const BKString location =
+        BK_JRFX_BLOCKS_LOCATION("JRFxTransformationResultValuesBlock::ReadBlock()");
     JRFxXmlDocument document(false);
     const TiXmlElement* root = GetRootElement(document);
     if (!root)
@@ -59,7 +49,7 @@ bool JRFxTransformationResultValuesBlock::ReadBlock()
 bool JRFxTransformationResultValuesBlock::WriteBlock()
 {
     const BKString location =
-        BK_BLOCK_LOCATION("JRFxTransformationResultValuesBlock::WriteBlock()");
+        BK_JRFX_BLOCKS_LOCATION("JRFxTransformationResultValuesBlock::WriteBlock()");
     JRFxXmlDocument document(true);
     TiXmlElement* root = CreateRootElement(document);
     if (!root)
@@ -100,7 +90,8 @@ bool JRFxTransformationResultsBlock::ReadBlock()
 {
     if (IsDataRead())
         return true;
-    const BKString location = BK_BLOCK_LOCATION("JRFxTransformationResultsBlock::ReadBlock()");
+    const BKString location =
+        BK_JRFX_BLOCKS_LOCATION("JRFxTransformationResultsBlock::ReadBlock()");
     JRFxXmlDocument document(false);
     const TiXmlElement* root = GetRootElement(document);
     if (!root)
@@ -117,7 +108,8 @@ bool JRFxTransformationResultsBlock::ReadMetaData()
     if (IsMetaDataRead())
         return true;
     SetMetaDataRead(true);
-    const BKString location = BK_BLOCK_LOCATION("JRFxTransformationResultsBlock::ReadMetaData()");
+    const BKString location =
+        BK_JRFX_BLOCKS_LOCATION("JRFxTransformationResultsBlock::ReadMetaData()");
     JRFxXmlDocument document(false);
     const TiXmlElement* root = GetRootElement(document);
     if (!root)
@@ -128,7 +120,8 @@ bool JRFxTransformationResultsBlock::ReadMetaData()
 
 bool JRFxTransformationResultsBlock::WriteBlock()
 {
-    const BKString location = BK_BLOCK_LOCATION("JRFxTransformationResultsBlock::WriteBlock()");
+    const BKString location =
+        BK_JRFX_BLOCKS_LOCATION("JRFxTransformationResultsBlock::WriteBlock()");
     JRFxXmlDocument document(true);
     TiXmlElement* root = CreateRootElement(document);
     if (!root)

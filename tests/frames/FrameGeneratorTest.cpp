@@ -217,7 +217,9 @@ TEST_F(FrameGeneratorTest, PerPartResultsFollowTheSettings)
     }
     ASSERT_EQ(part->GetNumElementResults(), elementResults);
     if (elementResults > 0)
+    {
         EXPECT_EQ(part->GetElementResult(0), elementResult);
+    }
 }
 
 TEST_F(FrameGeneratorTest, ItemColoursBySetsAndNone)

@@ -55,7 +55,9 @@ TEST(FrameSetTest, FrameSetWithAMissingMemberIsNotListed)
         BKRefCountClass::AddRef(frameSet);
         EXPECT_FALSE(frameSet->IsComplete());
         if (k == 7)
+        {
             EXPECT_EQ(frameSet->GetColorLegendHandler(), nullptr);
+        }
         BKFrameSetManager manager(nullptr, nullptr);
         EXPECT_FALSE(manager.AddFrameSet(frameSet));
         EXPECT_EQ(manager.GetErrorCode(false), 1002);

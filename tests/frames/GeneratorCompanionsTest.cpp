@@ -123,7 +123,9 @@ TEST_F(FrameGeneratorTest, ViewsHearOfEveryRunAndRebuiltSurfacesDropTheSelection
         SCOPED_TRACE(runs);
         ASSERT_TRUE(selection.Add(item));
         if (step.addSet)
+        {
             ASSERT_TRUE(Generator().AddVisibleSetID(0));
+        }
         ASSERT_TRUE(Generator().GenerateDisplayModel(nullptr, -1, false, false));
         EXPECT_EQ(selection.GetNumItems(), step.selectedAfter);
         ++runs;

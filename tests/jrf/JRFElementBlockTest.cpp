@@ -484,7 +484,9 @@ TEST(JRFElementBlockQueries, ConversionTakingTheDataReadsItAgainNextTime)
             EXPECT_EQ(Ints(taken->m_aiElementStart), Ints(copied->m_aiElementStart));
             ASSERT_EQ(taken->m_paiElementIDs != nullptr, copied->m_paiElementIDs != nullptr);
             if (copied->m_paiElementIDs)
+            {
                 EXPECT_EQ(Ints(*taken->m_paiElementIDs), Ints(*copied->m_paiElementIDs));
+            }
         }
     }
 }

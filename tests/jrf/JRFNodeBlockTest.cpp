@@ -43,7 +43,9 @@ void ExpectNodes(JRFNodeBlock& block, const std::vector<Node>& expected, bool wi
         const BKVector& v = block.GetNodes()[static_cast<int>(i)];
         EXPECT_EQ(v, BKVector(expected[i].x, expected[i].y, expected[i].z)) << "node " << i;
         if (withIDs)
+        {
             EXPECT_EQ(block.GetNodeIDs()[static_cast<int>(i)], expected[i].id) << "node " << i;
+        }
     }
 }
 
@@ -167,7 +169,9 @@ TEST(JRFNodeBlock, BinaryFormsReadInBothByteOrders)
         ASSERT_TRUE(block->ReadBlock()) << kavtest::JRFErrorChain(*block);
         ExpectNodes(*block, nodes, c.withIDsFlag == 1);
         if (c.withIDsFlag == 1)
+        {
             EXPECT_EQ(block->GetNodeIndex(nodes.back().id), c.count - 1);
+        }
 
         // Freed and read again: the same data.
         ASSERT_TRUE(block->FreeBlock());
@@ -206,7 +210,9 @@ TEST(JRFNodeBlock, IDLookupOverDenseSparseAndRepeatedIDs)
         for (const auto& [id, position] : c.lookups)
             EXPECT_EQ(block->GetNodeIndex(id), position) << "ID " << id;
         if (std::string(c.what) == "repeated")
+        {
             EXPECT_EQ(block->GetNodeIDs()[block->GetNodeIndex(4)], 4);
+        }
     }
 }
 
@@ -300,7 +306,9 @@ std::string WriteNodes(bool binary, bool compressed, const std::vector<Node>& no
     JRFNodeBlock block(&parser, 5);
     EXPECT_TRUE(block.GetNodes().Alloc(static_cast<int>(nodes.size()), -1, true));
     if (withIDs)
+    {
         EXPECT_TRUE(block.GetNodeIDs().Alloc(static_cast<int>(nodes.size()), -1, true));
+    }
     for (size_t i = 0; i < nodes.size(); ++i)
     {
         block.GetNodes()[static_cast<int>(i)] = BKVector(nodes[i].x, nodes[i].y, nodes[i].z);

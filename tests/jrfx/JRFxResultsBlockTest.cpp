@@ -521,7 +521,9 @@ TEST(JRFxResultBlocksRead, BadRootsFailWithTheLookupsError)
         EXPECT_FALSE(results.ReadMetaData());
         EXPECT_TRUE(results.IsMetaDataRead());
         if (c.code >= 0)
+        {
             EXPECT_EQ(ErrorCode(results), c.code);
+        }
         EXPECT_NE(ErrorText(results).find("JRFxBlock::GetRootElement()"), std::string::npos);
         // Not retried.
         EXPECT_TRUE(results.ReadMetaData());

@@ -85,7 +85,9 @@ TEST(PartPickTest, FilteredPolygonsAreNotPickedHighlightedOnesAre)
         const bool hit = part.Pick(Ray({0.8f, 0.2f, 5}, kDown), result);
         EXPECT_EQ(hit, c.picked) << int(c.flag);
         if (hit)
+        {
             EXPECT_EQ(result.GetFirstItem()->m_iPolygon, 0);
+        }
     }
 }
 

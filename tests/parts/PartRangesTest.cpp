@@ -99,7 +99,7 @@ TEST(PartRangesTest, OverPolygonsCountsDrawnElementsHiddenOrNot)
 TEST(PartRangesTest, AllValuesUndefinedGiveNoRange)
 {
     PartFixture f = ThreeTriangles();
-    f.SetScalar(1, {FLT_MAX, FLT_MAX, 3.5e38f, FLT_MAX});
+    f.SetScalar(1, {FLT_MAX, FLT_MAX, 3.1e38f, FLT_MAX});
     BKFloatRangeIndex range;
     EXPECT_FALSE(f.part->GetResultRange(f.frameSet.scalarIDs, range, true, false));
     EXPECT_FALSE(f.part->GetResultRange(f.frameSet.scalarIDs, range, false, false));
@@ -202,7 +202,9 @@ TEST(ContourLinesTest, SegmentsOfOneTriangle)
         for (int i = 0; i < out.GetCount(); ++i)
             EXPECT_TRUE(out[i].IsEqual(c.expected[static_cast<size_t>(i)])) << c.name << " " << i;
         if (!c.expected.empty())
+        {
             EXPECT_EQ(values[0], c.contour) << c.name;
+        }
     }
 }
 

@@ -49,7 +49,9 @@ TEST(KavPrim, RunsThatEndWithoutTheEventLoop)
         EXPECT_NE(result.out.find(c.out), std::string::npos) << result.out;
         // Said once: a bad parameter is not echoed by the library as well.
         if (*c.err)
+        {
             EXPECT_EQ(CountOf(result.err, c.err), 1u) << result.err;
+        }
     }
 }
 // A window cannot be shown: one line says why, instead of the platform's abort. The

@@ -285,7 +285,9 @@ TEST_F(ShaderProgramScript, CompileFailuresByStage)
         else
             EXPECT_EQ(g.createdTypes, std::vector<unsigned int>{c.wantType});
         if (!c.compiles)
+        {
             EXPECT_EQ(g.calls, std::vector<std::string>{"deleteShader 1"});
+        }
     }
 }
 

@@ -115,7 +115,9 @@ protected:
             GTEST_SKIP() << "the GL 1.1 profile has no framebuffer objects";
         FlipbookContextGL::SetUp();
         if (!IsSkipped())
+        {
             ASSERT_TRUE(BKIsFlipbookPossible(&m_context));
+        }
     }
 };
 

@@ -72,7 +72,9 @@ BKShaderProgram* NewProgram(int id, const char* name, const char* vertexText,
     {
         BKShaderSource* fs = NewSource(BK_SHADER_STAGE_FRAGMENT, "quad.frag", fragmentText);
         if (define)
+        {
             EXPECT_TRUE(fs->AddDefine(BKString(define)));
+        }
         EXPECT_TRUE(program->SetFragmentShaderSource(fs));
     }
     return program;

@@ -51,7 +51,9 @@ TEST(AxisCrossTest, FixedViewportByAnchor)
         EXPECT_EQ(ax.GetFixedViewport(c.width, c.height, vp.data()), c.drawn)
             << c.anchor << " " << c.width << "x" << c.height;
         if (c.drawn)
+        {
             EXPECT_EQ(vp, c.viewport) << c.anchor << " " << c.width << "x" << c.height;
+        }
     }
     BKAxisCross hidden;
     hidden.SetShowFixed(false);

@@ -110,7 +110,9 @@ TEST(InfoBoxTest, WrapTokens)
         int maxRows = 0;
         EXPECT_EQ(BKInfoBox::FindWrapToken(BKString(c.line), &maxRows), c.wrap) << i;
         if (c.wrap)
+        {
             EXPECT_EQ(maxRows, c.maxRows) << i;
+        }
     }
     EXPECT_EQ(BKInfoBox::StripWrapTokens(BKString(u"x {{WRAP2}}y}}")), BKString(u"x y}}"));
 }
