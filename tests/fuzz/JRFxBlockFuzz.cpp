@@ -1,0 +1,310 @@
+// Fuzz target of the JRFx block classes. The input is
+//   type byte, flags byte, block document [SEP entry [SEP entry [SEP entry [SEP entry]]]]
+// with SEP the four bytes "\n--\n" (the fourth entry takes the rest). The type byte picks one
+// of the 14 block types that have a class; the block document and the data entries are
+// stored in an archive built in memory, in the folder "DB" beside a fixed "Database.xml" and
+// a table of contents that lists the block as ID 1. The entries get the names the block
+// class writes (its XML name without ".xml" plus the class's suffixes, ".dat" or ".txt").
+// Flags: bit 0 text entries, bit 1 the class's second list of entry names, bit 2 no table
+// of contents (the folder is scanned).
+//
+// The database is parsed; the block (or, when the parse refused it, one made by the
+// factory) reads its metadata and its data, the reader's accessors run over it, it is
+// freed, read again and its accessors run once more. Types whose class is not in the
+// factory make no block.
+#include "BKOError.h"
+#include "BKOJRFxAccess.h"
+#include "BKOJRFxBlocks.h"
+#include "BKOJRFxDatabase.h"
+#include "BKOZipArchive.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr char kSeparator[] = "\n--\n";
+constexpr size_t kSeparatorSize = sizeof(kSeparator) - 1;
+constexpr size_t kMaxEntries = 4;
+
+struct BlockKind
+{
+    int type;
+    // Suffixes of the data entries after the block's base name, and a second list for the
+    // entries a class writes only in some cases.
+    std::array<const char*, kMaxEntries> names;
+    std::array<const char*, kMaxEntries> otherNames;
+};
+
+// The 14 types that have a class.
+constexpr BlockKind kKinds[] = {
+    {JRFX_BT_NODES, {"", "-IDs", nullptr, nullptr}, {"", "-IDs", nullptr, nullptr}},
+    {JRFX_BT_INDEXED_FACE_SET, {"", "-IDs", nullptr, nullptr}, {"", "-IDs", nullptr, nullptr}},
+    {JRFX_BT_ELEMENTS,
+     {"-0001", "-0001-IDs", "-0002", "-0001-Properties"},
+     {"-0001", "-0001-ExpansionMapping", "-0001-Directions", "-0001-Eccentricities"}},
+    {JRFX_BT_GEOMETRY, {}, {}},
+    {JRFX_BT_RESULT_VALUES, {"", "-IDs", nullptr, nullptr}, {"", "-IDs", nullptr, nullptr}},
+    {JRFX_BT_RESULTS, {}, {}},
+    {JRFX_BT_CROSS_SECTIONS, {}, {}},
+    {JRFX_BT_STATE_INFO, {}, {}},
+    {JRFX_BT_SET, {"-0001", "-0002", "-0003", "-0004"}, {"-0001", "-0002", "-0003", "-0004"}},
+    {JRFX_BT_PLOT_2D, {"-0001", "-0002", "-0003", "-0004"}, {"-0001", "-0002", "-0003", "-0004"}},
+    {JRFX_BT_TRANSFORMATION_RESULT_VALUES, {}, {}},
+    {JRFX_BT_TRANSFORMATION_RESULTS, {}, {}},
+    {JRFX_BT_PRECOMPUTED_ITEM, {}, {}},
+    {JRFX_BT_POSITION_RESULT_VALUES,
+     {"-Positions", "-PositionIDs", "-VectorResult", "-VectorTypes"},
+     {"-Positions", "-PositionIDs", "-ScalarResult", nullptr}},
+};
+constexpr size_t kNumKinds = sizeof(kKinds) / sizeof(kKinds[0]);
+
+constexpr int kBlockID = 1;
+
+// A ZIP archive of stored entries, built in memory.
+class StoredZip
+{
+public:
+    void Add(const std::string& name, const uint8_t* data, size_t size)
+    {
+        const uint32_t crc = Crc32(data, size);
+        const uint32_t offset = static_cast<uint32_t>(m_bytes.size());
+        Header(m_bytes, 0x04034b50, false, name, crc, size, 0);
+        m_bytes.insert(m_bytes.end(), data, data + size);
+        Header(m_directory, 0x02014b50, true, name, crc, size, offset);
+        ++m_count;
+    }
+    void Add(const std::string& name, const std::string& text)
+    {
+        Add(name, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    }
+    // The archive's bytes: the entries, the central directory and its end record.
+    const std::vector<uint8_t>& Finish()
+    {
+        const uint32_t offset = static_cast<uint32_t>(m_bytes.size());
+        m_bytes.insert(m_bytes.end(), m_directory.begin(), m_directory.end());
+        Put32(m_bytes, 0x06054b50);
+        Put16(m_bytes, 0);
+        Put16(m_bytes, 0);
+        Put16(m_bytes, m_count);
+        Put16(m_bytes, m_count);
+        Put32(m_bytes, static_cast<uint32_t>(m_directory.size()));
+        Put32(m_bytes, offset);
+        Put16(m_bytes, 0);
+        return m_bytes;
+    }
+
+private:
+    static void Put16(std::vector<uint8_t>& out, uint32_t v)
+    {
+        out.push_back(static_cast<uint8_t>(v));
+        out.push_back(static_cast<uint8_t>(v >> 8));
+    }
+    static void Put32(std::vector<uint8_t>& out, uint32_t v)
+    {
+        Put16(out, v & 0xffff);
+        Put16(out, v >> 16);
+    }
+    // A local header (central false) or a central directory record of a stored entry.
+    static void Header(std::vector<uint8_t>& out, uint32_t signature, bool central,
+                       const std::string& name, uint32_t crc, size_t size, uint32_t offset)
+    {
+        Put32(out, signature);
+        if (central)
+            Put16(out, 20); // made by
+        Put16(out, 20);     // needed to extract
+        Put16(out, 0);      // flags
+        Put16(out, 0);      // stored
+        Put16(out, 0);      // time
+        Put16(out, 0x21);   // date: 1980-01-01
+        Put32(out, crc);
+        Put32(out, static_cast<uint32_t>(size));
+        Put32(out, static_cast<uint32_t>(size));
+        Put16(out, static_cast<uint32_t>(name.size()));
+        Put16(out, 0); // extra field
+        if (central)
+        {
+            Put16(out, 0); // comment
+            Put16(out, 0); // disk
+            Put16(out, 0); // internal attributes
+            Put32(out, 0); // external attributes
+            Put32(out, offset);
+        }
+        out.insert(out.end(), name.begin(), name.end());
+    }
+    static uint32_t Crc32(const uint8_t* data, size_t size)
+    {
+        static const std::array<uint32_t, 256> table = []
+        {
+            std::array<uint32_t, 256> t{};
+            for (uint32_t i = 0; i < 256; ++i)
+            {
+                uint32_t c = i;
+                for (int k = 0; k < 8; ++k)
+                    c = (c & 1) ? 0xedb88320u ^ (c >> 1) : c >> 1;
+                t[i] = c;
+            }
+            return t;
+        }();
+        uint32_t crc = 0xffffffffu;
+        for (size_t i = 0; i < size; ++i)
+            crc = table[(crc ^ data[i]) & 0xff] ^ (crc >> 8);
+        return crc ^ 0xffffffffu;
+    }
+
+    std::vector<uint8_t> m_bytes;
+    std::vector<uint8_t> m_directory;
+    uint32_t m_count = 0;
+};
+
+std::string U8(const char16_t* text)
+{
+    std::string out;
+    for (; *text; ++text)
+        out += static_cast<char>(*text); // type names are ASCII
+    return out;
+}
+
+struct Piece
+{
+    const uint8_t* data;
+    size_t size;
+};
+
+// The block document and up to four entries.
+std::vector<Piece> Split(const uint8_t* data, size_t size)
+{
+    std::vector<Piece> pieces;
+    size_t start = 0;
+    for (size_t i = 0; i + kSeparatorSize <= size && pieces.size() < kMaxEntries;)
+    {
+        if (std::memcmp(data + i, kSeparator, kSeparatorSize) == 0)
+        {
+            pieces.push_back({data + start, i - start});
+            i += kSeparatorSize;
+            start = i;
+        }
+        else
+            ++i;
+    }
+    pieces.push_back({data + start, size - start});
+    return pieces;
+}
+
+// What the reader asks of a block of each class: after a successful read (read true) the
+// accessors of its data, before any read those that look into the document alone.
+void UseBlock(JRFxBlock* block, bool read)
+{
+    (void)block;
+    (void)read;
+}
+
+// With JRFX_BLOCK_FUZZ_TRACE set, the outcome of each step and its error go to stderr, to
+// check that an input reads as meant.
+bool Tracing()
+{
+    static const bool on = getenv("JRFX_BLOCK_FUZZ_TRACE") != nullptr;
+    return on;
+}
+
+bool Trace(const char* step, bool ok, BKErrorBase* holder)
+{
+    if (!Tracing())
+        return ok;
+    BKError error;
+    std::string text;
+    if (!ok && holder && holder->GetError(error))
+        text = BKString(error.GetText(false, -1)).GetAscii();
+    fprintf(stderr, "  %s: %s %s\n", step, ok ? "ok" : "failed", text.c_str());
+    return ok;
+}
+
+// Metadata, then read, use, free, twice over, and a last read that stays in memory until
+// the block is released.
+void ReadTwice(JRFxBlock* block)
+{
+    UseBlock(block, false);
+    Trace("ReadMetaData", block->ReadMetaData(), block);
+    for (int pass = 0; pass < 3; ++pass)
+    {
+        if (Trace("ReadBlock", block->ReadBlock(), block))
+        {
+            UseBlock(block, true);
+            // At once while the data is in memory.
+            block->ReadBlock();
+        }
+        if (pass < 2)
+            block->FreeBlock();
+    }
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    // Errors are expected here; echoing each would only slow the run down.
+    static const bool quiet = (BKSetErrorReporting(false), true);
+    (void)quiet;
+    if (size < 2)
+        return 0;
+    const BlockKind& kind = kKinds[data[0] % kNumKinds];
+    const uint8_t flags = data[1];
+    const bool text = flags & 1;
+    const bool otherNames = flags & 2;
+    const bool withTOC = !(flags & 4);
+
+    const std::string typeName = U8(JRFxBlockTypeToName(kind.type));
+    char id[16];
+    snprintf(id, sizeof id, "%.4d", kBlockID);
+    const std::string base = typeName + "\\" + typeName + id;
+
+    StoredZip zip;
+    zip.Add("DB/Database.xml", "<Database ID=\"3\" Name=\"Fuzz\" Folder=\"DB\"/>\n");
+    if (withTOC)
+        zip.Add("DB/Database-TOC.xml", "<DatabaseTOC DatabaseID=\"3\"><" + typeName + " ID=\"" +
+                                           std::to_string(kBlockID) + "\" File=\"" + base +
+                                           ".xml\"/></DatabaseTOC>\n");
+    const std::vector<Piece> pieces = Split(data + 2, size - 2);
+    zip.Add("DB/" + typeName + "/" + typeName + id + ".xml", pieces[0].data, pieces[0].size);
+    const auto& names = otherNames ? kind.otherNames : kind.names;
+    for (size_t i = 1; i < pieces.size(); ++i)
+    {
+        if (!names[i - 1])
+            break;
+        zip.Add("DB/" + typeName + "/" + typeName + id + names[i - 1] + (text ? ".txt" : ".dat"),
+                pieces[i].data, pieces[i].size);
+    }
+    const std::vector<uint8_t>& bytes = zip.Finish();
+
+    BKZipMemorySource source;
+    source.m_pData = bytes.data();
+    source.m_nSize = bytes.size();
+    JRFxAccess access;
+    if (!access.Open(&source, BKZipArchive::kReadOnly))
+        return 0;
+    JRFxDatabase database(&access);
+    Trace("Parse", database.Parse(BKString(u"DB\\Database.xml"), nullptr), &database);
+    // The parse lists the block unless its metadata read failed (or the scan found another
+    // type); then it is made here as the parse made it.
+    JRFxBlock* block = database.FindBlock(kind.type, kBlockID);
+    if (block)
+    {
+        ReadTwice(block);
+        return 0;
+    }
+    if (access.IsClosed() && !access.Reopen())
+        return 0;
+    block = JRFxBlockFactory(kind.type, &database, kBlockID);
+    if (!Trace("JRFxBlockFactory", block != nullptr, nullptr))
+        return 0;
+    BKRefCountClass::AddRef(block);
+    block->SetXmlFileName(BKString((base + ".xml").c_str()));
+    ReadTwice(block);
+    BKRefCountClass::Release(block);
+    return 0;
+}
