@@ -2,6 +2,8 @@
 #include "BKOJRFxBlocks.h"
 
 #include "BKOJRFxAccess.h"
+#include "BKOJRFxBlocksNodes.h"
+#include "BKOJRFxBlocksResults.h"
 #include "BKOJRFxDatabase.h"
 #include "BKOXmlDocument.h"
 #include "BKOZipArchive.h"
@@ -88,12 +90,12 @@ namespace
 // Until then the factory creates no block, and every database parse that lists a block
 // fails with its "Error create block".
 JRFxBlockMaker g_aBlockMakers[JRFX_NUM_BLOCK_TYPES] = {
-    /* JRFX_BT_NODES                       */ nullptr,
-    /* JRFX_BT_INDEXED_FACE_SET            */ nullptr,
+    /* JRFX_BT_NODES                       */ JRFxMakeNodeBlock,
+    /* JRFX_BT_INDEXED_FACE_SET            */ JRFxMakeIndexedFaceSetBlock,
     /* JRFX_BT_ELEMENTS                    */ nullptr,
     /* JRFX_BT_GEOMETRY                    */ nullptr,
-    /* JRFX_BT_RESULT_VALUES               */ nullptr,
-    /* JRFX_BT_RESULTS                     */ nullptr,
+    /* JRFX_BT_RESULT_VALUES               */ JRFxNewResultValuesBlock,
+    /* JRFX_BT_RESULTS                     */ JRFxNewResultBlock,
     /* JRFX_BT_TEXTURE                     */ nullptr,
     /* JRFX_BT_USER                        */ nullptr,
     /* JRFX_BT_CROSS_SECTIONS              */ nullptr,
