@@ -14,11 +14,15 @@
 // factory make no block.
 #include "BKOError.h"
 #include "BKOJRFxAccess.h"
+#include "BKOIFSGeometry.h"
 #include "BKOJRFxBlocks.h"
+#include "BKOJRFxBlocksNodes.h"
+#include "BKOJRFxBlocksResults.h"
 #include "BKOJRFxDatabase.h"
 #include "BKOZipArchive.h"
 
 #include <array>
+#include <cstdarg>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -197,14 +201,6 @@ std::vector<Piece> Split(const uint8_t* data, size_t size)
     return pieces;
 }
 
-// What the reader asks of a block of each class: after a successful read (read true) the
-// accessors of its data, before any read those that look into the document alone.
-void UseBlock(JRFxBlock* block, bool read)
-{
-    (void)block;
-    (void)read;
-}
-
 // With JRFX_BLOCK_FUZZ_TRACE set, the outcome of each step and its error go to stderr, to
 // check that an input reads as meant.
 bool Tracing()
@@ -223,6 +219,154 @@ bool Trace(const char* step, bool ok, BKErrorBase* holder)
         text = BKString(error.GetText(false, -1)).GetAscii();
     fprintf(stderr, "  %s: %s %s\n", step, ok ? "ok" : "failed", text.c_str());
     return ok;
+}
+
+void Note(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void Note(const char* format, ...)
+{
+    if (!Tracing())
+        return;
+    va_list args;
+    va_start(args, format);
+    fputs("    ", stderr);
+    vfprintf(stderr, format, args);
+    fputc('\n', stderr);
+    va_end(args);
+}
+
+// A broken promise of a block's accessors is a fault like a crash.
+#define EXPECT(condition)                                                                    \
+    do                                                                                       \
+    {                                                                                        \
+        if (!(condition))                                                                    \
+        {                                                                                    \
+            fprintf(stderr, "%s:%d: expected %s\n", __FILE__, __LINE__, #condition);        \
+            abort();                                                                         \
+        }                                                                                    \
+    } while (false)
+
+// Bounds the lookups of one input.
+constexpr int kMaxLookups = 16;
+
+// An ID lookup over ids (null: none, the implicit IDs first to first + count - 1): every
+// found index holds the ID, an ID that is there is found at its first place or before.
+template <class Lookup>
+void CheckIDLookup(const BKIntArray* ids, int count, int first, Lookup lookup)
+{
+    if (!ids)
+    {
+        for (int id : {first - 1, first, first + count - 1, first + count})
+        {
+            const int index = lookup(id);
+            EXPECT(index == (id >= first && id < first + count ? id - first : -1));
+        }
+        return;
+    }
+    for (int k = 0; k < ids->GetCount() && k < kMaxLookups; ++k)
+    {
+        const int index = lookup((*ids)[k]);
+        EXPECT(index >= 0 && index <= k && (*ids)[index] == (*ids)[k]);
+        const int other = lookup((*ids)[k] + 1);
+        EXPECT(other == -1 || (other >= 0 && other < ids->GetCount() &&
+                               (*ids)[other] == (*ids)[k] + 1));
+    }
+}
+
+void UseNodes(JRFxNodeBlock& block, bool read)
+{
+    if (!read)
+        return;
+    const BKVectorArray& nodes = block.GetNodes();
+    Note("%d nodes, IDs %d", nodes.GetCount(), block.HasNodeIDs());
+    EXPECT(!block.HasNodeIDs() || block.GetNodeIDs()->GetCount() == nodes.GetCount());
+    CheckIDLookup(block.GetNodeIDs(), nodes.GetCount(), 0,
+                  [&](int id) { return block.GetIndexOfID(id); });
+}
+
+void UseFaceSet(JRFxIndexedFaceSetBlock& block, bool read)
+{
+    if (!read)
+    {
+        block.ReadNodeBlockID();
+        return;
+    }
+    block.GetNodeBlockID();
+    block.IsMappedToNodeIDs();
+    BKPartIFS* ifs = block.GetIFS();
+    if (!ifs)
+        return;
+    const int connects = ifs->GetConnectivity().GetCount();
+    Note("%d polygons, %d connects", ifs->GetNumPolygons(), connects);
+    for (int i = 0; i < ifs->GetNumPolygons(); ++i)
+    {
+        const int start = ifs->GetPolygonStart(i);
+        const int size = ifs->GetPolygonNumNodes(i);
+        EXPECT(start >= 0 && size >= 1 && start + size <= connects);
+        const int* nodes = ifs->GetPolygonNodes(i);
+        for (int k = 0; k < size; ++k)
+            EXPECT(nodes[k] >= 0 || block.IsMappedToNodeIDs());
+    }
+    delete ifs;
+}
+
+void UseResultValues(JRFxResultValuesBlock& block, bool read)
+{
+    if (!read)
+        return;
+    const int count = block.GetNumValues();
+    const BKFloatArray* scalars = block.GetScalarValues();
+    const BKVectorArray* vectors = block.GetVectorValues();
+    EXPECT(scalars || vectors);
+    Note("%d values of dimension %d, IDs %d", count, block.GetNumDimensions(), block.HasIDs());
+    EXPECT(count == (scalars ? scalars->GetCount() : vectors->GetCount()));
+    block.GetMapToBlockID();
+    block.GetMapToBlockType();
+    EXPECT(!block.HasIDs() || block.GetIDs()->GetCount() == count);
+    CheckIDLookup(block.GetIDs(), count, 1, [&](int id) { return block.GetIndexOfID(id); });
+}
+
+// The record of a state: one with the ID asked or, with stateMinusOneAnswers, the single
+// record of state -1.
+template <class Block> void CheckFindState(const Block& block, int count, bool minusOneAnswers)
+{
+    for (int stateID : {-1, 0, 1, 2, 7})
+    {
+        const auto* found = block.FindStateResult(stateID);
+        if (!found)
+            continue;
+        EXPECT(found->GetStateID() == stateID ||
+               (minusOneAnswers && count == 1 && found->GetStateID() == -1));
+        const BKIntArray& ids = found->GetBlockIDs();
+        for (int k = 0; k < ids.GetCount(); ++k)
+            (void)ids[k];
+    }
+}
+
+void UseResults(JRFxResultBlock& block, bool read)
+{
+    block.GetName();
+    block.GetResultType();
+    block.GetMapping();
+    block.GetResultID();
+    block.GetDefaultScaleFactor();
+    if (!read)
+        return;
+    Note("%d state records", block.GetNumStateResults());
+    CheckFindState(block, block.GetNumStateResults(), true);
+}
+
+// What the reader asks of a block of each class: after a successful read (read true) the
+// accessors of its data, before any read those that look into the document alone.
+void UseBlock(JRFxBlock* block, bool read)
+{
+    if (auto* nodes = dynamic_cast<JRFxNodeBlock*>(block))
+        UseNodes(*nodes, read);
+    else if (auto* faceSet = dynamic_cast<JRFxIndexedFaceSetBlock*>(block))
+        UseFaceSet(*faceSet, read);
+    else if (auto* values = dynamic_cast<JRFxResultValuesBlock*>(block))
+        UseResultValues(*values, read);
+    else if (auto* results = dynamic_cast<JRFxResultBlock*>(block))
+        UseResults(*results, read);
 }
 
 // Metadata, then read, use, free, twice over, and a last read that stays in memory until
