@@ -20,8 +20,8 @@ namespace
 {
 TEST(JRFxBlockFactory, CreatesNoBlockWithoutAClass)
 {
-    // No block class is built yet: every type answers null, as do ids outside 0 to 17.
-    for (int type : {-1, 0, 5, 6, 7, 9, 13, 17, 18, JRFX_INVALID_BLOCK_TYPE})
+    // The four names without a class answer null, as do ids outside 0 to 17.
+    for (int type : {-1, 6, 7, 9, 13, 18, JRFX_INVALID_BLOCK_TYPE})
         EXPECT_EQ(JRFxBlockFactory(type, nullptr, 1), nullptr) << type;
 }
 
