@@ -2,6 +2,7 @@
 #include "BKOJRFxBlocks.h"
 
 #include "BKOJRFxAccess.h"
+#include "BKOJRFxBlocksElements.h"
 #include "BKOJRFxBlocksNodes.h"
 #include "BKOJRFxBlocksResults.h"
 #include "BKOJRFxDatabase.h"
@@ -92,7 +93,7 @@ namespace
 JRFxBlockMaker g_aBlockMakers[JRFX_NUM_BLOCK_TYPES] = {
     /* JRFX_BT_NODES                       */ JRFxMakeNodeBlock,
     /* JRFX_BT_INDEXED_FACE_SET            */ JRFxMakeIndexedFaceSetBlock,
-    /* JRFX_BT_ELEMENTS                    */ nullptr,
+    /* JRFX_BT_ELEMENTS                    */ JRFxMakeElementBlock,
     /* JRFX_BT_GEOMETRY                    */ nullptr,
     /* JRFX_BT_RESULT_VALUES               */ JRFxNewResultValuesBlock,
     /* JRFX_BT_RESULTS                     */ JRFxNewResultBlock,
