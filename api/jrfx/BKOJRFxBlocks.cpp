@@ -3,8 +3,11 @@
 
 #include "BKOJRFxAccess.h"
 #include "BKOJRFxBlocksElements.h"
+#include "BKOJRFxBlocksGeometry.h"
 #include "BKOJRFxBlocksNodes.h"
 #include "BKOJRFxBlocksResults.h"
+#include "BKOJRFxBlocksSet.h"
+#include "BKOJRFxBlocksStateInfo.h"
 #include "BKOJRFxDatabase.h"
 #include "BKOXmlDocument.h"
 #include "BKOZipArchive.h"
@@ -94,15 +97,15 @@ JRFxBlockMaker g_aBlockMakers[JRFX_NUM_BLOCK_TYPES] = {
     /* JRFX_BT_NODES                       */ JRFxMakeNodeBlock,
     /* JRFX_BT_INDEXED_FACE_SET            */ JRFxMakeIndexedFaceSetBlock,
     /* JRFX_BT_ELEMENTS                    */ JRFxMakeElementBlock,
-    /* JRFX_BT_GEOMETRY                    */ nullptr,
+    /* JRFX_BT_GEOMETRY                    */ JRFxMakeGeometryBlock,
     /* JRFX_BT_RESULT_VALUES               */ JRFxNewResultValuesBlock,
     /* JRFX_BT_RESULTS                     */ JRFxNewResultBlock,
     /* JRFX_BT_TEXTURE                     */ nullptr,
     /* JRFX_BT_USER                        */ nullptr,
     /* JRFX_BT_CROSS_SECTIONS              */ nullptr,
     /* JRFX_BT_DIRECTIONS                  */ nullptr,
-    /* JRFX_BT_STATE_INFO                  */ nullptr,
-    /* JRFX_BT_SET                         */ nullptr,
+    /* JRFX_BT_STATE_INFO                  */ JRFxMakeStateInfoBlock,
+    /* JRFX_BT_SET                         */ JRFxMakeSetBlock,
     /* JRFX_BT_PLOT_2D                     */ nullptr,
     /* JRFX_BT_PER_ELEMENT_PROPERTIES      */ nullptr,
     /* JRFX_BT_TRANSFORMATION_RESULT_VALUES */ nullptr,
