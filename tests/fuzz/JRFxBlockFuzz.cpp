@@ -14,10 +14,15 @@
 // factory make no block.
 #include "BKOError.h"
 #include "BKOJRFxAccess.h"
+#include "BKOFEMElements.h"
 #include "BKOIFSGeometry.h"
 #include "BKOJRFxBlocks.h"
+#include "BKOJRFxBlocksElements.h"
+#include "BKOJRFxBlocksGeometry.h"
 #include "BKOJRFxBlocksNodes.h"
 #include "BKOJRFxBlocksResults.h"
+#include "BKOJRFxBlocksSet.h"
+#include "BKOJRFxBlocksStateInfo.h"
 #include "BKOJRFxDatabase.h"
 #include "BKOZipArchive.h"
 
@@ -355,6 +360,135 @@ void UseResults(JRFxResultBlock& block, bool read)
     CheckFindState(block, block.GetNumStateResults(), true);
 }
 
+void UseElements(JRFxElementBlock& block, bool read)
+{
+    if (!read)
+    {
+        block.ReadNodeBlockID();
+        block.GetNumElements();
+        return;
+    }
+    const int elements = block.GetNumElements();
+    const int connectivity = block.GetConnectivitySize();
+    Note("%d groups, %d elements, %d connects", block.GetNumElementGroups(), elements,
+         connectivity);
+    EXPECT(elements >= 0 && connectivity >= 0);
+    int64_t sum = 0;
+    for (int g = 0; g < block.GetNumElementGroups(); ++g)
+    {
+        const JRFxElementGroup* group = block.GetElementGroup(g);
+        EXPECT(group && group->m_iNumElements >= 0);
+        EXPECT(group->m_aiConnectivity.GetCount() == group->GetExpectedConnectivitySize());
+        EXPECT(!block.HasElementIDs() || group->m_aiElementIDs.GetCount() == group->m_iNumElements);
+        sum += group->m_iNumElements;
+    }
+    EXPECT(sum == elements);
+    BKIntArray ids;
+    if (block.GetCombinedElementIDArray(ids))
+    {
+        EXPECT(ids.GetCount() == (block.HasElementIDs() ? elements : 0));
+        for (int k = 0; k < ids.GetCount() && k < kMaxLookups; ++k)
+        {
+            const int index = block.GetElementIndex(ids[k]);
+            EXPECT(index >= 0 && index <= k && ids[index] == ids[k]);
+        }
+    }
+    for (int k = 0; k < block.GetNumPropertyArrays(); ++k)
+        EXPECT(block.GetPropertyArray(k));
+    block.GetCrossSectionsID();
+    block.GetNumEccPerElement();
+
+    BKDataFEMElements* fem = block.GetFEMElements();
+    if (!fem)
+        return;
+    EXPECT(fem->GetNumElements() == elements);
+    const int count = fem->m_aiConnectivity.GetCount();
+    EXPECT(count == connectivity);
+    for (int i = 0; i < fem->GetNumElements(); ++i)
+    {
+        const int start = fem->GetElementStart(i);
+        const int nodes = fem->GetNumElementNodes(i);
+        EXPECT(fem->GetElementType(i) >= 0 && fem->GetElementType(i) <= 21);
+        EXPECT(start >= 0 && nodes >= 0 && start + nodes <= count);
+        if (block.HasElementIDs())
+            EXPECT(fem->m_paiElementIDs && (*fem->m_paiElementIDs)[i] == ids[i]);
+    }
+    delete fem;
+}
+
+void UseGeometry(JRFxGeometryBlock& block, bool read)
+{
+    if (!read)
+        return;
+    const int states = block.GetNumGeometryStates();
+    Note("%d geometry states", states);
+    for (int stateID : {-1, 0, 1, 2, 7})
+    {
+        const JRFxGeometryState* found = block.FindGeometryState(stateID);
+        EXPECT(states != 0 || !found);
+        EXPECT(states != 1 || found == block.GetGeometryState(0));
+        EXPECT(states < 2 || !found || found->GetStateID() == stateID);
+    }
+    for (int s = 0; s < states; ++s)
+    {
+        const JRFxGeometryState* state = block.GetGeometryState(s);
+        for (int p = 0; p < state->GetNumParts(); ++p)
+        {
+            const JRFxGeometryPart* part = state->GetPart(p);
+            EXPECT(part->GetBlockType() == JRFX_BT_ELEMENTS ||
+                   part->GetBlockType() == JRFX_BT_INDEXED_FACE_SET);
+            // The first state that lists the part gives its geometry.
+            int first = -1;
+            for (int t = 0; t <= s && first < 0; ++t)
+                for (int q = 0; q < block.GetGeometryState(t)->GetNumParts(); ++q)
+                {
+                    const JRFxGeometryPart* other = block.GetGeometryState(t)->GetPart(q);
+                    if (other->GetBlockType() == part->GetBlockType() &&
+                        other->GetBlockID() == part->GetBlockID())
+                    {
+                        first = block.GetGeometryState(t)->GetGeometryID();
+                        break;
+                    }
+                }
+            EXPECT(block.FindGeometryID(part->GetBlockType(), part->GetBlockID()) == first);
+        }
+    }
+}
+
+void UseSet(JRFxSetBlock& block, bool read)
+{
+    block.GetSetID();
+    block.GetName();
+    block.GetItemsSpecifiedAsIDs();
+    const int total = block.GetTotalNumItems();
+    if (!read)
+        return;
+    Note("%d item groups, %d items", block.GetNumItemGroups(), total);
+    for (int g = 0; g < block.GetNumItemGroups(); ++g)
+    {
+        const JRFxSetBlock::ItemGroup* group = block.GetItemGroup(g);
+        EXPECT(group->GetBlockType() == JRFX_BT_ELEMENTS);
+        const BKIntArray& items = group->GetItems();
+        for (int k = 0; k < items.GetCount(); ++k)
+            (void)items[k];
+    }
+}
+
+void UseStateInfo(JRFxStateInfoBlock& block, bool read)
+{
+    if (!read)
+        return;
+    Note("%d states", block.GetNumStates());
+    for (int s = 0; s < block.GetNumStates(); ++s)
+    {
+        const JRFxStateInfo* state = block.GetState(s);
+        EXPECT(state && state->GetRefType() >= 0 && state->GetRefType() <= 3);
+        state->GetName();
+        state->GetVisibleSetIDs();
+        state->GetPartFlags();
+    }
+}
+
 // What the reader asks of a block of each class: after a successful read (read true) the
 // accessors of its data, before any read those that look into the document alone.
 void UseBlock(JRFxBlock* block, bool read)
@@ -367,6 +501,14 @@ void UseBlock(JRFxBlock* block, bool read)
         UseResultValues(*values, read);
     else if (auto* results = dynamic_cast<JRFxResultBlock*>(block))
         UseResults(*results, read);
+    else if (auto* elements = dynamic_cast<JRFxElementBlock*>(block))
+        UseElements(*elements, read);
+    else if (auto* geometry = dynamic_cast<JRFxGeometryBlock*>(block))
+        UseGeometry(*geometry, read);
+    else if (auto* set = dynamic_cast<JRFxSetBlock*>(block))
+        UseSet(*set, read);
+    else if (auto* stateInfo = dynamic_cast<JRFxStateInfoBlock*>(block))
+        UseStateInfo(*stateInfo, read);
 }
 
 // Metadata, then read, use, free, twice over, and a last read that stays in memory until
