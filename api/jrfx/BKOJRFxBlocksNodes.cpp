@@ -72,17 +72,33 @@ bool JRFxNodeBlock::ReadBlock()
     BKString idsName;
     int numItems = -1;
     DeleteNodeIDs();
+    // A failed read keeps no nodes.
+    const auto fail = [this]()
+    {
+        m_aNodes.SetCount(0);
+        DeleteNodeIDs();
+        return false;
+    };
     if (database->GetFile(root, &fileName, &numItems, &idsName))
     {
         if (!database->ReadDataVector(fileName, &m_aNodes, numItems))
-            return PropagateError(location, database, "Error reading node data");
+        {
+            PropagateError(location, database, "Error reading node data");
+            return fail();
+        }
         if (withID && !BKXmlName(idsName).IsBlank())
         {
             m_pNodeIDs = new (std::nothrow) BKIntArray;
             if (!m_pNodeIDs)
-                return SetAllocError(location);
+            {
+                SetAllocError(location);
+                return fail();
+            }
             if (!database->ReadDataInt(idsName, m_pNodeIDs, numItems))
-                return PropagateError(location, database, "Error reading node IDs");
+            {
+                PropagateError(location, database, "Error reading node IDs");
+                return fail();
+            }
         }
     }
     else
@@ -247,22 +263,39 @@ bool JRFxIndexedFaceSetBlock::ReadBlock()
     BKString fileName;
     BKString idsName;
     int numItems = -1;
+    DeleteIDs();
     if (!database->GetFile(root, &fileName, &numItems, &idsName))
         return SetError(location, kBadBlockContent,
                         u"Cannot get element info from Xml (IFS block ID %d)", GetID());
-    if (!database->ReadDataInt(fileName, &m_aConnects, numItems))
-        return PropagateError(location, database, u"Error reading IFS connects (IFS block ID %d)",
-                              GetID());
-    if (!DecodeConnects(numPolygons))
+    // A failed read keeps no connects, so that no half-decoded values are ever seen.
+    const auto fail = [this]()
+    {
+        m_aConnects.SetCount(0);
+        m_aPolygonStarts.SetCount(0);
         return false;
+    };
+    if (!database->ReadDataInt(fileName, &m_aConnects, numItems))
+    {
+        PropagateError(location, database, u"Error reading IFS connects (IFS block ID %d)",
+                       GetID());
+        return fail();
+    }
+    if (!DecodeConnects(numPolygons))
+        return fail();
     if (withID && !BKXmlName(idsName).IsBlank())
     {
+        m_pIDs = new (std::nothrow) BKIntArray;
         if (!m_pIDs)
-            m_pIDs = new (std::nothrow) BKIntArray;
-        if (!m_pIDs)
-            return SetAllocError(location);
+        {
+            SetAllocError(location);
+            return fail();
+        }
         if (!database->ReadDataInt(idsName, m_pIDs, numItems))
-            return PropagateError(location, database, "Error reading IFS IDs");
+        {
+            PropagateError(location, database, "Error reading IFS IDs");
+            DeleteIDs();
+            return fail();
+        }
     }
     SetDataRead(true);
     return true;
@@ -278,12 +311,9 @@ bool JRFxIndexedFaceSetBlock::DecodeConnects(int numPolygons)
     // Every polygon takes at least one value: more polygons than values cannot be right and
     // must not size the start list.
     if (numPolygons <= 0 || numPolygons > count)
-    {
-        m_aConnects.SetCount(0);
         return SetError(location, kBadBlockContent,
                         u"IFS block ID %d: %d connects values cannot hold %d polygons", GetID(),
                         count, numPolygons);
-    }
     if (numPolygons > m_aPolygonStarts.GetCapacity() && !m_aPolygonStarts.Alloc(numPolygons))
         return SetAllocError(location);
     int* connects = m_aConnects.GetData();
@@ -329,7 +359,6 @@ bool JRFxIndexedFaceSetBlock::DecodeConnects(int numPolygons)
         m_aPolygonStarts.SetCount(polygons);
         return true;
     }
-    m_aConnects.SetCount(0);
     return SetError(location, kBadBlockContent,
                     u"Invalid IFS connects (IFS block ID %d, %d polygons, %d values): %s at "
                     u"position %d",

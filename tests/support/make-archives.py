@@ -87,6 +87,8 @@ ARCHIVES = [
     # JRFx databases: one folder with a table of contents, one nested folder without.
     Archive("jrfxdb-core.zip", "jrfxdb-core",
             first=["Models/DB2/Results/Results0002.xml"]),
+    # JRFx node and indexed-face-set blocks: text and binary entries, node IDs, face sets.
+    Archive("jrfxblk-nodes.zip", "jrfxblk-nodes", methods={"DB/Nodes/*.dat": STORED}),
 ]
 
 FIXED_TIME = (2020, 1, 2, 3, 4, 6)
