@@ -89,6 +89,9 @@ ARCHIVES = [
             first=["Models/DB2/Results/Results0002.xml"]),
     # JRFx node and indexed-face-set blocks: text and binary entries, node IDs, face sets.
     Archive("jrfxblk-nodes.zip", "jrfxblk-nodes", methods={"DB/Nodes/*.dat": STORED}),
+    # Result values and results blocks: text and binary values, ids, state lists.
+    Archive("jrfxblk-results.zip", "jrfxblk-results",
+            methods={"DB/ResultValues/*.dat": STORED}),
 ]
 
 FIXED_TIME = (2020, 1, 2, 3, 4, 6)
