@@ -5,9 +5,11 @@
 #include "BKOJRFxBlocksElements.h"
 #include "BKOJRFxBlocksGeometry.h"
 #include "BKOJRFxBlocksNodes.h"
+#include "BKOJRFxBlocksPositions.h"
 #include "BKOJRFxBlocksResults.h"
 #include "BKOJRFxBlocksSet.h"
 #include "BKOJRFxBlocksStateInfo.h"
+#include "BKOJRFxBlocksTransformations.h"
 #include "BKOJRFxDatabase.h"
 #include "BKOXmlDocument.h"
 #include "BKOZipArchive.h"
@@ -108,10 +110,10 @@ JRFxBlockMaker g_aBlockMakers[JRFX_NUM_BLOCK_TYPES] = {
     /* JRFX_BT_SET                         */ JRFxMakeSetBlock,
     /* JRFX_BT_PLOT_2D                     */ nullptr,
     /* JRFX_BT_PER_ELEMENT_PROPERTIES      */ nullptr,
-    /* JRFX_BT_TRANSFORMATION_RESULT_VALUES */ nullptr,
-    /* JRFX_BT_TRANSFORMATION_RESULTS      */ nullptr,
+    /* JRFX_BT_TRANSFORMATION_RESULT_VALUES */ JRFxMakeTransformationResultValuesBlock,
+    /* JRFX_BT_TRANSFORMATION_RESULTS      */ JRFxMakeTransformationResultsBlock,
     /* JRFX_BT_PRECOMPUTED_ITEM            */ nullptr,
-    /* JRFX_BT_POSITION_RESULT_VALUES      */ nullptr,
+    /* JRFX_BT_POSITION_RESULT_VALUES      */ JRFxMakePositionResultValuesBlock,
 };
 } // namespace
 

@@ -92,6 +92,8 @@ ARCHIVES = [
     # Result values and results blocks: text and binary values, ids, state lists.
     Archive("jrfxblk-results.zip", "jrfxblk-results",
             methods={"DB/ResultValues/*.dat": STORED}),
+    # Transformation result and position result blocks: text and binary entries.
+    Archive("jrfxblk-transforms.zip", "jrfxblk-transforms"),
 ]
 
 FIXED_TIME = (2020, 1, 2, 3, 4, 6)
