@@ -2,10 +2,13 @@
 #include "BKOJRFxBlocks.h"
 
 #include "BKOJRFxAccess.h"
+#include "BKOJRFxBlocksCrossSections.h"
 #include "BKOJRFxBlocksElements.h"
 #include "BKOJRFxBlocksGeometry.h"
 #include "BKOJRFxBlocksNodes.h"
+#include "BKOJRFxBlocksPlot.h"
 #include "BKOJRFxBlocksPositions.h"
+#include "BKOJRFxBlocksPrecomputed.h"
 #include "BKOJRFxBlocksResults.h"
 #include "BKOJRFxBlocksSet.h"
 #include "BKOJRFxBlocksStateInfo.h"
@@ -104,15 +107,15 @@ JRFxBlockMaker g_aBlockMakers[JRFX_NUM_BLOCK_TYPES] = {
     /* JRFX_BT_RESULTS                     */ JRFxNewResultBlock,
     /* JRFX_BT_TEXTURE                     */ nullptr,
     /* JRFX_BT_USER                        */ nullptr,
-    /* JRFX_BT_CROSS_SECTIONS              */ nullptr,
+    /* JRFX_BT_CROSS_SECTIONS              */ JRFxMakeCrossSectionsBlock,
     /* JRFX_BT_DIRECTIONS                  */ nullptr,
     /* JRFX_BT_STATE_INFO                  */ JRFxMakeStateInfoBlock,
     /* JRFX_BT_SET                         */ JRFxMakeSetBlock,
-    /* JRFX_BT_PLOT_2D                     */ nullptr,
+    /* JRFX_BT_PLOT_2D                     */ JRFxMake2DPlotDataBlock,
     /* JRFX_BT_PER_ELEMENT_PROPERTIES      */ nullptr,
     /* JRFX_BT_TRANSFORMATION_RESULT_VALUES */ JRFxMakeTransformationResultValuesBlock,
     /* JRFX_BT_TRANSFORMATION_RESULTS      */ JRFxMakeTransformationResultsBlock,
-    /* JRFX_BT_PRECOMPUTED_ITEM            */ nullptr,
+    /* JRFX_BT_PRECOMPUTED_ITEM            */ JRFxMakePrecomputedItemBlock,
     /* JRFX_BT_POSITION_RESULT_VALUES      */ JRFxMakePositionResultValuesBlock,
 };
 } // namespace
