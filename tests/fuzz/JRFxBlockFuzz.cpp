@@ -17,12 +17,17 @@
 #include "BKOFEMElements.h"
 #include "BKOIFSGeometry.h"
 #include "BKOJRFxBlocks.h"
+#include "BKOJRFxBlocksCrossSections.h"
 #include "BKOJRFxBlocksElements.h"
 #include "BKOJRFxBlocksGeometry.h"
 #include "BKOJRFxBlocksNodes.h"
+#include "BKOJRFxBlocksPlot.h"
+#include "BKOJRFxBlocksPositions.h"
+#include "BKOJRFxBlocksPrecomputed.h"
 #include "BKOJRFxBlocksResults.h"
 #include "BKOJRFxBlocksSet.h"
 #include "BKOJRFxBlocksStateInfo.h"
+#include "BKOJRFxBlocksTransformations.h"
 #include "BKOJRFxDatabase.h"
 #include "BKOZipArchive.h"
 
@@ -330,20 +335,30 @@ void UseResultValues(JRFxResultValuesBlock& block, bool read)
     CheckIDLookup(block.GetIDs(), count, 1, [&](int id) { return block.GetIndexOfID(id); });
 }
 
-// The record of a state: one with the ID asked or, with stateMinusOneAnswers, the single
-// record of state -1.
-template <class Block> void CheckFindState(const Block& block, int count, bool minusOneAnswers)
+int StateIDOf(const JRFxStateResult* record)
+{
+    return record->GetStateID();
+}
+int StateIDOf(const JRFxPrecomputedItemBlock::PrecomputedState* record)
+{
+    return record->m_iStateID;
+}
+
+// The record of a state: the first with the ID asked or, with minusOneAnswers, the only
+// record when its state is -1. record(i) is record i in document order.
+template <class Find, class Record>
+void CheckFindState(int count, bool minusOneAnswers, Find find, Record record)
 {
     for (int stateID : {-1, 0, 1, 2, 7})
     {
-        const auto* found = block.FindStateResult(stateID);
-        if (!found)
-            continue;
-        EXPECT(found->GetStateID() == stateID ||
-               (minusOneAnswers && count == 1 && found->GetStateID() == -1));
-        const BKIntArray& ids = found->GetBlockIDs();
-        for (int k = 0; k < ids.GetCount(); ++k)
-            (void)ids[k];
+        const auto* found = find(stateID);
+        const auto* expected = decltype(found)(nullptr);
+        if (minusOneAnswers && count == 1 && StateIDOf(record(0)) == -1)
+            expected = record(0);
+        for (int i = 0; i < count && !expected; ++i)
+            if (StateIDOf(record(i)) == stateID)
+                expected = record(i);
+        EXPECT(found == expected);
     }
 }
 
@@ -357,7 +372,9 @@ void UseResults(JRFxResultBlock& block, bool read)
     if (!read)
         return;
     Note("%d state records", block.GetNumStateResults());
-    CheckFindState(block, block.GetNumStateResults(), true);
+    CheckFindState(
+        block.GetNumStateResults(), true, [&](int id) { return block.FindStateResult(id); },
+        [&](int i) { return block.GetStateResult(i); });
 }
 
 void UseElements(JRFxElementBlock& block, bool read)
@@ -489,6 +506,95 @@ void UseStateInfo(JRFxStateInfoBlock& block, bool read)
     }
 }
 
+void UseTransformationValues(JRFxTransformationResultValuesBlock& block, bool read)
+{
+    if (!read)
+        return;
+    block.GetMatrix();
+    block.GetMapToBlockID();
+    block.GetMapToBlockType();
+}
+
+void UseTransformationResults(JRFxTransformationResultsBlock& block, bool read)
+{
+    block.GetName();
+    block.GetResultID();
+    if (!read)
+        return;
+    const JRFxStateResultArray& records = block.GetStateResults();
+    Note("%d state records", records.GetCount());
+    CheckFindState(
+        records.GetCount(), false, [&](int id) { return block.FindStateResult(id); },
+        [&](int i) { return records.Get(i); });
+}
+
+void UsePositions(JRFxPositionResultValuesBlock& block, bool read)
+{
+    if (!read)
+        return;
+    const int positions = block.GetNumPositions();
+    Note("%d positions of dimension %d", positions, block.GetDimension());
+    // The element-result request takes entry i of every array for position i.
+    EXPECT(block.GetElementIndices().GetCount() == positions);
+    if (block.GetDimension() == 1)
+        EXPECT(block.GetScalarResults().GetCount() == positions);
+    else
+        EXPECT(block.GetVectorResults().GetCount() == positions &&
+               block.GetVectorTypes().GetCount() == positions);
+    block.GetMapToBlockID();
+    block.GetVectorColor();
+    block.GetScalingFactor();
+}
+
+void UseCrossSections(JRFxCrossSectionsBlock& block, bool read)
+{
+    if (!read)
+        return;
+    Note("%d sections", block.GetNumCrossSections());
+    for (int i = 0; i < block.GetNumCrossSections(); ++i)
+    {
+        const JRFxCrossSection* section = block.GetCrossSection(i);
+        EXPECT(section &&
+               section->m_aParameterNames.GetCount() == section->m_aParameterValues.GetCount());
+    }
+    EXPECT(!block.GetCrossSection(-1) && !block.GetCrossSection(block.GetNumCrossSections()));
+}
+
+void UsePlot(JRFx2DPlotDataBlock& block, bool read)
+{
+    if (!read)
+        return;
+    Note("%d variables", block.GetNumVariables());
+    block.GetName();
+    for (int i = 0; i < block.GetNumVariables(); ++i)
+    {
+        const JRFx2DPlotDataBlock::Variable* variable = block.GetVariable(i);
+        EXPECT(variable);
+        for (int k = 0; k < variable->m_aValues.GetCount(); ++k)
+            (void)variable->m_aValues[k];
+    }
+    EXPECT(!block.GetVariable(-1) && !block.GetVariable(block.GetNumVariables()));
+}
+
+void UsePrecomputed(JRFxPrecomputedItemBlock& block, bool read)
+{
+    if (!read)
+        return;
+    Note("item type %d, %d states", block.GetItemType(), block.GetNumStates());
+    block.GetItemID();
+    block.GetCaseID();
+    CheckFindState(
+        block.GetNumStates(), true, [&](int id) { return block.FindState(id); },
+        [&](int i) { return block.GetState(i); });
+    for (int i = 0; i < block.GetNumStates(); ++i)
+    {
+        const JRFxPrecomputedItemBlock::PrecomputedState* state = block.GetState(i);
+        EXPECT(state);
+        for (int p = 0; p < state->GetNumParts(); ++p)
+            EXPECT(state->GetPart(p));
+    }
+}
+
 // What the reader asks of a block of each class: after a successful read (read true) the
 // accessors of its data, before any read those that look into the document alone.
 void UseBlock(JRFxBlock* block, bool read)
@@ -509,6 +615,18 @@ void UseBlock(JRFxBlock* block, bool read)
         UseSet(*set, read);
     else if (auto* stateInfo = dynamic_cast<JRFxStateInfoBlock*>(block))
         UseStateInfo(*stateInfo, read);
+    else if (auto* matrix = dynamic_cast<JRFxTransformationResultValuesBlock*>(block))
+        UseTransformationValues(*matrix, read);
+    else if (auto* transformations = dynamic_cast<JRFxTransformationResultsBlock*>(block))
+        UseTransformationResults(*transformations, read);
+    else if (auto* positions = dynamic_cast<JRFxPositionResultValuesBlock*>(block))
+        UsePositions(*positions, read);
+    else if (auto* sections = dynamic_cast<JRFxCrossSectionsBlock*>(block))
+        UseCrossSections(*sections, read);
+    else if (auto* plot = dynamic_cast<JRFx2DPlotDataBlock*>(block))
+        UsePlot(*plot, read);
+    else if (auto* item = dynamic_cast<JRFxPrecomputedItemBlock*>(block))
+        UsePrecomputed(*item, read);
 }
 
 // Metadata, then read, use, free, twice over, and a last read that stays in memory until
