@@ -109,9 +109,12 @@ public:
 private:
     // Reads one "ElementGroup" into a new group appended to the list; false with the error
     // recorded (the group discarded).
-    bool ReadGroup(const TiXmlElement* element, int position);
+    // elements and connectivity: the totals of the groups read before, grown by this one.
+    bool ReadGroup(const TiXmlElement* element, int position, int64_t& elements,
+                   int64_t& connectivity);
     bool ReadProperties(const TiXmlElement* element);
-    bool WriteGroup(TiXmlElement* root, const JRFxElementGroup& group, int position);
+    bool WriteGroup(TiXmlElement* root, const BKString& base, const JRFxElementGroup& group,
+                    int position);
     // Element and connectivity totals of the groups, in 64 bits.
     void GetTotals(int64_t& elements, int64_t& connectivity) const;
 

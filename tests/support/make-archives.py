@@ -94,6 +94,8 @@ ARCHIVES = [
             methods={"DB/ResultValues/*.dat": STORED}),
     # Transformation result and position result blocks: text and binary entries.
     Archive("jrfxblk-transforms.zip", "jrfxblk-transforms"),
+    # JRFx element blocks: the same groups as text and as binary entries.
+    Archive("jrfxblk-elements.zip", "jrfxblk-elements"),
 ]
 
 FIXED_TIME = (2020, 1, 2, 3, 4, 6)
