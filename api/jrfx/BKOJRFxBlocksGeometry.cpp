@@ -115,8 +115,9 @@ bool JRFxGeometryBlock::ReadBlock()
                 continue;
             const int type = JRFxBlockTypeFromName(BKString(name));
             if (type != JRFX_BT_ELEMENTS && type != JRFX_BT_INDEXED_FACE_SET)
-                return SetError(location, 1251,
-                                u"Only Elements and Indexed face sets are allowed in geometry spec");
+                return SetError(
+                    location, 1251,
+                    u"Only Elements and Indexed face sets are allowed in geometry spec");
             JRFxGeometryPart* part = state->AddPart();
             if (!part)
                 return SetAllocError(location);

@@ -130,8 +130,8 @@ bool JRFxSetBlock::ReadBlock()
         if (!group)
             return SetAllocError(location);
         group->SetBlockID(BKXmlElement::GetAttributeInt(element, "BlockID", -1));
-        const int type =
-            JRFxBlockTypeFromName(BKXmlElement::GetAttributeString(element, "BlockType", BKString()));
+        const int type = JRFxBlockTypeFromName(
+            BKXmlElement::GetAttributeString(element, "BlockType", BKString()));
         if (type != JRFX_BT_ELEMENTS)
             return SetError(location, 1251, kOnlyElementSets);
         group->SetBlockType(type);

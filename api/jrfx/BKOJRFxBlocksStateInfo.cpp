@@ -114,8 +114,8 @@ bool JRFxStateInfoBlock::ReadBlock()
         state->SetName(BKXmlElement::GetAttributeString(element, "Name", BKString()));
         state->SetRefValue(
             BKXmlElement::GetAttributeFloat(element, "RefValue", BK_UNDEFINED_FLOAT));
-        state->SetRefType(
-            JRFxStateTypeFromName(BKXmlElement::GetAttributeString(element, "RefType", BKString())));
+        state->SetRefType(JRFxStateTypeFromName(
+            BKXmlElement::GetAttributeString(element, "RefType", BKString())));
         state->SetParentID(BKXmlElement::GetAttributeInt(element, "ParentID", -1));
         state->SetGroup(BKXmlElement::GetAttributeBool(element, "Group", false));
         const TiXmlElement* info = BKXmlElement::FirstChildElement(element, kExportInfo);

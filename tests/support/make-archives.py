@@ -96,6 +96,8 @@ ARCHIVES = [
     Archive("jrfxblk-transforms.zip", "jrfxblk-transforms"),
     # JRFx element blocks: the same groups as text and as binary entries.
     Archive("jrfxblk-elements.zip", "jrfxblk-elements"),
+    # JRFx geometry, state info and set blocks: one database with a table of contents.
+    Archive("jrfxblk-geometry.zip", "jrfxblk-geometry"),
 ]
 
 FIXED_TIME = (2020, 1, 2, 3, 4, 6)
