@@ -154,6 +154,8 @@ void JRFxResultValuesBlock::FreeIDs()
     delete[] m_piIDOrder;
     m_piIDOrder = nullptr;
     m_iIDOrderCount = 0;
+    m_bIDsAscending = false;
+    m_bIDOrderBuilt = false;
     delete m_paIDs;
     m_paIDs = nullptr;
 }
@@ -163,21 +165,32 @@ bool JRFxResultValuesBlock::BuildIDOrder()
     delete[] m_piIDOrder;
     m_piIDOrder = nullptr;
     m_iIDOrderCount = 0;
+    m_bIDsAscending = false;
+    m_bIDOrderBuilt = false;
     if (!m_paIDs)
         return false;
     const int count = m_paIDs->GetCount();
-    m_piIDOrder = new (std::nothrow) int[static_cast<size_t>(count > 0 ? count : 1)];
-    if (!m_piIDOrder)
-        return false;
     const int* ids = m_paIDs->GetData();
+    m_iIDOrderCount = count;
+    // IDs written in ascending order are searched as they are.
+    if (count == 0 || std::is_sorted(ids, ids + count))
+    {
+        m_bIDsAscending = true;
+        m_bIDOrderBuilt = true;
+        return true;
+    }
+    m_piIDOrder = new (std::nothrow) int[static_cast<size_t>(count)];
+    if (!m_piIDOrder)
+    {
+        m_iIDOrderCount = 0;
+        return false;
+    }
     for (int i = 0; i < count; ++i)
         m_piIDOrder[i] = i;
-    // Ascending by ID, equal IDs by index, so that the search meets the first index of an ID.
-    // IDs written in ascending order need no sort.
-    if (!std::is_sorted(ids, ids + count))
-        std::sort(m_piIDOrder, m_piIDOrder + count,
-                  [ids](int a, int b) { return ids[a] < ids[b] || (ids[a] == ids[b] && a < b); });
-    m_iIDOrderCount = count;
+    // Equal IDs by index, so that the search meets the first index of an ID.
+    std::sort(m_piIDOrder, m_piIDOrder + count,
+              [ids](int a, int b) { return ids[a] < ids[b] || (ids[a] == ids[b] && a < b); });
+    m_bIDOrderBuilt = true;
     return true;
 }
 
@@ -313,12 +326,19 @@ int JRFxResultValuesBlock::GetIndexOfID(int itemID)
 {
     if (!m_paIDs)
         return itemID >= 1 && itemID <= GetNumValues() ? itemID - 1 : -1;
-    if ((!m_piIDOrder || m_iIDOrderCount != m_paIDs->GetCount()) && !BuildIDOrder())
+    if ((!m_bIDOrderBuilt || m_iIDOrderCount != m_paIDs->GetCount()) && !BuildIDOrder())
         return -1;
     const int* ids = m_paIDs->GetData();
-    const int* end = m_piIDOrder + m_iIDOrderCount;
-    const int* found = std::lower_bound(static_cast<const int*>(m_piIDOrder), end, itemID,
-                                        [ids](int index, int id) { return ids[index] < id; });
+    if (m_bIDsAscending)
+    {
+        const int* end = ids + m_iIDOrderCount;
+        const int* found = std::lower_bound(ids, end, itemID);
+        return found != end && *found == itemID ? static_cast<int>(found - ids) : -1;
+    }
+    const int* order = m_piIDOrder;
+    const int* end = order + m_iIDOrderCount;
+    const int* found =
+        std::lower_bound(order, end, itemID, [ids](int index, int id) { return ids[index] < id; });
     return found != end && ids[*found] == itemID ? *found : -1;
 }
 
@@ -360,8 +380,8 @@ JRFxResultBlock::~JRFxResultBlock() = default;
 
 void JRFxResultBlock::ParseRootAttributes(const TiXmlElement* root)
 {
-    m_sName = BKXmlElement::GetAttributeString(root, "Name", BKString());
-    m_sDescription = BKXmlElement::GetAttributeString(root, "Description", BKString());
+    m_sName = BKXmlElement::GetAttributeString(root, "Name", BKString(u""));
+    m_sDescription = BKXmlElement::GetAttributeString(root, "Description", BKString(u""));
     m_iResultType =
         JRFxResultTypeFromName(BKXmlElement::GetAttributeString(root, "ResultType", BKString()));
     m_iResultMapping = JRFxResultMappingFromName(

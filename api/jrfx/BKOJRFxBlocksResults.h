@@ -123,9 +123,13 @@ private:
     BKFloatArray m_aScalarValues;
     BKVectorArray m_aVectorValues;
     BKIntArray* m_paIDs = nullptr;
-    // The indices of the IDs ascending by ID, then by index; m_iIDOrderCount entries.
+    // The indices of the IDs ascending by ID, then by index (m_iIDOrderCount entries);
+    // null with m_bIDsAscending when the IDs themselves ascend. Built is false until the
+    // order is made for the IDs held.
     int* m_piIDOrder = nullptr;
     int m_iIDOrderCount = 0;
+    bool m_bIDsAscending = false;
+    bool m_bIDOrderBuilt = false;
 };
 
 class JRFxResultBlock : public JRFxBlock

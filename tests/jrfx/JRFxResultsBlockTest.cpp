@@ -304,6 +304,34 @@ TEST(JRFxResultValuesBlockRead, IndexOfAnItemID)
     }
 }
 
+TEST(JRFxResultValuesBlockRead, IndexOfIDsOrderedOnFirstUse)
+{
+    // IDs given by a writer have their order made on the first lookup; ascending IDs are
+    // searched as they are, others through their order, the first of equal IDs either way.
+    const struct
+    {
+        std::vector<int> ids;
+        std::vector<std::pair<int, int>> lookups; // id, index
+    } cases[] = {
+        {{1, 4, 4, 4, 9}, {{4, 1}, {1, 0}, {9, 4}, {5, -1}, {0, -1}, {10, -1}}},
+        {{9, 4, 1, 4, 4}, {{4, 1}, {1, 2}, {9, 0}, {5, -1}, {0, -1}, {10, -1}}},
+        {{-5, -5}, {{-5, 0}, {5, -1}}},
+        {{7}, {{7, 0}, {1, -1}}},
+        {{}, {{1, -1}, {0, -1}}},
+    };
+    for (const auto& c : cases)
+    {
+        JRFxResultValuesBlock block(nullptr, 1);
+        BKIntArray ids;
+        for (int id : c.ids)
+            ids.Add(id);
+        ASSERT_TRUE(block.SetIDs(&ids));
+        ASSERT_TRUE(block.HasIDs());
+        for (const auto& [id, index] : c.lookups)
+            EXPECT_EQ(block.GetIndexOfID(id), index) << "id " << id << " of " << c.ids.size();
+    }
+}
+
 TEST(JRFxResultValuesBlockRead, FreeReleasesTheArraysAndKeepsTheAttributes)
 {
     Fixture f;
