@@ -66,8 +66,7 @@ bool JRFxPositionResultValuesBlock::ReadBlock()
     m_iMapToBlockID = BKXmlElement::GetAttributeInt(root, "MapToBlockID", -1);
     m_bGlobalPositions = BKXmlElement::GetAttributeBool(root, "GlobalPositions", true);
     m_bGlobalResults = BKXmlElement::GetAttributeBool(root, "GlobalResults", true);
-    m_vectorColor =
-        BKXmlElement::GetAttributeColor(root, "VectorColor", BKRGBColor(255, 255, 255));
+    m_vectorColor = BKXmlElement::GetAttributeColor(root, "VectorColor", BKRGBColor(255, 255, 255));
     m_fScalingFactor = BKXmlElement::GetAttributeFloat(root, "ScalingFactor", 1.0f);
 
     JRFxDatabase* database = GetDatabase();

@@ -43,8 +43,7 @@ bool JRFxTransformationResultValuesBlock::ReadBlock()
 {
     if (IsDataRead())
         return true;
-    const BKString location =
-        BK_BLOCK_LOCATION("JRFxTransformationResultValuesBlock::ReadBlock()");
+    const BKString location = BK_BLOCK_LOCATION("JRFxTransformationResultValuesBlock::ReadBlock()");
     JRFxXmlDocument document(false);
     const TiXmlElement* root = GetRootElement(document);
     if (!root)
@@ -118,8 +117,7 @@ bool JRFxTransformationResultsBlock::ReadMetaData()
     if (IsMetaDataRead())
         return true;
     SetMetaDataRead(true);
-    const BKString location =
-        BK_BLOCK_LOCATION("JRFxTransformationResultsBlock::ReadMetaData()");
+    const BKString location = BK_BLOCK_LOCATION("JRFxTransformationResultsBlock::ReadMetaData()");
     JRFxXmlDocument document(false);
     const TiXmlElement* root = GetRootElement(document);
     if (!root)

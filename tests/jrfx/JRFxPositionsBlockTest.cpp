@@ -169,26 +169,27 @@ TEST(JRFxPositionBlock, ReadFailures)
         {"root ID 2", "<PositionResultValues ID=\"2\"/>", 1256, "", 1251},
         {"no element indices", Document("Dimension=\"1\"", kPositions + kScalars), 1252,
          "No element indices specified for position result values"},
-        {"blank element indices", Document("Dimension=\"1\"", kPositions + kScalars +
-                                                                  Ref("ElementIndices", " ", 3)),
-         1252, "No element indices specified for position result values"},
+        {"blank element indices",
+         Document("Dimension=\"1\"", kPositions + kScalars + Ref("ElementIndices", " ", 3)), 1252,
+         "No element indices specified for position result values"},
         {"no positions", Document("Dimension=\"1\"", kIndices + kScalars), 1252,
          "No positions specified for position result values"},
-        {"dimension 1 without scalars", Document("Dimension=\"1\"", kPositions + kIndices + kVectors + kTypes),
-         1252, "No scalar values specified for position result values"},
+        {"dimension 1 without scalars",
+         Document("Dimension=\"1\"", kPositions + kIndices + kVectors + kTypes), 1252,
+         "No scalar values specified for position result values"},
         {"no dimension without vectors", Document("", kPositions + kIndices + kScalars), 1252,
          "No vector values specified for position result values"},
         {"dimension 3 without types", Document("Dimension=\"3\"", kPositions + kIndices + kVectors),
          1252, "No vector types specified for position result values"},
-        {"count other than the entry's", Document("Dimension=\"1\"", kPositions + kIndices +
-                                                                         Ref("ScalarResult", "val.txt", 4)),
+        {"count other than the entry's",
+         Document("Dimension=\"1\"", kPositions + kIndices + Ref("ScalarResult", "val.txt", 4)),
          1251, "Error reading position data", 1251},
         {"reference without NumItems",
-         Document("Dimension=\"1\"", kPositions + kScalars +
-                                         "<ElementIndices Filename=\"idx.txt\"/>"),
+         Document("Dimension=\"1\"",
+                  kPositions + kScalars + "<ElementIndices Filename=\"idx.txt\"/>"),
          1251, "Error reading position data", 1251},
-        {"bad line in an entry", Document("Dimension=\"1\"", kPositions + kIndices +
-                                                                 Ref("ScalarResult", "bad.txt", 3)),
+        {"bad line in an entry",
+         Document("Dimension=\"1\"", kPositions + kIndices + Ref("ScalarResult", "bad.txt", 3)),
          1007, "Error reading position data", 1007},
         // Arrays that do not number the positions.
         {"two element indices for three positions",
@@ -198,8 +199,8 @@ TEST(JRFxPositionBlock, ReadFailures)
          Document("Dimension=\"1\"", kPositions + kIndices + Ref("ScalarResult", "val2.txt", 2)),
          1007, "Number of values (2) differs from number of positions (3)"},
         {"two vector types for three positions",
-         Document("Dimension=\"3\"", kPositions + kIndices + kVectors +
-                                         Ref("VectorTypes", "typ2.txt", 2)),
+         Document("Dimension=\"3\"",
+                  kPositions + kIndices + kVectors + Ref("VectorTypes", "typ2.txt", 2)),
          1007, "Number of vector types (2) differs from number of positions (3)"},
     };
     for (const ReadCase& c : cases)
@@ -219,8 +220,8 @@ TEST(JRFxPositionBlock, ReadFailures)
 
 TEST(JRFxPositionBlock, MissingEntryPassesTheDatabaseErrorOn)
 {
-    OneBlock one(Document("Dimension=\"1\"", kPositions + kIndices +
-                                                 Ref("ScalarResult", "absent.txt", 3)));
+    OneBlock one(
+        Document("Dimension=\"1\"", kPositions + kIndices + Ref("ScalarResult", "absent.txt", 3)));
     EXPECT_FALSE(one.block.ReadBlock());
     EXPECT_EQ(ErrorMessage(one.block), "Error reading position data");
     EXPECT_NE(ErrorCode(one.block), 0);
@@ -243,15 +244,33 @@ TEST(JRFxPositionBlock, RootAttributesAndTheirDefaults)
 {
     const AttributeCase cases[] = {
         {"none", "", -1, -1, true, true, {255, 255, 255}, 1.0f},
-        {"all", "Dimension=\"2\" MapToBlockID=\"12\" GlobalPositions=\"false\" "
-                "GlobalResults=\"false\" VectorColor=\"10 20 30\" ScalingFactor=\"0.5\"",
-         2, 12, false, false, {10, 20, 30}, 0.5f},
+        {"all",
+         "Dimension=\"2\" MapToBlockID=\"12\" GlobalPositions=\"false\" "
+         "GlobalResults=\"false\" VectorColor=\"10 20 30\" ScalingFactor=\"0.5\"",
+         2,
+         12,
+         false,
+         false,
+         {10, 20, 30},
+         0.5f},
         {"blank colour", "VectorColor=\"  \"", -1, -1, true, true, {255, 255, 255}, 1.0f},
-        {"colour without numbers", "VectorColor=\"red green blue\"", -1, -1, true, true,
-         {0, 0, 0}, 1.0f},
+        {"colour without numbers",
+         "VectorColor=\"red green blue\"",
+         -1,
+         -1,
+         true,
+         true,
+         {0, 0, 0},
+         1.0f},
         {"colour of one number", "VectorColor=\"7\"", -1, -1, true, true, {7, 0, 0}, 1.0f},
-        {"undefined scaling", "ScalingFactor=\"Undefined\"", -1, -1, true, true,
-         {255, 255, 255}, kU},
+        {"undefined scaling",
+         "ScalingFactor=\"Undefined\"",
+         -1,
+         -1,
+         true,
+         true,
+         {255, 255, 255},
+         kU},
     };
     for (const AttributeCase& c : cases)
     {

@@ -72,8 +72,8 @@ class JRFxTransformationsFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_access.Open(
-            BKString(kavtest::ArchivePath("jrfxblk-transforms.zip").c_str()), JRFxAccess::kReadOnly))
+        ASSERT_TRUE(m_access.Open(BKString(kavtest::ArchivePath("jrfxblk-transforms.zip").c_str()),
+                                  JRFxAccess::kReadOnly))
             << ErrorText(m_access);
         ASSERT_TRUE(m_database.Parse(u"DB1\\Database.xml", nullptr)) << ErrorText(m_database);
     }
@@ -133,16 +133,22 @@ TEST_F(JRFxTransformationsFixture, ValuesBlocksReadRowsAndTheirTarget)
         // Row N of the document is row N of the matrix.
         {1, 7, JRFX_BT_ELEMENTS, {{{0, -1, 0, 10}, {1, 0, 0, 20}, {0, 0, 1, 30}, {0, 0, 0, 1}}}},
         // Rows 1 (tabs) and 3 (commas) only; rows 2 and 4 keep the identity's.
-        {2, 2, JRFX_BT_INDEXED_FACE_SET, {{{2, 0, 0, 5}, {0, 1, 0, 0}, {0, 0, 3, 7}, {0, 0, 0, 1}}}},
+        {2,
+         2,
+         JRFX_BT_INDEXED_FACE_SET,
+         {{{2, 0, 0, 5}, {0, 1, 0, 0}, {0, 0, 3, 7}, {0, 0, 0, 1}}}},
         // "elements" is no type name; a missing number and a bad word are undefined.
-        {3, -1, JRFX_INVALID_BLOCK_TYPE, {{{1, 0, 0, 0}, {0, 1, 0, kU}, {0, 0, 1, 0}, {0, 0, kU, 1}}}},
+        {3,
+         -1,
+         JRFX_INVALID_BLOCK_TYPE,
+         {{{1, 0, 0, 0}, {0, 1, 0, kU}, {0, 0, 1, 0}, {0, 0, kU, 1}}}},
     };
     EXPECT_EQ(m_database.GetNumBlocks(JRFX_BT_TRANSFORMATION_RESULT_VALUES), 3);
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.id);
-        auto* block = Find<JRFxTransformationResultValuesBlock>(
-            JRFX_BT_TRANSFORMATION_RESULT_VALUES, c.id);
+        auto* block =
+            Find<JRFxTransformationResultValuesBlock>(JRFX_BT_TRANSFORMATION_RESULT_VALUES, c.id);
         ASSERT_NE(block, nullptr);
         EXPECT_EQ(block->GetMapToBlockID(), -1); // nothing read before ReadBlock
         EXPECT_EQ(RowsOf(block->GetMatrix()), kIdentity);
@@ -159,8 +165,7 @@ TEST_F(JRFxTransformationsFixture, ValuesBlocksReadRowsAndTheirTarget)
 template <class Block> struct OneBlock
 {
     OneBlock(const std::string& document, int id = 1, int mode = JRFxAccess::kReadOnly)
-        : archive({{"DB/T.xml", document}}, mode), database(&archive.Access()),
-          block(&database, id)
+        : archive({{"DB/T.xml", document}}, mode), database(&archive.Access()), block(&database, id)
     {
         database.SetFolder(u"DB");
         block.SetXmlFileName(u"T.xml");
@@ -229,8 +234,9 @@ TEST(JRFxTransformationBlocks, RootMessagesNameTheBlockType)
 {
     OneBlock<JRFxTransformationResultsBlock> wrongID(Document(kResults, "ID=\"2\""));
     EXPECT_FALSE(wrongID.block.ReadBlock());
-    EXPECT_NE(ErrorText(wrongID.block).find("TransformationResults block ID 2 in 'T.xml' does not "
-                                            "match ID 1 in Database-TOC"),
+    EXPECT_NE(ErrorText(wrongID.block)
+                  .find("TransformationResults block ID 2 in 'T.xml' does not "
+                        "match ID 1 in Database-TOC"),
               std::string::npos)
         << ErrorText(wrongID.block);
     OneBlock<JRFxTransformationResultValuesBlock> wrongRoot(Document(kResults, "ID=\"1\""));
@@ -270,8 +276,9 @@ TEST(JRFxTransformationBlocks, MetadataIsReadOnceEvenWhenItFails)
 TEST(JRFxTransformationBlocks, DefaultsOfAnEmptyRoot)
 {
     OneBlock<JRFxTransformationResultsBlock> results(
-        Document(kResults, "ID=\"1\"", "<State><ResultValues><Value0/><Value1>-3</Value1>"
-                                       "</ResultValues></State>"));
+        Document(kResults, "ID=\"1\"",
+                 "<State><ResultValues><Value0/><Value1>-3</Value1>"
+                 "</ResultValues></State>"));
     ASSERT_TRUE(results.block.ReadBlock()) << ErrorText(results.block);
     EXPECT_EQ(U8(results.block.GetName()), "");
     EXPECT_EQ(results.block.GetResultID(), -1);
@@ -348,8 +355,8 @@ TEST(JRFxTransformationBlocks, WritesThatCannotStoreTheDocumentFail)
     EXPECT_FALSE(results.WriteBlock());
     EXPECT_EQ(ErrorCode(results), 1106) << ErrorText(results);
     EXPECT_NE(CauseCode(results), 0);
-    EXPECT_LT(archive.Access().FindFile(u"DB\\TransformationResults\\TransformationResults0001.xml"),
-              0);
+    EXPECT_LT(
+        archive.Access().FindFile(u"DB\\TransformationResults\\TransformationResults0001.xml"), 0);
     EXPECT_FALSE(results.AddStateResult(nullptr));
 }
 
