@@ -18,6 +18,8 @@ namespace
 constexpr int kIllegalParameters = 1004;
 constexpr int kFileWriteError = 1106;
 constexpr int kInvalidXml = 1256;
+// Values above this are undefined.
+constexpr float kUndefinedLimit = 2.99e38f;
 
 // The block classes report as the block family's source.
 BKString BlocksLocation(const char* function, int line)
@@ -113,8 +115,9 @@ bool JRFxCrossSectionsBlock::ReadParameters(JRFxCrossSection& section, const TiX
     for (attribute = attribute ? attribute->Next() : nullptr; attribute;
          attribute = attribute->Next())
     {
+        // Not a number, "nan" and values beyond the undefined limit alike are undefined.
         float value = FromUtf8(attribute->Value()).ToFloat(BK_UNDEFINED_FLOAT);
-        if (std::isnan(value))
+        if (std::isnan(value) || value > kUndefinedLimit)
             value = BK_UNDEFINED_FLOAT;
         if (!section.m_aParameterNames.SetGrow(section.m_aParameterNames.GetCount(),
                                                FromUtf8(attribute->Name())) ||

@@ -2,6 +2,7 @@
 // "Part", "Grid" and "ParticleTrace" children.
 #include "BKOJRFxBlocksPrecomputed.h"
 
+#include "BKOJRFxBlocksResults.h"
 #include "BKOJRFxDatabase.h"
 #include "BKOXmlDocument.h"
 
@@ -68,7 +69,8 @@ bool ReadState(const TiXmlElement* element, int itemType, PrecomputedState& stat
         part->m_iIFSBlockID = ReadInt(p, "IFSBlockID");
         part->m_iNodeBlockID = ReadInt(p, "NodeBlockID");
         part->m_iFringesResultBlockID = ReadInt(p, "FringesResultBlockID");
-        part->m_iFringesResultMapping = 1; // the mapping names come with the results block
+        part->m_iFringesResultMapping = JRFxResultMappingFromName(
+            BKXmlElement::GetAttributeString(p, "FringesResultMapping", BKString(u"Node")));
         part->m_iContourLinesResultBlockID = ReadInt(p, "ContourLinesResultBlockID");
         part->m_iVectorResultBlockID = ReadInt(p, "VectorResultBlockID");
         if (!state.m_apParts.Add(part))
@@ -118,9 +120,8 @@ bool WriteState(TiXmlElement* root, int itemType, const PrecomputedState& state)
         BKXmlElement::SetAttributeInt(p, "IFSBlockID", part->m_iIFSBlockID);
         BKXmlElement::SetAttributeInt(p, "NodeBlockID", part->m_iNodeBlockID);
         BKXmlElement::SetAttributeInt(p, "FringesResultBlockID", part->m_iFringesResultBlockID);
-        BKXmlElement::SetAttributeString(
-            p, "FringesResultMapping",
-            BKString(part->m_iFringesResultMapping == 1 ? u"Node" : u"Unknown"));
+        BKXmlElement::SetAttributeString(p, "FringesResultMapping",
+                                         JRFxResultMappingToName(part->m_iFringesResultMapping));
         BKXmlElement::SetAttributeInt(p, "ContourLinesResultBlockID",
                                       part->m_iContourLinesResultBlockID);
         BKXmlElement::SetAttributeInt(p, "VectorResultBlockID", part->m_iVectorResultBlockID);

@@ -98,6 +98,8 @@ ARCHIVES = [
     Archive("jrfxblk-elements.zip", "jrfxblk-elements"),
     # JRFx geometry, state info and set blocks: one database with a table of contents.
     Archive("jrfxblk-geometry.zip", "jrfxblk-geometry"),
+    # JRFx cross-sections, 2D plot data and precomputed item blocks in one listed folder.
+    Archive("jrfxblk-plots.zip", "jrfxblk-plots"),
 ]
 
 FIXED_TIME = (2020, 1, 2, 3, 4, 6)
