@@ -3,8 +3,9 @@
 // ResultValues block (data entries deflated, binary and text form, one database each).
 // Times ReadBlock of each block (for the Elements block with GetFEMElements, as the reader
 // builds a part) against BKZipArchive::ReadDataRaw of the same data entries in the same run,
-// alternating which goes first. The counters give the means, their ratio, the entries'
-// unpacked size and the time the block's writer took.
+// alternating which goes first. The counters give the means (for the Elements block also
+// that of GetFEMElements alone), their ratio, the entries' unpacked size and the time the
+// block's writer took.
 #include "BKOArray.h"
 #include "BKOFEMElements.h"
 #include "BKOJRFxAccess.h"
@@ -19,6 +20,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -38,6 +40,15 @@ double Millis(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
         .count();
+}
+
+// The CPU time of this thread: on a shared machine the wall time also counts the time the
+// thread waited for a core.
+double ThreadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) * 1e-6;
 }
 
 struct Grid
@@ -163,15 +174,17 @@ std::vector<BKString> DataEntries(const JRFxDatabase& db, const JRFxBlock& block
 }
 
 // One pass of what the reader does with the block: read, for elements build the element
-// set, free.
-bool ReadOnce(JRFxBlock* block, Kind kind)
+// set (its time also added to femMs), free.
+bool ReadOnce(JRFxBlock* block, Kind kind, double& femMs)
 {
     if (!block->ReadBlock())
         return false;
     if (kind == kElementsBlock)
     {
+        const auto start = std::chrono::steady_clock::now();
         std::unique_ptr<BKDataFEMElements> elements(
             static_cast<JRFxElementBlock*>(block)->GetFEMElements());
+        femMs += Millis(start);
         if (!elements || elements->GetNumElements() != kElements)
             return false;
         benchmark::DoNotOptimize(elements->m_aiConnectivity.GetData());
@@ -208,7 +221,10 @@ void BM_ReadBlock(benchmark::State& state)
     }
     const std::vector<BKString> entries = DataEntries(db, *block, kind, text == 1);
     double readMs = 0;
+    double femMs = 0;
     double rawMs = 0;
+    double readCpuMs = 0;
+    double rawCpuMs = 0;
     double bytes = 0;
     bool rawFirst = true;
     for (auto _ : state)
@@ -216,6 +232,7 @@ void BM_ReadBlock(benchmark::State& state)
         const auto raw = [&]
         {
             const auto start = std::chrono::steady_clock::now();
+            const double cpu = ThreadCpuMs();
             bytes = 0;
             for (const BKString& entry : entries)
             {
@@ -228,16 +245,19 @@ void BM_ReadBlock(benchmark::State& state)
                 bytes += size;
             }
             rawMs += Millis(start);
+            rawCpuMs += ThreadCpuMs() - cpu;
         };
         if (rawFirst)
             raw();
         const auto start = std::chrono::steady_clock::now();
-        if (!ReadOnce(block, kind))
+        const double cpu = ThreadCpuMs();
+        if (!ReadOnce(block, kind, femMs))
         {
             state.SkipWithError("the block does not read");
             return;
         }
         readMs += Millis(start);
+        readCpuMs += ThreadCpuMs() - cpu;
         if (!rawFirst)
             raw();
         rawFirst = !rawFirst;
@@ -245,7 +265,10 @@ void BM_ReadBlock(benchmark::State& state)
     const double n = double(state.iterations());
     state.counters["read_ms"] = readMs / n;
     state.counters["raw_ms"] = rawMs / n;
+    if (kind == kElementsBlock)
+        state.counters["fem_ms"] = femMs / n;
     state.counters["ratio"] = readMs / rawMs;
+    state.counters["cpu_ratio"] = readCpuMs / rawCpuMs;
     state.counters["entry_MB"] = bytes / 1e6;
     state.counters["write_ms"] = archive.writeMs[text][kind];
 }
