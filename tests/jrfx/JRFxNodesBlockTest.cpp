@@ -219,6 +219,18 @@ TEST(JRFxNodeIDLookup, FirstNodeOfAnIDOrMinusOne)
     }
 }
 
+TEST(JRFxNodeIDLookup, FirstOfManyRepeatsInALargeUnsortedArray)
+{
+    // Enough values that the sort partitions; each ID appears about 40 times, scattered.
+    BKIntArray ids;
+    for (int i = 0; i < 400; ++i)
+        ids.Add((i * 37 + (i % 3) * 5) % 10);
+    JRFxNodeBlock block(nullptr, 1);
+    ASSERT_TRUE(block.SetNodeIDs(&ids));
+    for (int id = -1; id <= 10; ++id)
+        EXPECT_EQ(block.GetIndexOfID(id), ids.Find(id)) << id;
+}
+
 TEST(JRFxNodeIDLookup, WithoutIDsAnIDIsANodeIndex)
 {
     JRFxNodeBlock block(nullptr, 1);
