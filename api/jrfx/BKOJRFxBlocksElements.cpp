@@ -21,6 +21,10 @@ constexpr int kIllegalParameters = 1004;
 constexpr int kInconsistentData = 1007;
 constexpr int kFileWriteError = 1106;
 constexpr int kInvalidXml = 1256;
+constexpr int kNoData = 1006;
+// Most elements of types without nodes in one block: nothing in the entries backs their
+// count, and each costs the element set a start and a type.
+constexpr int64_t kMaxElementsWithoutNodes = int64_t(1) << 24;
 
 // The block classes report as the blocks' own source.
 BKString BlockLocation(const char* function, int line)
@@ -33,14 +37,24 @@ BKString BlockLocation(const char* function, int line)
 }
 #define BK_BLOCK_LOCATION(function) BlockLocation(function, __LINE__)
 
-// The stored 1-based node numbers become 0-based indices, in one pass. False when a value has
-// no 0-based form (INT_MIN).
+// The stored 1-based node numbers become 0-based indices, in one pass over blocks of a fixed
+// length, which the compiler turns into vector code. False when a value has no 0-based form
+// (INT_MIN).
 bool ToZeroBased(BKIntArray& values)
 {
+    constexpr int kBlock = 16;
     int* p = values.GetData();
     const int n = values.GetCount();
     int bad = 0;
-    for (int i = 0; i < n; ++i)
+    int i = 0;
+    for (; i + kBlock <= n; i += kBlock)
+        for (int k = 0; k < kBlock; ++k)
+        {
+            const int v = p[i + k];
+            bad |= v == INT_MIN;
+            p[i + k] = int(unsigned(v) - 1u);
+        }
+    for (; i < n; ++i)
     {
         const int v = p[i];
         bad |= v == INT_MIN;
@@ -97,10 +111,11 @@ bool JRFxElementBlock::ReadBlock()
 
     int64_t elements = 0;
     int64_t connectivity = 0;
+    int64_t withoutNodes = 0;
     int position = 0;
     for (const TiXmlElement* group = BKXmlElement::FirstChildElement(root, "ElementGroup"); group;
          group = BKXmlElement::NextSiblingElement(group, "ElementGroup"))
-        if (!ReadGroup(group, ++position, elements, connectivity))
+        if (!ReadGroup(group, ++position, elements, connectivity, withoutNodes))
             return false;
     for (const TiXmlElement* properties = BKXmlElement::FirstChildElement(root, "Properties");
          properties; properties = BKXmlElement::NextSiblingElement(properties, "Properties"))
@@ -111,7 +126,7 @@ bool JRFxElementBlock::ReadBlock()
 }
 
 bool JRFxElementBlock::ReadGroup(const TiXmlElement* element, int position, int64_t& elements,
-                                 int64_t& connectivity)
+                                 int64_t& connectivity, int64_t& withoutNodes)
 {
     const BKString location = BK_BLOCK_LOCATION("JRFxElementBlock::ReadBlock()");
     JRFxDatabase* database = GetDatabase();
@@ -134,8 +149,8 @@ bool JRFxElementBlock::ReadGroup(const TiXmlElement* element, int position, int6
                                   &countGiven);
     if (!countGiven)
         return SetError(location, kInvalidXml,
-                        u"Missing \"NumItems\" in element group %d (Element block ID %d)",
-                        position, GetID());
+                        u"Missing \"NumItems\" in element group %d (Element block ID %d)", position,
+                        GetID());
     if (numItems < 0)
         return SetError(location, kInvalidXml,
                         u"Illegal number of elements %d in element group %d (Element block ID %d)",
@@ -147,6 +162,12 @@ bool JRFxElementBlock::ReadGroup(const TiXmlElement* element, int position, int6
                         u"Element group %d holds more elements or node references than the "
                         u"block can count (Element block ID %d)",
                         position, GetID());
+    const int64_t nodeless = group->GetNumNodesPerElement() > 0 ? 0 : numItems;
+    if (withoutNodes + nodeless > kMaxElementsWithoutNodes)
+        return SetError(location, kInvalidXml,
+                        u"Element group %d brings the elements without node references beyond %d "
+                        u"(Element block ID %d)",
+                        position, int(kMaxElementsWithoutNodes), GetID());
     if (m_bWithID && BKXmlName(idName).IsBlank())
         return SetError(location, kInvalidXml,
                         u"Missing \"IDs\" in element group %d of a block with element IDs "
@@ -161,8 +182,8 @@ bool JRFxElementBlock::ReadGroup(const TiXmlElement* element, int position, int6
     int numDirections = -1;
     int numEccentricities = -1;
     const bool withSections =
-        m_iCrossSectionsID >= 0 && database->GetFileInfo(element, "ElementToCrossSectionMapping",
-                                                         &mappingName, &numMapping);
+        m_iCrossSectionsID >= 0 &&
+        database->GetFileInfo(element, "ElementToCrossSectionMapping", &mappingName, &numMapping);
     if (withSections)
     {
         for (const char* name : {"Directions", "Eccentricities"})
@@ -186,8 +207,7 @@ bool JRFxElementBlock::ReadGroup(const TiXmlElement* element, int position, int6
                                 name, count, numItems, position, GetID());
     }
 
-    if (expected > 0 &&
-        !database->ReadDataInt(fileName, &group->m_aiConnectivity, int(expected)))
+    if (expected > 0 && !database->ReadDataInt(fileName, &group->m_aiConnectivity, int(expected)))
         return PropagateError(location, database, u"Error reading element data");
     group->m_iNumElements = numItems;
     if (m_bWithID && !database->ReadDataInt(idName, &group->m_aiElementIDs, numItems))
@@ -206,6 +226,7 @@ bool JRFxElementBlock::ReadGroup(const TiXmlElement* element, int position, int6
     group.release();
     elements += numItems;
     connectivity += expected;
+    withoutNodes += nodeless;
     return true;
 }
 
@@ -464,7 +485,7 @@ bool JRFxElementBlock::GetCombinedElementIDArray(BKIntArray& ids)
 BKIntArray* JRFxElementBlock::GetPropertyArray(int index) const
 {
     return index >= 0 && index < m_apPropertyArrays.GetCount() ? m_apPropertyArrays[index]
-                                                                : nullptr;
+                                                               : nullptr;
 }
 
 bool JRFxElementBlock::AddPropertyArray(const BKIntArray& values)
@@ -495,6 +516,11 @@ JRFxElementGroup* JRFxElementBlock::AddElementGroup(int elementType, int numElem
 BKDataFEMElements* JRFxElementBlock::GetFEMElements()
 {
     const BKString location = BK_BLOCK_LOCATION("JRFxElementBlock::GetFEMElements()");
+    if (!IsDataRead() && m_apGroups.GetCount() == 0)
+    {
+        SetError(location, kNoData, u"Element block ID %d is not read", GetID());
+        return nullptr;
+    }
     int64_t totalElements = 0;
     int64_t totalConnectivity = 0;
     GetTotals(totalElements, totalConnectivity);

@@ -109,9 +109,10 @@ public:
 private:
     // Reads one "ElementGroup" into a new group appended to the list; false with the error
     // recorded (the group discarded).
-    // elements and connectivity: the totals of the groups read before, grown by this one.
+    // The totals of the groups read before, grown by this one: elements, node references
+    // and elements of types without nodes.
     bool ReadGroup(const TiXmlElement* element, int position, int64_t& elements,
-                   int64_t& connectivity);
+                   int64_t& connectivity, int64_t& withoutNodes);
     bool ReadProperties(const TiXmlElement* element);
     bool WriteGroup(TiXmlElement* root, const BKString& base, const JRFxElementGroup& group,
                     int position);

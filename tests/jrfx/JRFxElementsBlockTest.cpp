@@ -58,7 +58,8 @@ class ElementsFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_access.Open(BKString(kavtest::ArchivePath("jrfxblk-elements.zip").c_str()), 1))
+        ASSERT_TRUE(
+            m_access.Open(BKString(kavtest::ArchivePath("jrfxblk-elements.zip").c_str()), 1))
             << ErrorText(m_access);
         ASSERT_TRUE(m_database.Parse(u"ElementsDB\\Database.xml", nullptr))
             << ErrorText(m_database);
@@ -66,8 +67,7 @@ protected:
 
     JRFxElementBlock* Block(int id)
     {
-        auto* block =
-            dynamic_cast<JRFxElementBlock*>(m_database.FindBlock(JRFX_BT_ELEMENTS, id));
+        auto* block = dynamic_cast<JRFxElementBlock*>(m_database.FindBlock(JRFX_BT_ELEMENTS, id));
         EXPECT_NE(block, nullptr) << id;
         return block;
     }
@@ -137,9 +137,9 @@ TEST_F(ElementsFixture, MixedGroupsWithIDsSectionsAndProperties)
         EXPECT_EQ(Values(beams->m_aiConnectivity), (std::vector<int>{103, 104, 104, 105}));
         EXPECT_EQ(Values(beams->m_aiCrossSectionMapping), (std::vector<int>{1, 0}));
         EXPECT_EQ(Values(beams->m_avDirections), (std::vector<float>{0, 0, 1, 0, 1, 0}));
-        EXPECT_EQ(Values(beams->m_avEccentricities),
-                  (std::vector<float>{0.5f, 0, 0, 0, 0.5f, 0, FLT_MAX, FLT_MAX, FLT_MAX, -1.25f,
-                                      2, 3}));
+        EXPECT_EQ(
+            Values(beams->m_avEccentricities),
+            (std::vector<float>{0.5f, 0, 0, 0, 0.5f, 0, FLT_MAX, FLT_MAX, FLT_MAX, -1.25f, 2, 3}));
         // The "Properties" without a "File" is skipped.
         ASSERT_EQ(block->GetNumPropertyArrays(), 1);
         EXPECT_EQ(Values(*block->GetPropertyArray(0)), (std::vector<int>{7, 8, 9}));
@@ -156,8 +156,8 @@ TEST_F(ElementsFixture, MixedGroupsWithIDsSectionsAndProperties)
         ASSERT_NE(elements, nullptr) << ErrorText(*block);
         ASSERT_TRUE(elements->HasPerElementTypes());
         // The table's numbers: Triangle 2, Beam 0.
-        EXPECT_EQ(Types(*elements), (std::vector<int>{BK_ELEMENT_TRIANGLE, BK_ELEMENT_BEAM,
-                                                      BK_ELEMENT_BEAM}));
+        EXPECT_EQ(Types(*elements),
+                  (std::vector<int>{BK_ELEMENT_TRIANGLE, BK_ELEMENT_BEAM, BK_ELEMENT_BEAM}));
         EXPECT_EQ(Types(*elements), (std::vector<int>{2, 0, 0}));
         EXPECT_EQ(Starts(*elements), (std::vector<int>{0, 3, 5}));
         EXPECT_EQ(Values(elements->m_aiConnectivity),
@@ -206,8 +206,8 @@ std::string Group(const std::string& type, const std::string& children)
 }
 
 // A reference element of entry "Elements\<name>" with the count ("" leaves it out).
-std::string Reference(const std::string& element, const std::string& name,
-                      const std::string& count, const std::string& more = "")
+std::string Reference(const std::string& element, const std::string& name, const std::string& count,
+                      const std::string& more = "")
 {
     std::string text = "<" + element + " Filename=\"Elements\\" + name + "\"";
     if (!count.empty())
@@ -218,8 +218,7 @@ std::string Reference(const std::string& element, const std::string& name,
 struct MadeBlock
 {
     MadeBlock(const std::string& document, const std::vector<JRFxEntry>& entries)
-        : archive(WithDocument(document, entries)), database(&archive.Access()),
-          block(&database, 1)
+        : archive(WithDocument(document, entries)), database(&archive.Access()), block(&database, 1)
     {
         database.SetFolder(u"DB");
         block.SetXmlFileName(u"Elements\\Elements0001.xml");
@@ -252,7 +251,8 @@ struct RefusalCase
 TEST(JRFxElementBlockRead, RefusesBadGroupsWithCodeAndText)
 {
     const std::string hexa = Group("Hexahedron", Reference("File", "c.txt", "3"));
-    const std::string values23 = [] {
+    const std::string values23 = []
+    {
         std::string text;
         for (int i = 1; i <= 23; ++i)
             text += std::to_string(i) + "\n";
@@ -265,12 +265,22 @@ TEST(JRFxElementBlockRead, RefusesBadGroupsWithCodeAndText)
     const std::vector<JRFxEntry> beamEntries = {
         {"b.txt", "1 2\n2 3\n"}, {"m.txt", "0\n0\n"}, {"d.txt", "0 0 1\n0 0 1\n"}};
     const RefusalCase cases[] = {
-        {"root of another type", "<Nodes ID=\"1\"/>", {}, 1256, "",
+        {"root of another type",
+         "<Nodes ID=\"1\"/>",
+         {},
+         1256,
+         "",
          "Illegal root element in Elements block Xml 'Elements\\Elements0001.xml'"},
-        {"group without File", Document("", Group("Quad", "")), {}, 1256,
+        {"group without File",
+         Document("", Group("Quad", "")),
+         {},
+         1256,
          "Cannot get element info from Xml (Element block ID 1)"},
-        {"blank file name", Document("", Group("Quad", "<File Filename=\" \" NumItems=\"1\"/>")),
-         {}, 1256, "Cannot get element info from Xml (Element block ID 1)"},
+        {"blank file name",
+         Document("", Group("Quad", "<File Filename=\" \" NumItems=\"1\"/>")),
+         {},
+         1256,
+         "Cannot get element info from Xml (Element block ID 1)"},
         {"23 values for 3 hexahedra",
          Document("", hexa),
          {{"c.txt", values23}},
@@ -278,46 +288,64 @@ TEST(JRFxElementBlockRead, RefusesBadGroupsWithCodeAndText)
          "Error reading element data",
          "Number of specified items (24) does not match number of items (23) in "
          "'DB\\Elements\\c.txt'"},
-        {"File without NumItems", Document("", Group("Quad", Reference("File", "q.txt", ""))),
-         {{"q.txt", "1 2 3 4\n"}}, 1256,
+        {"File without NumItems",
+         Document("", Group("Quad", Reference("File", "q.txt", ""))),
+         {{"q.txt", "1 2 3 4\n"}},
+         1256,
          "Missing \"NumItems\" in element group 1 (Element block ID 1)"},
         {"negative NumItems",
          Document("", Group("Point", Reference("File", "p.txt", "1")) +
                           Group("Point", Reference("File", "p.txt", "-2"))),
-         {{"p.txt", "1\n"}}, 1256,
+         {{"p.txt", "1\n"}},
+         1256,
          "Illegal number of elements -2 in element group 2 (Element block ID 1)"},
         // Refused before the entry, which does not exist, is read.
-        {"NumItems beyond an int", Document("", Group("Point", Reference("File", "p", "3000000000"))),
-         {}, 1256,
+        {"NumItems beyond an int",
+         Document("", Group("Point", Reference("File", "p", "3000000000"))),
+         {},
+         1256,
          "Element group 1 holds more elements or node references than the block can count "
          "(Element block ID 1)"},
         {"node references beyond an int",
-         Document("", Group("Hexahedron", Reference("File", "h", "300000000"))), {}, 1256,
+         Document("", Group("Hexahedron", Reference("File", "h", "300000000"))),
+         {},
+         1256,
          "Element group 1 holds more elements or node references than the block can count "
          "(Element block ID 1)"},
         {"block sum beyond an int",
-         Document("", Group("Unknown", Reference("File", "u", "2000000000")) +
-                          Group("Unknown", Reference("File", "u", "2000000000"))),
-         {}, 1256,
+         Document("", Group("Unknown", Reference("File", "u", "16777216")) +
+                          Group("Point", Reference("File", "p", "2147483000"))),
+         {},
+         1256,
          "Element group 2 holds more elements or node references than the block can count "
+         "(Element block ID 1)"},
+        // Nothing backs the count of elements without node references.
+        {"elements without nodes beyond the limit",
+         Document("", Group("Unknown", Reference("File", "u", "10000000")) +
+                          Group("NULL", Reference("File", "u", "10000000"))),
+         {},
+         1256,
+         "Element group 2 brings the elements without node references beyond 16777216 "
          "(Element block ID 1)"},
         {"WithID and a group without IDs",
          Document("WithID=\"true\"",
                   Group("Point", Reference("File", "p.txt", "1", " IDs=\"Elements\\i.txt\"")) +
                       Group("Point", Reference("File", "p.txt", "1"))),
-         {{"p.txt", "1\n"}, {"i.txt", "7\n"}}, 1256,
+         {{"p.txt", "1\n"}, {"i.txt", "7\n"}},
+         1256,
          "Missing \"IDs\" in element group 2 of a block with element IDs (Element block ID 1)"},
         {"mapping without Directions",
-         Document(sections, Group("Beam", Reference("File", "b.txt", "2") + mapping + eccentricities)),
+         Document(sections,
+                  Group("Beam", Reference("File", "b.txt", "2") + mapping + eccentricities)),
          beamEntries, 1256, "Missing \"Directions\" in element group 1 (Element block ID 1)"},
         {"mapping without Eccentricities",
          Document(sections, Group("Beam", Reference("File", "b.txt", "2") + mapping + directions)),
          beamEntries, 1256, "Missing \"Eccentricities\" in element group 1 (Element block ID 1)"},
         {"mapping of fewer items than elements",
-         Document(sections, Group("Beam", Reference("File", "b.txt", "2") +
-                                              Reference("ElementToCrossSectionMapping", "m.txt",
-                                                        "1") +
-                                              directions + eccentricities)),
+         Document(sections,
+                  Group("Beam", Reference("File", "b.txt", "2") +
+                                    Reference("ElementToCrossSectionMapping", "m.txt", "1") +
+                                    directions + eccentricities)),
          beamEntries, 1256,
          "\"ElementToCrossSectionMapping\" holds 1 items for 2 elements in element group 1 "
          "(Element block ID 1)"},
@@ -327,11 +355,15 @@ TEST(JRFxElementBlockRead, RefusesBadGroupsWithCodeAndText)
          beamEntries, 1105, "Error reading element data"},
         {"node number without a 0-based form",
          Document("", Group("Beam", Reference("File", "b.txt", "1"))),
-         {{"b.txt", "1 -2147483648\n"}}, 1007, "Internal JRF Error!"},
+         {{"b.txt", "1 -2147483648\n"}},
+         1007,
+         "Internal JRF Error!"},
         {"property entry of another count",
-         Document("", Group("Point", Reference("File", "p.txt", "1")) +
-                          "<Properties>" + Reference("File", "r.txt", "2") + "</Properties>"),
-         {{"p.txt", "1\n"}, {"r.txt", "5\n"}}, 1251, "Error reading element data"},
+         Document("", Group("Point", Reference("File", "p.txt", "1")) + "<Properties>" +
+                          Reference("File", "r.txt", "2") + "</Properties>"),
+         {{"p.txt", "1\n"}, {"r.txt", "5\n"}},
+         1251,
+         "Error reading element data"},
     };
     for (const RefusalCase& c : cases)
     {
@@ -359,14 +391,14 @@ TEST(JRFxElementBlockRead, UnknownTypesAndIgnoredSectionsReadWithoutTheirEntries
     // "Triangles" is no table name: type 20 with no connectivity, whatever its entry holds.
     // Without "CrossSectionsID" the cross-section references are ignored; their entries are
     // missing.
-    MadeBlock made(Document("NodeBlock=\"2\"",
-                            Group("Triangles", Reference("File", "t.txt", "2")) +
-                                Group("Beam", Reference("File", "b.txt", "1") +
-                                                  Reference("ElementToCrossSectionMapping",
-                                                            "m.txt", "1") +
-                                                  Reference("Directions", "d.txt", "1") +
-                                                  Reference("Eccentricities", "x.txt", "1"))),
-                   {{"t.txt", "not numbers\n"}, {"b.txt", "4\n5\n"}});
+    MadeBlock made(
+        Document("NodeBlock=\"2\"",
+                 Group("Triangles", Reference("File", "t.txt", "2")) +
+                     Group("Beam", Reference("File", "b.txt", "1") +
+                                       Reference("ElementToCrossSectionMapping", "m.txt", "1") +
+                                       Reference("Directions", "d.txt", "1") +
+                                       Reference("Eccentricities", "x.txt", "1"))),
+        {{"t.txt", "not numbers\n"}, {"b.txt", "4\n5\n"}});
     ASSERT_TRUE(made.block.ReadBlock()) << ErrorText(made.block);
     ASSERT_EQ(made.block.GetNumElementGroups(), 2);
     const JRFxElementGroup* unknown = made.block.GetElementGroup(0);
@@ -406,15 +438,17 @@ TEST(JRFxElementBlockRead, UnreadCountSumsGivenCountsAndRefusesWhatNoIntHolds)
         int count;
         int code;
     } cases[] = {
-        {"counts given", Group("Quad", Reference("File", "q", "2")) +
-                             Group("Beam", Reference("File", "b", "5")),
-         7, 0},
+        {"counts given",
+         Group("Quad", Reference("File", "q", "2")) + Group("Beam", Reference("File", "b", "5")), 7,
+         0},
         // A group without "File" or without "NumItems" adds nothing.
-        {"counts missing", Group("Quad", "") + Group("Beam", Reference("File", "b", "")) +
-                               Group("Beam", Reference("File", "b", "4")),
+        {"counts missing",
+         Group("Quad", "") + Group("Beam", Reference("File", "b", "")) +
+             Group("Beam", Reference("File", "b", "4")),
          4, 0},
-        {"sum beyond an int", Group("Quad", Reference("File", "q", "2000000000")) +
-                                  Group("Quad", Reference("File", "q", "2000000000")),
+        {"sum beyond an int",
+         Group("Quad", Reference("File", "q", "2000000000")) +
+             Group("Quad", Reference("File", "q", "2000000000")),
          0, 1256},
     };
     for (const auto& c : cases)
@@ -479,9 +513,13 @@ TEST(JRFxElementBlockGroups, ElementSetRefusesGroupsWithoutTheirData)
         EXPECT_EQ(block.GetFEMElements(), nullptr);
         EXPECT_EQ(ErrorCode(block), 1007);
     }
-    // Without groups: an empty element set.
-    JRFxElementBlock empty(nullptr, 1);
-    std::unique_ptr<BKDataFEMElements> elements(empty.GetFEMElements());
+    // An unread block has nothing to give; a read one without groups an empty element set.
+    JRFxElementBlock unread(nullptr, 1);
+    EXPECT_EQ(unread.GetFEMElements(), nullptr);
+    EXPECT_EQ(ErrorCode(unread), 1006);
+    MadeBlock made(Document("", ""), {});
+    ASSERT_TRUE(made.block.ReadBlock()) << ErrorText(made.block);
+    std::unique_ptr<BKDataFEMElements> elements(made.block.GetFEMElements());
     ASSERT_NE(elements, nullptr);
     EXPECT_EQ(elements->GetNumElements(), 0);
 }

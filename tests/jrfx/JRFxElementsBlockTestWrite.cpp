@@ -153,7 +153,8 @@ TEST(JRFxElementBlockWrite, RoundTripInBothDataModes)
             EXPECT_TRUE(w.Has(base + suffix + ext)) << suffix;
         // Sections only where the mapping holds data; the empty property array keeps its
         // number 2.
-        for (const char* suffix : {"-0001-ExpansionMapping", "-0003-Directions", "-0002-Properties"})
+        for (const char* suffix :
+             {"-0001-ExpansionMapping", "-0003-Directions", "-0002-Properties"})
             EXPECT_FALSE(w.Has(base + suffix + ext)) << suffix;
 
         JRFxElementBlock back(&w.Reader(), 3);
@@ -190,8 +191,9 @@ TEST(JRFxElementBlockWrite, GoldenDocumentAndStoredNodeNumbers)
     JRFxElementBlock block(&w.Writer(), 3);
     FillBlock(block);
     ASSERT_TRUE(block.WriteBlock()) << ErrorText(block);
-    EXPECT_EQ(w.Bytes("Elements\\Elements0003.xml"),
-              kavtest::ReadFileBytes(kavtest::DataPath("jrfxblk-elements-golden/Elements0003.xml")));
+    EXPECT_EQ(
+        w.Bytes("Elements\\Elements0003.xml"),
+        kavtest::ReadFileBytes(kavtest::DataPath("jrfxblk-elements-golden/Elements0003.xml")));
     // Node indices are stored counted from 1, one per line.
     EXPECT_EQ(w.Bytes("Elements\\Elements0003-0002.txt"), "12\n13\n");
     EXPECT_EQ(w.Bytes("Elements\\Elements0003-0002-Eccentricities.txt"), "0.25 0 0\n0 -0.5 0\n");
