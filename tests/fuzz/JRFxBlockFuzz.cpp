@@ -10,12 +10,13 @@
 //
 // The database is parsed; the block (or, when the parse refused it, one made by the
 // factory) reads its metadata and its data, the reader's accessors run over it, it is
-// freed, read again and its accessors run once more. Types whose class is not in the
-// factory make no block.
+// freed, read again and its accessors run once more, and a last read stays until the
+// block is released. Types whose class is not in the factory make no block. With
+// JRFX_BLOCK_FUZZ_TRACE set each step's outcome goes to stderr.
 #include "BKOError.h"
-#include "BKOJRFxAccess.h"
 #include "BKOFEMElements.h"
 #include "BKOIFSGeometry.h"
+#include "BKOJRFxAccess.h"
 #include "BKOJRFxBlocks.h"
 #include "BKOJRFxBlocksCrossSections.h"
 #include "BKOJRFxBlocksElements.h"
@@ -631,7 +632,7 @@ void UseBlock(JRFxBlock* block, bool read)
 
 // Metadata, then read, use, free, twice over, and a last read that stays in memory until
 // the block is released.
-void ReadTwice(JRFxBlock* block)
+void Exercise(JRFxBlock* block)
 {
     UseBlock(block, false);
     Trace("ReadMetaData", block->ReadMetaData(), block);
@@ -693,22 +694,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     JRFxDatabase database(&access);
     Trace("Parse", database.Parse(BKString(u"DB\\Database.xml"), nullptr), &database);
-    // The parse lists the block unless its metadata read failed (or the scan found another
-    // type); then it is made here as the parse made it.
-    JRFxBlock* block = database.FindBlock(kind.type, kBlockID);
-    if (block)
-    {
-        ReadTwice(block);
+    // Every block the parse listed (a scan lists the document's type whatever the type
+    // byte says). Without the block of the table of contents, because its metadata read
+    // failed, it is made here as the parse made it.
+    for (int type = 0; type < JRFX_NUM_BLOCK_TYPES; ++type)
+        for (int i = 0; i < database.GetNumBlocks(type); ++i)
+            Exercise(database.GetBlock(type, i));
+    if (database.FindBlock(kind.type, kBlockID))
         return 0;
-    }
     if (access.IsClosed() && !access.Reopen())
         return 0;
-    block = JRFxBlockFactory(kind.type, &database, kBlockID);
+    JRFxBlock* block = JRFxBlockFactory(kind.type, &database, kBlockID);
     if (!Trace("JRFxBlockFactory", block != nullptr, nullptr))
         return 0;
     BKRefCountClass::AddRef(block);
     block->SetXmlFileName(BKString((base + ".xml").c_str()));
-    ReadTwice(block);
+    Exercise(block);
     BKRefCountClass::Release(block);
     return 0;
 }
