@@ -258,6 +258,18 @@ void Note(const char* format, ...)
 
 // Bounds the lookups of one input.
 constexpr int kMaxLookups = 16;
+// Items checked one by one: the first ones and the last (an element group of a type without
+// nodes may count millions of elements that no entry backs).
+constexpr int kMaxChecked = 4096;
+
+// The indices 0 to count-1 to check: the first kMaxChecked and the last.
+template <class Check> void ForCheckedItems(int count, Check check)
+{
+    for (int i = 0; i < count && i < kMaxChecked; ++i)
+        check(i);
+    if (count > kMaxChecked)
+        check(count - 1);
+}
 
 // An ID lookup over ids (null: none, the implicit IDs first to first + count - 1): every
 // found index holds the ID, an ID that is there is found at its first place or before.
@@ -308,15 +320,16 @@ void UseFaceSet(JRFxIndexedFaceSetBlock& block, bool read)
         return;
     const int connects = ifs->GetConnectivity().GetCount();
     Note("%d polygons, %d connects", ifs->GetNumPolygons(), connects);
-    for (int i = 0; i < ifs->GetNumPolygons(); ++i)
-    {
-        const int start = ifs->GetPolygonStart(i);
-        const int size = ifs->GetPolygonNumNodes(i);
-        EXPECT(start >= 0 && size >= 1 && start + size <= connects);
-        const int* nodes = ifs->GetPolygonNodes(i);
-        for (int k = 0; k < size; ++k)
-            EXPECT(nodes[k] >= 0 || block.IsMappedToNodeIDs());
-    }
+    ForCheckedItems(ifs->GetNumPolygons(),
+                    [&](int i)
+                    {
+                        const int start = ifs->GetPolygonStart(i);
+                        const int size = ifs->GetPolygonNumNodes(i);
+                        EXPECT(start >= 0 && size >= 1 && start + size <= connects);
+                        const int* nodes = ifs->GetPolygonNodes(i);
+                        for (int k = 0; k < size; ++k)
+                            EXPECT(nodes[k] >= 0 || block.IsMappedToNodeIDs());
+                    });
     delete ifs;
 }
 
@@ -422,15 +435,17 @@ void UseElements(JRFxElementBlock& block, bool read)
     EXPECT(fem->GetNumElements() == elements);
     const int count = fem->m_aiConnectivity.GetCount();
     EXPECT(count == connectivity);
-    for (int i = 0; i < fem->GetNumElements(); ++i)
-    {
-        const int start = fem->GetElementStart(i);
-        const int nodes = fem->GetNumElementNodes(i);
-        EXPECT(fem->GetElementType(i) >= 0 && fem->GetElementType(i) <= 21);
-        EXPECT(start >= 0 && nodes >= 0 && start + nodes <= count);
-        if (block.HasElementIDs())
-            EXPECT(fem->m_paiElementIDs && (*fem->m_paiElementIDs)[i] == ids[i]);
-    }
+    ForCheckedItems(fem->GetNumElements(),
+                    [&](int i)
+                    {
+                        const int start = fem->GetElementStart(i);
+                        const int nodes = fem->GetNumElementNodes(i);
+                        EXPECT(fem->GetElementType(i) >= 0 && fem->GetElementType(i) <= 21);
+                        EXPECT(start >= 0 && nodes >= 0 && start + nodes <= count);
+                        if (block.HasElementIDs())
+                            EXPECT(fem->m_paiElementIDs &&
+                                   (*fem->m_paiElementIDs)[i] == ids[i]);
+                    });
     delete fem;
 }
 
