@@ -13,7 +13,6 @@
 
 namespace
 {
-constexpr int kAllocError = 1002;
 constexpr int kIllegalParameters = 1004;
 constexpr int kWriteBlockError = 1106;
 constexpr int kBadBlockContent = 1256;
