@@ -9,11 +9,13 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -61,6 +63,21 @@ bool ToZeroBased(BKIntArray& values)
         p[i] = int(unsigned(v) - 1u);
     }
     return bad == 0;
+}
+
+// values[k] = first + k * step for k below n, in blocks of a fixed length (vector code).
+void CountUp(int* values, int n, int first, int step)
+{
+    constexpr int kBlock = 16;
+    int k = 0;
+    for (; k + kBlock <= n; k += kBlock)
+    {
+        const int base = first + k * step;
+        for (int i = 0; i < kBlock; ++i)
+            values[k + i] = base + i * step;
+    }
+    for (; k < n; ++k)
+        values[k] = first + k * step;
 }
 
 bool FitsInt(int64_t value)
@@ -574,11 +591,9 @@ BKDataFEMElements* JRFxElementBlock::GetFEMElements()
         if (m > 0 && count > 0)
             std::memcpy(connectivity + offset, group.m_aiConnectivity.GetData(),
                         size_t(count) * size_t(m) * sizeof(int));
-        for (int k = 0; k < count; ++k)
-            starts[j + k] = offset + k * m;
+        CountUp(starts + j, count, offset, m);
         if (types)
-            for (int k = 0; k < count; ++k)
-                types[j + k] = group.m_iElementType;
+            std::fill_n(types + j, count, group.m_iElementType);
         if (ids && count > 0)
             std::memcpy(ids + j, group.m_aiElementIDs.GetData(), size_t(count) * sizeof(int));
         j += count;

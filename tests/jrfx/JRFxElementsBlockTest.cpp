@@ -156,8 +156,6 @@ TEST_F(ElementsFixture, MixedGroupsWithIDsSectionsAndProperties)
         ASSERT_NE(elements, nullptr) << ErrorText(*block);
         ASSERT_TRUE(elements->HasPerElementTypes());
         // The table's numbers: Triangle 2, Beam 0.
-        EXPECT_EQ(Types(*elements),
-                  (std::vector<int>{BK_ELEMENT_TRIANGLE, BK_ELEMENT_BEAM, BK_ELEMENT_BEAM}));
         EXPECT_EQ(Types(*elements), (std::vector<int>{2, 0, 0}));
         EXPECT_EQ(Starts(*elements), (std::vector<int>{0, 3, 5}));
         EXPECT_EQ(Values(elements->m_aiConnectivity),
@@ -413,6 +411,40 @@ TEST(JRFxElementBlockRead, UnknownTypesAndIgnoredSectionsReadWithoutTheirEntries
     EXPECT_EQ(Types(*elements), (std::vector<int>{20, 20, 0}));
     EXPECT_EQ(Starts(*elements), (std::vector<int>{0, 0, 0}));
     EXPECT_EQ(Values(elements->m_aiConnectivity), (std::vector<int>{3, 4}));
+}
+
+TEST(JRFxElementBlockRead, LongGroupsKeepEveryValueAcrossTheBulkPasses)
+{
+    // 37 beams: node numbers and starts run through whole blocks of the bulk passes and a
+    // remainder; the triangle after them continues the starts.
+    const int beams = 37;
+    std::string entry;
+    std::vector<int> expected;
+    for (int k = 0; k < 2 * beams; ++k)
+    {
+        entry += std::to_string(k + 1) + "\n";
+        expected.push_back(k);
+    }
+    MadeBlock made(Document("", Group("Beam", Reference("File", "b.txt", std::to_string(beams))) +
+                                    Group("Triangle", Reference("File", "t.txt", "1"))),
+                   {{"b.txt", entry}, {"t.txt", "1 2 3\n"}});
+    ASSERT_TRUE(made.block.ReadBlock()) << ErrorText(made.block);
+    EXPECT_EQ(Values(made.block.GetElementGroup(0)->m_aiConnectivity), expected);
+    std::unique_ptr<BKDataFEMElements> elements(made.block.GetFEMElements());
+    ASSERT_NE(elements, nullptr) << ErrorText(made.block);
+    std::vector<int> starts;
+    std::vector<int> types;
+    for (int k = 0; k < beams; ++k)
+    {
+        starts.push_back(2 * k);
+        types.push_back(BK_ELEMENT_BEAM);
+    }
+    starts.push_back(2 * beams);
+    types.push_back(BK_ELEMENT_TRIANGLE);
+    EXPECT_EQ(Starts(*elements), starts);
+    EXPECT_EQ(Types(*elements), types);
+    expected.insert(expected.end(), {0, 1, 2});
+    EXPECT_EQ(Values(elements->m_aiConnectivity), expected);
 }
 
 TEST(JRFxElementBlockRead, FailedReadIsRepeatedWithoutDoubledGroups)
