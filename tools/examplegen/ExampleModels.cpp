@@ -69,7 +69,6 @@ void StepList(TextWriter& out, int states, int first)
 
 void WriteHexBlock(TextWriter& out)
 {
-    const int n = kHexCells + 1;
     out.Line("*NODES 1");
     out.Line("%WITH_ID");
     for (int i = 0; i < HexNumNodes(); ++i)
@@ -80,18 +79,13 @@ void WriteHexBlock(TextWriter& out)
     out.Line("%PART_ID 1");
     out.Line("%MAP_NODE_IDS");
     out.Line("%HEXAHEDRONS");
-    for (int k = 0; k < kHexCells; ++k)
-        for (int j = 0; j < kHexCells; ++j)
-            for (int i = 0; i < kHexCells; ++i)
-            {
-                const int a = 1 + i + n * j + n * n * k;
-                const int corners[8] = {a,         a + 1,         a + 1 + n,         a + n,
-                                        a + n * n, a + 1 + n * n, a + 1 + n + n * n, a + n + n * n};
-                std::string line;
-                for (int c : corners)
-                    line += std::to_string(c) + " ";
-                out.Line(line);
-            }
+    for (int e = 0; e < kHexCells * kHexCells * kHexCells; ++e)
+    {
+        std::string line;
+        for (int c : HexCorners(e))
+            line += std::to_string(c) + " ";
+        out.Line(line);
+    }
     out.Line("*KAVRIOGEOMETRY 1");
     out.Line("%NAME \"Hexahedron block\"");
     out.Line("%ELEMENTS");
@@ -228,6 +222,16 @@ BKVector HexNode(int node)
     const int n = kHexCells + 1;
     return BKVector(static_cast<float>(node % n), static_cast<float>((node / n) % n),
                     static_cast<float>(node / (n * n)));
+}
+
+std::vector<int> HexCorners(int element)
+{
+    const int n = kHexCells + 1;
+    const int i = element % kHexCells;
+    const int j = (element / kHexCells) % kHexCells;
+    const int k = element / (kHexCells * kHexCells);
+    const int a = 1 + i + n * j + n * n * k;
+    return {a, a + 1, a + 1 + n, a + n, a + n * n, a + 1 + n * n, a + 1 + n + n * n, a + n + n * n};
 }
 
 float HexTemperature(int state, int node)

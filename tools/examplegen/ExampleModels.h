@@ -79,6 +79,34 @@ std::string WritePlateJRF(const std::string& path, int nx, int ny, const std::st
 // Writes every example file into the folder; false with the reason in error.
 bool WriteExamples(const std::string& folder, std::string& error);
 
+// The JRFx examples: the hexahedron block as a signed archive and as an AES-256 encrypted
+// one (password kJRFxExamplePassword; a sample's password, not a secret). Each holds one
+// database (ID 1, folder "Database1") and two cases on it, shown side by side (viewport
+// layout kJRFxExampleVPCID, case 1 in viewport 0, case 2 in viewport 1). The database holds
+// Nodes 1 (node IDs 1..), Elements 10 (one hexahedron group by node IDs), Geometry 1 (part 1
+// "Block" of Elements 10, one definition for every state), StateInfo 1 (states 1..kHexStates)
+// and the results Temperature, Velocity and Displacement: Results block and result ID 1, 2, 3,
+// the node values of state s in ResultValues block 100 s, 200 s, 300 s (first + s - 1).
+struct JRFxExampleFile
+{
+    std::string name;
+    // Empty: not encrypted.
+    std::string password;
+};
+constexpr const char* kJRFxExamplePassword = "hexblock-example";
+constexpr int kJRFxExampleVPCID = 3;
+constexpr int kJRFxExampleDatabaseID = 1;
+constexpr int kJRFxNodeBlockID = 1;
+constexpr int kJRFxElementBlockID = 10;
+constexpr int kJRFxTemperatureBlock = 100;
+constexpr int kJRFxVelocityBlock = 200;
+constexpr int kJRFxDisplacementBlock = 300;
+const std::vector<JRFxExampleFile>& JRFxExampleFiles();
+// The corner nodes (node IDs) of hexahedron e of the block, in element node order.
+std::vector<int> HexCorners(int element);
+// Writes the JRFx examples into the folder; false with the reason in error.
+bool WriteJRFxExamples(const std::string& folder, std::string& error);
+
 // Writes the blocks of a text JRF file again as a binary file (compressed data sections
 // when asked; a JRFVs file with the vendor code when it is 0 or more); false with the reason
 // in error.

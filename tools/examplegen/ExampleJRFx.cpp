@@ -1,0 +1,284 @@
+// The JRFx examples: the hexahedron block written through the library's JRFx block writers
+// into one database folder, with the main document, two case documents and the signature.
+#include "ExampleModels.h"
+
+#include "BKOElementType.h"
+#include "BKOJRFxAccess.h"
+#include "BKOJRFxBlocksElements.h"
+#include "BKOJRFxBlocksGeometry.h"
+#include "BKOJRFxBlocksNodes.h"
+#include "BKOJRFxBlocksResults.h"
+#include "BKOJRFxBlocksStateInfo.h"
+#include "BKOJRFxDatabase.h"
+#include "BKOXmlDocument.h"
+
+#include <tinyxml.h>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace kavexamples
+{
+namespace
+{
+const char16_t* const kDatabaseFolder = u"Database1";
+
+BKString Str(const std::string& text)
+{
+    return BKString(text.c_str());
+}
+
+std::string Utf8(const BKString& text)
+{
+    int length = 0;
+    std::unique_ptr<char[]> bytes(text.ToUTF8(&length));
+    return bytes && length > 0 ? std::string(bytes.get(), size_t(length - 1)) : std::string();
+}
+
+// The main document: file information with an empty signature (filled when the archive is
+// closed), the database, the two cases and the side-by-side layout.
+bool WriteMainDocument(JRFxAccess& access)
+{
+    JRFxXmlDocument document(true);
+    TiXmlElement* jrf = BKXmlElement::AddChildElement(&document, "JRF");
+    TiXmlElement* info = BKXmlElement::AddChildElement(jrf, "FileInfo");
+    if (!info)
+        return false;
+    BKXmlElement::AddTextElement(info, "VendorName", u"KavPrim examples");
+    BKXmlElement::AddTextElement(info, "VendorID", u"0");
+    BKXmlElement::AddTextElement(info, "ExportApplication", u"MakeExamples");
+    // A fixed date: the regenerated entries equal the committed ones.
+    BKXmlElement::AddTextElement(info, "ExportDate", u"2026-12-18");
+    BKXmlElement::AddTextElement(info, "ExportTime", u"12:00:00");
+    BKXmlElement::AddChildElement(info, "DigitalSignature");
+
+    TiXmlElement* databases = BKXmlElement::AddChildElement(jrf, "Databases");
+    TiXmlElement* database =
+        BKXmlElement::AddChildElement(databases, "Database", kJRFxExampleDatabaseID);
+    BKXmlElement::SetAttributeString(database, "Name", u"Hexahedron block");
+    BKXmlElement::SetAttributeString(database, "Folder", kDatabaseFolder);
+
+    TiXmlElement* cases = BKXmlElement::AddChildElement(jrf, "Cases");
+    for (int id = 1; id <= 2; ++id)
+    {
+        TiXmlElement* element = BKXmlElement::AddChildElement(cases, "Case", id);
+        BKXmlElement::SetAttributeString(element, "Name", Str("Case " + std::to_string(id)));
+        BKXmlElement::SetAttributeString(element, "Folder", Str("Case" + std::to_string(id)));
+        BKXmlElement::SetAttributeInt(element, "DatabaseID", kJRFxExampleDatabaseID);
+    }
+
+    TiXmlElement* layout = BKXmlElement::AddChildElement(jrf, "ViewportConfiguration");
+    if (!layout)
+        return false;
+    BKXmlElement::SetAttributeInt(layout, "VPCID", kJRFxExampleVPCID);
+    for (int n = 0; n < 4; ++n)
+    {
+        TiXmlElement* assigned =
+            BKXmlElement::AddChildElement(layout, ("AssignedCase" + std::to_string(n)).c_str());
+        BKXmlElement::SetAttributeInt(assigned, "CaseID", n < 2 ? n + 1 : -1);
+        if (!BKXmlElement::AddChildElement(layout,
+                                           ("SuperimposedCases" + std::to_string(n)).c_str()))
+            return false;
+    }
+    return access.WriteMainDocument(document);
+}
+
+// "Case.xml" of each case with its description entry.
+bool WriteCases(JRFxAccess& access)
+{
+    for (int id = 1; id <= 2; ++id)
+    {
+        const std::string folder = "Case" + std::to_string(id);
+        JRFxXmlDocument document(true);
+        TiXmlElement* root = BKXmlElement::AddChildElement(&document, "Case");
+        if (!BKXmlElement::AddTextElement(root, "Description", u"Description.txt"))
+            return false;
+        if (!access.WriteXmlFile(Str(folder + "\\Case.xml"), document, false))
+            return false;
+        const std::string text = id == 1 ? "Temperature on the hexahedron block.\n"
+                                         : "Velocity on the hexahedron block.\n";
+        if (!access.OpenNewFile(Str(folder + "\\Description.txt")) ||
+            !access.WriteNewFile(Str(text)) || !access.CloseNewFile())
+            return false;
+    }
+    return true;
+}
+
+// Each block is written and then dropped; the first failure is reported by its holder.
+bool WriteBlocks(JRFxDatabase& database, std::string& error)
+{
+    const auto written = [&error](JRFxBlock& block, const char* what)
+    {
+        if (block.WriteBlock())
+            return true;
+        BKError record;
+        block.GetError(record);
+        error = std::string("cannot write the ") + what + " block: " +
+                Utf8(record.GetText(true, -1));
+        return false;
+    };
+
+    JRFxNodeBlock nodes(&database, kJRFxNodeBlockID);
+    BKIntArray nodeIDs;
+    for (int i = 0; i < HexNumNodes(); ++i)
+    {
+        nodes.GetNodes().SetGrow(i, HexNode(i));
+        nodeIDs.Add(i + 1);
+    }
+    if (!nodes.SetNodeIDs(&nodeIDs) || !written(nodes, "node"))
+        return false;
+
+    JRFxElementBlock elements(&database, kJRFxElementBlockID);
+    elements.SetNodeBlockID(kJRFxNodeBlockID);
+    elements.SetMappedToNodeIDs(true);
+    const int numElements = kHexCells * kHexCells * kHexCells;
+    JRFxElementGroup* hexahedra = elements.AddElementGroup(BK_ELEMENT_HEXAHEDRON, numElements);
+    if (!hexahedra)
+        return false;
+    for (int e = 0; e < numElements; ++e)
+        for (int c : HexCorners(e))
+            hexahedra->m_aiConnectivity.Add(c);
+    if (!written(elements, "element"))
+        return false;
+
+    JRFxGeometryBlock geometry(&database, 1);
+    geometry.SetName(u"Hexahedron block");
+    JRFxGeometryState* every = geometry.AddGeometryState();
+    JRFxGeometryPart* part = every ? every->AddPart() : nullptr;
+    if (!part)
+        return false;
+    every->SetStateID(1);
+    every->SetGeometryID(1);
+    part->SetBlockType(JRFX_BT_ELEMENTS);
+    part->SetBlockID(kJRFxElementBlockID);
+    part->SetPartID(1);
+    part->SetPartName(u"Block");
+    if (!written(geometry, "geometry"))
+        return false;
+
+    JRFxStateInfoBlock states(&database, 1);
+    for (int s = 1; s <= kHexStates; ++s)
+    {
+        JRFxStateInfo* state = states.AddState();
+        if (!state)
+            return false;
+        state->SetID(s);
+        state->SetName(Str("Step " + std::to_string(s)));
+        state->SetRefValue(static_cast<float>(s));
+        state->SetRefType(JRFX_STATE_TYPE_OTHER);
+    }
+    if (!written(states, "state info"))
+        return false;
+
+    // One values block per state, all on the node block, and the results block listing them.
+    const auto result = [&](int id, const char16_t* name, int type, int first,
+                            const std::function<void(JRFxResultValuesBlock&, int)>& fill)
+    {
+        JRFxResultBlock results(&database, id);
+        results.SetName(name);
+        results.SetResultType(type);
+        results.SetMapping(JRFX_MAPPING_NODE);
+        results.SetResultID(BKIntPair(id, -1));
+        results.SetDefaultScaleFactor(1.0f);
+        for (int s = 1; s <= kHexStates; ++s)
+        {
+            JRFxResultValuesBlock values(&database, first + s - 1);
+            values.SetMapToBlock(JRFX_BT_NODES, kJRFxNodeBlockID);
+            fill(values, s);
+            if (!written(values, "result values"))
+                return false;
+            auto record = std::make_unique<JRFxStateResult>();
+            record->SetStateID(s);
+            record->GetBlockIDs().Add(first + s - 1);
+            if (!results.AddStateResult(record.release()))
+                return false;
+        }
+        return written(results, "results");
+    };
+    const auto vectors = [](BKVector (*value)(int, int))
+    {
+        return [value](JRFxResultValuesBlock& block, int s)
+        {
+            BKVectorArray array;
+            for (int i = 0; i < HexNumNodes(); ++i)
+                array.SetGrow(i, value(s, i));
+            block.SetNumDimensions(3);
+            block.SetVectorValues(array);
+        };
+    };
+    return result(1, u"Temperature", JRFX_RESULT_SCALAR, kJRFxTemperatureBlock,
+                  [](JRFxResultValuesBlock& block, int s)
+                  {
+                      BKFloatArray array;
+                      for (int i = 0; i < HexNumNodes(); ++i)
+                          array.SetGrow(i, HexTemperature(s, i));
+                      block.SetNumDimensions(1);
+                      block.SetScalarValues(array);
+                  }) &&
+           result(2, u"Velocity", JRFX_RESULT_VECTOR, kJRFxVelocityBlock,
+                  vectors(HexVelocity)) &&
+           result(3, u"Displacement", JRFX_RESULT_DISPLACEMENT, kJRFxDisplacementBlock,
+                  vectors(HexDisplacement));
+}
+
+bool WriteJRFx(const std::string& path, const std::string& password, std::string& error)
+{
+    std::remove(path.c_str());
+    JRFxAccess access;
+    const auto failed = [&](const std::string& what)
+    {
+        if (error.empty())
+        {
+            BKError record;
+            access.GetError(record);
+            error = what + " " + path + ": " + Utf8(record.GetText(true, -1));
+        }
+        return false;
+    };
+    if (!access.Open(Str(path), JRFxAccess::kCreate))
+        return failed("cannot create");
+    if (!password.empty() && !access.SetPassword(Str(password)))
+        return failed("cannot set the password of");
+    access.SetSignOnClose(true);
+    if (!WriteMainDocument(access) || !WriteCases(access))
+        return failed("cannot write the main or case documents of");
+
+    JRFxDatabase database(&access);
+    database.SetID(kJRFxExampleDatabaseID);
+    database.SetName(u"Hexahedron block");
+    database.SetFolder(kDatabaseFolder);
+    database.SetStoreTOC(true);
+    JRFxXmlDocument identity(true);
+    TiXmlElement* root =
+        BKXmlElement::AddChildElement(&identity, "Database", kJRFxExampleDatabaseID);
+    BKXmlElement::SetAttributeString(root, "Name", u"Hexahedron block");
+    BKXmlElement::SetAttributeString(root, "Folder", kDatabaseFolder);
+    if (!database.WriteXml(u"Database.xml", identity, false) || !database.CreateTOC())
+        return failed("cannot write the database of");
+    if (!WriteBlocks(database, error))
+        return failed("cannot write the blocks of");
+    if (!access.Close())
+        return failed("cannot sign and close");
+    return true;
+}
+} // namespace
+
+const std::vector<JRFxExampleFile>& JRFxExampleFiles()
+{
+    static const std::vector<JRFxExampleFile> files = {
+        {"hexblock.jrfx", ""},
+        {"hexblock_encrypted.jrfx", kJRFxExamplePassword},
+    };
+    return files;
+}
+
+bool WriteJRFxExamples(const std::string& folder, std::string& error)
+{
+    for (const JRFxExampleFile& file : JRFxExampleFiles())
+        if (!WriteJRFx(folder + "/" + file.name, file.password, error))
+            return false;
+    return true;
+}
+} // namespace kavexamples
