@@ -115,8 +115,8 @@ bool WriteBlocks(JRFxDatabase& database, std::string& error)
             return true;
         BKError record;
         block.GetError(record);
-        error = std::string("cannot write the ") + what + " block: " +
-                Utf8(record.GetText(true, -1));
+        error =
+            std::string("cannot write the ") + what + " block: " + Utf8(record.GetText(true, -1));
         return false;
     };
 
@@ -217,8 +217,7 @@ bool WriteBlocks(JRFxDatabase& database, std::string& error)
                       block.SetNumDimensions(1);
                       block.SetScalarValues(array);
                   }) &&
-           result(2, u"Velocity", JRFX_RESULT_VECTOR, kJRFxVelocityBlock,
-                  vectors(HexVelocity)) &&
+           result(2, u"Velocity", JRFX_RESULT_VECTOR, kJRFxVelocityBlock, vectors(HexVelocity)) &&
            result(3, u"Displacement", JRFX_RESULT_DISPLACEMENT, kJRFxDisplacementBlock,
                   vectors(HexDisplacement));
 }
