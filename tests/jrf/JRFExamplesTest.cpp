@@ -63,16 +63,15 @@ void ExpectDisplaced(const BKDataFEMModel& model, int id, const BKDataFEMPart& p
 
 TEST_P(JRFExamplesTest, CommittedFileIsWhatTheGeneratorWrites)
 {
-    static const bool written = []
+    // Written once, into the sandbox of the first test that asks (each test has its own).
+    static std::string error;
+    static const std::string folder = []
     {
-        std::string error;
-        const bool ok = kavexamples::WriteExamples(kavtest::SandboxDir(), error);
-        EXPECT_TRUE(ok) << error;
-        return ok;
+        const std::string where = kavtest::SandboxDir();
+        return kavexamples::WriteExamples(where, error) ? where : std::string();
     }();
-    ASSERT_TRUE(written);
-    const std::string generated =
-        kavtest::ReadFileBytes(kavtest::SandboxDir() + "/" + GetParam().name);
+    ASSERT_FALSE(folder.empty()) << error;
+    const std::string generated = kavtest::ReadFileBytes(folder + "/" + GetParam().name);
     ASSERT_FALSE(generated.empty());
     EXPECT_TRUE(generated == kavtest::ReadFileBytes(CommittedPath(GetParam())))
         << "examples/ is out of date: run MakeExamples examples";

@@ -93,16 +93,15 @@ protected:
 
 TEST_P(JRFxExamplesTest, CommittedFileHoldsWhatTheGeneratorWrites)
 {
-    static const bool written = []
+    // Written once, into the sandbox of the first test that asks (each test has its own).
+    static std::string error;
+    static const std::string folder = []
     {
-        std::string error;
-        const bool ok = kavexamples::WriteJRFxExamples(kavtest::SandboxDir(), error);
-        EXPECT_TRUE(ok) << error;
-        return ok;
+        const std::string where = kavtest::SandboxDir();
+        return kavexamples::WriteJRFxExamples(where, error) ? where : std::string();
     }();
-    ASSERT_TRUE(written);
-    const auto generated =
-        Entries(kavtest::SandboxDir() + "/" + GetParam().name, GetParam().password);
+    ASSERT_FALSE(folder.empty()) << error;
+    const auto generated = Entries(folder + "/" + GetParam().name, GetParam().password);
     ASSERT_FALSE(generated.empty());
     const auto committed = Entries(CommittedPath(GetParam()), GetParam().password);
     ASSERT_EQ(committed.size(), generated.size())
