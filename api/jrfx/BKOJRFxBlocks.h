@@ -9,6 +9,9 @@
 #include "BKOError.h"
 #include "BKOObject.h"
 #include "BKOString.h"
+#include "BKOTemplateArray.h"
+
+#include <new>
 
 class BKXmlDocument;
 class JRFxDatabase;
@@ -70,6 +73,26 @@ private:
     bool m_bDataRead = false;
     bool m_bMetaDataRead = false;
 };
+
+// The owned record lists of the block classes (states, parts, groups): a new record appended,
+// null when either allocation fails; and every record deleted.
+template <class Record> Record* JRFxAppendNewRecord(BKOArray<Record*>& list)
+{
+    Record* record = new (std::nothrow) Record;
+    if (record && !list.SetAtGrow(list.GetCount(), record))
+    {
+        delete record;
+        return nullptr;
+    }
+    return record;
+}
+
+template <class Record> void JRFxDeleteRecords(BKOArray<Record*>& list)
+{
+    for (int i = 0; i < list.GetCount(); ++i)
+        delete list[i];
+    list.SetSize(0);
+}
 
 // The error location of a block operation: it names the block family's source,
 // BKOJRFxBlocks.cpp, whichever of the family's files holds the operation.

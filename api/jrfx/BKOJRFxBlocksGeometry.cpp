@@ -18,22 +18,12 @@ constexpr const char* kAPIGeometryIDs = "KavrioAPIGeometryIDs";
 
 JRFxGeometryState::~JRFxGeometryState()
 {
-    for (int i = 0; i < m_aParts.GetCount(); ++i)
-        delete m_aParts[i];
-    m_aParts.SetSize(0);
+    JRFxDeleteRecords(m_aParts);
 }
 
 JRFxGeometryPart* JRFxGeometryState::AddPart()
 {
-    JRFxGeometryPart* part = new (std::nothrow) JRFxGeometryPart;
-    if (!part)
-        return nullptr;
-    if (!m_aParts.SetAtGrow(m_aParts.GetCount(), part))
-    {
-        delete part;
-        return nullptr;
-    }
-    return part;
+    return JRFxAppendNewRecord(m_aParts);
 }
 
 JRFxGeometryBlock::JRFxGeometryBlock(JRFxDatabase* database, int id) : JRFxBlock(database, id)
@@ -49,9 +39,7 @@ JRFxGeometryBlock::~JRFxGeometryBlock()
 
 void JRFxGeometryBlock::DeleteStates()
 {
-    for (int i = 0; i < m_aStates.GetCount(); ++i)
-        delete m_aStates[i];
-    m_aStates.SetSize(0);
+    JRFxDeleteRecords(m_aStates);
 }
 
 void JRFxGeometryBlock::FreeBlock()
@@ -62,15 +50,7 @@ void JRFxGeometryBlock::FreeBlock()
 
 JRFxGeometryState* JRFxGeometryBlock::AddGeometryState()
 {
-    JRFxGeometryState* state = new (std::nothrow) JRFxGeometryState;
-    if (!state)
-        return nullptr;
-    if (!m_aStates.SetAtGrow(m_aStates.GetCount(), state))
-    {
-        delete state;
-        return nullptr;
-    }
-    return state;
+    return JRFxAppendNewRecord(m_aStates);
 }
 
 bool JRFxGeometryBlock::ReadBlock()

@@ -24,6 +24,21 @@ const BKString& IDsSuffix()
     static const BKString suffix(u"-IDs");
     return suffix;
 }
+
+// After a block's data entry: its ID entry, when it has IDs, and the "File" element naming
+// both. False when the database fails (its error says why).
+bool WriteIDsAndFile(JRFxDatabase* database, TiXmlElement* root, const BKString& base, int count,
+                     const BKIntArray* ids)
+{
+    BKString idBase;
+    if (ids)
+    {
+        idBase = base + IDsSuffix();
+        if (!database->WriteDataInt(idBase, *ids, 1))
+            return false;
+    }
+    return database->AddFile(root, base, count, idBase);
+}
 } // namespace
 
 // ---- JRFxNodeBlock
@@ -190,16 +205,8 @@ bool JRFxNodeBlock::WriteBlock()
     if (count > 0)
     {
         const BKString base = GetXmlFileName();
-        if (!database->WriteDataVector(base, m_aNodes))
-            return PropagateError(location, database, BKString());
-        BKString idBase;
-        if (m_pNodeIDs)
-        {
-            idBase = base + IDsSuffix();
-            if (!database->WriteDataInt(idBase, *m_pNodeIDs, 1))
-                return PropagateError(location, database, BKString());
-        }
-        if (!database->AddFile(root, base, count, idBase))
+        if (!database->WriteDataVector(base, m_aNodes) ||
+            !WriteIDsAndFile(database, root, base, count, m_pNodeIDs))
             return PropagateError(location, database, BKString());
     }
     if (!WriteBlockXml(document))
@@ -453,16 +460,8 @@ bool JRFxIndexedFaceSetBlock::WriteBlock()
         out[count - 1] = -out[count - 1];
 
         const BKString base = GetXmlFileName();
-        if (!database->WriteDataInt(base, stored, 1))
-            return PropagateError(location, database, BKString());
-        BKString idBase;
-        if (m_pIDs)
-        {
-            idBase = base + IDsSuffix();
-            if (!database->WriteDataInt(idBase, *m_pIDs, 1))
-                return PropagateError(location, database, BKString());
-        }
-        if (!database->AddFile(root, base, count, idBase))
+        if (!database->WriteDataInt(base, stored, 1) ||
+            !WriteIDsAndFile(database, root, base, count, m_pIDs))
             return PropagateError(location, database, BKString());
     }
     if (!WriteBlockXml(document))

@@ -30,9 +30,7 @@ JRFxSetBlock::~JRFxSetBlock()
 
 void JRFxSetBlock::DeleteGroups()
 {
-    for (int i = 0; i < m_aGroups.GetCount(); ++i)
-        delete m_aGroups[i];
-    m_aGroups.SetSize(0);
+    JRFxDeleteRecords(m_aGroups);
 }
 
 void JRFxSetBlock::FreeBlock()
@@ -44,15 +42,7 @@ void JRFxSetBlock::FreeBlock()
 
 JRFxSetBlock::ItemGroup* JRFxSetBlock::AddItemGroup()
 {
-    ItemGroup* group = new (std::nothrow) ItemGroup;
-    if (!group)
-        return nullptr;
-    if (!m_aGroups.SetAtGrow(m_aGroups.GetCount(), group))
-    {
-        delete group;
-        return nullptr;
-    }
-    return group;
+    return JRFxAppendNewRecord(m_aGroups);
 }
 
 int JRFxSetBlock::GetTotalNumItems() const

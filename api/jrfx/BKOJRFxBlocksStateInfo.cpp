@@ -59,9 +59,7 @@ JRFxStateInfoBlock::~JRFxStateInfoBlock()
 
 void JRFxStateInfoBlock::DeleteStates()
 {
-    for (int i = 0; i < m_aStates.GetCount(); ++i)
-        delete m_aStates[i];
-    m_aStates.SetSize(0);
+    JRFxDeleteRecords(m_aStates);
 }
 
 void JRFxStateInfoBlock::FreeBlock()
@@ -72,15 +70,7 @@ void JRFxStateInfoBlock::FreeBlock()
 
 JRFxStateInfo* JRFxStateInfoBlock::AddState()
 {
-    JRFxStateInfo* state = new (std::nothrow) JRFxStateInfo;
-    if (!state)
-        return nullptr;
-    if (!m_aStates.SetAtGrow(m_aStates.GetCount(), state))
-    {
-        delete state;
-        return nullptr;
-    }
-    return state;
+    return JRFxAppendNewRecord(m_aStates);
 }
 
 bool JRFxStateInfoBlock::ReadBlock()
