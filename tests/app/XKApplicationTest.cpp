@@ -219,17 +219,17 @@ TEST(XKApplicationObject, InitializeRegistersTheApplicationReaders)
 
     const std::string jrf = kavtest::DataPath("jrf/misc/colors.jrf");
     EXPECT_EQ(data->DetectInterfaceTypeForFile(BKString(jrf.c_str())), 1);
-    EXPECT_EQ(data->DetectInterfaceTypeForFile(BKString(u"/no/such/model.JRFX")), 2);
+    const std::string jrfx = std::string(KAV_EXAMPLES_DIR) + "/hexblock.jrfx";
+    EXPECT_EQ(data->DetectInterfaceTypeForFile(BKString(jrfx.c_str())), 2);
     EXPECT_EQ(data->DetectInterfaceTypeForFile(BKString(u"/no/such/model.txt")), 0);
-    // A JRFx file is refused with a clear error, not taken for something else.
-    BKDatabase* database = data->AddCreateDatabaseFromFile(BKString(u"model.jrfx"), -1, 0);
+    // A missing JRFx file is refused with a clear error naming it.
+    BKDatabase* database = data->AddCreateDatabaseFromFile(BKString(u"model.jrfx"), -1, 2);
     ASSERT_NE(database, nullptr);
     EXPECT_FALSE(database->Open(nullptr));
     BKError error;
     ASSERT_TRUE(database->GetError(error));
-    EXPECT_EQ(error.GetCode(), 2002);
-    EXPECT_NE(kavtest::U8(error.GetText(false, -1)).find("JRFx files cannot be read"),
-              std::string::npos);
+    EXPECT_EQ(error.GetCode(), 1109);
+    EXPECT_NE(kavtest::U8(error.GetText(false, -1)).find("model.jrfx"), std::string::npos);
     app->ExitKavrioAPI();
 
     // A view manager that cannot be installed fails the initialisation.
