@@ -100,6 +100,10 @@ ARCHIVES = [
     Archive("jrfxblk-geometry.zip", "jrfxblk-geometry"),
     # JRFx cross-sections, 2D plot data and precomputed item blocks in one listed folder.
     Archive("jrfxblk-plots.zip", "jrfxblk-plots"),
+    # caseprops: case property documents with textures, cube faces, logos and cut surfaces,
+    # plain and encrypted.
+    Archive("jrfxrd-caseprops.zip", "jrfxrd-caseprops"),
+    Archive("jrfxrd-caseprops-aes.zip", "jrfxrd-caseprops", password=JRFX_PASSWORD),
 ]
 
 FIXED_TIME = (2020, 1, 2, 3, 4, 6)
