@@ -89,10 +89,101 @@ bool Register(BKDataInterface& reader, BKDataImageManager& registry, BKRGBImage*
     return reader.SetAllocError(BK_JRFX_INTERFACE_LOCATION(function));
 }
 
-// The geometry of one cut-surface group: its face set of the IndexedFaceSet block and the
-// whole node set of the Nodes block it names replace the two block IDs. The face set's node
-// references become indices into that node set, checked against its node count.
-bool BuildCutSurface(BKDataJRFxInterface& reader, BKPropertyGroup& group, int caseID)
+// The cut-surface geometry built during one read of a case, by the position of its block in
+// the block list: groups naming the same blocks share it, so that many groups over one big
+// node block cost one copy. Holds one reference on each object.
+class CutSurfaceShare
+{
+public:
+    CutSurfaceShare() = default;
+    CutSurfaceShare(const CutSurfaceShare&) = delete;
+    CutSurfaceShare& operator=(const CutSurfaceShare&) = delete;
+    ~CutSurfaceShare()
+    {
+        for (int i = 0; i < m_apNodes.GetCount(); ++i)
+            BKRefCountClass::Release(m_apNodes[i]);
+        for (int i = 0; i < m_apFaceSets.GetCount(); ++i)
+            BKRefCountClass::Release(m_apFaceSets[i]);
+    }
+
+    // False when the lists cannot be sized.
+    bool Size(const JRFxDatabase& database)
+    {
+        return m_apNodes.GetCount() > 0 ||
+               (m_apNodes.SetSize(database.GetNumBlocks(JRFX_BT_NODES)) &&
+                m_apFaceSets.SetSize(database.GetNumBlocks(JRFX_BT_INDEXED_FACE_SET)) &&
+                m_aFaceSetNodes.SetSize(database.GetNumBlocks(JRFX_BT_INDEXED_FACE_SET)));
+    }
+    BKNodes* GetNodes(int nodeIndex) const { return m_apNodes[nodeIndex]; }
+    void SetNodes(int nodeIndex, BKNodes* nodes)
+    {
+        BKRefCountClass::AddRef(nodes);
+        m_apNodes[nodeIndex] = nodes;
+    }
+    // A face set serves only over the node block it was built for.
+    BKPartIFS* GetFaceSet(int ifsIndex, int nodeIndex) const
+    {
+        return m_apFaceSets[ifsIndex] && m_aFaceSetNodes[ifsIndex] == nodeIndex
+                   ? m_apFaceSets[ifsIndex]
+                   : nullptr;
+    }
+    void SetFaceSet(int ifsIndex, int nodeIndex, BKPartIFS* ifs)
+    {
+        BKRefCountClass::AddRef(ifs);
+        BKRefCountClass::Release(m_apFaceSets[ifsIndex]);
+        m_apFaceSets[ifsIndex] = ifs;
+        m_aFaceSetNodes[ifsIndex] = nodeIndex;
+    }
+
+private:
+    BKOArray<BKNodes*> m_apNodes;
+    BKOArray<BKPartIFS*> m_apFaceSets;
+    BKOArray<int> m_aFaceSetNodes;
+};
+
+// The face set of the block over the node block: node references (node IDs when the block
+// says so) become indices into the whole node set, each checked against its node count.
+// Null on failure, the error recorded.
+BKPartIFS* MakeCutSurfaceFaceSet(BKDataJRFxInterface& reader, JRFxIndexedFaceSetBlock& ifsBlock,
+                                 JRFxNodeBlock& nodeBlock, int surfaceID, int caseID,
+                                 int databaseID)
+{
+    const BKString location = BK_JRFX_INTERFACE_LOCATION(s_szGetCaseProperties);
+    BKPartIFS* ifs = ifsBlock.GetIFS();
+    if (!ifs)
+    {
+        reader.PropagateError(location, &ifsBlock,
+                              u"Error creating IFS for cut surface %d. (case ID %d) (DB ID %d)",
+                              surfaceID, caseID, databaseID);
+        return nullptr;
+    }
+    const bool mapped = ifsBlock.IsMappedToNodeIDs();
+    const int count = nodeBlock.GetNodes().GetCount();
+    BKIntArray& connectivity = ifs->GetConnectivity();
+    for (int i = 0; i < connectivity.GetCount(); ++i)
+    {
+        const int stored = connectivity[i];
+        const int index = mapped ? nodeBlock.GetIndexOfID(stored) : stored;
+        if (index < 0 || index >= count)
+        {
+            reader.SetError(location, 1200,
+                            mapped ? u"Node block (block ID %d) referenced by IFS block (block ID "
+                                     u"%d) does not contain node ID %d. (DB ID %d)"
+                                   : u"Node block (block ID %d) referenced by IFS block (block ID "
+                                     u"%d) does not contain node Idx %d. (DB ID %d)",
+                            nodeBlock.GetID(), ifsBlock.GetID(), stored, databaseID);
+            delete ifs;
+            return nullptr;
+        }
+        connectivity[i] = index;
+    }
+    return ifs;
+}
+
+// The geometry of one cut-surface group: the face set of the IndexedFaceSet block and the
+// whole node set of the Nodes block it names replace the two block IDs.
+bool BuildCutSurface(BKDataJRFxInterface& reader, BKPropertyGroup& group, int caseID,
+                     CutSurfaceShare& share)
 {
     const BKString location = BK_JRFX_INTERFACE_LOCATION(s_szGetCaseProperties);
     JRFxDatabase* database = reader.GetJRFxDatabase();
@@ -105,11 +196,11 @@ bool BuildCutSurface(BKDataJRFxInterface& reader, BKPropertyGroup& group, int ca
     BKPropertyValue* nodesValue = group.GetPropertyByID(kCutSurfaceNodes);
     const int ifsID = ifsValue ? ifsValue->GetInt() : -1;
     const int nodesID = nodesValue ? nodesValue->GetInt() : -1;
-
-    auto* ifsBlock = dynamic_cast<JRFxIndexedFaceSetBlock*>(
-        ifsValue ? database->FindBlock(JRFX_BT_INDEXED_FACE_SET, ifsID) : nullptr);
-    auto* nodeBlock = dynamic_cast<JRFxNodeBlock*>(
-        nodesValue ? database->FindBlock(JRFX_BT_NODES, nodesID) : nullptr);
+    const int ifsIndex = ifsValue ? database->FindBlockIndex(JRFX_BT_INDEXED_FACE_SET, ifsID) : -1;
+    const int nodeIndex = nodesValue ? database->FindBlockIndex(JRFX_BT_NODES, nodesID) : -1;
+    auto* ifsBlock =
+        dynamic_cast<JRFxIndexedFaceSetBlock*>(database->GetBlock(JRFX_BT_INDEXED_FACE_SET, ifsIndex));
+    auto* nodeBlock = dynamic_cast<JRFxNodeBlock*>(database->GetBlock(JRFX_BT_NODES, nodeIndex));
     if (!ifsBlock)
         return reader.SetError(location, 1210,
                                u"Cannot find IFS block %d for cut surface %d. (case ID %d) (DB ID "
@@ -120,52 +211,35 @@ bool BuildCutSurface(BKDataJRFxInterface& reader, BKPropertyGroup& group, int ca
                                u"Cannot find nodes block %d for cut surface %d. (case ID %d) (DB "
                                u"ID %d)",
                                nodesID, surfaceID, caseID, databaseID);
+    // Both stay loaded; a second read does nothing.
     if (!ifsBlock->ReadBlock())
         return reader.PropagateError(location, ifsBlock, u"(DB ID %d)", databaseID);
     if (!nodeBlock->ReadBlock())
         return reader.PropagateError(location, nodeBlock, u"(DB ID %d)", databaseID);
-
-    auto* nodes = new (std::nothrow) BKNodes;
-    BKRefCountClass::AddRef(nodes);
-    if (!nodes || !nodes->CopyCoordinates(nodeBlock->GetNodes()))
-    {
-        BKRefCountClass::Release(nodes);
+    if (!share.Size(*database))
         return reader.SetAllocError(location);
-    }
-    BKPartIFS* ifs = ifsBlock->GetIFS();
-    BKRefCountClass::AddRef(ifs);
-    bool ok = ifs != nullptr;
-    if (!ok)
-        reader.PropagateError(location, ifsBlock,
-                              u"Error creating IFS for cut surface %d. (case ID %d) (DB ID %d)",
-                              surfaceID, caseID, databaseID);
 
-    // References are node IDs when the block says so; every one must name a node.
-    const bool mapped = ifsBlock->IsMappedToNodeIDs();
-    const int count = nodes->GetNumNodes();
-    BKIntArray* connectivity = ok ? &ifs->GetConnectivity() : nullptr;
-    const int size = connectivity ? connectivity->GetCount() : 0;
-    for (int i = 0; ok && i < size; ++i)
+    BKNodes* nodes = share.GetNodes(nodeIndex);
+    if (!nodes)
     {
-        const int stored = (*connectivity)[i];
-        const int index = mapped ? nodeBlock->GetIndexOfID(stored) : stored;
-        if (index < 0 || index >= count)
+        nodes = new (std::nothrow) BKNodes;
+        if (!nodes || !nodes->CopyCoordinates(nodeBlock->GetNodes()))
         {
-            ok = reader.SetError(location, 1200,
-                                 mapped ? u"Node block (block ID %d) referenced by IFS block "
-                                          u"(block ID %d) does not contain node ID %d. (DB ID %d)"
-                                        : u"Node block (block ID %d) referenced by IFS block "
-                                          u"(block ID %d) does not contain node Idx %d. (DB ID %d)",
-                                 nodesID, ifsID, stored, databaseID);
-            break;
+            delete nodes;
+            return reader.SetAllocError(location);
         }
-        (*connectivity)[i] = index;
+        share.SetNodes(nodeIndex, nodes);
     }
-    if (ok && (!ifsValue->SetObject(ifs) || !nodesValue->SetObject(nodes)))
-        ok = reader.SetAllocError(location);
-    BKRefCountClass::Release(ifs);
-    BKRefCountClass::Release(nodes);
-    return ok;
+    BKPartIFS* ifs = share.GetFaceSet(ifsIndex, nodeIndex);
+    if (!ifs)
+    {
+        ifs = MakeCutSurfaceFaceSet(reader, *ifsBlock, *nodeBlock, surfaceID, caseID, databaseID);
+        if (!ifs)
+            return false;
+        share.SetFaceSet(ifsIndex, nodeIndex, ifs);
+    }
+    return (ifsValue->SetObject(ifs) && nodesValue->SetObject(nodes)) ||
+           reader.SetAllocError(location);
 }
 } // namespace
 
@@ -209,6 +283,7 @@ bool BKDataJRFxInterface::GetCaseProperties(int caseID, BKPropertyGroupAPI* grou
 
     const TiXmlElement* logo = BKXmlElement::FirstChildElement(caseRoot, "Logo");
     BKPropertyGroup* viewSettings = nullptr;
+    CutSurfaceShare cutSurfaces;
     const int count = group->GetNumChildGroups();
     for (int i = 0; i < count; ++i)
     {
@@ -234,7 +309,7 @@ bool BKDataJRFxInterface::GetCaseProperties(int caseID, BKPropertyGroupAPI* grou
                 return SetAllocError(location);
             break;
         case BK_CT_CUT_SURFACE:
-            if (!BuildCutSurface(*this, *child, caseID))
+            if (!BuildCutSurface(*this, *child, caseID, cutSurfaces))
                 return false;
             break;
         case BK_CT_NAVIGATION_CUBE:
@@ -349,6 +424,10 @@ bool BKDataJRFxInterface::LoadTexturesIntoImageManager(BKPropertyGroupAPI* root)
     const BKString location = BK_JRFX_INTERFACE_LOCATION(s_szLoadTextures);
     if (!root)
         return SetError(location, 1004, u"No property group");
+    // The entries read by this call and the names their images were registered under: many
+    // parts naming one texture read it once.
+    BKStringArray entries;
+    BKStringArray names;
     const int count = root->GetNumChildGroups();
     for (int i = 0; i < count; ++i)
     {
@@ -359,6 +438,13 @@ bool BKDataJRFxInterface::LoadTexturesIntoImageManager(BKPropertyGroupAPI* root)
         const BKString entry = value ? value->GetAsString() : BKString();
         if (entry.IsBlank())
             continue;
+        const int known = entries.Find(entry);
+        if (known >= 0)
+        {
+            if (names[known] != entry && !value->SetString(names[known]))
+                return SetAllocError(location);
+            continue;
+        }
         BKDataImageManager* registry = ImageRegistry(*this);
         if (!registry)
             return NoRegistry(*this, s_szLoadTextures);
@@ -396,6 +482,8 @@ bool BKDataJRFxInterface::LoadTexturesIntoImageManager(BKPropertyGroupAPI* root)
         BKRefCountClass::Release(image);
         if (!ok)
             return false;
+        if (!entries.SetGrow(entries.GetCount(), entry) || !names.SetGrow(names.GetCount(), name))
+            return SetAllocError(location);
     }
     return true;
 }

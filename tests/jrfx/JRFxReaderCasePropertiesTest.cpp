@@ -144,6 +144,9 @@ TEST_F(JRFxReaderCasePropertiesTest, GroupsAreCompleted)
         std::vector<int> connectivity;
         int polygons;
     } surfaces[] = {{8, {0, 1, 2, 0, 2, 3}, 2}, {9, {3, 2, 0}, 1}};
+    // Both surfaces lie over node block 9: they share its one copy.
+    EXPECT_EQ(Child(root, 8)->GetPropertyByID(18008)->GetObject(),
+              Child(root, 9)->GetPropertyByID(18008)->GetObject());
     for (const auto& s : surfaces)
     {
         const BKPropertyGroupAPI& group = *Child(root, s.index);
@@ -237,8 +240,11 @@ TEST_F(JRFxReaderCasePropertiesTest, TakenTextureNameGetsVariant)
     {
         BKPropertyGroupAPI root;
         ASSERT_TRUE(m_reader.GetCaseProperties(16, &root)) << kavtest::ErrorText(m_reader);
-        EXPECT_EQ(U8(Child(root, 0)->GetPropertyByID(16106)->GetString()), "Images\\bark.raw_2")
-            << round;
+        // Both parts name the texture; both get the one variant.
+        for (int index : {0, 1})
+            EXPECT_EQ(U8(Child(root, index)->GetPropertyByID(16106)->GetString()),
+                      "Images\\bark.raw_2")
+                << round << ' ' << index;
         const BKRGBImage* bark = Registry().GetImageByName(BKString(u"Images\\bark.raw_2"));
         ASSERT_NE(bark, nullptr) << round;
         EXPECT_EQ(bark->GetHeight(), 2) << round;
