@@ -262,7 +262,7 @@ bool BKDataJRFxInterface::GetCaseProperties(int caseID, BKPropertyGroupAPI* grou
     if (!caseRoot)
         return SetError(location, 1251, u"Invalid Case.xml file (case ID %d)", caseID);
 
-    // Read on its own so that the case document can be kept for the logo.
+    // The properties document is dropped once read; the case document stays for the logo.
     {
         const BKString properties =
             BKXmlElement::GetAttributeString(caseRoot, "Properties", BKString(u""));
