@@ -103,6 +103,10 @@ ARCHIVES = [
     # results: the reader's node, element and position results over three parts of two node
     # blocks (database 7).
     Archive("jrfxrd-results.zip", "jrfxrd-results"),
+    # meta: the reader's metadata (every kind of info block in one database, and a database
+    # without geometry), plain and encrypted.
+    Archive("jrfxrd-meta.jrfx", "jrfxrd-meta"),
+    Archive("jrfxrd-meta-aes.jrfx", "jrfxrd-meta", password=JRFX_PASSWORD),
 ]
 
 FIXED_TIME = (2020, 1, 2, 3, 4, 6)
