@@ -100,6 +100,8 @@ ARCHIVES = [
     Archive("jrfxblk-geometry.zip", "jrfxblk-geometry"),
     # JRFx cross-sections, 2D plot data and precomputed item blocks in one listed folder.
     Archive("jrfxblk-plots.zip", "jrfxblk-plots"),
+    # geometry: the reader's parts, beam expansions and transformations of one database.
+    Archive("jrfxrd-geometry.jrfx", "jrfxrd-geometry"),
 ]
 
 FIXED_TIME = (2020, 1, 2, 3, 4, 6)
