@@ -241,6 +241,9 @@ TEST(JRFxReaderScalars, EveryMappingWithAndWithoutItemIDs)
         // IDs on both sides: 102 and 103 have no value; value ID 105 has no node.
         {"node values by ID", 1, -1, 3, 1,
          {std::nullopt, std::nullopt, std::vector<float>{10, kU, kU, 40}}},
+        // Ascending value IDs 101, 101, 103, 104: the first value of 101; 102 has none.
+        {"node values by ascending ID", 22, -1, 1, 1,
+         {std::nullopt, std::nullopt, std::vector<float>{1, kU, 3, 4}}},
         {"no record of the state", 1, -1, 9, 0, {std::nullopt, std::nullopt, std::nullopt}},
         // One result in two sections.
         {"section 2", 16, 2, 1, 1,
