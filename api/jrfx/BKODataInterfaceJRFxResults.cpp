@@ -130,8 +130,8 @@ private:
 // the other mappings copy in order. Entries without a value keep what they hold.
 // `byID` is the block's ID look-up, null when its values carry no IDs.
 template <class T>
-void FillPartEntries(T* out, int n, const T* values, int m, int mapping,
-                     const BKDataFEMPart& part, ValueIndexByID* byID)
+void FillPartEntries(T* out, int n, const T* values, int m, int mapping, const BKDataFEMPart& part,
+                     ValueIndexByID* byID)
 {
     const int c = n < m ? n : m;
     const BKIntArray* itemIDs = nullptr;
@@ -221,22 +221,38 @@ struct ResultKind
     bool m_bChainApplyError;
 };
 
-const ResultKind s_scalarKind = {"BKDataJRFxInterface::GetScalar", JRFX_RESULT_SCALAR,
-                                 JRFX_BT_RESULT_VALUES, u"Getting Scalar Result...", true,
+const ResultKind s_scalarKind = {"BKDataJRFxInterface::GetScalar",
+                                 JRFX_RESULT_SCALAR,
+                                 JRFX_BT_RESULT_VALUES,
+                                 u"Getting Scalar Result...",
+                                 true,
                                  ReadMessage::kResultAndDatabase,
-                                 u"Error applying scalar results from JRFx file.", true};
-const ResultKind s_vectorKind = {"BKDataJRFxInterface::GetVector", JRFX_RESULT_VECTOR,
-                                 JRFX_BT_RESULT_VALUES, u"Getting Vector Result...", false,
+                                 u"Error applying scalar results from JRFx file.",
+                                 true};
+const ResultKind s_vectorKind = {"BKDataJRFxInterface::GetVector",
+                                 JRFX_RESULT_VECTOR,
+                                 JRFX_BT_RESULT_VALUES,
+                                 u"Getting Vector Result...",
+                                 false,
                                  ReadMessage::kDatabase,
-                                 u"Error applying vector results from JRFx file.", true};
-const ResultKind s_displacementKind = {
-    "BKDataJRFxInterface::GetDisplacement", JRFX_RESULT_DISPLACEMENT, JRFX_BT_RESULT_VALUES,
-    u"Getting Displacement Result...", false, ReadMessage::kNone,
-    u"Error applying displacement results from JRFx file.", false};
-const ResultKind s_elementKind = {"BKDataJRFxInterface::GetElementResult", JRFX_RESULT_ELEMENT,
-                                  JRFX_BT_POSITION_RESULT_VALUES, u"Getting Element Result...",
-                                  false, ReadMessage::kResultAndDatabase,
-                                  u"Error applying element results from JRFx file.", true};
+                                 u"Error applying vector results from JRFx file.",
+                                 true};
+const ResultKind s_displacementKind = {"BKDataJRFxInterface::GetDisplacement",
+                                       JRFX_RESULT_DISPLACEMENT,
+                                       JRFX_BT_RESULT_VALUES,
+                                       u"Getting Displacement Result...",
+                                       false,
+                                       ReadMessage::kNone,
+                                       u"Error applying displacement results from JRFx file.",
+                                       false};
+const ResultKind s_elementKind = {"BKDataJRFxInterface::GetElementResult",
+                                  JRFX_RESULT_ELEMENT,
+                                  JRFX_BT_POSITION_RESULT_VALUES,
+                                  u"Getting Element Result...",
+                                  false,
+                                  ReadMessage::kResultAndDatabase,
+                                  u"Error applying element results from JRFx file.",
+                                  true};
 
 // The steps the four reads share: the Results block of the request, the result sized to the
 // geometry's parts, then every values block of the state read, applied and released.
@@ -289,7 +305,8 @@ bool ReadStateResult(BKDataJRFxInterface& reader, const ResultKind& kind,
     {
         BKProgress::SetPercent(progress, static_cast<int>(int64_t(k) * 100 / count));
         const int valuesID = blockIDs[k];
-        auto* values = dynamic_cast<Values*>(database->FindBlock(kind.m_iValuesBlockType, valuesID));
+        auto* values =
+            dynamic_cast<Values*>(database->FindBlock(kind.m_iValuesBlockType, valuesID));
         if (!values)
             return reader.SetError(location, kJRFError,
                                    u"Could not find result values block (block ID %d) referenced "
@@ -355,8 +372,8 @@ bool BKDataJRFxInterface::GetVector(const BKFEMResultSpec& spec, BKDataVectorRes
         { return ApplyVectorResultBlock(geometry, values, mapping, result); });
 }
 
-bool BKDataJRFxInterface::GetDisplacement(const BKFEMResultSpec& spec,
-                                          BKDataDisplacements& result, BKProgress* progress)
+bool BKDataJRFxInterface::GetDisplacement(const BKFEMResultSpec& spec, BKDataDisplacements& result,
+                                          BKProgress* progress)
 {
     return ReadStateResult<JRFxResultValuesBlock>(
         *this, s_displacementKind, spec, progress,
@@ -371,8 +388,8 @@ bool BKDataJRFxInterface::GetDisplacement(const BKFEMResultSpec& spec,
         { return ApplyDisplacementResultBlock(geometry, values, result); });
 }
 
-bool BKDataJRFxInterface::GetElementResult(const BKFEMResultSpec& spec,
-                                           BKDataElementResult& result, BKProgress* progress)
+bool BKDataJRFxInterface::GetElementResult(const BKFEMResultSpec& spec, BKDataElementResult& result,
+                                           BKProgress* progress)
 {
     return ReadStateResult<JRFxPositionResultValuesBlock>(
         *this, s_elementKind, spec, progress,
@@ -427,8 +444,8 @@ bool BKDataJRFxInterface::ApplyScalarResultBlock(BKDataFEMGeometry& geometry,
         if (record->GetNumValues() != n && !record->SetNumResults(n, true))
             return SetAllocError(location);
         if (n > 0)
-            FillPartEntries(record->GetValues()->GetData(), n, values->GetData(), m, mapping,
-                            *part, byID ? &*byID : nullptr);
+            FillPartEntries(record->GetValues()->GetData(), n, values->GetData(), m, mapping, *part,
+                            byID ? &*byID : nullptr);
         record->SetMapping(mapping);
     }
     return true;
@@ -753,7 +770,8 @@ bool BKDataJRFxInterface::ComputeIndices(BKFEMQuerySpec& query)
 
     const int databaseID = m_pDatabase ? m_pDatabase->GetID() : -1;
     const int mapping = query.m_iMapping;
-    const bool elementItems = mapping >= JRFX_MAPPING_ELEMENT && mapping <= JRFX_MAPPING_SURFACENODE;
+    const bool elementItems =
+        mapping >= JRFX_MAPPING_ELEMENT && mapping <= JRFX_MAPPING_SURFACENODE;
     for (int k = 0; k < query.GetNumItems(); ++k)
     {
         BKFEMQueryItem item = query.GetItem(k);
@@ -770,8 +788,7 @@ bool BKDataJRFxInterface::ComputeIndices(BKFEMQuerySpec& query)
                 return PropagateError(location, geometryBlock, u"(DB ID %d)", databaseID);
             if (geometryBlock->GetNumGeometryStates() < 1)
                 return SetError(location, kMissingData,
-                                u"No states defined in database geometry. (DB ID %d)",
-                                databaseID);
+                                u"No states defined in database geometry. (DB ID %d)", databaseID);
             const JRFxGeometryState* state = geometryBlock->GetGeometryState(0);
             // An item of a part the geometry does not have keeps its item index.
             if (item.m_iPartIndex < 0 || item.m_iPartIndex >= state->GetNumParts())
@@ -816,8 +833,8 @@ bool BKDataJRFxInterface::ComputeIndices(BKFEMQuerySpec& query)
 
             if (mapping == JRFX_MAPPING_NODE)
             {
-                auto* nodes =
-                    dynamic_cast<JRFxNodeBlock*>(m_pDatabase->FindBlock(JRFX_BT_NODES, nodeBlockID));
+                auto* nodes = dynamic_cast<JRFxNodeBlock*>(
+                    m_pDatabase->FindBlock(JRFX_BT_NODES, nodeBlockID));
                 if (!nodes)
                     return SetError(location, kBlockNotFound,
                                     u"Node block (block ID %d) not found. (DB ID %d)", nodeBlockID,
