@@ -326,7 +326,9 @@ TEST(JRFxReaderGeometry, HexahedronExampleUsesEveryNodeOnce)
             ASSERT_TRUE(connectivity[r] >= 0 && connectivity[r] < 125) << r;
         const std::string described = DescribeGeometry(geometry) + Coordinates(part);
         if (round == 1)
+        {
             EXPECT_EQ(described, previous);
+        }
         previous = described;
     }
 }
@@ -537,8 +539,10 @@ TEST(JRFxReaderGeometry, VariantsThatStillOpen)
             part->GetElements()->GetElementExpansionManager();
         EXPECT_EQ(manager != nullptr, c.expansions);
         if (manager)
+        {
             EXPECT_EQ(manager->GetEccentricitiesPerElement(),
                       std::string(c.name).find("no ecc") == 0 ? 0 : 2);
+        }
     }
 }
 
