@@ -445,6 +445,17 @@ TEST(JRFxReaderGeometry, RefusedGeometriesKeepCodeAndText)
          1200,
          "Node block (block ID 2) referenced by element block (block ID 5) does not contain "
          "node ID 21. (DB ID 7)"},
+        // IDs 21 to 28 that run up by one: positions are distances to the first.
+        {"elements past the IDs of a run",
+         {{std::string(kDB) + "Elements/Elements0005-0001.txt", "21 22\n22 29\n23 24\n"}}, 1,
+         1200,
+         "Node block (block ID 3) referenced by element block (block ID 5) does not contain "
+         "node ID 29. (DB ID 7)"},
+        {"elements before the IDs of a run",
+         {{std::string(kDB) + "Elements/Elements0005-0001.txt", "21 22\n20 23\n23 24\n"}}, 1,
+         1200,
+         "Node block (block ID 3) referenced by element block (block ID 5) does not contain "
+         "node ID 20. (DB ID 7)"},
         {"elements beyond the node count",
          {{elements5, ElementsXml("NodeBlock=\"2\"", kBeamGroup)}}, 1, 1200,
          "Node block (block ID 2) referenced by element block (block ID 5) does not contain "
