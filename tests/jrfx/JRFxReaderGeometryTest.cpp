@@ -5,9 +5,12 @@
 #include "BKODataInterface.h"
 #include "BKODataInterfaceJRFx.h"
 #include "BKODataResults.h"
+#include "BKODataState.h"
+#include "BKODatabase.h"
 #include "BKOElementExpansionManager.h"
 #include "BKOElementType.h"
 #include "BKOFEMElements.h"
+#include "BKOFEMModel.h"
 #include "BKOFEMPart.h"
 #include "BKOIFSGeometry.h"
 #include "BKOJRFxBlocksElements.h"
@@ -754,5 +757,66 @@ TEST(JRFxReaderGeometry, UnreadableTransformationValues)
     EXPECT_NE(ErrorCode(reader), 0);
     EXPECT_EQ(ErrorCode(reader), kavtest::CauseCode(reader)) << ErrorText(reader);
     EXPECT_EQ(ErrorMessage(reader), "(DB ID 7)");
+}
+// The data model's road: a database of the reader loads both states with their geometries
+// and the transformation result its metadata lists.
+TEST(JRFxReaderGeometry, StatesLoadThroughTheDataModel)
+{
+    // One transformation result per result ID, as the metadata wants them.
+    const std::string toc = std::string(kDB) + "Database-TOC.xml";
+    std::string text = FixtureEntries()[toc];
+    for (const char* id : {"2", "3"})
+    {
+        const size_t at = text.find(std::string("    <TransformationResults ID=\"") + id);
+        text.erase(at, text.find('\n', at) + 1 - at);
+    }
+    // The metadata wants every state to list the same parts: state 2 has the parts of state 1
+    // under a geometry of its own.
+    const std::string geometry = std::string(kDB) + "Geometry/Geometry0001.xml";
+    std::string definitions = FixtureEntries()[geometry];
+    const size_t first = definitions.find("    <State ID=\"1\"");
+    const size_t second = definitions.find("    <State ID=\"2\"");
+    std::string copy = definitions.substr(first, second - first);
+    const std::string one = "ID=\"1\" GeometryID=\"1\"";
+    copy.replace(copy.find(one), one.size(), "ID=\"2\" GeometryID=\"2\"");
+    definitions.replace(second, definitions.find("</Geometry>") - second, copy);
+    BKDatabase database;
+    BKStringArray names;
+    names.SetGrow(0, BKString((MakeArchive({{toc, text}, {geometry, definitions}}) + "|7").c_str()));
+    database.SetFileNames(names);
+    database.SetInterface(new BKDataJRFxInterface(nullptr));
+    ASSERT_TRUE(database.Open(nullptr)) << ErrorText(database);
+
+    BKIntArray states;
+    states.Add(1);
+    states.Add(2);
+    BKIntArray transformations;
+    transformations.Add(4);
+    BKDataStateSpec spec;
+    spec.m_paiTransformations = &transformations;
+    ASSERT_TRUE(database.AddStates(states, &spec, false, nullptr)) << ErrorText(database);
+    const std::string moved[] = {"(0 2 0) (0 0 3) (0 0 0) (0 0 0) (0 0 0) (0 0 0)",
+                                 "(0 0 0) (0 0 0) (0 0 0) (0 0 0) (0 0 0) (0 0 0)"};
+    const BKDataFEMGeometry* geometries[2] = {};
+    for (int s = 0; s < 2; ++s)
+    {
+        SCOPED_TRACE(s);
+        const BKDataState* state = database.GetStateByID(s + 1);
+        ASSERT_NE(state, nullptr);
+        const BKDataFEMModel* model = state->GetFEMModelAt(0);
+        ASSERT_NE(model, nullptr);
+        const BKDataFEMGeometry* geometry = model->GetGeometry();
+        ASSERT_NE(geometry, nullptr);
+        std::string ids;
+        for (int p = 0; p < geometry->GetNumParts(); ++p)
+            ids += (p ? " " : "") + std::to_string(geometry->GetPart(p)->GetID());
+        EXPECT_EQ(ids, "10 2 12 13 5 16");
+        EXPECT_EQ(geometry->GetID(), s + 1);
+        geometries[s] = geometry;
+        BKDataTransformations* matrices = model->GetTransformation(4);
+        ASSERT_NE(matrices, nullptr);
+        EXPECT_EQ(Translations(*matrices), moved[s]);
+    }
+    EXPECT_NE(geometries[0], geometries[1]);
 }
 } // namespace
