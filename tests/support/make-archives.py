@@ -104,6 +104,15 @@ ARCHIVES = [
     # plain and encrypted.
     Archive("jrfxrd-caseprops.zip", "jrfxrd-caseprops"),
     Archive("jrfxrd-caseprops-aes.zip", "jrfxrd-caseprops", password=JRFX_PASSWORD),
+    # results: the reader's node, element and position results over three parts of two node
+    # blocks (database 7).
+    Archive("jrfxrd-results.zip", "jrfxrd-results"),
+    # meta: the reader's metadata (every kind of info block in one database, and a database
+    # without geometry), plain and encrypted.
+    Archive("jrfxrd-meta.jrfx", "jrfxrd-meta"),
+    Archive("jrfxrd-meta-aes.jrfx", "jrfxrd-meta", password=JRFX_PASSWORD),
+    # geometry: the reader's parts, beam expansions and transformations of one database.
+    Archive("jrfxrd-geometry.jrfx", "jrfxrd-geometry"),
 ]
 
 FIXED_TIME = (2020, 1, 2, 3, 4, 6)
