@@ -100,6 +100,9 @@ ARCHIVES = [
     Archive("jrfxblk-geometry.zip", "jrfxblk-geometry"),
     # JRFx cross-sections, 2D plot data and precomputed item blocks in one listed folder.
     Archive("jrfxblk-plots.zip", "jrfxblk-plots"),
+    # precomputed: cut planes, cut surfaces, iso surfaces and particle traces of two cases,
+    # good and broken, read by the JRFx reader (a second database holds none).
+    Archive("jrfxrd-precomputed.jrfx", "jrfxrd-precomputed"),
 ]
 
 FIXED_TIME = (2020, 1, 2, 3, 4, 6)
