@@ -103,6 +103,8 @@ ARCHIVES = [
     # precomputed: cut planes, cut surfaces, iso surfaces and particle traces of two cases,
     # good and broken, read by the JRFx reader (a second database holds none).
     Archive("jrfxrd-precomputed.jrfx", "jrfxrd-precomputed"),
+    # precomputed: the table of contents lists a precomputed item block that is missing.
+    Archive("jrfxrd-precomputed-broken.jrfx", "jrfxrd-precomputed-broken"),
 ]
 
 FIXED_TIME = (2020, 1, 2, 3, 4, 6)
