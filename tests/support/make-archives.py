@@ -105,6 +105,10 @@ ARCHIVES = [
     Archive("jrfxrd-precomputed.jrfx", "jrfxrd-precomputed"),
     # precomputed: the table of contents lists a precomputed item block that is missing.
     Archive("jrfxrd-precomputed-broken.jrfx", "jrfxrd-precomputed-broken"),
+    # meta: the reader's metadata (every kind of info block in one database, and a database
+    # without geometry), plain and encrypted.
+    Archive("jrfxrd-meta.jrfx", "jrfxrd-meta"),
+    Archive("jrfxrd-meta-aes.jrfx", "jrfxrd-meta", password=JRFX_PASSWORD),
 ]
 
 FIXED_TIME = (2020, 1, 2, 3, 4, 6)
