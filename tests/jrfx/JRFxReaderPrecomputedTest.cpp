@@ -484,8 +484,11 @@ TEST_F(PrecomputedTest, WithoutDatabaseOrItemsNothingIsRead)
 {
     BKDataJRFxInterface closed(nullptr);
     ExpectAllFail(closed, &m_frame, "1808 \"\"");
-    // Database 6 of the same archive has no precomputed item blocks.
+    // Database 6 of the same archive has no precomputed item blocks, so the frame would not
+    // even ask.
+    EXPECT_TRUE(m_reader.HasPrecomputedItems());
     ASSERT_TRUE(Open("jrfxrd-precomputed.jrfx", 6)) << ErrorText(m_reader);
+    EXPECT_FALSE(m_reader.HasPrecomputedItems());
     ExpectAllFail(m_reader, &m_frame, "1210 \"\"");
 }
 
