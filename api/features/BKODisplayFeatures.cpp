@@ -1,5 +1,6 @@
 #include "BKODisplayFeatures.h"
 
+#include "BKOCutPlaneGrid.h"
 #include "BKOMath.h"
 #include "BKOPart.h"
 
@@ -72,6 +73,25 @@ bool BKDisplaySurfaceFeature::GetVectorRange(const BKIntPair& ids, BKFloatRangeI
             any = range.Expand(partRange) || any;
     }
     return any;
+}
+
+BKDisplayCutPlane::~BKDisplayCutPlane()
+{
+    delete m_pGrid;
+}
+
+void BKDisplayCutPlane::Clear()
+{
+    BKDisplaySurfaceFeature::Clear();
+    SetGrid(nullptr);
+}
+
+void BKDisplayCutPlane::SetGrid(BKCutPlaneGrid* grid)
+{
+    if (grid == m_pGrid)
+        return;
+    delete m_pGrid;
+    m_pGrid = grid;
 }
 
 BKDisplayParticleTrace::BKDisplayParticleTrace() : m_iID(-1)

@@ -8,6 +8,7 @@
 #include "BKOTemplateArray.h"
 #include "BKOValues.h"
 
+class BKCutPlaneGrid;
 class BKPart;
 
 // A surface feature: owned derived parts with the id of its definition.
@@ -21,8 +22,8 @@ public:
 
     int GetID() const { return m_iID; }
     void SetID(int id) { m_iID = id; }
-    // Deletes the computed parts.
-    void Clear();
+    // Deletes the computed parts (and what a kind adds to them).
+    virtual void Clear();
     // Takes the part; -1 (the part still the caller's) when the list cannot grow.
     int AddPart(BKPart* part);
     int GetNumParts() const { return m_apParts.GetCount(); }
@@ -38,8 +39,23 @@ private:
     BKOArray<BKPart*> m_apParts;
 };
 
+// A cut plane may also carry a regular grid of points (owned).
 class BKDisplayCutPlane : public BKDisplaySurfaceFeature
 {
+public:
+    BKDisplayCutPlane() = default;
+    ~BKDisplayCutPlane() override;
+    BKDisplayCutPlane(const BKDisplayCutPlane&) = delete;
+    BKDisplayCutPlane& operator=(const BKDisplayCutPlane&) = delete;
+
+    // Deletes the parts and the grid.
+    void Clear() override;
+    // Takes the grid, deleting the one held before; null only deletes.
+    void SetGrid(BKCutPlaneGrid* grid);
+    BKCutPlaneGrid* GetGrid() const { return m_pGrid; }
+
+private:
+    BKCutPlaneGrid* m_pGrid = nullptr;
 };
 
 class BKDisplayCutSurface : public BKDisplaySurfaceFeature

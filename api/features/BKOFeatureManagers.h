@@ -8,6 +8,7 @@
 
 #include "BKOAnnotation.h"
 #include "BKOArray.h"
+#include "BKOFeatureSettings.h"
 #include "BKOObject.h"
 #include "BKOTemplateArray.h"
 #include "BKOValues.h"
@@ -28,33 +29,6 @@ public:
     virtual ~BKFeatureFrameSet() = default;
     // The frame set's drawing is stale.
     virtual void UpdateStamp() = 0;
-};
-
-class BKFeatureDefinition : public BKObject
-{
-public:
-    BKFeatureDefinition();
-
-    int GetID() const { return m_iID; }
-    void SetID(int id) { m_iID = id; }
-    int GetChangeCount() const { return m_iChangeCount; }
-    void IncrementChangeCount() { ++m_iChangeCount; }
-    bool GetVisiblePartsOnly() const { return m_bVisiblePartsOnly; }
-    void SetVisiblePartsOnly(bool on) { m_bVisiblePartsOnly = on; }
-    // Particle traces: drawn and traced in every frame, each frame starting where the
-    // previous one ended.
-    bool GetContinuous() const { return m_bContinuous; }
-    void SetContinuous(bool on) { m_bContinuous = on; }
-    // The mapped scalar, contour and mapped vector results; (-1, -1) when none.
-    BKIntPair m_scalarResultID;
-    BKIntPair m_contourResultID;
-    BKIntPair m_vectorResultID;
-
-private:
-    int32_t m_iID;
-    int32_t m_iChangeCount;
-    bool m_bVisiblePartsOnly;
-    bool m_bContinuous;
 };
 
 using BKFeatureDefinitionIPArray = BKTemplateIPArray_NRP<BKFeatureDefinition>;

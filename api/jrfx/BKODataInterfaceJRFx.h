@@ -21,6 +21,7 @@ class JRFxElementBlock;
 class JRFxGeometryState;
 class JRFxIndexedFaceSetBlock;
 class JRFxNodeBlock;
+class JRFxPrecomputedItemBlock;
 
 // Errors of this reader name one source file whatever concern file records them.
 BKString JRFxInterfaceLocation(const char* function, int line);
@@ -135,6 +136,23 @@ public:
     // ---- Sets, 2D plots and queries
 
     // ---- Precomputed items
+    // The case ID that the case-ID translation gives; the ID itself when it lists none.
+    int MapCaseID(int caseID) const;
+    // The first precomputed item block, by ascending block ID, of the item type, item ID and
+    // (translated) case ID, read. Null when none matches or a block on the way fails to
+    // read (then recorded).
+    JRFxPrecomputedItemBlock* GetPrecomputedItemBlock(int itemType, int itemID, int caseID);
+    // The item of the definition in the state as the file stores it, for the case whose ID
+    // the frame's frame set carries. False, with the error recorded, when the file has none
+    // or it cannot be read; a failure part-way leaves the parts added before it.
+    bool GetCutPlane(BKFrame* frame, BKCutPlaneSettings* settings, int stateID, int index,
+                     BKDisplayCutPlane* out, bool option) override;
+    bool GetCutSurface(BKFrame* frame, BKCutSurfaceSettings* settings, int stateID, int index,
+                       BKDisplayCutSurface* out, bool option) override;
+    bool GetIsoSurface(BKFrame* frame, BKIsoSurfaceSettings* settings, int stateID, int index,
+                       BKDisplayIsoSurface* out, bool option) override;
+    bool GetParticleTrace(BKFrame* frame, BKParticleTraceSettings* settings, int stateID,
+                          BKDisplayParticleTrace* out, bool option) override;
 
     // ---- Case properties and textures
     // Reads the case's properties document into the group (emptied first) and completes the

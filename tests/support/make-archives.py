@@ -107,6 +107,11 @@ ARCHIVES = [
     # results: the reader's node, element and position results over three parts of two node
     # blocks (database 7).
     Archive("jrfxrd-results.zip", "jrfxrd-results"),
+    # precomputed: cut planes, cut surfaces, iso surfaces and particle traces of two cases,
+    # good and broken, read by the JRFx reader (a second database holds none).
+    Archive("jrfxrd-precomputed.jrfx", "jrfxrd-precomputed"),
+    # precomputed: the table of contents lists a precomputed item block that is missing.
+    Archive("jrfxrd-precomputed-broken.jrfx", "jrfxrd-precomputed-broken"),
     # meta: the reader's metadata (every kind of info block in one database, and a database
     # without geometry), plain and encrypted.
     Archive("jrfxrd-meta.jrfx", "jrfxrd-meta"),
