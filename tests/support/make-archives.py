@@ -100,6 +100,9 @@ ARCHIVES = [
     Archive("jrfxblk-geometry.zip", "jrfxblk-geometry"),
     # JRFx cross-sections, 2D plot data and precomputed item blocks in one listed folder.
     Archive("jrfxblk-plots.zip", "jrfxblk-plots"),
+    # sets: a model database with sets, plots and results, one of faulty sets, one without
+    # geometry.
+    Archive("jrfxrd-sets.zip", "jrfxrd-sets"),
 ]
 
 FIXED_TIME = (2020, 1, 2, 3, 4, 6)
