@@ -148,6 +148,8 @@ public:
                        BKFloatArray& y) override;
     // The Plot2D block at the list index, read; null with the error recorded.
     class JRFx2DPlotDataBlock* Get2DPlotDataBlock(int plot);
+    // Values of single nodes or elements, one per item for every state and result asked.
+    bool Query(BKFEMQuerySpec& spec, BKDataValueCollection& values, BKProgress* progress) override;
 
     // ---- Precomputed items
 
@@ -196,4 +198,7 @@ protected:
     // readable.
     int GetNum2DPlotVariables(int plot);
     BKStringArray Get2DPlotVariableNames(int plot);
+    // The items of one values block; false without a map-to block, with nothing recorded.
+    bool QueryValues(const BKFEMQuerySpec& query, BKDataValueCollection& values,
+                     class JRFxResultValuesBlock& block, int stateID, int resultID);
 };
