@@ -2,6 +2,7 @@
 // databases: a model, one of faulty sets, one without geometry.
 #include "BKODataInterfaceJRFx.h"
 #include "BKOFEMPart.h"
+#include "BKOMetaData.h"
 #include "BKOSets.h"
 
 #include "JRFxAccessTestSupport.h"
@@ -133,6 +134,32 @@ TEST(JRFxReaderSets, ItemsOfEveryGroupSortedByGeometryPartAndElement)
         EXPECT_EQ(set.GetType(), BKDataSet::kElementSet);
         EXPECT_EQ(Items(set), c.items) << c.why;
     }
+}
+
+TEST(JRFxReaderSets, ItemsOfTheGeometryTheReaderBuilds)
+{
+    // The road of the data model: metadata (which lists the set), then the state's geometry,
+    // then the set against it.
+    BKDataJRFxInterface reader(nullptr);
+    ASSERT_TRUE(OpenDatabase(reader, 1)) << ErrorText(reader);
+    BKDatabaseMetaData metaData(nullptr);
+    ASSERT_TRUE(reader.GetFileDetails(&metaData, nullptr)) << ErrorText(reader);
+    ASSERT_NE(metaData.m_apSetInfo.GetByID(20), nullptr);
+    BKFEMGeometrySpec geometrySpec;
+    geometrySpec.m_iGeometryID = 4;
+    geometrySpec.m_iStateID = 2;
+    geometrySpec.m_iModelID = 1;
+    auto* geometry = new BKDataFEMGeometry;
+    BKRefCountClass::AddRef(geometry);
+    ASSERT_TRUE(reader.GetGeometry(geometrySpec, *geometry, nullptr)) << ErrorText(reader);
+
+    BKFEMSetSpec spec;
+    spec.m_iSetID = 20;
+    spec.SetGeometries(&geometry, 1);
+    BKRefCountClass::Release(geometry);
+    BKDataSet set;
+    ASSERT_TRUE(reader.GetSet(spec, set, nullptr)) << ErrorText(reader);
+    EXPECT_EQ(Items(set), "4/3/0 4/3/1 4/10/0 4/10/2");
 }
 
 TEST(JRFxReaderSets, RefusedSetsNameTheirFaultAndKeepNoEmptySlots)
