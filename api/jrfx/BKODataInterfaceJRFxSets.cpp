@@ -84,6 +84,16 @@ bool BKDataJRFxInterface::GetSet(const BKFEMSetSpec& spec, BKDataSet& set, BKPro
         int geometryID = -1;
         int partID = -1;
         JRFxElementBlock* elements = nullptr;
+        // An element block this group loads is released again when the group is done.
+        struct Release
+        {
+            ~Release()
+            {
+                if (block)
+                    block->FreeBlock();
+            }
+            JRFxBlock* block = nullptr;
+        } release;
         if (elementSet)
         {
             geometryID = geometry->FindGeometryID(JRFX_BT_ELEMENTS, blockID);
@@ -101,6 +111,8 @@ bool BKDataJRFxInterface::GetSet(const BKFEMSetSpec& spec, BKDataSet& set, BKPro
                                      u"Element set (ID %d) references an element block (block "
                                      u"ID %d) that does not exist. (DB ID %d)",
                                      block->GetSetID(), blockID, databaseID));
+            if (!elements->IsDataRead())
+                release.block = elements;
             if (!elements->ReadBlock())
                 return fail(PropagateError(location, elements, u"DB ID %d", databaseID));
         }

@@ -2,6 +2,8 @@
 // databases: a model, one of faulty sets, one without geometry.
 #include "BKODataInterfaceJRFx.h"
 #include "BKOFEMPart.h"
+#include "BKOJRFxBlocks.h"
+#include "BKOJRFxDatabase.h"
 #include "BKOMetaData.h"
 #include "BKOSets.h"
 
@@ -134,6 +136,9 @@ TEST(JRFxReaderSets, ItemsOfEveryGroupSortedByGeometryPartAndElement)
         EXPECT_EQ(set.GetType(), BKDataSet::kElementSet);
         EXPECT_EQ(Items(set), c.items) << c.why;
     }
+    // The element blocks were read for the sets and released again.
+    for (int id : {5, 6, 8})
+        EXPECT_FALSE(reader.GetJRFxDatabase()->FindBlock(JRFX_BT_ELEMENTS, id)->IsDataRead()) << id;
 }
 
 TEST(JRFxReaderSets, ItemsOfTheGeometryTheReaderBuilds)
