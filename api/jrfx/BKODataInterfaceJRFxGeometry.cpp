@@ -17,6 +17,7 @@
 #include "BKONodes.h"
 #include "BKOProgress.h"
 
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -39,25 +40,20 @@ const char* const s_szCreateExpansions = "BKDataJRFxInterface::CreateFEMElementE
 // failure; once a part holds them, the part's release frees them.
 template <class T> using Building = std::unique_ptr<T>;
 
-// The node block position of every connectivity entry. With node IDs that run up by one from
-// the first, the position is the distance to the first ID; otherwise the block's lookup.
+// The node block position of every connectivity entry: with node IDs that run up by one
+// from the first, the distance to the first; with other IDs the block's lookup.
 class NodePositions
 {
 public:
-    NodePositions(JRFxNodeBlock& block, bool mappedToIDs)
+    // runStart: the first ID of a run, INT_MIN for IDs in any order.
+    NodePositions(JRFxNodeBlock& block, bool mappedToIDs, int runStart)
         : m_block(block), m_iCount(block.GetNodes().GetCount())
     {
-        const BKIntArray* ids = mappedToIDs ? block.GetNodeIDs() : nullptr;
-        m_bLookup = ids != nullptr;
-        if (!ids || ids->GetCount() != m_iCount || m_iCount == 0)
+        if (!mappedToIDs || !block.HasNodeIDs())
             return;
-        const int* v = ids->GetData();
-        m_iFirst = v[0];
-        for (int k = 1; k < m_iCount; ++k)
-            if (int64_t(v[k]) != int64_t(m_iFirst) + k)
-                return;
-        m_bLookup = false;
-        m_bOffset = true;
+        m_bOffset = runStart != INT_MIN;
+        m_bLookup = !m_bOffset;
+        m_iFirst = m_bOffset ? runStart : 0;
     }
 
     // -1 when the reference names no node of the block.
@@ -82,30 +78,66 @@ bool BKDataJRFxInterface::IsUsedByLaterPart(int blockType, int blockID)
 {
     if (!m_pBuildState || !m_pDatabase)
         return true;
-    for (int i = m_iBuildPart + 1; i < m_pBuildState->GetNumParts(); ++i)
+    const int numParts = m_pBuildState->GetNumParts();
+    if (blockType != JRFX_BT_NODES)
     {
-        const JRFxGeometryPart* record = m_pBuildState->GetPart(i);
-        const int type = record->GetBlockType();
-        if (blockType != JRFX_BT_NODES)
+        for (int i = m_iBuildPart + 1; i < numParts; ++i)
         {
-            if (type == blockType && record->GetBlockID() == blockID)
-                return true;
-            continue;
-        }
-        // Documents of blocks not read yet are parsed for their "NodeBlock" alone.
-        JRFxBlock* block = m_pDatabase->FindBlock(type, record->GetBlockID());
-        if (auto* elements = dynamic_cast<JRFxElementBlock*>(block))
-        {
-            if (elements->ReadNodeBlockID() == blockID)
+            const JRFxGeometryPart* record = m_pBuildState->GetPart(i);
+            if (record->GetBlockType() == blockType && record->GetBlockID() == blockID)
                 return true;
         }
-        else if (auto* faces = dynamic_cast<JRFxIndexedFaceSetBlock*>(block))
+        return false;
+    }
+    // The node blocks of all parts at once: the documents of blocks not read yet are parsed
+    // for their "NodeBlock" alone.
+    if (m_aiBuildNodeBlocks.GetCount() != numParts)
+    {
+        if (!m_aiBuildNodeBlocks.Alloc(numParts, -1, true))
+            return true;
+        for (int i = 0; i < numParts; ++i)
         {
-            if (faces->ReadNodeBlockID() == blockID)
-                return true;
+            const JRFxGeometryPart* record = m_pBuildState->GetPart(i);
+            JRFxBlock* block = m_pDatabase->FindBlock(record->GetBlockType(), record->GetBlockID());
+            int id = -1;
+            if (auto* elements = dynamic_cast<JRFxElementBlock*>(block))
+                id = elements->ReadNodeBlockID();
+            else if (auto* faces = dynamic_cast<JRFxIndexedFaceSetBlock*>(block))
+                id = faces->ReadNodeBlockID();
+            m_aiBuildNodeBlocks[i] = id;
         }
     }
+    for (int i = m_iBuildPart + 1; i < numParts; ++i)
+        if (m_aiBuildNodeBlocks[i] == blockID)
+            return true;
     return false;
+}
+
+int BKDataJRFxInterface::GetIDRunStart(JRFxNodeBlock& nodeBlock)
+{
+    const int id = nodeBlock.GetID();
+    for (int k = 0; k + 1 < m_aiBuildIDRuns.GetCount(); k += 2)
+        if (m_aiBuildIDRuns[k] == id)
+            return m_aiBuildIDRuns[k + 1];
+    const BKIntArray* ids = nodeBlock.GetNodeIDs();
+    const int count = ids ? ids->GetCount() : 0;
+    int start = INT_MIN;
+    if (count > 0 && count == nodeBlock.GetNodes().GetCount())
+    {
+        const int* v = ids->GetData();
+        int k = 1;
+        while (k < count && int64_t(v[k]) == int64_t(v[0]) + k)
+            ++k;
+        if (k == count && v[0] != INT_MIN)
+            start = v[0];
+    }
+    // Only while a geometry is built: the cache ends with it.
+    if (m_pBuildState)
+    {
+        m_aiBuildIDRuns.Add(id);
+        m_aiBuildIDRuns.Add(start);
+    }
+    return start;
 }
 
 bool BKDataJRFxInterface::CompactNodes(BKDataFEMPart& part, BKIntArray& connectivity,
@@ -115,16 +147,20 @@ bool BKDataJRFxInterface::CompactNodes(BKDataFEMPart& part, BKIntArray& connecti
 {
     const BKString location = BK_JRFX_INTERFACE_LOCATION(s_szCreatePart);
     const int numNodes = nodeBlock.GetNodes().GetCount();
-    BKIntArray used;
+    // Marks take a byte per node; the new numbers an int per node, needed only when some
+    // node stays unused.
+    BKUbyteArray used;
     if (numNodes > 0 && !used.Alloc(numNodes, -1, true))
         return SetAllocError(location);
     if (numNodes > 0)
-        std::memset(used.GetData(), 0xff, size_t(numNodes) * sizeof(int));
-    int* marks = used.GetData();
+        std::memset(used.GetData(), 0, size_t(numNodes));
+    uint8_t* marks = used.GetData();
 
     // Each entry becomes its node block position at once, so that the renumbering below
     // looks nothing up a second time.
-    const NodePositions positions(nodeBlock, mappedToIDs);
+    const NodePositions positions(nodeBlock, mappedToIDs,
+                                  mappedToIDs && nodeBlock.HasNodeIDs() ? GetIDRunStart(nodeBlock)
+                                                                        : INT_MIN);
     int* entries = connectivity.GetData();
     const int numEntries = connectivity.GetCount();
     for (int r = 0; r < numEntries; ++r)
@@ -138,13 +174,24 @@ bool BKDataJRFxInterface::CompactNodes(BKDataFEMPart& part, BKIntArray& connecti
     }
     int count = 0;
     for (int j = 0; j < numNodes; ++j)
-        if (marks[j] == 1)
-            marks[j] = count++;
+        count += marks[j];
     const bool allUsed = count == numNodes;
     // With every node used the numbering is the node block's own.
+    BKIntArray numbers;
     if (!allUsed)
+    {
+        if (!numbers.Alloc(numNodes, -1, true))
+            return SetAllocError(location);
+        int next = 0;
+        for (int j = 0; j < numNodes; ++j)
+            numbers[j] = marks[j] ? next++ : -1;
+        used.Free();
+        const int* number = numbers.GetData();
         for (int r = 0; r < numEntries; ++r)
-            entries[r] = marks[entries[r]];
+            entries[r] = number[entries[r]];
+    }
+    else
+        used.Free();
 
     BKIntArray* blockIDs = nodeBlock.GetNodeIDs();
     const bool withIDs = nodeBlock.HasNodeIDs();
@@ -191,9 +238,10 @@ bool BKDataJRFxInterface::CompactNodes(BKDataFEMPart& part, BKIntArray& connecti
             BKVector* out = coordinates->GetData();
             int* outIDs = ids ? ids->GetData() : nullptr;
             int* outOriginal = original->GetData();
+            const int* number = numbers.GetData();
             for (int j = 0; j < numNodes; ++j)
             {
-                const int m = marks[j];
+                const int m = number[j];
                 if (m < 0)
                     continue;
                 out[m] = source[j];
@@ -290,7 +338,20 @@ BKDataFEMPart* BKDataJRFxInterface::CreateFEMPart(JRFxElementBlock* block, int p
                         elementBlockID, nodeBlockID, databaseID),
                nullptr;
     part->SetID(partID);
-    Building<BKDataFEMElements> elements(block->GetFEMElements());
+    // Unless a later part reads the same block, the element set takes its connectivity over
+    // and its data go as soon as the part has what it needs of them.
+    struct Release
+    {
+        JRFxElementBlock* block;
+        void Now()
+        {
+            if (block)
+                block->FreeBlock();
+            block = nullptr;
+        }
+        ~Release() { Now(); }
+    } release{IsUsedByLaterPart(JRFX_BT_ELEMENTS, elementBlockID) ? nullptr : block};
+    Building<BKDataFEMElements> elements(block->GetFEMElements(release.block != nullptr));
     if (!elements)
         return SetErrorFrom(location, block, kJRFError,
                             u"Error creating elements from JRFx file. Element block ID %d, node "
@@ -310,10 +371,7 @@ BKDataFEMPart* BKDataJRFxInterface::CreateFEMPart(JRFxElementBlock* block, int p
         if (const BKIntArray* values = block->GetPropertyArray(k))
             elements->AddElementPropertyArray(*values);
     const int connectivitySize = block->GetConnectivitySize();
-    // The element set holds what the part needs of the block: unless a later part reads the
-    // same block, its data go now rather than after the whole geometry.
-    if (!IsUsedByLaterPart(JRFX_BT_ELEMENTS, elementBlockID))
-        block->FreeBlock();
+    release.Now();
 
     if (!nodeBlock->ReadBlock())
         return PropagateError(location, nodeBlock, u"(DB ID %d)", databaseID), nullptr;
@@ -463,6 +521,8 @@ bool BKDataJRFxInterface::GetGeometry(const BKFEMGeometrySpec& spec, BKDataFEMGe
         {
             reader.m_pBuildState = nullptr;
             reader.m_iBuildPart = -1;
+            reader.m_aiBuildNodeBlocks.Free();
+            reader.m_aiBuildIDRuns.Free();
         }
     } scope{*this};
     m_pBuildState = state;

@@ -104,6 +104,8 @@ ARCHIVES = [
     # without geometry), plain and encrypted.
     Archive("jrfxrd-meta.jrfx", "jrfxrd-meta"),
     Archive("jrfxrd-meta-aes.jrfx", "jrfxrd-meta", password=JRFX_PASSWORD),
+    # geometry: the reader's parts, beam expansions and transformations of one database.
+    Archive("jrfxrd-geometry.jrfx", "jrfxrd-geometry"),
     # sets: a model database with sets, plots and results, one of faulty sets, one without
     # geometry.
     Archive("jrfxrd-sets.zip", "jrfxrd-sets"),
