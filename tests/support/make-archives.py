@@ -112,12 +112,18 @@ ARCHIVES = [
     Archive("jrfxrd-precomputed.jrfx", "jrfxrd-precomputed"),
     # precomputed: the table of contents lists a precomputed item block that is missing.
     Archive("jrfxrd-precomputed-broken.jrfx", "jrfxrd-precomputed-broken"),
+    # results: the reader's node, element and position results over three parts of two node
+    # blocks (database 7).
+    Archive("jrfxrd-results.zip", "jrfxrd-results"),
     # meta: the reader's metadata (every kind of info block in one database, and a database
     # without geometry), plain and encrypted.
     Archive("jrfxrd-meta.jrfx", "jrfxrd-meta"),
     Archive("jrfxrd-meta-aes.jrfx", "jrfxrd-meta", password=JRFX_PASSWORD),
     # geometry: the reader's parts, beam expansions and transformations of one database.
     Archive("jrfxrd-geometry.jrfx", "jrfxrd-geometry"),
+    # sets: a model database with sets, plots and results, one of faulty sets, one without
+    # geometry.
+    Archive("jrfxrd-sets.zip", "jrfxrd-sets"),
 ]
 
 FIXED_TIME = (2020, 1, 2, 3, 4, 6)
