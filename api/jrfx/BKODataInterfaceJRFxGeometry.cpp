@@ -185,13 +185,11 @@ bool BKDataJRFxInterface::CompactNodes(BKDataFEMPart& part, BKIntArray& connecti
         int next = 0;
         for (int j = 0; j < numNodes; ++j)
             numbers[j] = marks[j] ? next++ : -1;
-        used.Free();
         const int* number = numbers.GetData();
         for (int r = 0; r < numEntries; ++r)
             entries[r] = number[entries[r]];
     }
-    else
-        used.Free();
+    used.Free();
 
     BKIntArray* blockIDs = nodeBlock.GetNodeIDs();
     const bool withIDs = nodeBlock.HasNodeIDs();
