@@ -37,6 +37,16 @@ void BKBeamCrossSection::GetParameterNames(BKStringArray& names, BKFloatArray& v
     }
 }
 
+namespace
+{
+// An integer parameter from a file's float; the undefined value, NaN and anything outside the
+// int range become 0 instead of an undefined conversion.
+int32_t ToIntParameter(float value)
+{
+    return value > -2147483648.0f && value < 2147483648.0f ? static_cast<int32_t>(value) : 0;
+}
+} // namespace
+
 void BKBeamCrossSection::SetParameters(const BKFloatArray& values)
 {
     const int count = values.GetCount();
@@ -51,7 +61,7 @@ void BKBeamCrossSection::SetParameters(const BKFloatArray& values)
         if (parameters[i].value)
             *parameters[i].value = values[2 + i];
         else
-            *parameters[i].intValue = static_cast<int32_t>(values[2 + i]);
+            *parameters[i].intValue = ToIntParameter(values[2 + i]);
     }
 }
 

@@ -5,6 +5,9 @@
 #include "BKOElementExpansionManager.h"
 #include "BKOFEMElements.h"
 
+#include <cfloat>
+#include <cmath>
+
 using namespace jrfreader;
 
 namespace
@@ -163,4 +166,13 @@ TEST(BeamCrossSection, ParametersInOrderWithOffsetsFirst)
     const std::vector<float> expected = {1, -2, 4, 6, 0.5f, 0.25f, 0};
     EXPECT_EQ(std::vector<float>(out.GetData(), out.GetData() + out.GetCount()), expected);
     EXPECT_EQ(BKCreateBeamCrossSection(9, values), nullptr);
+
+    // An orientation no int can hold (the files' undefined value, NaN) reads as 0.
+    for (float bad : {FLT_MAX, -FLT_MAX, std::nanf("")})
+    {
+        values.SetAt(6, bad);
+        std::unique_ptr<BKBeamCrossSection> odd(BKCreateBeamCrossSection(4, values));
+        ASSERT_NE(odd, nullptr);
+        EXPECT_EQ(static_cast<BKBeamCrossSectionL&>(*odd).m_iOrientation, 0);
+    }
 }
