@@ -638,22 +638,6 @@ void XKMainWindow::slotFilePreferences()
     dialog.exec();
 }
 
-bool XKMainWindow::unpackReport(const BKString& folder, BKString*)
-{
-    XKApplication* app = XKApplication::instance();
-    BKKavrioAPIInstance* instance = app ? app->GetKavrioAPIInstance() : nullptr;
-    BKDataManager* data = instance ? instance->GetDataManager() : nullptr;
-    if (!data || data->GetNumDatabases() == 0)
-        return false;
-    // Only JRFx files carry reports, and this build reads none of their custom items yet:
-    // every file answers that it holds none.
-    if (!folder.IsEmpty())
-        XKApplication::showWarningMessage(
-            tr("Unable to find Marlo report in file.\nPlease contact the application vendor if the "
-               "problem persists."));
-    return false;
-}
-
 void XKMainWindow::refreshMenus(bool file, bool, bool, bool, bool)
 {
     // The View, Animation, Case and Panels menus come with their commands.
