@@ -67,6 +67,15 @@ public:
     // GetFileDetails under the data model's name.
     bool ReadMetaData(BKDatabaseMetaData* metaData, BKProgress* progress) override;
     bool GetFileDetails(BKDatabaseMetaData* metaData, BKProgress* progress);
+    // The info readers of GetFileDetails, each filling its own lists of the metadata.
+    bool GetGeometryInfo(BKDatabaseMetaData& metaData);
+    bool GetResultInfo(BKDatabaseMetaData& metaData);
+    bool GetTransformationInfo(BKDatabaseMetaData& metaData);
+    bool GetStateInfo(BKDatabaseMetaData& metaData);
+    bool GetResultSectionInfo(BKDatabaseMetaData& metaData);
+    bool GetSetInfo(BKDatabaseMetaData& metaData);
+    bool HasGeometryBlock() const;
+    bool HasPrecomputedItems() const;
 
     // ---- Geometry and FEM parts
 

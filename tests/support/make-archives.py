@@ -100,6 +100,10 @@ ARCHIVES = [
     Archive("jrfxblk-geometry.zip", "jrfxblk-geometry"),
     # JRFx cross-sections, 2D plot data and precomputed item blocks in one listed folder.
     Archive("jrfxblk-plots.zip", "jrfxblk-plots"),
+    # meta: the reader's metadata (every kind of info block in one database, and a database
+    # without geometry), plain and encrypted.
+    Archive("jrfxrd-meta.jrfx", "jrfxrd-meta"),
+    Archive("jrfxrd-meta-aes.jrfx", "jrfxrd-meta", password=JRFX_PASSWORD),
 ]
 
 FIXED_TIME = (2020, 1, 2, 3, 4, 6)
