@@ -106,6 +106,10 @@ ARCHIVES = [
     Archive("jrfxrd-meta-aes.jrfx", "jrfxrd-meta", password=JRFX_PASSWORD),
     # geometry: the reader's parts, beam expansions and transformations of one database.
     Archive("jrfxrd-geometry.jrfx", "jrfxrd-geometry"),
+    # caseprops: case property documents with textures, cube faces, logos and cut surfaces,
+    # plain and encrypted.
+    Archive("jrfxrd-caseprops.zip", "jrfxrd-caseprops"),
+    Archive("jrfxrd-caseprops-aes.zip", "jrfxrd-caseprops", password=JRFX_PASSWORD),
 ]
 
 FIXED_TIME = (2020, 1, 2, 3, 4, 6)
