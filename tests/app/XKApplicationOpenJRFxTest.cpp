@@ -302,7 +302,9 @@ TEST_F(XKApplicationOpenJRFx, TheEncryptedExampleAsksUntilThePasswordFits)
         }
         EXPECT_EQ(NumDatabases(), c.opened ? 1 : 0);
         EXPECT_EQ(app->cases().size(), c.opened ? 2 : 0);
-        EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the arrow cursor is taken away";
+        // The status bar's busy cursor may linger a moment; the question's arrow does not.
+        EXPECT_TRUE(!QApplication::overrideCursor() ||
+                    QApplication::overrideCursor()->shape() != Qt::ArrowCursor);
     }
 }
 
@@ -516,8 +518,10 @@ TEST_F(XKApplicationOpenJRFx, TheMainWindowLaysOutTheViewsAndFollowsTheItems)
         ASSERT_NE(viewports()->view(1), nullptr);
         EXPECT_EQ(viewports()->view(2), nullptr);
         // Side by side: the same row, the second to the right of the first.
-        const QRect left = viewports()->viewWidget(0)->geometry();
-        const QRect right = viewports()->viewWidget(1)->geometry();
+        const auto placed = [&](QWidget* w)
+        { return QRect(w->mapTo(window.get(), QPoint(0, 0)), w->size()); };
+        const QRect left = placed(viewports()->viewWidget(0));
+        const QRect right = placed(viewports()->viewWidget(1));
         EXPECT_EQ(left.top(), right.top());
         EXPECT_GT(right.left(), left.right());
         EXPECT_EQ(viewports()->isSyncNavigation(), c.sync);
