@@ -16,6 +16,7 @@
 #include "XKAPIViewWidget.h"
 #include "XKApplication.h"
 #include "XKMainWindow.h"
+#include "XKStatusBar.h"
 #include "XKUIHintManager.h"
 #include "XKView.h"
 #include "XKViewports.h"
@@ -30,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -537,6 +539,72 @@ TEST_F(XKApplicationOpenJRFx, TheMainWindowLaysOutTheViewsAndFollowsTheItems)
         EXPECT_EQ(active->GetNumFrameSets(), 2);
         EXPECT_GT(active->GetAnimationControl()->GetNumAnimationFrames(), 2);
     }
+}
+
+// The status bar that records what the open reports, in order.
+class RecordingStatusBar : public XKStatusBar
+{
+public:
+    using XKStatusBar::XKStatusBar;
+    void OnPercent(int percent) override
+    {
+        percents.push_back(percent);
+        XKStatusBar::OnPercent(percent);
+    }
+    void OnMessage(const BKString& text) override
+    {
+        messages.push_back(kavtest::U8(text));
+        XKStatusBar::OnMessage(text);
+    }
+    std::vector<int> percents;
+    std::vector<std::string> messages;
+};
+
+RecordingStatusBar* s_pRecording = nullptr;
+
+TEST_F(XKApplicationOpenJRFx, EachDatabaseOpensInItsShareOfTheProgress)
+{
+    const std::string path = SandboxCopy(kExample, "three.jrfx");
+    EditEntries(path, {{"JRF.xml", [](std::string text)
+                        {
+                            return Replace(text,
+                                           "<Database ID=\"1\" Name=\"Hexahedron block\" "
+                                           "Folder=\"Database1\" />",
+                                           "<Database ID=\"3\" Name=\"First\" Folder=\"Database1\" />"
+                                           "<Database ID=\"7\" Name=\" \" Folder=\"Database1\" />"
+                                           "<Database ID=\"9\" Name=\"Third\" Folder=\"Database1\" />");
+                        }}});
+    RecordingStatusBar bar(nullptr);
+    s_pRecording = &bar;
+    XKProgressScope::setStatusBarQuery([]() -> XKStatusBar* { return s_pRecording; });
+    const bool opened = Open(path);
+    // The main window's own status bar again.
+    app->setMainWindow(window.get());
+    s_pRecording = nullptr;
+    ASSERT_TRUE(opened);
+
+    const BKDataManager* manager = app->GetKavrioAPIInstance()->GetDataManager();
+    ASSERT_EQ(manager->GetNumDatabases(), 3);
+    const int ids[] = {3, 7, 9};
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(manager->GetDatabase(i)->GetID(), ids[i]);
+        EXPECT_EQ(kavtest::U8(manager->GetDatabase(i)->GetFileNames()[0]),
+                  path + "|" + std::to_string(ids[i]));
+    }
+    // The five steps, then 0 and each database's end in shares of 100 / 3.
+    const std::vector<int> expected = {0, 20, 40, 80, 100, 0, 33, 66, 99};
+    EXPECT_EQ(std::vector<int>(bar.percents.begin(),
+                               bar.percents.begin() + std::min(bar.percents.size(), expected.size())),
+              expected);
+    const std::vector<std::string> opening = {"Opening JRFx database 'First' ...",
+                                              "Opening JRFx database '7' ...",
+                                              "Opening JRFx database 'Third' ..."};
+    std::vector<std::string> seen;
+    for (const std::string& m : bar.messages)
+        if (m.rfind("Opening JRFx database", 0) == 0)
+            seen.push_back(m);
+    EXPECT_EQ(seen, opening);
 }
 
 TEST_F(XKApplicationOpenJRFx, TheReadersGiveTheFileTypes)
