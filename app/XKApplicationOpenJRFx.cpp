@@ -13,6 +13,9 @@
 #include <QLineEdit>
 #include <QMessageBox>
 
+static_assert(XKApplication::s_iJrfxReaderType == BKDataJRFxInterface::s_iInterfaceType,
+              "the application registers the JRFx reader under its own type");
+
 namespace
 {
 const int s_iNumSteps = 5;
