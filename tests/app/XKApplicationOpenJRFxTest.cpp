@@ -23,6 +23,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QColor>
+#include <QImage>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -165,6 +167,26 @@ std::string Replace(std::string text, const std::string& what, const std::string
     const size_t at = text.find(what);
     EXPECT_NE(at, std::string::npos) << what;
     return at == std::string::npos ? text : text.replace(at, what.size(), with);
+}
+
+// The copy's main document without its signature, so that its case folders may change.
+void RemoveSignature(const std::string& path)
+{
+    EditEntries(path, {{"JRF.xml", [](std::string text)
+                        {
+                            const size_t from = text.find("<DigitalSignature>");
+                            const size_t to = text.find("</DigitalSignature>");
+                            EXPECT_NE(to, std::string::npos);
+                            return text.erase(from, to + 19 - from);
+                        }}});
+}
+
+void AddEntry(const std::string& path, const std::string& name, const std::string& bytes)
+{
+    JRFxAccess access;
+    ASSERT_TRUE(access.Open(BKString(path.c_str()), BKZipArchive::kModify));
+    ASSERT_TRUE(access.WriteDataRaw(BKString(name.c_str()), bytes.data(), bytes.size(), false));
+    ASSERT_TRUE(access.Close());
 }
 
 std::string s_strConsole;
@@ -315,14 +337,8 @@ TEST_F(XKApplicationOpenJRFx, AChangedSignedFileAsksWhetherToGoOnWithNoPreselect
     const std::string changed = SandboxCopy(kExample, "changed.jrfx");
     EditEntries(changed, {{"Case1\\Description.txt", [](std::string) { return "Changed."; }}});
     const std::string unsigned_ = SandboxCopy(kExample, "unsigned.jrfx");
-    EditEntries(unsigned_, {{"Case1\\Description.txt", [](std::string) { return "Changed."; }},
-                            {"JRF.xml", [](std::string text)
-                             {
-                                 const size_t from = text.find("<DigitalSignature>");
-                                 const size_t to = text.find("</DigitalSignature>");
-                                 EXPECT_NE(to, std::string::npos);
-                                 return text.erase(from, to + 19 - from);
-                             }}});
+    RemoveSignature(unsigned_);
+    EditEntries(unsigned_, {{"Case1\\Description.txt", [](std::string) { return "Changed."; }}});
     const QString question =
         QStringLiteral("The content of file '%1' has changed since it was exported.\n\nDo you "
                        "want to continue loading this file?\n")
@@ -605,6 +621,95 @@ TEST_F(XKApplicationOpenJRFx, EachDatabaseOpensInItsShareOfTheProgress)
         if (m.rfind("Opening JRFx database", 0) == 0)
             seen.push_back(m);
     EXPECT_EQ(seen, opening);
+}
+
+TEST_F(XKApplicationOpenJRFx, CaseSnapshotsAndTheCaseListsFailures)
+{
+    // A 256 x 64 snapshot, red: its width, height and RGB rows.
+    std::string raw;
+    for (int32_t v : {256, 64})
+        for (int k = 0; k < 4; ++k)
+            raw.push_back(static_cast<char>((v >> (8 * k)) & 0xff));
+    for (int i = 0; i < 256 * 64; ++i)
+        raw += std::string("\xff\x00\x00", 3);
+    const std::string caseXml = "<Case Properties=\"Properties.xml\">";
+    struct Case
+    {
+        const char* name;
+        std::function<void(const std::string&)> change;
+        const char* box; // the start of the one box; null: none, the file opens
+    };
+    const Case cases[] = {
+        {"snapshot",
+         [&](const std::string& path)
+         {
+             AddEntry(path, "Case1\\Snapshot.raw", raw);
+             EditEntries(path, {{"Case1\\Case.xml", [&](std::string text)
+                                 {
+                                     return Replace(text, caseXml,
+                                                    caseXml + "<Snapshot>Snapshot.raw</Snapshot>");
+                                 }}});
+         },
+         nullptr},
+        {"snapshot entry missing",
+         [&](const std::string& path)
+         {
+             EditEntries(path, {{"Case1\\Case.xml", [&](std::string text)
+                                 {
+                                     return Replace(text, caseXml,
+                                                    caseXml + "<Snapshot>Gone.raw</Snapshot>");
+                                 }}});
+         },
+         "Error reading case snapshot image. (Case Idx 0)"},
+        {"description entry missing",
+         [&](const std::string& path)
+         {
+             EditEntries(path, {{"Case2\\Case.xml", [](std::string text)
+                                 { return Replace(text, "Description.txt", "Gone.txt"); }}});
+         },
+         "Error reading case description. (Case Idx 1)"},
+        {"no cases",
+         [&](const std::string& path)
+         {
+             EditEntries(path, {{"JRF.xml", [](std::string text)
+                                 {
+                                     text = Replace(text,
+                                                    "<Case ID=\"1\" Name=\"Case 1\" "
+                                                    "Folder=\"Case1\" DatabaseID=\"1\" />",
+                                                    "");
+                                     return Replace(text,
+                                                    "<Case ID=\"2\" Name=\"Case 2\" "
+                                                    "Folder=\"Case2\" DatabaseID=\"1\" />",
+                                                    "");
+                                 }}});
+         },
+         "The supplied JRFx file does not contain any cases. It is either corrupted or simply "
+         "empty."},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string path = SandboxCopy(kExample, "cases.jrfx");
+        RemoveSignature(path);
+        c.change(path);
+        std::vector<Shown> shown;
+        const bool opened = Open(path, {}, &shown);
+        EXPECT_EQ(opened, c.box == nullptr);
+        ASSERT_EQ(shown.size(), c.box ? 1u : 0u);
+        if (c.box)
+        {
+            EXPECT_TRUE(shown[0].text.startsWith(QString::fromUtf8(c.box)))
+                << shown[0].text.toStdString();
+            EXPECT_TRUE(app->cases().isEmpty()) << "a failed list leaves no file open";
+            continue;
+        }
+        bool found = false;
+        const QImage& snapshot = app->caseInfo(1, found).m_snapshot;
+        ASSERT_TRUE(found);
+        EXPECT_EQ(snapshot.size(), QSize(128, 32));
+        EXPECT_EQ(QColor(snapshot.pixel(64, 16)), QColor(Qt::red));
+        EXPECT_TRUE(app->caseInfo(2, found).m_snapshot.isNull()) << "the second has none";
+    }
 }
 
 TEST_F(XKApplicationOpenJRFx, TheReadersGiveTheFileTypes)
