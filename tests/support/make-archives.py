@@ -112,9 +112,6 @@ ARCHIVES = [
     Archive("jrfxrd-precomputed.jrfx", "jrfxrd-precomputed"),
     # precomputed: the table of contents lists a precomputed item block that is missing.
     Archive("jrfxrd-precomputed-broken.jrfx", "jrfxrd-precomputed-broken"),
-    # results: the reader's node, element and position results over three parts of two node
-    # blocks (database 7).
-    Archive("jrfxrd-results.zip", "jrfxrd-results"),
     # meta: the reader's metadata (every kind of info block in one database, and a database
     # without geometry), plain and encrypted.
     Archive("jrfxrd-meta.jrfx", "jrfxrd-meta"),
