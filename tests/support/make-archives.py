@@ -100,6 +100,8 @@ ARCHIVES = [
     Archive("jrfxblk-geometry.zip", "jrfxblk-geometry"),
     # JRFx cross-sections, 2D plot data and precomputed item blocks in one listed folder.
     Archive("jrfxblk-plots.zip", "jrfxblk-plots"),
+    # reports: a file whose custom items name a report page and its auxiliary files.
+    Archive("jrfxrd-reports.jrfx", "jrfxrd-reports"),
 ]
 
 FIXED_TIME = (2020, 1, 2, 3, 4, 6)
