@@ -14,6 +14,13 @@
 class BKRGBImage;
 struct BKZipMemorySource;
 class JRFxDatabase;
+class BKDataFEMElements;
+class BKDataFEMPart;
+class BKIntArray;
+class JRFxElementBlock;
+class JRFxGeometryState;
+class JRFxIndexedFaceSetBlock;
+class JRFxNodeBlock;
 
 // Errors of this reader name one source file whatever concern file records them.
 BKString JRFxInterfaceLocation(const char* function, int line);
@@ -78,10 +85,18 @@ public:
     bool HasPrecomputedItems() const;
 
     // ---- Geometry and FEM parts
+    // The parts of the geometry state of the request's state ID, each with its own compact
+    // node set in node-block order; releases the element and node blocks' data afterwards.
+    bool GetGeometry(const BKFEMGeometrySpec& spec, BKDataFEMGeometry& geometry,
+                     BKProgress* progress) override;
 
     // ---- Node and element results, state-to-geometry and part-to-block look-ups
 
     // ---- Transformations
+    // One matrix per part of the request's geometry: the identity, or the matrix of the last
+    // listed values block that names the part's element or face-set block.
+    bool GetTransformations(const BKFEMResultSpec& spec, BKDataTransformations& result,
+                            BKProgress* progress) override;
 
     // ---- Sets, 2D plots and queries
 
@@ -107,4 +122,24 @@ protected:
     BKString m_sPassword;
 
     // ---- Members of the concerns (keep each concern's own block)
+    // geometry
+    // A new part (reference count 0) from a face-set or an element block, or null with the
+    // error recorded.
+    BKDataFEMPart* CreateFEMPart(JRFxIndexedFaceSetBlock* block, int partID);
+    BKDataFEMPart* CreateFEMPart(JRFxElementBlock* block, int partID);
+    // The beam expansions of the block's element groups, attached to the elements; true
+    // without a cross-sections block.
+    bool CreateFEMElementExpansions(BKDataFEMElements& elements, JRFxElementBlock& block);
+    // Gives the part the nodes the connectivity uses, in node-block order, and rewrites the
+    // connectivity to their new numbers. The two messages take node block ID, owner block
+    // ID, the stored reference and the database ID.
+    bool CompactNodes(BKDataFEMPart& part, BKIntArray& connectivity, JRFxNodeBlock& nodeBlock,
+                      bool mappedToIDs, int ownerBlockID, const char16_t* missingID,
+                      const char16_t* missingIndex);
+    // Whether a part after the one being built uses the block (type and ID); while no
+    // geometry is being built, every block counts as used later.
+    bool IsUsedByLaterPart(int blockType, int blockID);
+    // The geometry state and the part index GetGeometry is building.
+    const JRFxGeometryState* m_pBuildState = nullptr;
+    int32_t m_iBuildPart = -1;
 };

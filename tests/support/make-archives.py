@@ -104,6 +104,8 @@ ARCHIVES = [
     # without geometry), plain and encrypted.
     Archive("jrfxrd-meta.jrfx", "jrfxrd-meta"),
     Archive("jrfxrd-meta-aes.jrfx", "jrfxrd-meta", password=JRFX_PASSWORD),
+    # geometry: the reader's parts, beam expansions and transformations of one database.
+    Archive("jrfxrd-geometry.jrfx", "jrfxrd-geometry"),
 ]
 
 FIXED_TIME = (2020, 1, 2, 3, 4, 6)
