@@ -91,6 +91,40 @@ public:
                      BKProgress* progress) override;
 
     // ---- Node and element results, state-to-geometry and part-to-block look-ups
+    // One part result per part of the request's geometry, from the values blocks that the
+    // Results block of the (result ID, section ID) pair lists for the state.
+    bool GetScalar(const BKFEMResultSpec& spec, BKDataScalarResult& result,
+                   BKProgress* progress) override;
+    bool GetVector(const BKFEMResultSpec& spec, BKDataVectorResult& result,
+                   BKProgress* progress) override;
+    bool GetDisplacement(const BKFEMResultSpec& spec, BKDataDisplacements& result,
+                         BKProgress* progress) override;
+    bool GetElementResult(const BKFEMResultSpec& spec, BKDataElementResult& result,
+                          BKProgress* progress) override;
+    // One values block laid onto every part built from the block it maps to. The mapping is
+    // the Results block's; displacements always map to the parts' node blocks.
+    bool ApplyScalarResultBlock(BKDataFEMGeometry& geometry, class JRFxResultValuesBlock& block,
+                                int mapping, BKDataScalarResult& result);
+    bool ApplyVectorResultBlock(BKDataFEMGeometry& geometry, class JRFxResultValuesBlock& block,
+                                int mapping, BKDataVectorResult& result);
+    bool ApplyDisplacementResultBlock(BKDataFEMGeometry& geometry,
+                                      class JRFxResultValuesBlock& block,
+                                      BKDataDisplacements& result);
+    bool ApplyElementResultBlock(BKDataFEMGeometry& geometry,
+                                 class JRFxPositionResultValuesBlock& block,
+                                 BKDataElementResult& result);
+    // The first Results block of the type with the (result ID, section ID) pair, not read;
+    // null when none.
+    class JRFxResultBlock* FindResultBlock(int resultType, const BKIntPair& resultID) const;
+    // The only geometry ID when the geometry block defines one state, else that of the
+    // first definition of the state; -1 when none.
+    int GetGeometryIDOfState(int stateID) const;
+    // The node block ID (mapping 1) or the element or face-set block ID (other mappings) of
+    // a part of the state's geometry; -1 when unknown. Cached per geometry ID.
+    int GetMapResultBlockID(int partIndex, int mapping, int stateID);
+    // Part IDs and item IDs of the query's items turned into indices, against the query's
+    // geometry when it has one, else against the blocks of the first geometry state.
+    bool ComputeIndices(BKFEMQuerySpec& query);
 
     // ---- Transformations
     // One matrix per part of the request's geometry: the identity, or the matrix of the last

@@ -100,6 +100,9 @@ ARCHIVES = [
     Archive("jrfxblk-geometry.zip", "jrfxblk-geometry"),
     # JRFx cross-sections, 2D plot data and precomputed item blocks in one listed folder.
     Archive("jrfxblk-plots.zip", "jrfxblk-plots"),
+    # results: the reader's node, element and position results over three parts of two node
+    # blocks (database 7).
+    Archive("jrfxrd-results.zip", "jrfxrd-results"),
     # meta: the reader's metadata (every kind of info block in one database, and a database
     # without geometry), plain and encrypted.
     Archive("jrfxrd-meta.jrfx", "jrfxrd-meta"),
