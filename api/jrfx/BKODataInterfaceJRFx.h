@@ -133,6 +133,23 @@ public:
                             BKProgress* progress) override;
 
     // ---- Sets, 2D plots and queries
+    // The element set of the Set block with the request's set ID, its items sorted.
+    bool GetSet(const BKFEMSetSpec& spec, BKDataSet& set, BKProgress* progress) override;
+    // One plot per Plot2D block, by list index; a plot's x and y variables are the same list.
+    int GetNumPlots() override;
+    BKString GetPlotName(int plot) override;
+    int FindPlotIndex(int plotID) override;
+    int GetNumPlotXVariables(int plot) override;
+    int GetNumPlotYVariables(int plot) override;
+    BKStringArray GetPlotXVariableNames(int plot) override;
+    BKStringArray GetPlotYVariableNames(int plot) override;
+    // False with 1004 when a variable index lies outside the plot's variables.
+    bool GetPlotValues(int plot, int xVariable, int yVariable, BKFloatArray& x,
+                       BKFloatArray& y) override;
+    // The Plot2D block at the list index, read; null with the error recorded.
+    class JRFx2DPlotDataBlock* Get2DPlotDataBlock(int plot);
+    // Values of single nodes or elements, one per item for every state and result asked.
+    bool Query(BKFEMQuerySpec& spec, BKDataValueCollection& values, BKProgress* progress) override;
 
     // ---- Precomputed items
 
@@ -176,4 +193,12 @@ protected:
     // The geometry state and the part index GetGeometry is building.
     const JRFxGeometryState* m_pBuildState = nullptr;
     int32_t m_iBuildPart = -1;
+    // sets
+    // The number of variables of a plot: -1 without any Plot2D block, 0 when it is not
+    // readable.
+    int GetNum2DPlotVariables(int plot);
+    BKStringArray Get2DPlotVariableNames(int plot);
+    // The items of one values block; false without a map-to block, with nothing recorded.
+    bool QueryValues(const BKFEMQuerySpec& query, BKDataValueCollection& values,
+                     class JRFxResultValuesBlock& block, int stateID, int resultID);
 };

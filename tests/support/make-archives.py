@@ -109,6 +109,9 @@ ARCHIVES = [
     Archive("jrfxrd-meta-aes.jrfx", "jrfxrd-meta", password=JRFX_PASSWORD),
     # geometry: the reader's parts, beam expansions and transformations of one database.
     Archive("jrfxrd-geometry.jrfx", "jrfxrd-geometry"),
+    # sets: a model database with sets, plots and results, one of faulty sets, one without
+    # geometry.
+    Archive("jrfxrd-sets.zip", "jrfxrd-sets"),
 ]
 
 FIXED_TIME = (2020, 1, 2, 3, 4, 6)
