@@ -154,7 +154,16 @@ public:
     // ---- Precomputed items
 
     // ---- Case properties and textures
+    // Reads the case's properties document into the group (emptied first) and completes the
+    // groups: textures, navigation-cube faces and the logo in the image registry, model 1 for
+    // part attributes and frame generators, the face and node sets of cut surfaces.
     bool GetCaseProperties(int caseID, BKPropertyGroupAPI* group);
+    // Registers the texture named by each part-attribute group; a name that another image
+    // holds gets a numbered variant, written back into the group.
+    bool LoadTexturesIntoImageManager(BKPropertyGroupAPI* root);
+    // A text value naming an archive image becomes that image, registered as "caseID_file";
+    // other values become a null object. A null value is left alone.
+    bool ImportRGBImageProperty(int caseID, class BKPropertyValue* value);
 
 protected:
     // Steps 4 to 12 of Open once the archive is chosen; `openArchive` opens m_pAccess.

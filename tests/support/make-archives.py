@@ -112,6 +112,10 @@ ARCHIVES = [
     # sets: a model database with sets, plots and results, one of faulty sets, one without
     # geometry.
     Archive("jrfxrd-sets.zip", "jrfxrd-sets"),
+    # caseprops: case property documents with textures, cube faces, logos and cut surfaces,
+    # plain and encrypted.
+    Archive("jrfxrd-caseprops.zip", "jrfxrd-caseprops"),
+    Archive("jrfxrd-caseprops-aes.zip", "jrfxrd-caseprops", password=JRFX_PASSWORD),
 ]
 
 FIXED_TIME = (2020, 1, 2, 3, 4, 6)
