@@ -14,6 +14,13 @@
 class BKRGBImage;
 struct BKZipMemorySource;
 class JRFxDatabase;
+class BKDataFEMElements;
+class BKDataFEMPart;
+class BKIntArray;
+class JRFxElementBlock;
+class JRFxGeometryState;
+class JRFxIndexedFaceSetBlock;
+class JRFxNodeBlock;
 
 // Errors of this reader name one source file whatever concern file records them.
 BKString JRFxInterfaceLocation(const char* function, int line);
@@ -67,19 +74,96 @@ public:
     // GetFileDetails under the data model's name.
     bool ReadMetaData(BKDatabaseMetaData* metaData, BKProgress* progress) override;
     bool GetFileDetails(BKDatabaseMetaData* metaData, BKProgress* progress);
+    // The info readers of GetFileDetails, each filling its own lists of the metadata.
+    bool GetGeometryInfo(BKDatabaseMetaData& metaData);
+    bool GetResultInfo(BKDatabaseMetaData& metaData);
+    bool GetTransformationInfo(BKDatabaseMetaData& metaData);
+    bool GetStateInfo(BKDatabaseMetaData& metaData);
+    bool GetResultSectionInfo(BKDatabaseMetaData& metaData);
+    bool GetSetInfo(BKDatabaseMetaData& metaData);
+    bool HasGeometryBlock() const;
+    bool HasPrecomputedItems() const;
 
     // ---- Geometry and FEM parts
+    // The parts of the geometry state of the request's state ID, each with its own compact
+    // node set in node-block order; releases the element and node blocks' data afterwards.
+    bool GetGeometry(const BKFEMGeometrySpec& spec, BKDataFEMGeometry& geometry,
+                     BKProgress* progress) override;
 
     // ---- Node and element results, state-to-geometry and part-to-block look-ups
+    // One part result per part of the request's geometry, from the values blocks that the
+    // Results block of the (result ID, section ID) pair lists for the state.
+    bool GetScalar(const BKFEMResultSpec& spec, BKDataScalarResult& result,
+                   BKProgress* progress) override;
+    bool GetVector(const BKFEMResultSpec& spec, BKDataVectorResult& result,
+                   BKProgress* progress) override;
+    bool GetDisplacement(const BKFEMResultSpec& spec, BKDataDisplacements& result,
+                         BKProgress* progress) override;
+    bool GetElementResult(const BKFEMResultSpec& spec, BKDataElementResult& result,
+                          BKProgress* progress) override;
+    // One values block laid onto every part built from the block it maps to. The mapping is
+    // the Results block's; displacements always map to the parts' node blocks.
+    bool ApplyScalarResultBlock(BKDataFEMGeometry& geometry, class JRFxResultValuesBlock& block,
+                                int mapping, BKDataScalarResult& result);
+    bool ApplyVectorResultBlock(BKDataFEMGeometry& geometry, class JRFxResultValuesBlock& block,
+                                int mapping, BKDataVectorResult& result);
+    bool ApplyDisplacementResultBlock(BKDataFEMGeometry& geometry,
+                                      class JRFxResultValuesBlock& block,
+                                      BKDataDisplacements& result);
+    bool ApplyElementResultBlock(BKDataFEMGeometry& geometry,
+                                 class JRFxPositionResultValuesBlock& block,
+                                 BKDataElementResult& result);
+    // The first Results block of the type with the (result ID, section ID) pair, not read;
+    // null when none.
+    class JRFxResultBlock* FindResultBlock(int resultType, const BKIntPair& resultID) const;
+    // The only geometry ID when the geometry block defines one state, else that of the
+    // first definition of the state; -1 when none.
+    int GetGeometryIDOfState(int stateID) const;
+    // The node block ID (mapping 1) or the element or face-set block ID (other mappings) of
+    // a part of the state's geometry; -1 when unknown. Cached per geometry ID.
+    int GetMapResultBlockID(int partIndex, int mapping, int stateID);
+    // Part IDs and item IDs of the query's items turned into indices, against the query's
+    // geometry when it has one, else against the blocks of the first geometry state.
+    bool ComputeIndices(BKFEMQuerySpec& query);
 
     // ---- Transformations
+    // One matrix per part of the request's geometry: the identity, or the matrix of the last
+    // listed values block that names the part's element or face-set block.
+    bool GetTransformations(const BKFEMResultSpec& spec, BKDataTransformations& result,
+                            BKProgress* progress) override;
 
     // ---- Sets, 2D plots and queries
+    // The element set of the Set block with the request's set ID, its items sorted.
+    bool GetSet(const BKFEMSetSpec& spec, BKDataSet& set, BKProgress* progress) override;
+    // One plot per Plot2D block, by list index; a plot's x and y variables are the same list.
+    int GetNumPlots() override;
+    BKString GetPlotName(int plot) override;
+    int FindPlotIndex(int plotID) override;
+    int GetNumPlotXVariables(int plot) override;
+    int GetNumPlotYVariables(int plot) override;
+    BKStringArray GetPlotXVariableNames(int plot) override;
+    BKStringArray GetPlotYVariableNames(int plot) override;
+    // False with 1004 when a variable index lies outside the plot's variables.
+    bool GetPlotValues(int plot, int xVariable, int yVariable, BKFloatArray& x,
+                       BKFloatArray& y) override;
+    // The Plot2D block at the list index, read; null with the error recorded.
+    class JRFx2DPlotDataBlock* Get2DPlotDataBlock(int plot);
+    // Values of single nodes or elements, one per item for every state and result asked.
+    bool Query(BKFEMQuerySpec& spec, BKDataValueCollection& values, BKProgress* progress) override;
 
     // ---- Precomputed items
 
     // ---- Case properties and textures
+    // Reads the case's properties document into the group (emptied first) and completes the
+    // groups: textures, navigation-cube faces and the logo in the image registry, model 1 for
+    // part attributes and frame generators, the face and node sets of cut surfaces.
     bool GetCaseProperties(int caseID, BKPropertyGroupAPI* group);
+    // Registers the texture named by each part-attribute group; a name that another image
+    // holds gets a numbered variant, written back into the group.
+    bool LoadTexturesIntoImageManager(BKPropertyGroupAPI* root);
+    // A text value naming an archive image becomes that image, registered as "caseID_file";
+    // other values become a null object. A null value is left alone.
+    bool ImportRGBImageProperty(int caseID, class BKPropertyValue* value);
 
 protected:
     // Steps 4 to 12 of Open once the archive is chosen; `openArchive` opens m_pAccess.
@@ -98,4 +182,32 @@ protected:
     BKString m_sPassword;
 
     // ---- Members of the concerns (keep each concern's own block)
+    // geometry
+    // A new part (reference count 0) from a face-set or an element block, or null with the
+    // error recorded.
+    BKDataFEMPart* CreateFEMPart(JRFxIndexedFaceSetBlock* block, int partID);
+    BKDataFEMPart* CreateFEMPart(JRFxElementBlock* block, int partID);
+    // The beam expansions of the block's element groups, attached to the elements; true
+    // without a cross-sections block.
+    bool CreateFEMElementExpansions(BKDataFEMElements& elements, JRFxElementBlock& block);
+    // Gives the part the nodes the connectivity uses, in node-block order, and rewrites the
+    // connectivity to their new numbers. The two messages take node block ID, owner block
+    // ID, the stored reference and the database ID.
+    bool CompactNodes(BKDataFEMPart& part, BKIntArray& connectivity, JRFxNodeBlock& nodeBlock,
+                      bool mappedToIDs, int ownerBlockID, const char16_t* missingID,
+                      const char16_t* missingIndex);
+    // Whether a part after the one being built uses the block (type and ID); while no
+    // geometry is being built, every block counts as used later.
+    bool IsUsedByLaterPart(int blockType, int blockID);
+    // The geometry state and the part index GetGeometry is building.
+    const JRFxGeometryState* m_pBuildState = nullptr;
+    int32_t m_iBuildPart = -1;
+    // sets
+    // The number of variables of a plot: -1 without any Plot2D block, 0 when it is not
+    // readable.
+    int GetNum2DPlotVariables(int plot);
+    BKStringArray Get2DPlotVariableNames(int plot);
+    // The items of one values block; false without a map-to block, with nothing recorded.
+    bool QueryValues(const BKFEMQuerySpec& query, BKDataValueCollection& values,
+                     class JRFxResultValuesBlock& block, int stateID, int resultID);
 };

@@ -100,6 +100,22 @@ ARCHIVES = [
     Archive("jrfxblk-geometry.zip", "jrfxblk-geometry"),
     # JRFx cross-sections, 2D plot data and precomputed item blocks in one listed folder.
     Archive("jrfxblk-plots.zip", "jrfxblk-plots"),
+    # results: the reader's node, element and position results over three parts of two node
+    # blocks (database 7).
+    Archive("jrfxrd-results.zip", "jrfxrd-results"),
+    # meta: the reader's metadata (every kind of info block in one database, and a database
+    # without geometry), plain and encrypted.
+    Archive("jrfxrd-meta.jrfx", "jrfxrd-meta"),
+    Archive("jrfxrd-meta-aes.jrfx", "jrfxrd-meta", password=JRFX_PASSWORD),
+    # geometry: the reader's parts, beam expansions and transformations of one database.
+    Archive("jrfxrd-geometry.jrfx", "jrfxrd-geometry"),
+    # sets: a model database with sets, plots and results, one of faulty sets, one without
+    # geometry.
+    Archive("jrfxrd-sets.zip", "jrfxrd-sets"),
+    # caseprops: case property documents with textures, cube faces, logos and cut surfaces,
+    # plain and encrypted.
+    Archive("jrfxrd-caseprops.zip", "jrfxrd-caseprops"),
+    Archive("jrfxrd-caseprops-aes.zip", "jrfxrd-caseprops", password=JRFX_PASSWORD),
     # reports: a file whose custom items name a report page and its auxiliary files.
     Archive("jrfxrd-reports.jrfx", "jrfxrd-reports"),
 ]
