@@ -19,6 +19,7 @@
 
 #include <cfloat>
 #include <new>
+#include <optional>
 #include <vector>
 
 namespace
@@ -86,6 +87,7 @@ PartItems ItemsOfPart(const BKDataFEMPart& part, int mapping)
 // The value index of item IDs in a values block with IDs. Items usually come in the order of
 // the values, so with ascending value IDs the position after the last match is tried first;
 // any other ID goes through the block's own search. Both give the first value of an ID.
+// Made once per block (the order check walks every ID), restarted for each part.
 class ValueIndexByID
 {
 public:
@@ -98,6 +100,8 @@ public:
             m_iCount = ids->GetCount();
         }
     }
+
+    void Restart() { m_iNext = 0; }
 
     int operator()(int id)
     {
@@ -124,9 +128,10 @@ private:
 // Entries of one part's array from the values: through the item IDs when both sides have
 // them, else element i from value i and node i from the value at its node-block position;
 // the other mappings copy in order. Entries without a value keep what they hold.
+// `byID` is the block's ID look-up, null when its values carry no IDs.
 template <class T>
 void FillPartEntries(T* out, int n, const T* values, int m, int mapping,
-                     const BKDataFEMPart& part, JRFxResultValuesBlock& block)
+                     const BKDataFEMPart& part, ValueIndexByID* byID)
 {
     const int c = n < m ? n : m;
     const BKIntArray* itemIDs = nullptr;
@@ -147,14 +152,14 @@ void FillPartEntries(T* out, int n, const T* values, int m, int mapping,
         return;
     }
 
-    if (block.HasIDs() && itemIDs)
+    if (byID && itemIDs)
     {
         const int count = itemIDs->GetCount() < n ? itemIDs->GetCount() : n;
         const int* ids = itemIDs->GetData();
-        ValueIndexByID lookup(block);
+        byID->Restart();
         for (int i = 0; i < count; ++i)
         {
-            const int index = lookup(ids[i]);
+            const int index = (*byID)(ids[i]);
             if (index >= 0 && index < m)
                 out[i] = values[index];
         }
@@ -383,6 +388,9 @@ bool BKDataJRFxInterface::ApplyScalarResultBlock(BKDataFEMGeometry& geometry,
     const BKString location =
         BK_JRFX_INTERFACE_LOCATION("BKDataJRFxInterface::ApplyScalarResultBlock()");
     const int target = block.GetMapToBlockID();
+    std::optional<ValueIndexByID> byID;
+    if (block.HasIDs())
+        byID.emplace(block);
     // Made from the block's vectors on first use.
     BKFloatArray lengths;
     bool lengthsMade = false;
@@ -420,7 +428,7 @@ bool BKDataJRFxInterface::ApplyScalarResultBlock(BKDataFEMGeometry& geometry,
             return SetAllocError(location);
         if (n > 0)
             FillPartEntries(record->GetValues()->GetData(), n, values->GetData(), m, mapping,
-                            *part, block);
+                            *part, byID ? &*byID : nullptr);
         record->SetMapping(mapping);
     }
     return true;
@@ -437,6 +445,9 @@ bool BKDataJRFxInterface::ApplyVectorResultBlock(BKDataFEMGeometry& geometry,
     if (m < 1)
         return true;
     const int target = block.GetMapToBlockID();
+    std::optional<ValueIndexByID> byID;
+    if (block.HasIDs())
+        byID.emplace(block);
     for (int b = 0; b < geometry.GetNumParts(); ++b)
     {
         const BKDataFEMPart* part = geometry.GetPart(b);
@@ -457,7 +468,7 @@ bool BKDataJRFxInterface::ApplyVectorResultBlock(BKDataFEMGeometry& geometry,
             return SetAllocError(location);
         if (n > 0 && record->GetVectors())
             FillPartEntries(record->GetVectors()->GetData(), n, vectors->GetData(), m, mapping,
-                            *part, block);
+                            *part, byID ? &*byID : nullptr);
         record->SetMapping(mapping);
     }
     return true;
@@ -475,6 +486,9 @@ bool BKDataJRFxInterface::ApplyDisplacementResultBlock(BKDataFEMGeometry& geomet
         return true;
     const BKVector* values = vectors->GetData();
     const int target = block.GetMapToBlockID();
+    std::optional<ValueIndexByID> byID;
+    if (block.HasIDs())
+        byID.emplace(block);
     for (int b = 0; b < geometry.GetNumParts(); ++b)
     {
         const BKDataFEMPart* part = geometry.GetPart(b);
@@ -502,14 +516,14 @@ bool BKDataJRFxInterface::ApplyDisplacementResultBlock(BKDataFEMGeometry& geomet
         if (n > 0)
             coordinates->SetAll(BKVector(0.0f, 0.0f, 0.0f));
         const BKIntArray* nodeIDs = partNodes ? partNodes->GetNodeIDs() : nullptr;
-        if (block.HasIDs() && nodeIDs)
+        if (byID && nodeIDs)
         {
             const int count = nodeIDs->GetCount() < n ? nodeIDs->GetCount() : n;
             const int* ids = nodeIDs->GetData();
-            ValueIndexByID lookup(block);
+            byID->Restart();
             for (int j = 0; j < count; ++j)
             {
-                const int index = lookup(ids[j]);
+                const int index = (*byID)(ids[j]);
                 if (index >= 0 && index < m)
                     out[j] = values[index];
             }

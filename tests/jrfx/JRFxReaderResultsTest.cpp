@@ -241,10 +241,17 @@ TEST(JRFxReaderScalars, EveryMappingWithAndWithoutItemIDs)
         // IDs on both sides: 102 and 103 have no value; value ID 105 has no node.
         {"node values by ID", 1, -1, 3, 1,
          {std::nullopt, std::nullopt, std::vector<float>{10, kU, kU, 40}}},
+        // Ascending value IDs 101, 101, 103, 104: the first value of 101; 102 has none.
+        {"node values by ascending ID", 22, -1, 1, 1,
+         {std::nullopt, std::nullopt, std::vector<float>{1, kU, 3, 4}}},
         {"no record of the state", 1, -1, 9, 0, {std::nullopt, std::nullopt, std::nullopt}},
-        {"another section", 1, 2, 1, 1,
+        // One result in two sections.
+        {"section 2", 16, 2, 1, 1,
          {std::vector<float>{100, 101, 102, 103, 104, 105, kU, kU, kU, kU},
           std::vector<float>{103, kU, kU}, std::nullopt}},
+        {"section 3", 16, 3, 1, 1,
+         {std::vector<float>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, std::vector<float>{3, 7, 9},
+          std::nullopt}},
         // (3, 4, 0) gives 5; the undefined vector stays undefined.
         {"vector lengths", 2, -1, 1, 1, {std::nullopt, std::nullopt, std::vector<float>{5, 1, kU, 3}}},
         // Element IDs 11, 12, 13 against value IDs 12, 12, 11: the first value of an ID.
@@ -518,7 +525,8 @@ TEST(JRFxReaderLookups, FindResultBlockByTypeAndPair)
         int type, resultID, sectionID;
         int block;
     } cases[] = {
-        {JRFX_RESULT_SCALAR, 1, -1, 1},       {JRFX_RESULT_SCALAR, 1, 2, 16},
+        {JRFX_RESULT_SCALAR, 1, -1, 1},       {JRFX_RESULT_SCALAR, 16, 2, 16},
+        {JRFX_RESULT_SCALAR, 16, 3, 21},      {JRFX_RESULT_SCALAR, 16, -1, 0},
         {JRFX_RESULT_VECTOR, 1, -1, 0},       {JRFX_RESULT_VECTOR, 3, -1, 3},
         {JRFX_RESULT_DISPLACEMENT, 9, -1, 9}, {JRFX_RESULT_ELEMENT, 10, -1, 10},
         {JRFX_RESULT_SCALAR, 1, 3, 0},
