@@ -22,6 +22,7 @@
 #include "XKUIHintManager.h"
 #include "XKUIMediaHint.h"
 #include "XKView.h"
+#include "XKViewManager.h"
 #include "XKViewports.h"
 
 #include <QActionGroup>
@@ -467,7 +468,7 @@ void XKMainWindow::slotFileOpenFile()
 {
     const QString name = QDir::toNativeSeparators(QFileDialog::getOpenFileName(
         XKApplication::mainWindowInstance(), tr("Open"), BKQToQString(XKPreferences::lastOpenDir),
-        tr("JRFx/JRF files (*.jrf *.jrfx)")));
+        XKApplication::instance() ? XKApplication::instance()->resultFileFilter() : QString()));
     if (name.isEmpty())
         return;
     slotFileClose();
@@ -546,8 +547,17 @@ void XKMainWindow::slotDoOpenFile()
     m_bReportAvailable =
         features && features->hasReportFeatures() && unpackReport(BKString(), nullptr);
     refreshMenus(true, false, false, false, false);
+    if (opened && openFlags[1] == 1)
+        slotSetupMultiCaseAnimationActTriggered();
     if (opened && openFlags[0] != 255)
         m_pViewports->setSyncNavigation(openFlags[0] != 0, true);
+}
+
+void XKMainWindow::slotSetupMultiCaseAnimationActTriggered()
+{
+    slotShowTip(tr("Setting up multi case animation..."));
+    if (XKViewManager* manager = XKViewManager::instance())
+        manager->setupMultiCaseAnimation();
 }
 
 void XKMainWindow::slotFileClose()
