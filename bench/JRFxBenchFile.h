@@ -43,7 +43,9 @@ struct Grid
     const char16_t* result = u"Temperature";
 };
 
-inline bool WriteMainDocument(JRFxAccess& access)
+// The main document with the database and one case, whose properties show states 1 to
+// steps.
+inline bool WriteMainDocument(JRFxAccess& access, int steps)
 {
     JRFxXmlDocument document(true);
     TiXmlElement* jrf = BKXmlElement::AddChildElement(&document, "JRF");
@@ -68,8 +70,30 @@ inline bool WriteMainDocument(JRFxAccess& access)
     if (!access.WriteMainDocument(document))
         return false;
     JRFxXmlDocument caseDocument(true);
-    BKXmlElement::AddChildElement(&caseDocument, "Case");
-    return access.WriteXmlFile(BKString(u"Case1\\Case.xml"), caseDocument, false);
+    TiXmlElement* caseRoot = BKXmlElement::AddChildElement(&caseDocument, "Case");
+    BKXmlElement::SetAttributeString(caseRoot, "Properties", u"Properties.xml");
+    if (!access.WriteXmlFile(BKString(u"Case1\\Case.xml"), caseDocument, false))
+        return false;
+    // The case shows every state of FEM model 1, as the case of a JRF file does.
+    JRFxXmlDocument properties(true);
+    TiXmlElement* root = BKXmlElement::AddChildElement(&properties, "Properties");
+    TiXmlElement* group =
+        root ? BKXmlElement::AddChildElement(root, "BKPropertyGroupAPI", 1) : nullptr;
+    if (!group)
+        return false;
+    BKXmlElement::SetAttributeString(group, "BKClassType", u"BK_CT_FRAME_GENERATOR_SETTINGS");
+    const auto property = [group](const char16_t* name, int value)
+    {
+        TiXmlElement* element = BKXmlElement::AddChildElement(group, "Property");
+        BKXmlElement::SetAttributeString(element, "ID", name);
+        BKXmlElement::SetAttributeString(element, "Value", BKString(std::to_string(value).c_str()));
+        return element != nullptr;
+    };
+    for (int state = 1; state <= steps; ++state)
+        if (!property(u"BK_PI_FG_STATE_IDS", state))
+            return false;
+    return property(u"BK_PI_FG_FEM_MODEL_IDS", 1) &&
+           access.WriteXmlFile(BKString(u"Case1\\Properties.xml"), properties, false);
 }
 
 inline bool WriteBlocks(JRFxDatabase& database, const Grid& grid)
@@ -173,7 +197,7 @@ inline bool WriteGridJRFx(const std::string& path, const Grid& grid, bool sign)
     JRFxDatabase database(&access);
     bool ok = access.Open(BKString(path.c_str()), JRFxAccess::kCreate);
     access.SetSignOnClose(sign);
-    ok = ok && WriteMainDocument(access);
+    ok = ok && WriteMainDocument(access, grid.steps);
     if (ok)
     {
         database.SetID(kDatabaseID);
