@@ -36,6 +36,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <string>
@@ -483,6 +484,72 @@ TEST_F(XKMainWindowReportsShow, ShowUnpacksIntoANewPrivateFolderAndHandsTheBrows
     window.reset();
     for (const QString& folder : made)
         EXPECT_FALSE(QFileInfo::exists(folder)) << folder.toStdString();
+}
+
+// The report of a file opened through the File menu's road: the probe after the open
+// enables the submenu only for the edition with the report features.
+TEST_F(XKMainWindowReportsShow, AnOpenedFileWithAReportOffersItAndShowsIt)
+{
+    // The JRFx example with report items and files; its signature covers neither.
+    const std::string path = kavtest::SandboxDir() + "/reported.jrfx";
+    ASSERT_TRUE(kavtest::WriteFileBytes(
+        path, kavtest::ReadFileBytes(std::string(KAV_EXAMPLES_DIR) + "/hexblock.jrfx")));
+    {
+        BKZipArchive archive;
+        ASSERT_TRUE(archive.Open(BKString(path.c_str()), BKZipArchive::kModify));
+        BKString text;
+        ASSERT_TRUE(archive.ReadDataString(BKString(u"JRF.xml"), &text));
+        std::string main = kavtest::U8(text);
+        const size_t end = main.rfind("</JRF>");
+        ASSERT_NE(end, std::string::npos);
+        main.insert(end, "\t<CustomConfiguration>\n\t\t<Marlo_ReportFile>index.html"
+                         "</Marlo_ReportFile>\n\t\t<Marlo_AuxFile000>pics/a.png"
+                         "</Marlo_AuxFile000>\n\t</CustomConfiguration>\n");
+        ASSERT_TRUE(archive.WriteDataRaw(BKString(u"JRF.xml"), main.data(), main.size(), true));
+        for (const char* entry : {"UserData/index.html", "UserData/pics/a.png"})
+            ASSERT_TRUE(archive.WriteDataRaw(BKString(entry), entry, strlen(entry), true));
+        ASSERT_TRUE(archive.Close());
+    }
+    setenv("marlo_browser", m_sStub.c_str(), 1);
+    QMenu* menu = nullptr;
+    for (QAction* entry : window->fileMenu()->actions())
+        if (entry->menu() && entry->menu()->title() == "Marlo Report")
+            menu = entry->menu();
+    ASSERT_NE(menu, nullptr);
+    struct Case
+    {
+        const char* description;
+        bool features;
+        bool offered;
+    };
+    for (const Case& c : {Case{"the report edition", true, true},
+                          Case{"the default edition", false, false}})
+    {
+        SCOPED_TRACE(c.description);
+        XKUIHintManager::instance()->setCurrentApplicationId(c.features ? 1004 : m_iFeatures);
+        window->applyHints();
+        window->slotFileClose();
+        window->openFile(BKString(path.c_str()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !app->cases().isEmpty(); }, 10000));
+        EXPECT_EQ(window->isReportAvailable(), c.offered);
+        emit window->fileMenu()->aboutToShow();
+        EXPECT_EQ(menu->isEnabled(), c.offered);
+    }
+    XKUIHintManager::instance()->setCurrentApplicationId(1004);
+    window->applyHints();
+    const QStringList boxes = BoxesOf([&] { reportAction("Show Marlo Report...")->trigger(); });
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join("|").toStdString();
+    const QStringList args = BrowserArguments();
+    ASSERT_EQ(args.size(), 1);
+    const QString folder = QFileInfo(QUrl(args[0]).toLocalFile()).absolutePath();
+    EXPECT_EQ(QUrl(args[0]).toLocalFile(), folder + "/index.html");
+    EXPECT_EQ(FilesBelow(folder), QStringList({"index.html", "pics/a.png"}));
+    EXPECT_EQ(kavtest::ReadFileBytes((folder + "/pics/a.png").toStdString()),
+              "UserData/pics/a.png");
+    // Closing the file leaves nothing to offer.
+    window->slotFileClose();
+    emit window->fileMenu()->aboutToShow();
+    EXPECT_FALSE(menu->isEnabled());
 }
 
 TEST_F(XKMainWindowReportsShow, WithoutANamedBrowserTheDesktopOpensThePage)
