@@ -119,7 +119,8 @@ bool XKMainWindow::unpackReport(const BKString& folder, BKString* reportName)
     if (!data || data->GetNumDatabases() == 0)
         return false;
     BKDatabase* database = data->GetDatabase(0);
-    auto* reader = database ? dynamic_cast<BKDataJRFxInterface*>(database->GetInterface()) : nullptr;
+    auto* reader =
+        database ? dynamic_cast<BKDataJRFxInterface*>(database->GetInterface()) : nullptr;
     JRFxAccess* access = reader ? reader->GetAccess() : nullptr;
     const BKString report =
         reader ? reader->GetCustomConfigurationItem(BKString(s_strReportFileItem)) : BKString();

@@ -106,9 +106,9 @@ inline bool WriteBlocks(JRFxDatabase& database, const Grid& grid)
         if (!coordinates.Alloc(nodes))
             return false;
         for (int i = 0; i < nodes; ++i)
-            coordinates.SetGrow(i, BKVector(static_cast<float>(i % m),
-                                            static_cast<float>(i / m % m),
-                                            static_cast<float>(i / (m * m))));
+            coordinates.SetGrow(i,
+                                BKVector(static_cast<float>(i % m), static_cast<float>(i / m % m),
+                                         static_cast<float>(i / (m * m))));
         if (!block.WriteBlock())
             return false;
     }

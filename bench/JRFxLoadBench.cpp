@@ -122,8 +122,7 @@ bool LoadOnce(const std::string& path, int type, bool checkSignature)
     if (!OpenAndLoad(name, type))
         return false;
     const double ms =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-            .count();
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     const double peakMB = static_cast<double>(StatusKB("VmHWM") - before) * 1024.0 / 1e6;
     printf("%.3f %.3f %.3f\n", ms, peakMB, signatureMs);
     return true;
@@ -186,8 +185,14 @@ void BM_SignedJRFxCheckOpenAndLoadAllStates(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK(BM_JRFOpenAndLoadAllStates)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_JRFxOpenAndLoadAllStates)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JRFOpenAndLoadAllStates)
+    ->UseManualTime()
+    ->Iterations(7)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JRFxOpenAndLoadAllStates)
+    ->UseManualTime()
+    ->Iterations(7)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SignedJRFxCheckOpenAndLoadAllStates)
     ->UseManualTime()
     ->Iterations(7)

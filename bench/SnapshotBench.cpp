@@ -637,8 +637,7 @@ int main(int argc, char** argv)
                                        formats.ours.log, formats.theirs.log});
         if (!WriteJRFx(block.model, jrfx))
         {
-            fprintf(stderr, "cannot write the %s model as JRFx into %s\n", block.name,
-                    dir.c_str());
+            fprintf(stderr, "cannot write the %s model as JRFx into %s\n", block.name, dir.c_str());
             generated = false;
         }
         else

@@ -94,7 +94,8 @@ QStringList BoxesOf(const std::function<void()>& body)
     QObject::connect(&timer, &QTimer::timeout,
                      [&]
                      {
-                         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                         if (auto* box =
+                                 qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
                          {
                              texts << box->text();
                              box->buttons().first()->click();
@@ -163,8 +164,8 @@ protected:
     std::string MakeVariant(const std::string& name, const Variant& variant)
     {
         const std::string path = kavtest::SandboxDir() + "/" + name;
-        EXPECT_TRUE(
-            kavtest::WriteFileBytes(path, kavtest::ReadFileBytes(kavtest::ArchivePath(s_strFixture))));
+        EXPECT_TRUE(kavtest::WriteFileBytes(
+            path, kavtest::ReadFileBytes(kavtest::ArchivePath(s_strFixture))));
         std::string main = kavtest::ReadFileBytes(kavtest::DataPath("jrfxrd-reports/JRF.xml"));
         const size_t start = main.find("<CustomConfiguration>");
         const size_t end = main.find("</CustomConfiguration>");
@@ -177,8 +178,8 @@ protected:
         EXPECT_TRUE(archive.Open(BKString(path.c_str()), BKZipArchive::kModify));
         EXPECT_TRUE(archive.WriteDataRaw(BKString(u"JRF.xml"), main.data(), main.size(), true));
         for (const auto& [entry, bytes] : variant.entries)
-            EXPECT_TRUE(archive.WriteDataRaw(BKString(entry.c_str()), bytes.data(), bytes.size(),
-                                             true))
+            EXPECT_TRUE(
+                archive.WriteDataRaw(BKString(entry.c_str()), bytes.data(), bytes.size(), true))
                 << entry;
         EXPECT_TRUE(archive.Close());
         return path;
@@ -242,7 +243,8 @@ TEST_F(XKMainWindowReports, TheProbeAnswersWhetherTheFirstDatabaseNamesAReportPa
         }
         BKString name(u"untouched");
         bool answer = true;
-        const QStringList boxes = BoxesOf([&] { answer = window->unpackReport(BKString(), &name); });
+        const QStringList boxes =
+            BoxesOf([&] { answer = window->unpackReport(BKString(), &name); });
         EXPECT_EQ(answer, c.report);
         EXPECT_TRUE(boxes.isEmpty());
         EXPECT_EQ(kavtest::U8(name), "untouched");
@@ -272,8 +274,8 @@ TEST_F(XKMainWindowReports, NamesThatLeaveTheFolderOrAreMissingCountAsUnreadable
     // Each bad name is stored under exactly that entry name; the files before and after it
     // are still written, the result is false and the warning is shown.
     const char* const names[] = {
-        "../evil.txt",   "img/../../evil.txt", "/evil.txt", "./evil.txt", "img//evil.txt",
-        "img/.",         "img\\..\\..\\evil.txt", "ev\x7Fil.txt", "img/", "missing.txt",
+        "../evil.txt", "img/../../evil.txt",    "/evil.txt",    "./evil.txt", "img//evil.txt",
+        "img/.",       "img\\..\\..\\evil.txt", "ev\x7Fil.txt", "img/",       "missing.txt",
     };
     int i = 0;
     for (const char* bad : names)
@@ -354,7 +356,8 @@ TEST_F(XKMainWindowReports, ExportAsksForAFolderAndUnpacksIntoIt)
         QObject::connect(&timer, &QTimer::timeout,
                          [&]
                          {
-                             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                             auto* dialog =
+                                 qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
                              if (!dialog)
                                  return;
                              title = dialog->windowTitle();
@@ -392,8 +395,8 @@ protected:
         m_sStub = kavtest::SandboxDir() + "/marlo browser";
         ASSERT_TRUE(kavtest::WriteFileBytes(
             m_sStub, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + m_sArgs +
-                         ".part'\necho end >> '" + m_sArgs + ".part'\nmv '" + m_sArgs +
-                         ".part' '" + m_sArgs + "'\n"));
+                         ".part'\necho end >> '" + m_sArgs + ".part'\nmv '" + m_sArgs + ".part' '" +
+                         m_sArgs + "'\n"));
         ASSERT_EQ(chmod(m_sStub.c_str(), 0755), 0);
         m_sTemp = std::getenv("TEMP") ? std::getenv("TEMP") : "";
         m_sTmpDir = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
@@ -522,8 +525,8 @@ TEST_F(XKMainWindowReportsShow, AnOpenedFileWithAReportOffersItAndShowsIt)
         bool features;
         bool offered;
     };
-    for (const Case& c : {Case{"the report edition", true, true},
-                          Case{"the default edition", false, false}})
+    for (const Case& c :
+         {Case{"the report edition", true, true}, Case{"the default edition", false, false}})
     {
         SCOPED_TRACE(c.description);
         XKUIHintManager::instance()->setCurrentApplicationId(c.features ? 1004 : m_iFeatures);
@@ -620,7 +623,8 @@ TEST_F(XKMainWindowReportsShow, FailuresOfTheShowSayWhatFailed)
             EXPECT_TRUE(QRegularExpression(QRegularExpression::anchoredPattern(c.boxes[i]))
                             .match(boxes[i])
                             .hasMatch())
-                << boxes[i].toStdString() << "\n  does not match\n" << c.boxes[i].toStdString();
+                << boxes[i].toStdString() << "\n  does not match\n"
+                << c.boxes[i].toStdString();
         EXPECT_EQ(window->reportFolders().GetCount() - before, c.folders);
     }
 }
