@@ -105,17 +105,20 @@ bool BKDataJRFxInterface::OpenDatabase(const BKString& name, BKProgress* progres
     if (!m_sPassword.IsEmpty() && !m_pAccess->SetPassword(m_sPassword))
         return PropagateError(BK_JRFX_INTERFACE_LOCATION(s_szOpen), m_pAccess, BKString());
 
-    const int count = m_pAccess->GetNumDatabases();
+    // Asked before the count: a read that the password fails closes the archive.
+    const bool encrypted = m_pAccess->IsEncrypted();
+    int count = m_pAccess->GetNumDatabases();
+    // A file's count is 0 too when its main document cannot be read: only an encrypted
+    // archive has a wrong password then; an unencrypted one has a broken main document.
+    const bool readable = count != 0 || m_pAccess->IsPasswordValid();
+    if (count == 0 && !readable && !encrypted)
+        count = -1;
     if (count == 0)
-    {
-        // An archive that is not encrypted cannot have a wrong password.
-        const bool encrypted = m_pAccess->IsEncrypted();
         return SetErrorFrom(BK_JRFX_INTERFACE_LOCATION(s_szOpen),
                             m_pAccess->HasError() ? m_pAccess : nullptr, 1001,
-                            encrypted ? u"The password set for the password-protected file is "
-                                        u"incorrect"
-                                      : u"The main document lists no database");
-    }
+                            readable ? u"The main document lists no database"
+                                     : u"The password set for the password-protected file is "
+                                       u"incorrect");
     if (count < 0)
         return SetErrorFrom(BK_JRFX_INTERFACE_LOCATION(s_szOpen), m_pAccess, 1257,
                             u"No databases found in file");

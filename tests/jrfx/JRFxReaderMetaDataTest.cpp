@@ -2,6 +2,7 @@
 // label, transformations, sets and the file-details text, read from a hand-made archive; and
 // every consistency error of the info blocks, each on a small archive written for the case.
 #include "BKODataInterfaceJRFx.h"
+#include "BKODatabase.h"
 #include "BKOMath.h"
 #include "BKOMetaData.h"
 
@@ -279,6 +280,11 @@ const ErrorRow kErrorRows[] = {
      1257,
      "State info block defines 2 states, and the geometry block 3 states.\nIf the geometry "
      "changes per state, it has to be defined for every state. (DB ID 9)"},
+    // A block that cannot be read passes its own error up.
+    {"UnreadableGeometry",
+     {{kGeometry, Geometry("<State ID=\"1\" GeometryID=\"1\"><Nodes BlockID=\"1\" /></State>")}},
+     1251,
+     "(DB ID 9"},
     {"NoStates",
      {{kStates, States(0)}},
      1257,
@@ -409,5 +415,24 @@ TEST(JRFxReaderMetaDataAgain, SecondReadGivesTheSameInfos)
     EXPECT_EQ(db.metaData.m_apFEMGeometryInfo.GetCount(), 1);
     EXPECT_EQ(db.metaData.m_apStateInfo.GetCount(), 5);
     EXPECT_EQ(db.metaData.m_apResultSectionInfo.GetCount(), 3);
+}
+// The data model's road: a database opens through the reader and empties and refills its
+// metadata on an update; a refused open carries the reader's code.
+TEST(JRFxReaderMetaDataDatabase, OpensAndUpdatesThroughTheDataModel)
+{
+    BKDatabase database;
+    database.SetFileNames(Names({DatabaseName(ArchivePath("jrfxrd-meta.jrfx"), 4)}));
+    database.SetInterface(new BKDataJRFxInterface(nullptr));
+    ASSERT_TRUE(database.Open(nullptr)) << ErrorText(database);
+    EXPECT_EQ(database.GetMetaData()->m_apStateInfo.GetCount(), 5);
+    ASSERT_TRUE(database.UpdateMetaData(nullptr)) << ErrorText(database);
+    EXPECT_EQ(database.GetMetaData()->m_apStateInfo.GetCount(), 5);
+    EXPECT_EQ(database.GetMetaData()->m_apScalarInfo.GetCount(), 1);
+
+    BKDatabase refused;
+    refused.SetFileNames(Names({DatabaseName(ArchivePath("jrfxrd-meta.jrfx"), 6)}));
+    refused.SetInterface(new BKDataJRFxInterface(nullptr));
+    EXPECT_FALSE(refused.Open(nullptr));
+    EXPECT_EQ(ErrorCode(refused), 1251) << ErrorText(refused);
 }
 } // namespace

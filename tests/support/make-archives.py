@@ -121,6 +121,8 @@ ARCHIVES = [
     # sets: a model database with sets, plots and results, one of faulty sets, one without
     # geometry.
     Archive("jrfxrd-sets.zip", "jrfxrd-sets"),
+    # reports: a file whose custom items name a report page and its auxiliary files.
+    Archive("jrfxrd-reports.jrfx", "jrfxrd-reports"),
 ]
 
 FIXED_TIME = (2020, 1, 2, 3, 4, 6)
