@@ -19,6 +19,7 @@
 
 #include <cfloat>
 #include <new>
+#include <optional>
 #include <vector>
 
 namespace
@@ -86,6 +87,7 @@ PartItems ItemsOfPart(const BKDataFEMPart& part, int mapping)
 // The value index of item IDs in a values block with IDs. Items usually come in the order of
 // the values, so with ascending value IDs the position after the last match is tried first;
 // any other ID goes through the block's own search. Both give the first value of an ID.
+// Made once per block (the order check walks every ID), restarted for each part.
 class ValueIndexByID
 {
 public:
@@ -98,6 +100,8 @@ public:
             m_iCount = ids->GetCount();
         }
     }
+
+    void Restart() { m_iNext = 0; }
 
     int operator()(int id)
     {
@@ -124,9 +128,10 @@ private:
 // Entries of one part's array from the values: through the item IDs when both sides have
 // them, else element i from value i and node i from the value at its node-block position;
 // the other mappings copy in order. Entries without a value keep what they hold.
+// `byID` is the block's ID look-up, null when its values carry no IDs.
 template <class T>
-void FillPartEntries(T* out, int n, const T* values, int m, int mapping,
-                     const BKDataFEMPart& part, JRFxResultValuesBlock& block)
+void FillPartEntries(T* out, int n, const T* values, int m, int mapping, const BKDataFEMPart& part,
+                     ValueIndexByID* byID)
 {
     const int c = n < m ? n : m;
     const BKIntArray* itemIDs = nullptr;
@@ -147,14 +152,14 @@ void FillPartEntries(T* out, int n, const T* values, int m, int mapping,
         return;
     }
 
-    if (block.HasIDs() && itemIDs)
+    if (byID && itemIDs)
     {
         const int count = itemIDs->GetCount() < n ? itemIDs->GetCount() : n;
         const int* ids = itemIDs->GetData();
-        ValueIndexByID lookup(block);
+        byID->Restart();
         for (int i = 0; i < count; ++i)
         {
-            const int index = lookup(ids[i]);
+            const int index = (*byID)(ids[i]);
             if (index >= 0 && index < m)
                 out[i] = values[index];
         }
@@ -216,22 +221,38 @@ struct ResultKind
     bool m_bChainApplyError;
 };
 
-const ResultKind s_scalarKind = {"BKDataJRFxInterface::GetScalar", JRFX_RESULT_SCALAR,
-                                 JRFX_BT_RESULT_VALUES, u"Getting Scalar Result...", true,
+const ResultKind s_scalarKind = {"BKDataJRFxInterface::GetScalar",
+                                 JRFX_RESULT_SCALAR,
+                                 JRFX_BT_RESULT_VALUES,
+                                 u"Getting Scalar Result...",
+                                 true,
                                  ReadMessage::kResultAndDatabase,
-                                 u"Error applying scalar results from JRFx file.", true};
-const ResultKind s_vectorKind = {"BKDataJRFxInterface::GetVector", JRFX_RESULT_VECTOR,
-                                 JRFX_BT_RESULT_VALUES, u"Getting Vector Result...", false,
+                                 u"Error applying scalar results from JRFx file.",
+                                 true};
+const ResultKind s_vectorKind = {"BKDataJRFxInterface::GetVector",
+                                 JRFX_RESULT_VECTOR,
+                                 JRFX_BT_RESULT_VALUES,
+                                 u"Getting Vector Result...",
+                                 false,
                                  ReadMessage::kDatabase,
-                                 u"Error applying vector results from JRFx file.", true};
-const ResultKind s_displacementKind = {
-    "BKDataJRFxInterface::GetDisplacement", JRFX_RESULT_DISPLACEMENT, JRFX_BT_RESULT_VALUES,
-    u"Getting Displacement Result...", false, ReadMessage::kNone,
-    u"Error applying displacement results from JRFx file.", false};
-const ResultKind s_elementKind = {"BKDataJRFxInterface::GetElementResult", JRFX_RESULT_ELEMENT,
-                                  JRFX_BT_POSITION_RESULT_VALUES, u"Getting Element Result...",
-                                  false, ReadMessage::kResultAndDatabase,
-                                  u"Error applying element results from JRFx file.", true};
+                                 u"Error applying vector results from JRFx file.",
+                                 true};
+const ResultKind s_displacementKind = {"BKDataJRFxInterface::GetDisplacement",
+                                       JRFX_RESULT_DISPLACEMENT,
+                                       JRFX_BT_RESULT_VALUES,
+                                       u"Getting Displacement Result...",
+                                       false,
+                                       ReadMessage::kNone,
+                                       u"Error applying displacement results from JRFx file.",
+                                       false};
+const ResultKind s_elementKind = {"BKDataJRFxInterface::GetElementResult",
+                                  JRFX_RESULT_ELEMENT,
+                                  JRFX_BT_POSITION_RESULT_VALUES,
+                                  u"Getting Element Result...",
+                                  false,
+                                  ReadMessage::kResultAndDatabase,
+                                  u"Error applying element results from JRFx file.",
+                                  true};
 
 // The steps the four reads share: the Results block of the request, the result sized to the
 // geometry's parts, then every values block of the state read, applied and released.
@@ -284,7 +305,8 @@ bool ReadStateResult(BKDataJRFxInterface& reader, const ResultKind& kind,
     {
         BKProgress::SetPercent(progress, static_cast<int>(int64_t(k) * 100 / count));
         const int valuesID = blockIDs[k];
-        auto* values = dynamic_cast<Values*>(database->FindBlock(kind.m_iValuesBlockType, valuesID));
+        auto* values =
+            dynamic_cast<Values*>(database->FindBlock(kind.m_iValuesBlockType, valuesID));
         if (!values)
             return reader.SetError(location, kJRFError,
                                    u"Could not find result values block (block ID %d) referenced "
@@ -350,8 +372,8 @@ bool BKDataJRFxInterface::GetVector(const BKFEMResultSpec& spec, BKDataVectorRes
         { return ApplyVectorResultBlock(geometry, values, mapping, result); });
 }
 
-bool BKDataJRFxInterface::GetDisplacement(const BKFEMResultSpec& spec,
-                                          BKDataDisplacements& result, BKProgress* progress)
+bool BKDataJRFxInterface::GetDisplacement(const BKFEMResultSpec& spec, BKDataDisplacements& result,
+                                          BKProgress* progress)
 {
     return ReadStateResult<JRFxResultValuesBlock>(
         *this, s_displacementKind, spec, progress,
@@ -366,8 +388,8 @@ bool BKDataJRFxInterface::GetDisplacement(const BKFEMResultSpec& spec,
         { return ApplyDisplacementResultBlock(geometry, values, result); });
 }
 
-bool BKDataJRFxInterface::GetElementResult(const BKFEMResultSpec& spec,
-                                           BKDataElementResult& result, BKProgress* progress)
+bool BKDataJRFxInterface::GetElementResult(const BKFEMResultSpec& spec, BKDataElementResult& result,
+                                           BKProgress* progress)
 {
     return ReadStateResult<JRFxPositionResultValuesBlock>(
         *this, s_elementKind, spec, progress,
@@ -383,6 +405,9 @@ bool BKDataJRFxInterface::ApplyScalarResultBlock(BKDataFEMGeometry& geometry,
     const BKString location =
         BK_JRFX_INTERFACE_LOCATION("BKDataJRFxInterface::ApplyScalarResultBlock()");
     const int target = block.GetMapToBlockID();
+    std::optional<ValueIndexByID> byID;
+    if (block.HasIDs())
+        byID.emplace(block);
     // Made from the block's vectors on first use.
     BKFloatArray lengths;
     bool lengthsMade = false;
@@ -419,8 +444,8 @@ bool BKDataJRFxInterface::ApplyScalarResultBlock(BKDataFEMGeometry& geometry,
         if (record->GetNumValues() != n && !record->SetNumResults(n, true))
             return SetAllocError(location);
         if (n > 0)
-            FillPartEntries(record->GetValues()->GetData(), n, values->GetData(), m, mapping,
-                            *part, block);
+            FillPartEntries(record->GetValues()->GetData(), n, values->GetData(), m, mapping, *part,
+                            byID ? &*byID : nullptr);
         record->SetMapping(mapping);
     }
     return true;
@@ -437,6 +462,9 @@ bool BKDataJRFxInterface::ApplyVectorResultBlock(BKDataFEMGeometry& geometry,
     if (m < 1)
         return true;
     const int target = block.GetMapToBlockID();
+    std::optional<ValueIndexByID> byID;
+    if (block.HasIDs())
+        byID.emplace(block);
     for (int b = 0; b < geometry.GetNumParts(); ++b)
     {
         const BKDataFEMPart* part = geometry.GetPart(b);
@@ -457,7 +485,7 @@ bool BKDataJRFxInterface::ApplyVectorResultBlock(BKDataFEMGeometry& geometry,
             return SetAllocError(location);
         if (n > 0 && record->GetVectors())
             FillPartEntries(record->GetVectors()->GetData(), n, vectors->GetData(), m, mapping,
-                            *part, block);
+                            *part, byID ? &*byID : nullptr);
         record->SetMapping(mapping);
     }
     return true;
@@ -475,6 +503,9 @@ bool BKDataJRFxInterface::ApplyDisplacementResultBlock(BKDataFEMGeometry& geomet
         return true;
     const BKVector* values = vectors->GetData();
     const int target = block.GetMapToBlockID();
+    std::optional<ValueIndexByID> byID;
+    if (block.HasIDs())
+        byID.emplace(block);
     for (int b = 0; b < geometry.GetNumParts(); ++b)
     {
         const BKDataFEMPart* part = geometry.GetPart(b);
@@ -502,14 +533,14 @@ bool BKDataJRFxInterface::ApplyDisplacementResultBlock(BKDataFEMGeometry& geomet
         if (n > 0)
             coordinates->SetAll(BKVector(0.0f, 0.0f, 0.0f));
         const BKIntArray* nodeIDs = partNodes ? partNodes->GetNodeIDs() : nullptr;
-        if (block.HasIDs() && nodeIDs)
+        if (byID && nodeIDs)
         {
             const int count = nodeIDs->GetCount() < n ? nodeIDs->GetCount() : n;
             const int* ids = nodeIDs->GetData();
-            ValueIndexByID lookup(block);
+            byID->Restart();
             for (int j = 0; j < count; ++j)
             {
-                const int index = lookup(ids[j]);
+                const int index = (*byID)(ids[j]);
                 if (index >= 0 && index < m)
                     out[j] = values[index];
             }
@@ -739,7 +770,8 @@ bool BKDataJRFxInterface::ComputeIndices(BKFEMQuerySpec& query)
 
     const int databaseID = m_pDatabase ? m_pDatabase->GetID() : -1;
     const int mapping = query.m_iMapping;
-    const bool elementItems = mapping >= JRFX_MAPPING_ELEMENT && mapping <= JRFX_MAPPING_SURFACENODE;
+    const bool elementItems =
+        mapping >= JRFX_MAPPING_ELEMENT && mapping <= JRFX_MAPPING_SURFACENODE;
     for (int k = 0; k < query.GetNumItems(); ++k)
     {
         BKFEMQueryItem item = query.GetItem(k);
@@ -756,8 +788,7 @@ bool BKDataJRFxInterface::ComputeIndices(BKFEMQuerySpec& query)
                 return PropagateError(location, geometryBlock, u"(DB ID %d)", databaseID);
             if (geometryBlock->GetNumGeometryStates() < 1)
                 return SetError(location, kMissingData,
-                                u"No states defined in database geometry. (DB ID %d)",
-                                databaseID);
+                                u"No states defined in database geometry. (DB ID %d)", databaseID);
             const JRFxGeometryState* state = geometryBlock->GetGeometryState(0);
             // An item of a part the geometry does not have keeps its item index.
             if (item.m_iPartIndex < 0 || item.m_iPartIndex >= state->GetNumParts())
@@ -802,8 +833,8 @@ bool BKDataJRFxInterface::ComputeIndices(BKFEMQuerySpec& query)
 
             if (mapping == JRFX_MAPPING_NODE)
             {
-                auto* nodes =
-                    dynamic_cast<JRFxNodeBlock*>(m_pDatabase->FindBlock(JRFX_BT_NODES, nodeBlockID));
+                auto* nodes = dynamic_cast<JRFxNodeBlock*>(
+                    m_pDatabase->FindBlock(JRFX_BT_NODES, nodeBlockID));
                 if (!nodes)
                     return SetError(location, kBlockNotFound,
                                     u"Node block (block ID %d) not found. (DB ID %d)", nodeBlockID,

@@ -231,29 +231,77 @@ TEST(JRFxReaderScalars, EveryMappingWithAndWithoutItemIDs)
         Floats parts[3];
     } cases[] = {
         // Node values at the nodes' node-block positions: the triangle's nodes 3, 7, 9.
-        {"node values, all nodes", 1, -1, 1, 1,
+        {"node values, all nodes",
+         1,
+         -1,
+         1,
+         1,
          {std::vector<float>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, std::vector<float>{3, 7, 9},
           std::nullopt}},
         // Six values: only part nodes 0 to 5 are looked at.
-        {"six node values", 1, -1, 2, 1,
+        {"six node values",
+         1,
+         -1,
+         2,
+         1,
          {std::vector<float>{100, 101, 102, 103, 104, 105, kU, kU, kU, kU},
           std::vector<float>{103, kU, kU}, std::nullopt}},
         // IDs on both sides: 102 and 103 have no value; value ID 105 has no node.
-        {"node values by ID", 1, -1, 3, 1,
+        {"node values by ID",
+         1,
+         -1,
+         3,
+         1,
          {std::nullopt, std::nullopt, std::vector<float>{10, kU, kU, 40}}},
+        // Ascending value IDs 101, 101, 103, 104: the first value of 101; 102 has none.
+        {"node values by ascending ID",
+         22,
+         -1,
+         1,
+         1,
+         {std::nullopt, std::nullopt, std::vector<float>{1, kU, 3, 4}}},
         {"no record of the state", 1, -1, 9, 0, {std::nullopt, std::nullopt, std::nullopt}},
-        {"another section", 1, 2, 1, 1,
+        // One result in two sections.
+        {"section 2",
+         16,
+         2,
+         1,
+         1,
          {std::vector<float>{100, 101, 102, 103, 104, 105, kU, kU, kU, kU},
           std::vector<float>{103, kU, kU}, std::nullopt}},
+        {"section 3",
+         16,
+         3,
+         1,
+         1,
+         {std::vector<float>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, std::vector<float>{3, 7, 9},
+          std::nullopt}},
         // (3, 4, 0) gives 5; the undefined vector stays undefined.
-        {"vector lengths", 2, -1, 1, 1, {std::nullopt, std::nullopt, std::vector<float>{5, 1, kU, 3}}},
+        {"vector lengths",
+         2,
+         -1,
+         1,
+         1,
+         {std::nullopt, std::nullopt, std::vector<float>{5, 1, kU, 3}}},
         // Element IDs 11, 12, 13 against value IDs 12, 12, 11: the first value of an ID.
-        {"element values by ID", 15, -1, 1, 2,
+        {"element values by ID",
+         15,
+         -1,
+         1,
+         2,
          {std::vector<float>{3, 1, kU}, std::nullopt, std::nullopt}},
-        {"element nodes in order", 4, -1, 1, 3,
+        {"element nodes in order",
+         4,
+         -1,
+         1,
+         3,
          {join({1, 2, 3, 4, 5}, undefined7), std::nullopt, std::nullopt}},
         {"faces in order", 5, -1, 1, 4, {std::vector<float>{1, 2, 3}, std::nullopt, std::nullopt}},
-        {"face nodes in order", 6, -1, 1, 5,
+        {"face nodes in order",
+         6,
+         -1,
+         1,
+         5,
          {join({1, 2, 3, 4, 5}, undefined7), std::nullopt, std::nullopt}},
         {"polygons in order", 7, -1, 1, 6, {std::nullopt, std::vector<float>{7}, std::nullopt}},
         {"polygon nodes never", 8, -1, 1, 0, {std::nullopt, std::nullopt, std::nullopt}},
@@ -262,7 +310,8 @@ TEST(JRFxReaderScalars, EveryMappingWithAndWithoutItemIDs)
     {
         Fixture f;
         Ref<BKDataScalarResult> result;
-        ASSERT_TRUE(f.reader.GetScalar(f.Spec(c.resultID, c.sectionID, c.stateID), *result, nullptr))
+        ASSERT_TRUE(
+            f.reader.GetScalar(f.Spec(c.resultID, c.sectionID, c.stateID), *result, nullptr))
             << c.what << ": " << ErrorText(f.reader);
         ASSERT_EQ(result->GetNumParts(), 3) << c.what;
         for (int p = 0; p < 3; ++p)
@@ -285,13 +334,21 @@ TEST(JRFxReaderVectors, ElementAndNodeVectors)
         int mapping;
         Vectors parts[3];
     } cases[] = {
-        {"element vectors by ID", 3, 1, 2,
+        {"element vectors by ID",
+         3,
+         1,
+         2,
          {std::vector<BKVector>{{0, 1, 0}, kUV, {1, 0, 0}}, std::nullopt, std::nullopt}},
-        {"node vectors by ID", 14, 1, 1,
+        {"node vectors by ID",
+         14,
+         1,
+         1,
          {std::nullopt, std::nullopt, std::vector<BKVector>{{2, 2, 2}, kUV, {1, 1, 1}, kUV}}},
-        {"node vectors without IDs", 14, 2, 1,
-         {std::nullopt, std::nullopt,
-          std::vector<BKVector>{{3, 4, 0}, {0, 0, 1}, kUV, {1, 2, 2}}}},
+        {"node vectors without IDs",
+         14,
+         2,
+         1,
+         {std::nullopt, std::nullopt, std::vector<BKVector>{{3, 4, 0}, {0, 0, 1}, kUV, {1, 2, 2}}}},
     };
     for (const auto& c : cases)
     {
@@ -354,11 +411,13 @@ TEST(JRFxReaderDisplacements, EveryPartNodeGetsAVectorOrZero)
         int stateID;
         Vectors parts[3];
     } cases[] = {
-        {"by node ID", 1,
+        {"by node ID",
+         1,
          {std::nullopt, std::nullopt, std::vector<BKVector>{{2, 2, 2}, zero, {1, 1, 1}, zero}}},
-        {"by node-block position", 2,
-         {std::vector<BKVector>{{1, 0, 0}, {2, 0, 0}, {3, 0, 0}, zero, zero, zero, zero, zero, zero,
-                                zero},
+        {"by node-block position",
+         2,
+         {std::vector<BKVector>{
+              {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, zero, zero, zero, zero, zero, zero, zero},
           std::vector<BKVector>{zero, zero, zero}, std::nullopt}},
     };
     for (const auto& c : cases)
@@ -518,14 +577,16 @@ TEST(JRFxReaderLookups, FindResultBlockByTypeAndPair)
         int type, resultID, sectionID;
         int block;
     } cases[] = {
-        {JRFX_RESULT_SCALAR, 1, -1, 1},       {JRFX_RESULT_SCALAR, 1, 2, 16},
+        {JRFX_RESULT_SCALAR, 1, -1, 1},       {JRFX_RESULT_SCALAR, 16, 2, 16},
+        {JRFX_RESULT_SCALAR, 16, 3, 21},      {JRFX_RESULT_SCALAR, 16, -1, 0},
         {JRFX_RESULT_VECTOR, 1, -1, 0},       {JRFX_RESULT_VECTOR, 3, -1, 3},
         {JRFX_RESULT_DISPLACEMENT, 9, -1, 9}, {JRFX_RESULT_ELEMENT, 10, -1, 10},
         {JRFX_RESULT_SCALAR, 1, 3, 0},
     };
     for (const auto& c : cases)
     {
-        JRFxResultBlock* block = f.reader.FindResultBlock(c.type, BKIntPair(c.resultID, c.sectionID));
+        JRFxResultBlock* block =
+            f.reader.FindResultBlock(c.type, BKIntPair(c.resultID, c.sectionID));
         EXPECT_EQ(block ? block->GetID() : 0, c.block)
             << "type " << c.type << ", result " << c.resultID << ", section " << c.sectionID;
     }
@@ -563,8 +624,14 @@ TEST(JRFxReaderLookups, SourceBlockOfPart)
         int block;
     } cases[] = {
         // Node mappings answer the node block of the part's element or face-set block.
-        {0, 1, 1, 1}, {0, 2, 1, 1}, {1, 1, 1, 1}, {1, 6, 1, 1}, {2, 1, 2, 2}, {2, 3, 2, 2},
-        {3, 1, 1, -1}, {-1, 2, 1, -1},
+        {0, 1, 1, 1},
+        {0, 2, 1, 1},
+        {1, 1, 1, 1},
+        {1, 6, 1, 1},
+        {2, 1, 2, 2},
+        {2, 3, 2, 2},
+        {3, 1, 1, -1},
+        {-1, 2, 1, -1},
         // A state without a geometry.
         {0, 1, 4, -1},
     };
@@ -586,7 +653,8 @@ TEST(JRFxReaderLookups, FailedMapRebuildKeepsNoStaleCache)
     const std::string path = kavtest::SandboxDir() + "/work/two-geometries.jrfx";
     const std::string geometry =
         "<Geometry ID=\"1\">"
-        "<State ID=\"1\" GeometryID=\"1\"><Elements BlockID=\"1\"/><Elements BlockID=\"2\"/></State>"
+        "<State ID=\"1\" GeometryID=\"1\"><Elements BlockID=\"1\"/><Elements "
+        "BlockID=\"2\"/></State>"
         "<State ID=\"2\" GeometryID=\"2\"><IndexedFaceSet BlockID=\"3\"/><Elements BlockID=\"9\"/>"
         "</State></Geometry>";
     ASSERT_TRUE(kavtest::WriteJRFxArchive(

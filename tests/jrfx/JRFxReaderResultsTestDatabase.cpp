@@ -1,0 +1,161 @@
+// The reader's results on the data model's road: database 7 of jrfxrd-results.zip opened as
+// "file|7" through a data manager whose type-2 factory is the JRFx reader, states added
+// with their scalar, vector, displacement and element results on the geometry the reader
+// builds (the triangle's compact nodes sit at node-block positions 3, 7 and 9).
+#include "BKODataElementResults.h"
+#include "BKODataInterfaceJRFx.h"
+#include "BKODataManager.h"
+#include "BKODataResults.h"
+#include "BKODataState.h"
+#include "BKODatabase.h"
+#include "BKOFEMModel.h"
+#include "BKOFEMPart.h"
+#include "BKOMetaData.h"
+#include "BKONodes.h"
+
+#include "JRFxAccessTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <memory>
+#include <string>
+#include <vector>
+
+using kavtest::ErrorText;
+
+namespace
+{
+constexpr float kU = FLT_MAX;
+
+struct Road
+{
+    Road()
+    {
+        manager = std::make_unique<BKDataManager>(nullptr);
+        EXPECT_TRUE(manager->GetInterfaceDirectory()->AddFactory(new BKDataJRFxInterface(nullptr)));
+        const std::string name = kavtest::JRFxArchive("jrfxrd-results.zip") + "|7";
+        db = manager->AddCreateDatabaseFromFile(BKString(name.c_str()), 7,
+                                                BKDataJRFxInterface::s_iInterfaceType);
+        EXPECT_NE(db, nullptr);
+        if (db)
+        {
+            EXPECT_TRUE(db->Open(nullptr)) << ErrorText(*db);
+        }
+    }
+    BKDataFEMModel* Model(int stateID) const
+    {
+        BKDataState* state = db ? db->GetStateByID(stateID) : nullptr;
+        return state ? state->GetFEMModel(1) : nullptr;
+    }
+
+    std::unique_ptr<BKDataManager> manager;
+    BKDatabase* db = nullptr;
+};
+
+std::vector<float> Values(const BKDataScalarResult* result, int part)
+{
+    std::vector<float> out;
+    const BKDataPartScalarResult* record = result ? result->GetPartResult(part) : nullptr;
+    for (int i = 0; record && i < record->GetNumValues(); ++i)
+        out.push_back(record->GetValue(i));
+    return out;
+}
+
+std::vector<float> Components(const BKVectorArray* vectors)
+{
+    std::vector<float> out;
+    for (int i = 0; vectors && i < vectors->GetCount(); ++i)
+        out.insert(out.end(), {(*vectors)[i].x, (*vectors)[i].y, (*vectors)[i].z});
+    return out;
+}
+
+TEST(JRFxReaderResultsRoad, StatesLoadEveryKindOfResult)
+{
+    Road road;
+    ASSERT_NE(road.db, nullptr);
+    BKIntPairArray scalars, vectors, elements;
+    scalars.Add(BKIntPair(1, -1));
+    scalars.Add(BKIntPair(2, -1));
+    vectors.Add(BKIntPair(14, -1));
+    elements.Add(BKIntPair(10, -1));
+    BKIntArray displacements;
+    displacements.Add(9);
+    BKDataStateSpec spec;
+    spec.m_paScalarResults = &scalars;
+    spec.m_paVectorResults = &vectors;
+    spec.m_paElementResults = &elements;
+    spec.m_paiDisplacements = &displacements;
+    ASSERT_TRUE(road.db->AddState(1, &spec, false, nullptr)) << ErrorText(*road.db);
+
+    BKDataFEMModel* model = road.Model(1);
+    ASSERT_NE(model, nullptr);
+    BKDataFEMGeometry* geometry = model->GetGeometry();
+    ASSERT_NE(geometry, nullptr);
+    ASSERT_EQ(geometry->GetNumParts(), 3);
+    const BKIntArray* positions = geometry->GetPart(1)->GetNodes()->GetSourceIndices();
+    ASSERT_NE(positions, nullptr);
+    EXPECT_EQ(std::vector<int>(positions->GetData(), positions->GetData() + positions->GetCount()),
+              (std::vector<int>{3, 7, 9}));
+
+    const BKDataScalarResult* nodal = model->GetScalarResult(BKIntPair(1, -1));
+    EXPECT_EQ(Values(nodal, 0), (std::vector<float>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(Values(nodal, 1), (std::vector<float>{3, 7, 9}));
+    EXPECT_EQ(Values(nodal, 2), std::vector<float>{});
+    EXPECT_EQ(Values(model->GetScalarResult(BKIntPair(2, -1)), 2),
+              (std::vector<float>{5, 1, kU, 3}));
+
+    const BKDataVectorResult* vector = model->GetVectorResult(BKIntPair(14, -1));
+    ASSERT_NE(vector, nullptr);
+    ASSERT_NE(vector->GetPartResult(2), nullptr);
+    EXPECT_EQ(Components(vector->GetPartResult(2)->GetVectors()),
+              (std::vector<float>{2, 2, 2, kU, kU, kU, 1, 1, 1, kU, kU, kU}));
+
+    const BKDataDisplacements* displacement = model->GetDisplacement(9);
+    ASSERT_NE(displacement, nullptr);
+    const BKNodes* moved = BKDataPartDisplacements::GetNodes(displacement->GetPartDisplacements(2));
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(Components(moved->GetCoordinates()),
+              (std::vector<float>{2, 2, 2, 0, 0, 0, 1, 1, 1, 0, 0, 0}));
+
+    const BKDataElementResult* element = model->GetElementResultByID(BKIntPair(10, -1));
+    ASSERT_NE(element, nullptr);
+    ASSERT_NE(element->GetPartResult(0), nullptr);
+    const BKDataElementResult1D* first = element->GetPartResult(0)->Get1DResult(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetNumValues(), 3);
+}
+
+// The states share one geometry; each loads its own values.
+TEST(JRFxReaderResultsRoad, EveryStateOfTheNodalScalar)
+{
+    Road road;
+    ASSERT_NE(road.db, nullptr);
+    BKIntPairArray scalars;
+    scalars.Add(BKIntPair(1, -1));
+    BKDataStateSpec spec;
+    spec.m_paScalarResults = &scalars;
+    BKIntArray states;
+    for (int s : {1, 2, 3})
+        states.Add(s);
+    ASSERT_TRUE(road.db->AddStates(states, &spec, false, nullptr)) << ErrorText(*road.db);
+    const struct
+    {
+        int state;
+        std::vector<float> parts[3];
+    } cases[] = {
+        {1, {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {3, 7, 9}, {}}},
+        {2, {{100, 101, 102, 103, 104, 105, kU, kU, kU, kU}, {103, kU, kU}, {}}},
+        {3, {{}, {}, {10, kU, kU, 40}}},
+    };
+    for (const auto& c : cases)
+    {
+        BKDataFEMModel* model = road.Model(c.state);
+        ASSERT_NE(model, nullptr) << c.state;
+        EXPECT_EQ(model->GetGeometry(), road.Model(1)->GetGeometry());
+        for (int p = 0; p < 3; ++p)
+            EXPECT_EQ(Values(model->GetScalarResult(BKIntPair(1, -1)), p), c.parts[p])
+                << "state " << c.state << ", part " << p;
+    }
+}
+} // namespace
