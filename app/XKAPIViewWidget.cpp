@@ -5,6 +5,7 @@
 #include "BKOClassType.h"
 #include "BKOColorLegend.h"
 #include "BKODataInterface.h"
+#include "BKODataInterfaceJRFx.h"
 #include "BKODataManager.h"
 #include "BKODatabase.h"
 #include "BKODrawContext.h"
@@ -338,14 +339,16 @@ void XKAPIViewWidget::assignCase(int caseID, int databaseID, bool superimpose)
         return;
     BKDataInterface* reader = database->GetInterface();
     const int readerType = reader ? reader->GetType() : 0;
-    if (readerType == 1 && !reader->GetProperties(properties.get()) && reader->HasError())
+    if (!XKApplication::readCaseProperties(reader, caseID, *properties.get()))
     {
-        // A file without settings blocks shows the library's defaults; one whose settings
-        // cannot be read is refused.
         reader->ClearError();
         XKApplication::showErrorMessage(
-            tr("The given JRF file is not valid because it does not define properties.\n\n"
-               "Please contact the application vendor and ask for support."));
+            readerType == XKApplication::s_iJrfxReaderType
+                ? tr("The JRFx case is not valid because it does not define properties.\n\n"
+                     "Please contact the application vendor and ask for support.\n")
+                : tr("The given JRF file is not valid because it does not define "
+                     "properties.\n\nPlease contact the application vendor and ask for "
+                     "support."));
         DeleteView();
         return;
     }
@@ -394,18 +397,27 @@ void XKAPIViewWidget::assignCase(int caseID, int databaseID, bool superimpose)
     const bool wasRunning = animation->IsAnimationRunning();
 
     BKFrameGenerator* generator = frameSet->GetFrameGenerator();
-    bool setUpAnimation = readerType == 2 && animation->GetNumAnimationFrames() == 0;
-    if (readerType == 1 && database->GetMetaData())
+    // A JRF file shows all its states unless a subset of several was chosen; a JRFx file
+    // with one case shows all states when its settings chose one.
+    const int numChosen = generator->GetStateIDs().GetCount();
+    bool allStates = false;
+    bool setUpAnimation = false;
+    if (readerType == XKApplication::s_iJrfReaderType && database->GetMetaData())
     {
         setUpAnimation = true;
-        const int numStates = database->GetMetaData()->GetNumStates();
-        const int numChosen = generator->GetStateIDs().GetCount();
-        if (numChosen == 1 || numChosen != numStates)
-        {
-            BKIntArray states;
-            database->GetMetaData()->GetStateIDs(states);
-            generator->SetStateIDs(states);
-        }
+        allStates = numChosen == 1 || numChosen != database->GetMetaData()->GetNumStates();
+    }
+    else if (readerType == XKApplication::s_iJrfxReaderType)
+    {
+        auto* jrfx = dynamic_cast<BKDataJRFxInterface*>(reader);
+        allStates = jrfx && jrfx->GetNumCases() == 1 && numChosen == 1;
+        setUpAnimation = animation->GetNumAnimationFrames() == 0;
+    }
+    if (allStates && database->GetMetaData())
+    {
+        BKIntArray states;
+        database->GetMetaData()->GetStateIDs(states);
+        generator->SetStateIDs(states);
     }
     if (BKNavigationHandler* navigation = xkView->GetNavigationHandler())
     {
@@ -931,8 +943,8 @@ bool XKAPIViewWidget::parseCaseDrop(const QByteArray& data, int& caseID)
 
 bool XKAPIViewWidget::isResultFileName(const QString& fileName)
 {
-    return fileName.endsWith(QLatin1String(".jrf"), Qt::CaseInsensitive) ||
-           fileName.endsWith(QLatin1String(".jrfx"), Qt::CaseInsensitive);
+    const XKApplication* app = XKApplication::instance();
+    return app && app->isResultFileName(fileName);
 }
 
 bool XKAPIViewWidget::paintsFill() const

@@ -15,11 +15,13 @@
 #include <QStringList>
 #include <QVector>
 
+class BKDataInterface;
 class BKDatabase;
 class BKErrorBase;
 class BKFrameSet;
 class BKKavrioAPIInstance;
 class BKProgress;
+class BKPropertyGroupAPI;
 class BKQ3DConnexion3DMouseHandler;
 class BKQ3DMouseView;
 class QMainWindow;
@@ -104,6 +106,7 @@ public:
     // On: the boxes above write their text to the console instead (a run without a window,
     // where no one could close them).
     static void setConsoleMessages(bool on) { s_bConsoleMessages = on; }
+    static bool consoleMessages() { return s_bConsoleMessages; }
     // 0 unchecked, 1 checked, anything else (rows that differ) partially checked.
     static Qt::CheckState toCheckState(unsigned char state);
 
@@ -156,6 +159,11 @@ public:
     bool openByInterface(const BKString& fileName, JRFxAccess::ViewportConfiguration& viewports,
                          unsigned char (&openFlags)[2]);
     bool openJrfFile(const BKString& fileName);
+    // Asks for the password of an encrypted file and whether to go on with a file changed
+    // since it was signed, reads the file's viewport configuration and configuration items
+    // and opens one database per database of the file. With console messages on (a run that
+    // shows no window) the password question counts as cancelled and the signature question
+    // as answered No; both print their text.
     bool openJrfxFile(const BKString& fileName, JRFxAccess::ViewportConfiguration& viewports,
                       unsigned char (&openFlags)[2]);
     // Reads the databases, the cases and the loaded-file record of the first database.
@@ -184,16 +192,33 @@ public:
     // Not owned; null: the hints are selected but not applied.
     void setHintsTarget(XKHintsTarget* target) { m_pHintsTarget = target; }
 
+    // The interface types of the two readers the application registers.
+    static const int s_iJrfReaderType = 1;
+    static const int s_iJrfxReaderType = 2;
+    // The file patterns of the registered readers ("*.jrf"), in registration order.
+    QStringList resultFilePatterns() const;
+    // The open dialog's filter made of the readers' type names and patterns.
+    QString resultFileFilter() const;
+    // Whether a registered reader's pattern matches the name (any letter case).
+    bool isResultFileName(const QString& fileName) const;
+    // The case's property groups as its reader keeps them: the JRF reader's for the file,
+    // the JRFx reader's for the case; other readers leave the group empty. False when the
+    // reader has them but cannot read them (the reason is the reader's error).
+    static bool readCaseProperties(BKDataInterface* reader, int caseID, BKPropertyGroupAPI& group);
+
     // The box a case snapshot is scaled into.
     static const int s_iSnapshotWidth = 128;
     static const int s_iSnapshotHeight = 96;
 
 private:
     bool readJrfCaseList(BKDatabase& database);
+    bool readJrfxCaseList(class BKDataJRFxInterface& reader);
     void clearCaseList();
     // The first frame set of the display with the id; null when there is none.
     const BKFrameSet* findFrameSet(int id) const;
-    void selectHints(int vendorID);
+    // The vendor's branding and navigation profile, the profile of overrideInputID instead
+    // when it is not -1, then applied to the hints target.
+    void selectHints(int vendorID, int overrideInputID = -1);
 
     QDateTime m_fileDateTime;
     QString m_strVendorAppName;

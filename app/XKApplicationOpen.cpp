@@ -5,6 +5,7 @@
 
 #include "BKODataInterface.h"
 #include "BKODataInterfaceJRF.h"
+#include "BKODataInterfaceJRFx.h"
 #include "BKODataManager.h"
 #include "BKODatabase.h"
 #include "BKODisplayServices.h"
@@ -22,6 +23,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace
 {
@@ -89,11 +91,9 @@ bool XKApplication::openByInterface(const BKString& fileName,
     BKKavrioAPIInstance* instance = GetKavrioAPIInstance();
     BKDataManager* manager = instance ? instance->GetDataManager() : nullptr;
     const int type = manager ? manager->DetectInterfaceTypeForFile(fileName) : 0;
-    if (type == 1)
+    if (type == s_iJrfReaderType)
         return openJrfFile(fileName);
-    // No reader claims JRFx archives yet; one is still told apart from an unknown file.
-    const bool jrfxName = BKString::GetExtension(fileName).CompareNoCase(BKString(u".jrfx")) == 0;
-    if (type == 2 || (type == 0 && jrfxName))
+    if (type == s_iJrfxReaderType)
         return openJrfxFile(fileName, viewports, openFlags);
     showErrorMessage(tr("Unable to determine interface type for file\n'%1'\n\nThis "
                         "application supports JRF Vessa and JRFx Vessa files.")
@@ -146,15 +146,6 @@ bool XKApplication::openJrfFile(const BKString& fileName)
     return false;
 }
 
-bool XKApplication::openJrfxFile(const BKString& fileName, JRFxAccess::ViewportConfiguration&,
-                                 unsigned char (&)[2])
-{
-    showErrorMessage(tr("Unable to open file '%1'\nThis version of the program cannot read "
-                        "JRFx files yet.")
-                         .arg(BKQToQString(fileName)));
-    return false;
-}
-
 void XKApplication::clearCaseList()
 {
     m_mapCases.clear();
@@ -174,19 +165,172 @@ bool XKApplication::readCaseList()
     BKDatabase* database =
         manager && manager->GetNumDatabases() > 0 ? manager->GetDatabase(0) : nullptr;
     BKDataInterface* reader = database ? database->GetInterface() : nullptr;
-    // JRFx databases come with the JRFx load; until then only JRF files have a case list.
-    if (reader && reader->GetType() == 1 && dynamic_cast<BKDataJRFInterface*>(reader))
+    const int type = reader ? reader->GetType() : 0;
+    if (type == s_iJrfReaderType && dynamic_cast<BKDataJRFInterface*>(reader))
         return readJrfCaseList(*database);
+    if (type == s_iJrfxReaderType)
+        if (auto* jrfx = dynamic_cast<BKDataJRFxInterface*>(reader))
+            return readJrfxCaseList(*jrfx);
     return false;
 }
 
-void XKApplication::selectHints(int vendorID)
+void XKApplication::selectHints(int vendorID, int overrideInputID)
 {
     XKUIHintManager* hints = XKUIHintManager::instance();
     hints->setCurrentMediaId(vendorID);
     hints->setCurrentInputId(vendorID);
+    // An override of the file opened before does not outlive it.
+    hints->setInputOverride(false, -1);
+    if (overrideInputID != -1)
+        hints->setInputOverride(true, overrideInputID);
     if (m_pHintsTarget)
         m_pHintsTarget->applyHints();
+}
+
+bool XKApplication::readJrfxCaseList(BKDataJRFxInterface& reader)
+{
+    JRFxAccess::ExportDate date;
+    if (reader.GetExportDate(date))
+        m_fileDateTime = QDateTime(QDate(date.m_iYear, date.m_iMonth, date.m_iDay),
+                                   QTime(date.m_iHour, date.m_iMinute, date.m_iSecond));
+    BKString text;
+    if (reader.GetVendorAppName(text))
+        m_strVendorAppName = BKQToQString(text);
+    if (reader.GetVendorName(text))
+        m_strVendorName = BKQToQString(text);
+    const BKString overrideText =
+        reader.GetCustomConfigurationItem(BKString(u"KavPrimOverrideInputID"));
+    selectHints(reader.GetVendorID(), overrideText.IsBlank() ? -1 : overrideText.ToInt(-1));
+    // What the getters recorded while reading optional items is no reason to fail below.
+    reader.ClearError();
+
+    bool databasesRead = true;
+    const int numDatabases = reader.GetNumDatabases();
+    for (int i = 0; i < numDatabases; ++i)
+    {
+        JRFxAccess::DatabaseInfo info;
+        if (!reader.GetDatabase(i, info))
+        {
+            showErrorMessage(
+                tr("Error reading database information from JRFx file. (DB Idx %1)").arg(i));
+            databasesRead = false;
+            break;
+        }
+        XKDatabaseInfo record;
+        record.m_iDatabaseID = info.m_iID;
+        record.m_strName = BKQToQString(info.m_sName);
+        m_mapDatabases.insert(record.m_iDatabaseID, record);
+    }
+    if (numDatabases < 1)
+    {
+        showErrorMessage(tr("The supplied JRFx file does not contain any databases. It is "
+                            "either corrupted or simply empty."));
+        databasesRead = false;
+    }
+
+    bool casesRead = true;
+    const int numCases = reader.GetNumCases();
+    if (numCases < 1)
+    {
+        showErrorMessage(tr("The supplied JRFx file does not contain any cases. It is either "
+                            "corrupted or simply empty."));
+        casesRead = false;
+    }
+    for (int i = 0; databasesRead && casesRead && i < numCases; ++i)
+    {
+        JRFxAccess::CaseInfo info;
+        if (!reader.GetCase(i, info))
+        {
+            showErrorMessage(tr("Error reading case information from JRFx file. (Case Idx %1)")
+                                 .arg(i));
+            casesRead = false;
+            break;
+        }
+        XKCaseInfo entry;
+        BKString description;
+        if (!reader.GetCaseDescription(info.m_iID, description))
+        {
+            showLibraryWarningMessage(reader,
+                                      tr("Error reading case description. (Case Idx %1)").arg(i));
+            casesRead = false;
+            break;
+        }
+        BKQRGBImage snapshot;
+        if (reader.GetCaseSnapshot(info.m_iID, snapshot))
+            entry.m_snapshot = SnapshotImage(snapshot);
+        else if (reader.HasError())
+        {
+            showLibraryWarningMessage(reader,
+                                      tr("Error reading case snapshot image. (Case Idx %1)").arg(i));
+            casesRead = false;
+            break;
+        }
+        entry.m_strName = BKQToQString(info.m_sName);
+        entry.m_strDescription = BKQToQString(description);
+        entry.m_iCaseID = info.m_iID;
+        entry.m_iDatabaseID = info.m_iDatabaseID;
+        m_mapCases.insert(entry.m_iCaseID, entry);
+    }
+    return databasesRead && casesRead;
+}
+
+bool XKApplication::readCaseProperties(BKDataInterface* reader, int caseID,
+                                      BKPropertyGroupAPI& group)
+{
+    const int type = reader ? reader->GetType() : 0;
+    // A JRF file without settings blocks shows the library's defaults.
+    if (type == s_iJrfReaderType)
+        return reader->GetProperties(&group) || !reader->HasError();
+    if (type == s_iJrfxReaderType)
+        if (auto* jrfx = dynamic_cast<BKDataJRFxInterface*>(reader))
+            return jrfx->GetCaseProperties(caseID, &group);
+    return true;
+}
+
+QStringList XKApplication::resultFilePatterns() const
+{
+    QStringList patterns;
+    BKKavrioAPIInstance* instance = GetKavrioAPIInstance();
+    BKDataManager* manager = instance ? instance->GetDataManager() : nullptr;
+    const BKDataInterfaceDirectory* readers = manager ? manager->GetInterfaceDirectory() : nullptr;
+    for (int i = 0; readers && i < readers->GetNumFactories(); ++i)
+        if (BKDataInterfaceFactory* factory = readers->GetFactory(i))
+        {
+            // A filter may list several patterns, separated by blanks or semicolons.
+            const QString filter = BKQToQString(factory->GetFileTypeInfo().m_sFileFilter);
+            for (const QString& pattern :
+                 filter.split(QRegularExpression(QStringLiteral("[;\\s]+")), Qt::SkipEmptyParts))
+                if (!patterns.contains(pattern, Qt::CaseInsensitive))
+                    patterns.append(pattern);
+        }
+    return patterns;
+}
+
+QString XKApplication::resultFileFilter() const
+{
+    // The newest format first in the name ("JRFx/JRF"), the patterns in registration order.
+    QStringList names;
+    BKKavrioAPIInstance* instance = GetKavrioAPIInstance();
+    BKDataManager* manager = instance ? instance->GetDataManager() : nullptr;
+    const BKDataInterfaceDirectory* readers = manager ? manager->GetInterfaceDirectory() : nullptr;
+    for (int i = 0; readers && i < readers->GetNumFactories(); ++i)
+        if (BKDataInterfaceFactory* factory = readers->GetFactory(i))
+            names.prepend(BKQToQString(factory->GetFileTypeInfo().m_sTypeName));
+    return tr("%1 files (%2)").arg(names.join(QLatin1Char('/')),
+                                   resultFilePatterns().join(QLatin1Char(' ')));
+}
+
+bool XKApplication::isResultFileName(const QString& fileName) const
+{
+    for (const QString& pattern : resultFilePatterns())
+    {
+        const QRegularExpression match(
+            QRegularExpression::anchoredPattern(QRegularExpression::wildcardToRegularExpression(pattern)),
+            QRegularExpression::CaseInsensitiveOption);
+        if (match.match(QFileInfo(fileName).fileName()).hasMatch())
+            return true;
+    }
+    return false;
 }
 
 bool XKApplication::readJrfCaseList(BKDatabase& database)

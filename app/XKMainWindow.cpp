@@ -22,6 +22,7 @@
 #include "XKUIHintManager.h"
 #include "XKUIMediaHint.h"
 #include "XKView.h"
+#include "XKViewManager.h"
 #include "XKViewports.h"
 
 #include <QActionGroup>
@@ -464,7 +465,7 @@ void XKMainWindow::slotFileOpenFile()
 {
     const QString name = QDir::toNativeSeparators(QFileDialog::getOpenFileName(
         XKApplication::mainWindowInstance(), tr("Open"), BKQToQString(XKPreferences::lastOpenDir),
-        tr("JRFx/JRF files (*.jrf *.jrfx)")));
+        XKApplication::instance() ? XKApplication::instance()->resultFileFilter() : QString()));
     if (name.isEmpty())
         return;
     slotFileClose();
@@ -543,8 +544,17 @@ void XKMainWindow::slotDoOpenFile()
     m_bReportAvailable =
         features && features->hasReportFeatures() && unpackReport(BKString(), nullptr);
     refreshMenus(true, false, false, false, false);
+    if (opened && openFlags[1] == 1)
+        slotSetupMultiCaseAnimationActTriggered();
     if (opened && openFlags[0] != 255)
         m_pViewports->setSyncNavigation(openFlags[0] != 0, true);
+}
+
+void XKMainWindow::slotSetupMultiCaseAnimationActTriggered()
+{
+    slotShowTip(tr("Setting up multi case animation..."));
+    if (XKViewManager* manager = XKViewManager::instance())
+        manager->setupMultiCaseAnimation();
 }
 
 void XKMainWindow::slotFileClose()
@@ -636,22 +646,6 @@ void XKMainWindow::slotFilePreferences()
 {
     XKPreferencesDialog dialog(this, Qt::Tool);
     dialog.exec();
-}
-
-bool XKMainWindow::unpackReport(const BKString& folder, BKString*)
-{
-    XKApplication* app = XKApplication::instance();
-    BKKavrioAPIInstance* instance = app ? app->GetKavrioAPIInstance() : nullptr;
-    BKDataManager* data = instance ? instance->GetDataManager() : nullptr;
-    if (!data || data->GetNumDatabases() == 0)
-        return false;
-    // Only JRFx files carry reports, and this build reads none of their custom items yet:
-    // every file answers that it holds none.
-    if (!folder.IsEmpty())
-        XKApplication::showWarningMessage(
-            tr("Unable to find Marlo report in file.\nPlease contact the application vendor if the "
-               "problem persists."));
-    return false;
 }
 
 void XKMainWindow::refreshMenus(bool file, bool, bool, bool, bool)

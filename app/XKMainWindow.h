@@ -112,6 +112,8 @@ public slots:
     void slotHelpAbout();
     void slotCurrentSelectionTabChanged(int index);
     void slotDoOpenFile();
+    // The cases of the file one after another in the active view, as one animation.
+    void slotSetupMultiCaseAnimationActTriggered();
     void slotEnableCentralWidgetUpdates();
     // Breaks the toolbars into as many rows as the window width needs.
     void slotRearrangeToolbars();

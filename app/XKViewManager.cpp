@@ -21,12 +21,12 @@
 
 namespace
 {
-// The case properties of the file, as the case assignment reads them; a file whose
-// properties cannot be read leaves the group empty.
-void ReadCaseProperties(BKDatabase& database, BKPropertyGroupAPI& group)
+// The case properties, as the case assignment reads them; a case whose properties cannot
+// be read leaves the group empty.
+void ReadCaseProperties(BKDatabase& database, int caseID, BKPropertyGroupAPI& group)
 {
     BKDataInterface* reader = database.GetInterface();
-    if (reader && reader->GetType() == 1 && !reader->GetProperties(&group))
+    if (!XKApplication::readCaseProperties(reader, caseID, group))
     {
         reader->ClearError();
         group.RemoveAllChildGroups();
@@ -42,7 +42,7 @@ BKFrameSet* FindCreateViewCase(BKFrameSetManager& frameSets, BKDatabase& databas
     if (!properties)
         return nullptr;
     BKRefCountClass::AddRef(properties);
-    ReadCaseProperties(database, *properties);
+    ReadCaseProperties(database, caseID, *properties);
     XKViewCase* viewCase = XKViewCase::create(frameSets, caseID, database.GetID(), *properties);
     BKRefCountClass::Release(properties);
     return viewCase;

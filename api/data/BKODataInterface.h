@@ -284,6 +284,11 @@ public:
     bool AddInterfaceFactory(int type);
     BKDataInterfaceFactory* FindFactory(int type) const;
     int GetNumFactories() const { return m_apFactories.GetCount(); }
+    // In registration order; null outside 0 to GetNumFactories() - 1.
+    BKDataInterfaceFactory* GetFactory(int index) const
+    {
+        return index >= 0 && index < m_apFactories.GetCount() ? m_apFactories[index] : nullptr;
+    }
     // The type of the first factory that can open the files; 0 when none can.
     int FindInterfaceType(const BKStringArray& files) const;
     // A new reader of the type; null when no factory has it or creation failed.

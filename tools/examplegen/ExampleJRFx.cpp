@@ -85,7 +85,34 @@ bool WriteMainDocument(JRFxAccess& access)
     return access.WriteMainDocument(document);
 }
 
-// "Case.xml" of each case with its description entry.
+// The properties document of a case: the frame generator's settings, all five states of
+// FEM model 1 (the program shows the first scalar result when no fringe is chosen).
+bool WriteCaseProperties(JRFxAccess& access, const std::string& folder)
+{
+    JRFxXmlDocument document(true);
+    TiXmlElement* root = BKXmlElement::AddChildElement(&document, "Properties");
+    TiXmlElement* group = root ? BKXmlElement::AddChildElement(root, "BKPropertyGroupAPI", 1)
+                               : nullptr;
+    if (!group)
+        return false;
+    BKXmlElement::SetAttributeString(group, "BKClassType", u"BK_CT_FRAME_GENERATOR_SETTINGS");
+    const auto property = [group](const char16_t* name, const std::string& value)
+    {
+        TiXmlElement* element = BKXmlElement::AddChildElement(group, "Property");
+        if (!element)
+            return false;
+        BKXmlElement::SetAttributeString(element, "ID", name);
+        BKXmlElement::SetAttributeString(element, "Value", Str(value));
+        return true;
+    };
+    for (int state = 1; state <= 5; ++state)
+        if (!property(u"BK_PI_FG_STATE_IDS", std::to_string(state)))
+            return false;
+    return property(u"BK_PI_FG_FEM_MODEL_IDS", "1") &&
+           access.WriteXmlFile(Str(folder + "\\Properties.xml"), document, false);
+}
+
+// "Case.xml" of each case with its description entry and its properties document.
 bool WriteCases(JRFxAccess& access)
 {
     for (int id = 1; id <= 2; ++id)
@@ -93,9 +120,12 @@ bool WriteCases(JRFxAccess& access)
         const std::string folder = "Case" + std::to_string(id);
         JRFxXmlDocument document(true);
         TiXmlElement* root = BKXmlElement::AddChildElement(&document, "Case");
+        BKXmlElement::SetAttributeString(root, "Properties", u"Properties.xml");
         if (!BKXmlElement::AddTextElement(root, "Description", u"Description.txt"))
             return false;
         if (!access.WriteXmlFile(Str(folder + "\\Case.xml"), document, false))
+            return false;
+        if (!WriteCaseProperties(access, folder))
             return false;
         const std::string text = id == 1 ? "Temperature on the hexahedron block.\n"
                                          : "Velocity on the hexahedron block.\n";
