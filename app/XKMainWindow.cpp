@@ -215,11 +215,14 @@ void XKMainWindow::createActions()
             &XKMainWindow::slotFileRecentFileActivated);
     m_pSepReport = new QAction(this);
     m_pSepReport->setSeparator(true);
-    // The report commands wait for the JRFx reader; the submenu stays disabled until then.
     m_pActFileShowMarloReport =
         action(tr("Show Marlo Report..."), tr("Show Marlo report in external browser"), nullptr);
+    connect(m_pActFileShowMarloReport, &QAction::triggered, this,
+            &XKMainWindow::slotFileShowMarloReport);
     m_pActFileExportMarloReport =
         action(tr("Export Marlo Report..."), tr("Export Marlo report files to directory"), nullptr);
+    connect(m_pActFileExportMarloReport, &QAction::triggered, this,
+            &XKMainWindow::slotFileExportMarloReport);
     m_pActFileExit = action(tr("Exit"), tr("Exit"), nullptr, tr("Alt+F4"));
     connect(m_pActFileExit, &QAction::triggered, this, &XKMainWindow::slotFileExit);
 

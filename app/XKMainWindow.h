@@ -4,6 +4,7 @@
 // and the preferences in the settings store.
 #pragma once
 
+#include "BKOArray.h"
 #include "BKOQMainWindow.h"
 #include "BKOString.h"
 #include "XKApplication.h"
@@ -24,6 +25,22 @@ class XKRecentFilesList;
 class XKStatusBar;
 class XKView;
 class XKViewports;
+
+// The folders the shown reports were unpacked into, removed with their files when the list
+// goes (with the window at exit).
+class XKReportFolders
+{
+public:
+    XKReportFolders() = default;
+    XKReportFolders(const XKReportFolders&) = delete;
+    XKReportFolders& operator=(const XKReportFolders&) = delete;
+    ~XKReportFolders();
+    void add(const BKString& folder);
+    const BKStringArray& folders() const { return m_astrFolders; }
+
+private:
+    BKStringArray m_astrFolders;
+};
 
 class XKMainWindow : public BKQMainWindow, public XKHintsTarget
 {
@@ -96,6 +113,7 @@ public:
     QTextBrowser* helpBrowser() const { return m_pHelpBrowser; }
     const QString& lastExportFile() const { return m_qstrLastExportFile; }
     bool isReportAvailable() const { return m_bReportAvailable; }
+    const BKStringArray& reportFolders() const { return m_astrTempFolders.folders(); }
 
 public slots:
     void slotShowTip(const QString& text);
@@ -106,6 +124,11 @@ public slots:
     void slotFileCopyImageAllViews();
     void slotFileCopyImageActiveView();
     void slotFilePreferences();
+    // Unpacks the report into a new temporary folder and opens its page in the browser that
+    // "marlo_browser" names, else in the desktop's default one.
+    void slotFileShowMarloReport();
+    // Unpacks the report into a folder the user chooses.
+    void slotFileExportMarloReport();
     void slotFileRecentFileActivated(QAction* action);
     void slotFileExit();
     void slotHelpHelpContents();
@@ -168,6 +191,7 @@ private:
     BKString m_strFileToOpen;
     QString m_qstrLastExportFile;
     bool m_bReportAvailable = false;
+    XKReportFolders m_astrTempFolders;
     bool m_bOpenPending = false;
     bool m_bSoftwareOpenGL;
     bool m_bSavedSoftwareOpenGL = false;

@@ -2,22 +2,221 @@
 // folder for showing or exporting.
 #include "XKMainWindow.h"
 
+#include "BKODataInterfaceJRFx.h"
 #include "BKODataManager.h"
+#include "BKODatabase.h"
+#include "BKOFile.h"
 #include "BKOKavrioAPIInstance.h"
+#include "BKOQString.h"
 #include "XKApplication.h"
 
-bool XKMainWindow::unpackReport(const BKString& folder, BKString*)
+#include <QByteArray>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QProcess>
+#include <QUrl>
+
+#include <cstdlib>
+
+namespace
+{
+const char* const s_strReportFileItem = "Marlo_ReportFile";
+// Auxiliary files are numbered from 0; the first missing or empty item ends the list.
+const char* const s_strAuxFileItem = "Marlo_AuxFile%03d";
+const int s_iMaxAuxFiles = 1000;
+const char* const s_strReportFolder = "UserData/";
+
+// A report file name may hold "/" folders, but it must stay inside the folder it is
+// unpacked into: every part non-empty, not "." or "..", without "\" or control characters.
+bool IsSafeReportName(const QString& name)
+{
+    if (name.isEmpty())
+        return false;
+    for (const QString& part : name.split(QLatin1Char('/')))
+    {
+        if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String(".."))
+            return false;
+        for (const QChar c : part)
+            if (c == QLatin1Char('\\') || c.unicode() < 0x20 || c.unicode() == 0x7F)
+                return false;
+    }
+    return true;
+}
+
+// The folder a report's files are written into, made below folder when the name holds
+// folders. Empty when it cannot be made or does not lie inside folder (a link on the way).
+QString MakeParentFolder(const QString& folder, const QString& name)
+{
+    const int slash = name.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return folder;
+    const QString parent = folder + QLatin1Char('/') + name.left(slash);
+    if (!QDir().mkpath(parent))
+        return QString();
+    const QString root = QFileInfo(folder).canonicalFilePath();
+    const QString made = QFileInfo(parent).canonicalFilePath();
+    if (root.isEmpty() || !made.startsWith(root + QLatin1Char('/')))
+        return QString();
+    return parent;
+}
+
+bool WriteReportFile(const QString& path, const BKUbyteArray& bytes)
+{
+    BKBinaryFile file;
+    if (!file.Open(BKQFromQString(path), BKFILE_WRITE))
+        return false;
+    const size_t count = size_t(bytes.GetCount());
+    if (count > 0)
+        file.Write(bytes.GetData(), 1, count);
+    file.Close();
+    return true;
+}
+
+// Folders for shown reports go to TEMP, else TMPDIR, else the system's temporary folder.
+QString TemporaryBase()
+{
+    for (const char* variable : {"TEMP", "TMPDIR"})
+    {
+        const QString value = qEnvironmentVariable(variable);
+        if (!value.isEmpty())
+            return value;
+    }
+    return QDir::tempPath();
+}
+
+// A new folder only this user may enter, directly in base; empty on failure.
+QString MakeTemporaryFolder(const QString& base)
+{
+    QByteArray path = QFile::encodeName(base + QStringLiteral("/XKXXXXXX"));
+    if (!::mkdtemp(path.data()))
+        return QString();
+    return QFile::decodeName(path);
+}
+} // namespace
+
+XKReportFolders::~XKReportFolders()
+{
+    for (int i = 0; i < m_astrFolders.GetCount(); ++i)
+    {
+        const QString folder = BKQToQString(m_astrFolders[i]);
+        if (!folder.isEmpty())
+            QDir(folder).removeRecursively();
+    }
+}
+
+void XKReportFolders::add(const BKString& folder)
+{
+    m_astrFolders.SetGrow(m_astrFolders.GetCount(), folder);
+}
+
+bool XKMainWindow::unpackReport(const BKString& folder, BKString* reportName)
 {
     XKApplication* app = XKApplication::instance();
     BKKavrioAPIInstance* instance = app ? app->GetKavrioAPIInstance() : nullptr;
     BKDataManager* data = instance ? instance->GetDataManager() : nullptr;
     if (!data || data->GetNumDatabases() == 0)
         return false;
-    // Only JRFx files carry reports, and this build reads none of their custom items yet:
-    // every file answers that it holds none.
+    BKDatabase* database = data->GetDatabase(0);
+    auto* reader =
+        database ? dynamic_cast<BKDataJRFxInterface*>(database->GetInterface()) : nullptr;
+    JRFxAccess* access = reader ? reader->GetAccess() : nullptr;
+    const BKString report =
+        reader ? reader->GetCustomConfigurationItem(BKString(s_strReportFileItem)) : BKString();
+    if (access && !report.IsEmpty())
+    {
+        if (folder.IsEmpty())
+            return true;
+        QStringList names(BKQToQString(report));
+        for (int i = 0; i < s_iMaxAuxFiles; ++i)
+        {
+            const BKString aux =
+                reader->GetCustomConfigurationItem(BKString::Formatted(s_strAuxFileItem, i));
+            if (aux.IsEmpty())
+                break;
+            names << BKQToQString(aux);
+        }
+        if (reportName)
+            *reportName = report;
+        const QString target = BKQToQString(folder);
+        bool readAll = true;
+        for (const QString& name : names)
+        {
+            // Each entry is read on its own: an earlier failure, recorded in the archive or
+            // closing it, must not fail the entries after it.
+            access->ClearError();
+            if (access->IsClosed())
+                reader->OpenFile();
+            BKUbyteArray bytes;
+            if (!IsSafeReportName(name) ||
+                !access->ReadData(BKQFromQString(QLatin1String(s_strReportFolder) + name), &bytes))
+            {
+                readAll = false;
+                continue;
+            }
+            // A file that cannot be written is left out; the others still are.
+            const QString parent = MakeParentFolder(target, name);
+            if (!parent.isEmpty())
+                WriteReportFile(parent + QLatin1Char('/') + QFileInfo(name).fileName(), bytes);
+        }
+        if (readAll)
+            return true;
+    }
     if (!folder.IsEmpty())
         XKApplication::showWarningMessage(
             tr("Unable to find Marlo report in file.\nPlease contact the application vendor if the "
                "problem persists."));
     return false;
+}
+
+void XKMainWindow::slotFileShowMarloReport()
+{
+    const QString folder = MakeTemporaryFolder(TemporaryBase());
+    if (folder.isEmpty())
+    {
+        XKApplication::showErrorMessage(
+            tr("Could not show MARLO report in browser.\nCould not create a temporary directory."));
+        return;
+    }
+    m_astrTempFolders.add(BKQFromQString(folder));
+    BKString reportName;
+    if (!unpackReport(BKQFromQString(folder), &reportName))
+    {
+        XKApplication::showErrorMessage(
+            tr("Could not show MARLO report in browser.\nFailed writing files to temporary "
+               "directory."));
+        return;
+    }
+    const QString url =
+        QUrl::fromLocalFile(folder + QLatin1Char('/') + BKQToQString(reportName)).toString();
+    QString browser = qEnvironmentVariable("marlo_browser");
+    if (browser.isEmpty())
+    {
+        if (!QDesktopServices::openUrl(QUrl(url)))
+            XKApplication::showErrorMessage(
+                tr("Could not show MARLO report in browser.\nEnvironment variable 'marlo_browser' "
+                   "undefined and\nthe shell failed to execute."));
+        return;
+    }
+    browser.remove(QLatin1Char('"'));
+    const QString commandLine = browser + QLatin1Char(' ') + url;
+    BKQFromQString(commandLine).TraceLine();
+    // The program gets the URL as its one argument; no shell reads the line. The reason a
+    // start failed comes back from the child as the process's error text, not in errno.
+    QProcess process;
+    process.setProgram(browser);
+    process.setArguments({url});
+    if (!process.startDetached())
+        XKApplication::showErrorMessage(
+            tr("Could not show MARLO report in browser.\n%1 failed to execute.\nError code: %2")
+                .arg(commandLine, process.errorString()));
+}
+
+void XKMainWindow::slotFileExportMarloReport()
+{
+    const QString folder = QFileDialog::getExistingDirectory(
+        this, tr("Export Marlo report to directory"), QString(), QFileDialog::ShowDirsOnly);
+    if (!folder.isEmpty())
+        unpackReport(BKQFromQString(folder), nullptr);
 }

@@ -3,13 +3,17 @@
 // block of 10^6 hexahedra, a generated plate of 10^6 quadrilaterals with two states, and the
 // small hexahedron example of examples/. Each program runs as a subprocess, the two in turn;
 // the table gives the median wall time and the median peak resident memory (the child's
-// ru_maxrss from wait4) of a few runs, and the median of the pairs' ratios.
+// ru_maxrss from wait4) of a few runs, and the median of the pairs' ratios. The block is
+// also written as a JRFx file (binary entries, deflated, unsigned), whose snapshot is timed
+// against the snapshot of the block's JRF file in the same way.
 //
-// SnapshotBench [--runs N] [--kavprim PATH] [--keep]
+// SnapshotBench [--runs N] [--kavprim PATH] [--keep] [--formats-only]
+// --formats-only runs only the JRFx and JRF snapshots of the block.
 // With DISPLAY unset the bench starts an Xvfb of its own for the runs; --keep leaves the
 // models, the last images and the logs in the temporary folder for a look.
 #include "ExampleModels.h"
 #include "JRFBenchFile.h"
+#include "JRFxBenchFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -470,7 +474,19 @@ std::string Ratio(double ratio)
     return text;
 }
 
-bool ParseArguments(int argc, char** argv, int& runs, std::string& kavPrim, bool& keep)
+// The model as a JRFx file with one state per state of the model.
+bool WriteJRFx(const GridModel& model, const std::string& path)
+{
+    jrfxbench::Grid grid;
+    grid.m = model.n + 1;
+    grid.n = model.n;
+    grid.steps = model.states;
+    grid.value = [&model](int s, int i) { return model.Scalar(s, i); };
+    return model.dimensions == 3 && jrfxbench::WriteGridJRFx(path, grid, false);
+}
+
+bool ParseArguments(int argc, char** argv, int& runs, std::string& kavPrim, bool& keep,
+                    bool& formatsOnly)
 {
     for (int i = 1; i < argc; ++i)
     {
@@ -491,9 +507,12 @@ bool ParseArguments(int argc, char** argv, int& runs, std::string& kavPrim, bool
             kavPrim = argv[++i];
         else if (arg == "--keep")
             keep = true;
+        else if (arg == "--formats-only")
+            formatsOnly = true;
         else
         {
-            fprintf(stderr, "usage: %s [--runs N] [--kavprim PATH] [--keep]\n", argv[0]);
+            fprintf(stderr, "usage: %s [--runs N] [--kavprim PATH] [--keep] [--formats-only]\n",
+                    argv[0]);
             return false;
         }
     }
@@ -506,7 +525,8 @@ int main(int argc, char** argv)
     int runs = 3;
     std::string kavPrim = KAV_PRIM_PATH;
     bool keep = false;
-    if (!ParseArguments(argc, argv, runs, kavPrim, keep))
+    bool formatsOnly = false;
+    if (!ParseArguments(argc, argv, runs, kavPrim, keep, formatsOnly))
         return 2;
 
     OwnXServer xserver;
@@ -524,8 +544,8 @@ int main(int argc, char** argv)
     printf("X display %s%s, %d runs each, medians\n", getenv("DISPLAY"),
            own ? " (Xvfb of the bench)" : "", runs);
 
-    const std::string f3d = FindOnPath("f3d");
-    if (f3d.empty())
+    const std::string f3d = formatsOnly ? std::string() : FindOnPath("f3d");
+    if (f3d.empty() && !formatsOnly)
         printf("F3D: f3d is not on PATH (Debian package f3d, tools/setup --bench); its runs are "
                "skipped\n");
     const bool haveOurs = access(kavPrim.c_str(), X_OK) == 0;
@@ -559,6 +579,8 @@ int main(int argc, char** argv)
          KAV_EXAMPLES_PATH "/hexblock.jrf",
          {}},
     };
+    if (formatsOnly)
+        rows.resize(1);
     bool generated = true;
     for (Row& row : rows)
     {
@@ -583,7 +605,7 @@ int main(int argc, char** argv)
             generated = false;
             break;
         }
-        if (haveOurs)
+        if (haveOurs && !formatsOnly)
             c.ours.argv = {kavPrim, row.jrf, "-snapshot", c.ours.image};
         if (!f3d.empty())
             c.theirs.argv = {f3d,
@@ -598,6 +620,38 @@ int main(int argc, char** argv)
             printf("KavPrim on the %s model: %s\n", row.name, c.ours.result.failure.c_str());
         if (!f3d.empty() && !c.theirs.result.ok)
             printf("F3D on the %s model: %s\n", row.name, c.theirs.result.failure.c_str());
+    }
+
+    // The block as a JRFx file against its JRF file, both through KavPrim.
+    Comparison formats;
+    if (generated && haveOurs)
+    {
+        const Row& block = rows[0];
+        const std::string stem = dir + "/" + block.name;
+        const std::string jrfx = stem + ".jrfx";
+        formats.ours.image = stem + "-jrfx.jpg";
+        formats.theirs.image = stem + "-jrf.jpg";
+        formats.ours.log = stem + "-jrfx.log";
+        formats.theirs.log = stem + "-jrf.log";
+        written.insert(written.end(), {jrfx, formats.ours.image, formats.theirs.image,
+                                       formats.ours.log, formats.theirs.log});
+        if (!WriteJRFx(block.model, jrfx))
+        {
+            fprintf(stderr, "cannot write the %s model as JRFx into %s\n", block.name, dir.c_str());
+            generated = false;
+        }
+        else
+        {
+            formats.ours.argv = {kavPrim, jrfx, "-snapshot", formats.ours.image};
+            formats.theirs.argv = {kavPrim, block.jrf, "-snapshot", formats.theirs.image};
+            Measure(formats, runs);
+            if (!formats.ours.result.ok)
+                printf("KavPrim on the %s model as JRFx: %s\n", block.name,
+                       formats.ours.result.failure.c_str());
+            if (!formats.theirs.result.ok)
+                printf("KavPrim on the %s model as JRF: %s\n", block.name,
+                       formats.theirs.result.failure.c_str());
+        }
     }
     if (keep)
         printf("models, images and the last logs kept in %s\n", dir.c_str());
@@ -620,5 +674,15 @@ int main(int argc, char** argv)
                Ratio(row.comparison.wallRatio).c_str(), Ratio(row.comparison.memoryRatio).c_str());
     printf("wall and memory: the median of the pairs' ratios, KavPrim's figure over F3D's (the "
            "target is at most 0.50 each)\n");
+    if (haveOurs)
+    {
+        printf("\n%-8s %26s %26s %6s %6s\n", "model", "KavPrim JRFx: wall, peak",
+               "KavPrim JRF: wall, peak", "wall", "memory");
+        printf("%-8s %26s %26s %6s %6s\n", rows[0].name, Figures(formats.ours.result).c_str(),
+               Figures(formats.theirs.result).c_str(), Ratio(formats.wallRatio).c_str(),
+               Ratio(formats.memoryRatio).c_str());
+        printf("wall and memory: the median of the pairs' ratios, the JRFx snapshot's figure over "
+               "the JRF one's (the target is at most 1.50 and 1.10)\n");
+    }
     return 0;
 }

@@ -115,12 +115,14 @@ bool BKDataJRFxInterface::CompactNodes(BKDataFEMPart& part, BKIntArray& connecti
 {
     const BKString location = BK_JRFX_INTERFACE_LOCATION(s_szCreatePart);
     const int numNodes = nodeBlock.GetNodes().GetCount();
-    BKIntArray used;
+    // Marks take a byte per node; the new numbers an int per node, needed only when some
+    // node stays unused.
+    BKUbyteArray used;
     if (numNodes > 0 && !used.Alloc(numNodes, -1, true))
         return SetAllocError(location);
     if (numNodes > 0)
-        std::memset(used.GetData(), 0xff, size_t(numNodes) * sizeof(int));
-    int* marks = used.GetData();
+        std::memset(used.GetData(), 0, size_t(numNodes));
+    uint8_t* marks = used.GetData();
 
     // Each entry becomes its node block position at once, so that the renumbering below
     // looks nothing up a second time.
@@ -138,13 +140,24 @@ bool BKDataJRFxInterface::CompactNodes(BKDataFEMPart& part, BKIntArray& connecti
     }
     int count = 0;
     for (int j = 0; j < numNodes; ++j)
-        if (marks[j] == 1)
-            marks[j] = count++;
+        count += marks[j];
     const bool allUsed = count == numNodes;
     // With every node used the numbering is the node block's own.
+    BKIntArray numbers;
     if (!allUsed)
+    {
+        if (!numbers.Alloc(numNodes, -1, true))
+            return SetAllocError(location);
+        int next = 0;
+        for (int j = 0; j < numNodes; ++j)
+            numbers[j] = marks[j] ? next++ : -1;
+        used.Free();
+        const int* number = numbers.GetData();
         for (int r = 0; r < numEntries; ++r)
-            entries[r] = marks[entries[r]];
+            entries[r] = number[entries[r]];
+    }
+    else
+        used.Free();
 
     BKIntArray* blockIDs = nodeBlock.GetNodeIDs();
     const bool withIDs = nodeBlock.HasNodeIDs();
@@ -191,9 +204,10 @@ bool BKDataJRFxInterface::CompactNodes(BKDataFEMPart& part, BKIntArray& connecti
             BKVector* out = coordinates->GetData();
             int* outIDs = ids ? ids->GetData() : nullptr;
             int* outOriginal = original->GetData();
+            const int* number = numbers.GetData();
             for (int j = 0; j < numNodes; ++j)
             {
-                const int m = marks[j];
+                const int m = number[j];
                 if (m < 0)
                     continue;
                 out[m] = source[j];
@@ -290,7 +304,20 @@ BKDataFEMPart* BKDataJRFxInterface::CreateFEMPart(JRFxElementBlock* block, int p
                         elementBlockID, nodeBlockID, databaseID),
                nullptr;
     part->SetID(partID);
-    Building<BKDataFEMElements> elements(block->GetFEMElements());
+    // Unless a later part reads the same block, the element set takes its connectivity over
+    // and its data go as soon as the part has what it needs of them.
+    struct Release
+    {
+        JRFxElementBlock* block;
+        void Now()
+        {
+            if (block)
+                block->FreeBlock();
+            block = nullptr;
+        }
+        ~Release() { Now(); }
+    } release{IsUsedByLaterPart(JRFX_BT_ELEMENTS, elementBlockID) ? nullptr : block};
+    Building<BKDataFEMElements> elements(block->GetFEMElements(release.block != nullptr));
     if (!elements)
         return SetErrorFrom(location, block, kJRFError,
                             u"Error creating elements from JRFx file. Element block ID %d, node "
@@ -310,10 +337,7 @@ BKDataFEMPart* BKDataJRFxInterface::CreateFEMPart(JRFxElementBlock* block, int p
         if (const BKIntArray* values = block->GetPropertyArray(k))
             elements->AddElementPropertyArray(*values);
     const int connectivitySize = block->GetConnectivitySize();
-    // The element set holds what the part needs of the block: unless a later part reads the
-    // same block, its data go now rather than after the whole geometry.
-    if (!IsUsedByLaterPart(JRFX_BT_ELEMENTS, elementBlockID))
-        block->FreeBlock();
+    release.Now();
 
     if (!nodeBlock->ReadBlock())
         return PropagateError(location, nodeBlock, u"(DB ID %d)", databaseID), nullptr;

@@ -519,7 +519,7 @@ JRFxElementGroup* JRFxElementBlock::AddElementGroup(int elementType, int numElem
     return group;
 }
 
-BKDataFEMElements* JRFxElementBlock::GetFEMElements()
+BKDataFEMElements* JRFxElementBlock::GetFEMElements(bool take)
 {
     const BKString location = BK_JRFX_BLOCKS_LOCATION("JRFxElementBlock::GetFEMElements()");
     if (!IsDataRead() && m_apGroups.GetCount() == 0)
@@ -556,14 +556,20 @@ BKDataFEMElements* JRFxElementBlock::GetFEMElements()
     }
     const int numGroups = m_apGroups.GetCount();
     const int numElements = int(totalElements);
+    // A big model's connectivity is the biggest array it has: moved, it is never held twice.
+    const bool move = take && numGroups == 1 && totalConnectivity > 0 &&
+                      m_apGroups[0]->m_aiConnectivity.IsOwner();
     BKDataFEMElements* elements = new (std::nothrow) BKDataFEMElements;
-    if (!elements || !elements->Allocate(numElements, int(totalConnectivity), numGroups > 1,
-                                         m_bWithID, false, 0, true))
+    if (!elements || !elements->Allocate(numElements, move ? 0 : int(totalConnectivity),
+                                         numGroups > 1, m_bWithID, false, 0, true))
     {
         delete elements;
         SetAllocError(location);
         return nullptr;
     }
+    if (move)
+        elements->m_aiConnectivity.Attach(m_apGroups[0]->m_aiConnectivity.Detach(),
+                                          int(totalConnectivity));
     if (numGroups == 1)
         elements->SetElementType(m_apGroups[0]->m_iElementType);
     int* connectivity = elements->m_aiConnectivity.GetData();
@@ -577,7 +583,7 @@ BKDataFEMElements* JRFxElementBlock::GetFEMElements()
         const JRFxElementGroup& group = *m_apGroups[g];
         const int count = group.m_iNumElements;
         const int m = group.GetNumNodesPerElement();
-        if (m > 0 && count > 0)
+        if (!move && m > 0 && count > 0)
             std::memcpy(connectivity + offset, group.m_aiConnectivity.GetData(),
                         size_t(count) * size_t(m) * sizeof(int));
         CountUp(starts + j, count, offset, m);

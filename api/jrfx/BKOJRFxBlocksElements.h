@@ -92,8 +92,10 @@ public:
 
     // A new element set owned by the caller (starts, per-element types with more than one
     // group, IDs with element IDs; the connectivity copied unchanged), or null with the
-    // error recorded. Works on the loaded groups.
-    BKDataFEMElements* GetFEMElements();
+    // error recorded. Works on the loaded groups. With take, the connectivity of a block of
+    // one group moves into the set instead of being copied: the block is then to be freed
+    // before anything reads its groups' connectivity again.
+    BKDataFEMElements* GetFEMElements(bool take = false);
 
     // For writers and tools: the block's settings and groups before WriteBlock.
     void SetNodeBlockID(int id) { m_iNodeBlockID = id; }

@@ -592,6 +592,41 @@ TEST_F(JRFxReaderGeometryFile, RefusalsOfBlocksChangedInMemory)
     EXPECT_EQ(geometry.GetPart(1), nullptr);
 }
 
+// The element set of a part takes a one-group block's connectivity over; a block of more
+// groups is copied and keeps its own.
+TEST_F(JRFxReaderGeometryFile, ElementSetsTakeOneGroupConnectivityOver)
+{
+    JRFxDatabase* database = m_reader.GetJRFxDatabase();
+    struct Case
+    {
+        int blockID;
+        bool take;
+        std::string connectivity;
+        std::string left;
+    } cases[] = {
+        {8, true, "0 1", "0"},
+        {8, false, "0 1", "2"},
+        {6, true, "3 2 1 0 4 5 0", "4 3"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.blockID);
+        auto* block =
+            dynamic_cast<JRFxElementBlock*>(database->FindBlock(JRFX_BT_ELEMENTS, c.blockID));
+        ASSERT_TRUE(block && block->ReadBlock());
+        std::unique_ptr<BKDataFEMElements> elements(block->GetFEMElements(c.take));
+        ASSERT_NE(elements, nullptr) << ErrorText(*block);
+        EXPECT_EQ(Ints(&elements->m_aiConnectivity), c.connectivity);
+        EXPECT_EQ(Ints(&elements->m_aiElementStart), c.blockID == 8 ? "0" : "0 4");
+        std::string left;
+        for (int g = 0; g < block->GetNumElementGroups(); ++g)
+            left += (g ? " " : "") +
+                    std::to_string(block->GetElementGroup(g)->m_aiConnectivity.GetCount());
+        EXPECT_EQ(left, c.left);
+        block->FreeBlock();
+    }
+}
+
 TEST(JRFxReaderGeometry, NothingReadWithoutOpenDatabase)
 {
     BKDataJRFxInterface reader(nullptr);

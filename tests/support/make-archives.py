@@ -116,6 +116,8 @@ ARCHIVES = [
     # plain and encrypted.
     Archive("jrfxrd-caseprops.zip", "jrfxrd-caseprops"),
     Archive("jrfxrd-caseprops-aes.zip", "jrfxrd-caseprops", password=JRFX_PASSWORD),
+    # reports: a file whose custom items name a report page and its auxiliary files.
+    Archive("jrfxrd-reports.jrfx", "jrfxrd-reports"),
 ]
 
 FIXED_TIME = (2020, 1, 2, 3, 4, 6)
