@@ -199,9 +199,16 @@ protected:
     // Whether a part after the one being built uses the block (type and ID); while no
     // geometry is being built, every block counts as used later.
     bool IsUsedByLaterPart(int blockType, int blockID);
+    // The first of the node IDs when they run up by one from it (so that an ID's position is
+    // its distance to the first), else INT_MIN; found once per block and geometry.
+    int GetIDRunStart(JRFxNodeBlock& nodeBlock);
     // The geometry state and the part index GetGeometry is building.
     const JRFxGeometryState* m_pBuildState = nullptr;
     int32_t m_iBuildPart = -1;
+    // While it builds: the node block ID of each part of the state (filled when first
+    // asked), and pairs of node block ID and GetIDRunStart's answer.
+    BKIntArray m_aiBuildNodeBlocks;
+    BKIntArray m_aiBuildIDRuns;
     // sets
     // The number of variables of a plot: -1 without any Plot2D block, 0 when it is not
     // readable.

@@ -17,6 +17,7 @@
 #include "BKONodes.h"
 #include "BKOProgress.h"
 
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -39,25 +40,20 @@ const char* const s_szCreateExpansions = "BKDataJRFxInterface::CreateFEMElementE
 // failure; once a part holds them, the part's release frees them.
 template <class T> using Building = std::unique_ptr<T>;
 
-// The node block position of every connectivity entry. With node IDs that run up by one from
-// the first, the position is the distance to the first ID; otherwise the block's lookup.
+// The node block position of every connectivity entry: with node IDs that run up by one
+// from the first, the distance to the first; with other IDs the block's lookup.
 class NodePositions
 {
 public:
-    NodePositions(JRFxNodeBlock& block, bool mappedToIDs)
+    // runStart: the first ID of a run, INT_MIN for IDs in any order.
+    NodePositions(JRFxNodeBlock& block, bool mappedToIDs, int runStart)
         : m_block(block), m_iCount(block.GetNodes().GetCount())
     {
-        const BKIntArray* ids = mappedToIDs ? block.GetNodeIDs() : nullptr;
-        m_bLookup = ids != nullptr;
-        if (!ids || ids->GetCount() != m_iCount || m_iCount == 0)
+        if (!mappedToIDs || !block.HasNodeIDs())
             return;
-        const int* v = ids->GetData();
-        m_iFirst = v[0];
-        for (int k = 1; k < m_iCount; ++k)
-            if (int64_t(v[k]) != int64_t(m_iFirst) + k)
-                return;
-        m_bLookup = false;
-        m_bOffset = true;
+        m_bOffset = runStart != INT_MIN;
+        m_bLookup = !m_bOffset;
+        m_iFirst = m_bOffset ? runStart : 0;
     }
 
     // -1 when the reference names no node of the block.
@@ -82,30 +78,66 @@ bool BKDataJRFxInterface::IsUsedByLaterPart(int blockType, int blockID)
 {
     if (!m_pBuildState || !m_pDatabase)
         return true;
-    for (int i = m_iBuildPart + 1; i < m_pBuildState->GetNumParts(); ++i)
+    const int numParts = m_pBuildState->GetNumParts();
+    if (blockType != JRFX_BT_NODES)
     {
-        const JRFxGeometryPart* record = m_pBuildState->GetPart(i);
-        const int type = record->GetBlockType();
-        if (blockType != JRFX_BT_NODES)
+        for (int i = m_iBuildPart + 1; i < numParts; ++i)
         {
-            if (type == blockType && record->GetBlockID() == blockID)
-                return true;
-            continue;
-        }
-        // Documents of blocks not read yet are parsed for their "NodeBlock" alone.
-        JRFxBlock* block = m_pDatabase->FindBlock(type, record->GetBlockID());
-        if (auto* elements = dynamic_cast<JRFxElementBlock*>(block))
-        {
-            if (elements->ReadNodeBlockID() == blockID)
+            const JRFxGeometryPart* record = m_pBuildState->GetPart(i);
+            if (record->GetBlockType() == blockType && record->GetBlockID() == blockID)
                 return true;
         }
-        else if (auto* faces = dynamic_cast<JRFxIndexedFaceSetBlock*>(block))
+        return false;
+    }
+    // The node blocks of all parts at once: the documents of blocks not read yet are parsed
+    // for their "NodeBlock" alone.
+    if (m_aiBuildNodeBlocks.GetCount() != numParts)
+    {
+        if (!m_aiBuildNodeBlocks.Alloc(numParts, -1, true))
+            return true;
+        for (int i = 0; i < numParts; ++i)
         {
-            if (faces->ReadNodeBlockID() == blockID)
-                return true;
+            const JRFxGeometryPart* record = m_pBuildState->GetPart(i);
+            JRFxBlock* block = m_pDatabase->FindBlock(record->GetBlockType(), record->GetBlockID());
+            int id = -1;
+            if (auto* elements = dynamic_cast<JRFxElementBlock*>(block))
+                id = elements->ReadNodeBlockID();
+            else if (auto* faces = dynamic_cast<JRFxIndexedFaceSetBlock*>(block))
+                id = faces->ReadNodeBlockID();
+            m_aiBuildNodeBlocks[i] = id;
         }
     }
+    for (int i = m_iBuildPart + 1; i < numParts; ++i)
+        if (m_aiBuildNodeBlocks[i] == blockID)
+            return true;
     return false;
+}
+
+int BKDataJRFxInterface::GetIDRunStart(JRFxNodeBlock& nodeBlock)
+{
+    const int id = nodeBlock.GetID();
+    for (int k = 0; k + 1 < m_aiBuildIDRuns.GetCount(); k += 2)
+        if (m_aiBuildIDRuns[k] == id)
+            return m_aiBuildIDRuns[k + 1];
+    const BKIntArray* ids = nodeBlock.GetNodeIDs();
+    const int count = ids ? ids->GetCount() : 0;
+    int start = INT_MIN;
+    if (count > 0 && count == nodeBlock.GetNodes().GetCount())
+    {
+        const int* v = ids->GetData();
+        int k = 1;
+        while (k < count && int64_t(v[k]) == int64_t(v[0]) + k)
+            ++k;
+        if (k == count && v[0] != INT_MIN)
+            start = v[0];
+    }
+    // Only while a geometry is built: the cache ends with it.
+    if (m_pBuildState)
+    {
+        m_aiBuildIDRuns.Add(id);
+        m_aiBuildIDRuns.Add(start);
+    }
+    return start;
 }
 
 bool BKDataJRFxInterface::CompactNodes(BKDataFEMPart& part, BKIntArray& connectivity,
@@ -126,7 +158,9 @@ bool BKDataJRFxInterface::CompactNodes(BKDataFEMPart& part, BKIntArray& connecti
 
     // Each entry becomes its node block position at once, so that the renumbering below
     // looks nothing up a second time.
-    const NodePositions positions(nodeBlock, mappedToIDs);
+    const NodePositions positions(nodeBlock, mappedToIDs,
+                                  mappedToIDs && nodeBlock.HasNodeIDs() ? GetIDRunStart(nodeBlock)
+                                                                        : INT_MIN);
     int* entries = connectivity.GetData();
     const int numEntries = connectivity.GetCount();
     for (int r = 0; r < numEntries; ++r)
@@ -487,6 +521,8 @@ bool BKDataJRFxInterface::GetGeometry(const BKFEMGeometrySpec& spec, BKDataFEMGe
         {
             reader.m_pBuildState = nullptr;
             reader.m_iBuildPart = -1;
+            reader.m_aiBuildNodeBlocks.Free();
+            reader.m_aiBuildIDRuns.Free();
         }
     } scope{*this};
     m_pBuildState = state;

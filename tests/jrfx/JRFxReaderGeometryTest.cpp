@@ -5,9 +5,12 @@
 #include "BKODataInterface.h"
 #include "BKODataInterfaceJRFx.h"
 #include "BKODataResults.h"
+#include "BKODataState.h"
+#include "BKODatabase.h"
 #include "BKOElementExpansionManager.h"
 #include "BKOElementType.h"
 #include "BKOFEMElements.h"
+#include "BKOFEMModel.h"
 #include "BKOFEMPart.h"
 #include "BKOIFSGeometry.h"
 #include "BKOJRFxBlocksElements.h"
@@ -326,7 +329,9 @@ TEST(JRFxReaderGeometry, HexahedronExampleUsesEveryNodeOnce)
             ASSERT_TRUE(connectivity[r] >= 0 && connectivity[r] < 125) << r;
         const std::string described = DescribeGeometry(geometry) + Coordinates(part);
         if (round == 1)
+        {
             EXPECT_EQ(described, previous);
+        }
         previous = described;
     }
 }
@@ -443,6 +448,17 @@ TEST(JRFxReaderGeometry, RefusedGeometriesKeepCodeAndText)
          1200,
          "Node block (block ID 2) referenced by element block (block ID 5) does not contain "
          "node ID 21. (DB ID 7)"},
+        // IDs 21 to 28 that run up by one: positions are distances to the first.
+        {"elements past the IDs of a run",
+         {{std::string(kDB) + "Elements/Elements0005-0001.txt", "21 22\n22 29\n23 24\n"}}, 1,
+         1200,
+         "Node block (block ID 3) referenced by element block (block ID 5) does not contain "
+         "node ID 29. (DB ID 7)"},
+        {"elements before the IDs of a run",
+         {{std::string(kDB) + "Elements/Elements0005-0001.txt", "21 22\n20 23\n23 24\n"}}, 1,
+         1200,
+         "Node block (block ID 3) referenced by element block (block ID 5) does not contain "
+         "node ID 20. (DB ID 7)"},
         {"elements beyond the node count",
          {{elements5, ElementsXml("NodeBlock=\"2\"", kBeamGroup)}}, 1, 1200,
          "Node block (block ID 2) referenced by element block (block ID 5) does not contain "
@@ -537,8 +553,10 @@ TEST(JRFxReaderGeometry, VariantsThatStillOpen)
             part->GetElements()->GetElementExpansionManager();
         EXPECT_EQ(manager != nullptr, c.expansions);
         if (manager)
+        {
             EXPECT_EQ(manager->GetEccentricitiesPerElement(),
                       std::string(c.name).find("no ecc") == 0 ? 0 : 2);
+        }
     }
 }
 
@@ -739,5 +757,66 @@ TEST(JRFxReaderGeometry, UnreadableTransformationValues)
     EXPECT_NE(ErrorCode(reader), 0);
     EXPECT_EQ(ErrorCode(reader), kavtest::CauseCode(reader)) << ErrorText(reader);
     EXPECT_EQ(ErrorMessage(reader), "(DB ID 7)");
+}
+// The data model's road: a database of the reader loads both states with their geometries
+// and the transformation result its metadata lists.
+TEST(JRFxReaderGeometry, StatesLoadThroughTheDataModel)
+{
+    // One transformation result per result ID, as the metadata wants them.
+    const std::string toc = std::string(kDB) + "Database-TOC.xml";
+    std::string text = FixtureEntries()[toc];
+    for (const char* id : {"2", "3"})
+    {
+        const size_t at = text.find(std::string("    <TransformationResults ID=\"") + id);
+        text.erase(at, text.find('\n', at) + 1 - at);
+    }
+    // The metadata wants every state to list the same parts: state 2 has the parts of state 1
+    // under a geometry of its own.
+    const std::string geometry = std::string(kDB) + "Geometry/Geometry0001.xml";
+    std::string definitions = FixtureEntries()[geometry];
+    const size_t first = definitions.find("    <State ID=\"1\"");
+    const size_t second = definitions.find("    <State ID=\"2\"");
+    std::string copy = definitions.substr(first, second - first);
+    const std::string one = "ID=\"1\" GeometryID=\"1\"";
+    copy.replace(copy.find(one), one.size(), "ID=\"2\" GeometryID=\"2\"");
+    definitions.replace(second, definitions.find("</Geometry>") - second, copy);
+    BKDatabase database;
+    BKStringArray names;
+    names.SetGrow(0, BKString((MakeArchive({{toc, text}, {geometry, definitions}}) + "|7").c_str()));
+    database.SetFileNames(names);
+    database.SetInterface(new BKDataJRFxInterface(nullptr));
+    ASSERT_TRUE(database.Open(nullptr)) << ErrorText(database);
+
+    BKIntArray states;
+    states.Add(1);
+    states.Add(2);
+    BKIntArray transformations;
+    transformations.Add(4);
+    BKDataStateSpec spec;
+    spec.m_paiTransformations = &transformations;
+    ASSERT_TRUE(database.AddStates(states, &spec, false, nullptr)) << ErrorText(database);
+    const std::string moved[] = {"(0 2 0) (0 0 3) (0 0 0) (0 0 0) (0 0 0) (0 0 0)",
+                                 "(0 0 0) (0 0 0) (0 0 0) (0 0 0) (0 0 0) (0 0 0)"};
+    const BKDataFEMGeometry* geometries[2] = {};
+    for (int s = 0; s < 2; ++s)
+    {
+        SCOPED_TRACE(s);
+        const BKDataState* state = database.GetStateByID(s + 1);
+        ASSERT_NE(state, nullptr);
+        const BKDataFEMModel* model = state->GetFEMModelAt(0);
+        ASSERT_NE(model, nullptr);
+        const BKDataFEMGeometry* geometry = model->GetGeometry();
+        ASSERT_NE(geometry, nullptr);
+        std::string ids;
+        for (int p = 0; p < geometry->GetNumParts(); ++p)
+            ids += (p ? " " : "") + std::to_string(geometry->GetPart(p)->GetID());
+        EXPECT_EQ(ids, "10 2 12 13 5 16");
+        EXPECT_EQ(geometry->GetID(), s + 1);
+        geometries[s] = geometry;
+        BKDataTransformations* matrices = model->GetTransformation(4);
+        ASSERT_NE(matrices, nullptr);
+        EXPECT_EQ(Translations(*matrices), moved[s]);
+    }
+    EXPECT_NE(geometries[0], geometries[1]);
 }
 } // namespace
