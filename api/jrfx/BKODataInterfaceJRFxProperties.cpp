@@ -198,8 +198,8 @@ bool BuildCutSurface(BKDataJRFxInterface& reader, BKPropertyGroup& group, int ca
     const int nodesID = nodesValue ? nodesValue->GetInt() : -1;
     const int ifsIndex = ifsValue ? database->FindBlockIndex(JRFX_BT_INDEXED_FACE_SET, ifsID) : -1;
     const int nodeIndex = nodesValue ? database->FindBlockIndex(JRFX_BT_NODES, nodesID) : -1;
-    auto* ifsBlock =
-        dynamic_cast<JRFxIndexedFaceSetBlock*>(database->GetBlock(JRFX_BT_INDEXED_FACE_SET, ifsIndex));
+    auto* ifsBlock = dynamic_cast<JRFxIndexedFaceSetBlock*>(
+        database->GetBlock(JRFX_BT_INDEXED_FACE_SET, ifsIndex));
     auto* nodeBlock = dynamic_cast<JRFxNodeBlock*>(database->GetBlock(JRFX_BT_NODES, nodeIndex));
     if (!ifsBlock)
         return reader.SetError(location, 1210,
@@ -277,9 +277,8 @@ bool BKDataJRFxInterface::GetCaseProperties(int caseID, BKPropertyGroupAPI* grou
     }
 
     if (!LoadTexturesIntoImageManager(group))
-        return SetErrorKeepCode(location,
-                                u"Unable to load textures for case properties (case ID %d)",
-                                caseID);
+        return SetErrorKeepCode(
+            location, u"Unable to load textures for case properties (case ID %d)", caseID);
 
     const TiXmlElement* logo = BKXmlElement::FirstChildElement(caseRoot, "Logo");
     BKPropertyGroup* viewSettings = nullptr;
@@ -344,7 +343,8 @@ bool BKDataJRFxInterface::GetCaseProperties(int caseID, BKPropertyGroupAPI* grou
     }
 
     // The registry name holds the archive's name: two archives may use the same entry name.
-    const BKString imageFile = BKXmlElement::GetAttributeString(logo, "ImageFilename", BKString(u""));
+    const BKString imageFile =
+        BKXmlElement::GetAttributeString(logo, "ImageFilename", BKString(u""));
     const BKString name = m_pAccess->GetFileName() + u'|' + imageFile;
     BKDataImageManager* registry = ImageRegistry(*this);
     if (!registry)
@@ -373,10 +373,10 @@ bool BKDataJRFxInterface::GetCaseProperties(int caseID, BKPropertyGroupAPI* grou
         viewSettings->AddPropertyObject(kLogoImage, image, true) &&
         viewSettings->AddPropertyInt(kLogoPosition,
                                      BKXmlElement::GetAttributeInt(logo, "Position", 2), true) &&
-        viewSettings->AddPropertyFloat(kLogoXScale,
-                                       BKXmlElement::GetAttributeFloat(logo, "ScaleX", 1.0f), true) &&
-        viewSettings->AddPropertyFloat(kLogoYScale,
-                                       BKXmlElement::GetAttributeFloat(logo, "ScaleY", 1.0f), true) &&
+        viewSettings->AddPropertyFloat(
+            kLogoXScale, BKXmlElement::GetAttributeFloat(logo, "ScaleX", 1.0f), true) &&
+        viewSettings->AddPropertyFloat(
+            kLogoYScale, BKXmlElement::GetAttributeFloat(logo, "ScaleY", 1.0f), true) &&
         viewSettings->AddPropertyInt(kLogoXOffset,
                                      BKXmlElement::GetAttributeInt(logo, "OffsetX", 5), true) &&
         viewSettings->AddPropertyInt(kLogoYOffset,
@@ -398,8 +398,7 @@ bool BKDataJRFxInterface::ImportRGBImageProperty(int caseID, BKPropertyValue* va
     if (!registry)
         return NoRegistry(*this, s_szImportImage);
     // Named per case: two cases may store different images under one entry name.
-    const BKString name =
-        BKString::Formatted(u"%d_%s", caseID, EntryFileName(entry).GetText());
+    const BKString name = BKString::Formatted(u"%d_%s", caseID, EntryFileName(entry).GetText());
     if (BKRGBImage* shared = registry->GetImageByName(name))
         return value->SetObject(shared) || SetAllocError(location);
 

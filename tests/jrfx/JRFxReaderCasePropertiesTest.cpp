@@ -44,7 +44,8 @@ protected:
     }
     static BKString Name(const char* archive)
     {
-        return BKString((kavtest::JRFxArchive(archive) + "|" + std::to_string(kDatabaseID)).c_str());
+        return BKString(
+            (kavtest::JRFxArchive(archive) + "|" + std::to_string(kDatabaseID)).c_str());
     }
 
     BKDataImageManager& Registry() { return *m_instance.GetDataManager()->GetDataImageManager(); }
