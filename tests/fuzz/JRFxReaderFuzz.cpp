@@ -15,6 +15,7 @@
 #include "BKOError.h"
 #include "BKOFEMPart.h"
 #include "BKOImage.h"
+#include "BKOJRFxAccess.h"
 #include "BKOMetaData.h"
 #include "BKOPropertyGroup.h"
 #include "BKOZipArchive.h"
@@ -342,9 +343,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     // The databases listed, read by a reader of the first one; an encrypted archive is
     // tried with each known password.
+    // The passwords are tried only on an archive with encrypted entries (each try costs a
+    // key derivation).
+    bool encrypted = false;
+    {
+        JRFxAccess access;
+        encrypted = access.Open(&source, JRFxAccess::kReadOnly) && access.IsEncrypted();
+    }
     const char* password = nullptr;
     std::vector<int> ids;
-    for (int attempt = 0; attempt <= 2 && ids.empty(); ++attempt)
+    for (int attempt = 0; attempt <= (encrypted ? 2 : 0) && ids.empty(); ++attempt)
     {
         MemoryReader probe(&source);
         if (attempt > 0)
