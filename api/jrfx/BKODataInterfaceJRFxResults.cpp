@@ -185,6 +185,44 @@ void FillPartEntries(T* out, int n, const T* values, int m, int mapping, const B
     }
 }
 
+// How many parts of the geometry take their values of the mapping from the block.
+int CountPartsOfBlock(const BKDataFEMGeometry& geometry, int mapping, int blockID)
+{
+    int count = 0;
+    for (int b = 0; b < geometry.GetNumParts(); ++b)
+    {
+        const BKDataFEMPart* part = geometry.GetPart(b);
+        if (part && ItemsOfPart(*part, mapping).m_iBlockID == blockID)
+            ++count;
+    }
+    return count;
+}
+
+// Whether FillPartEntries would give entry i value i for every entry: element values and
+// the other mappings without an ID look-up, and node values of a part that holds its node
+// block's nodes in block order.
+bool MapsInOrder(const BKDataFEMPart& part, int mapping, bool blockHasIDs)
+{
+    if (mapping == JRFX_MAPPING_ELEMENT)
+    {
+        const BKDataFEMElements* elements = part.GetElements();
+        return !(blockHasIDs && elements && elements->m_paiElementIDs);
+    }
+    if (mapping != JRFX_MAPPING_NODE)
+        return true;
+    const BKNodes* nodes = part.GetNodes();
+    if (!nodes || (blockHasIDs && nodes->GetNodeIDs()))
+        return false;
+    const BKIntArray* positions = nodes->GetSourceIndices();
+    if (!positions)
+        return false;
+    const int* position = positions->GetData();
+    for (int i = 0, count = positions->GetCount(); i < count; ++i)
+        if (position[i] != i)
+            return false;
+    return true;
+}
+
 // The vector lengths of a values block, for a scalar asked of vectors; undefined vectors
 // give the undefined value.
 bool VectorLengths(const BKVectorArray& vectors, BKFloatArray& lengths)
@@ -441,6 +479,16 @@ bool BKDataJRFxInterface::ApplyScalarResultBlock(BKDataFEMGeometry& geometry,
         if (!record || !record->GetValues())
             return SetAllocError(location);
         const int n = items.m_iCount;
+        // A block that is this part's whole array, value i for entry i, moves into the
+        // record instead of being copied (the block is released after the apply).
+        if (values == block.GetScalarValues() && m == n &&
+            MapsInOrder(*part, mapping, byID.has_value()) &&
+            CountPartsOfBlock(geometry, mapping, target) == 1)
+        {
+            record->GetValues()->Swap(*block.GetScalarValues());
+            record->SetMapping(mapping);
+            continue;
+        }
         if (record->GetNumValues() != n && !record->SetNumResults(n, true))
             return SetAllocError(location);
         if (n > 0)
