@@ -20,18 +20,9 @@ namespace
 {
 const int s_iNumSteps = 5;
 
-// Overwrites the characters before the text lets them go.
 void Wipe(BKString& text)
 {
-    const int length = text.GetLength();
-    if (length > 0)
-    {
-        volatile char16_t* buffer = text.GetBuffer();
-        for (int i = 0; i < length; ++i)
-            buffer[i] = 0;
-        text.ReleaseBuffer();
-    }
-    text = BKString();
+    text.Wipe();
 }
 
 void Wipe(QString& text)

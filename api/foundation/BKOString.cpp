@@ -488,6 +488,19 @@ int BKString::Find(const BKString& sub, int start, bool forward, bool caseSensit
     return -1;
 }
 
+void BKString::Wipe()
+{
+    const int length = GetLength();
+    if (length > 0)
+    {
+        volatile char16_t* buffer = GetBuffer();
+        for (int i = 0; i < length; ++i)
+            buffer[i] = 0;
+        ReleaseBuffer();
+    }
+    *this = BKString();
+}
+
 int BKString::Find(char16_t c, int start, bool forward, bool caseSensitive) const
 {
     int length = CountLength();

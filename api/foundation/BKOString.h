@@ -41,6 +41,9 @@ public:
     void SetAt(int index, char16_t c);
     void Truncate(int index);
     bool IsEmpty() const;
+    // Overwrites the characters, then empties the text: a secret must not linger in freed
+    // memory.
+    void Wipe();
     bool IsBlank() const;
     // UTF-8 copy, valid until the next call or the destruction; null for a null text.
     const char* GetAscii();

@@ -12,21 +12,6 @@ namespace
 {
 const char* const s_szOpen = "BKDataJRFxInterface::Open";
 
-// Overwrites the characters before the text is dropped: a password must not linger in freed
-// memory.
-void WipeText(BKString& text)
-{
-    const int length = text.GetLength();
-    if (length > 0)
-    {
-        volatile char16_t* buffer = text.GetBuffer();
-        for (int i = 0; i < length; ++i)
-            buffer[i] = 0;
-        text.ReleaseBuffer();
-    }
-    text = BKString();
-}
-
 // The "file|database ID" form, split at the last bar so that a file name may hold one.
 void SplitName(const BKString& name, BKString& fileName, bool& hasID, int& databaseID)
 {
@@ -61,7 +46,7 @@ BKDataJRFxInterface::~BKDataJRFxInterface()
         m_pAccess->Close();
     delete m_pAccess;
     delete m_pDatabase;
-    WipeText(m_sPassword);
+    m_sPassword.Wipe();
 }
 
 BKDataFileTypeInfo BKDataJRFxInterface::GetFileTypeInfo()
@@ -204,7 +189,7 @@ bool BKDataJRFxInterface::CloseFile()
 
 void BKDataJRFxInterface::SetPassword(const BKString& password)
 {
-    WipeText(m_sPassword);
+    m_sPassword.Wipe();
     m_sPassword = password;
 }
 
