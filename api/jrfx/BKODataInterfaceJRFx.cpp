@@ -141,17 +141,17 @@ bool BKDataJRFxInterface::Open(const BKStringArray& files, BKProgress* progress)
     if (!CanOpen(names))
         return SetError(BK_JRFX_INTERFACE_LOCATION(s_szOpen), 1109, u"'%s' is not a .jrfx file",
                         fileName.GetText());
-    return OpenDatabase(files[0], progress, [this](const BKString& file) {
-        return m_pAccess->Open(file, BKZipArchive::kReadOnly);
-    });
+    return OpenDatabase(files[0], progress,
+                        [this](const BKString& file)
+                        { return m_pAccess->Open(file, BKZipArchive::kReadOnly); });
 }
 
 bool BKDataJRFxInterface::OpenMemory(BKZipMemorySource* source, const BKString& name,
                                      BKProgress* progress)
 {
-    return OpenDatabase(name, progress, [this, source](const BKString&) {
-        return m_pAccess->Open(source, BKZipArchive::kReadOnly);
-    });
+    return OpenDatabase(name, progress,
+                        [this, source](const BKString&)
+                        { return m_pAccess->Open(source, BKZipArchive::kReadOnly); });
 }
 
 bool BKDataJRFxInterface::Close()
@@ -183,8 +183,8 @@ bool BKDataJRFxInterface::CloseFile()
         return true;
     if (m_pAccess->Close())
         return true;
-    return PropagateError(BK_JRFX_INTERFACE_LOCATION("BKDataJRFxInterface::CloseFile()"),
-                          m_pAccess, BKString());
+    return PropagateError(BK_JRFX_INTERFACE_LOCATION("BKDataJRFxInterface::CloseFile()"), m_pAccess,
+                          BKString());
 }
 
 void BKDataJRFxInterface::SetPassword(const BKString& password)
@@ -256,10 +256,10 @@ bool BKDataJRFxInterface::GetExportDate(JRFxAccess::ExportDate& date)
 
 bool BKDataJRFxInterface::GetCaseSnapshot(int caseID, BKRGBImage& image)
 {
-    return ForwardGetter(
-        *this, m_pAccess, "BKDataJRFxInterface::GetCaseSnapshot()",
-        BKString::Formatted(u"(C ID %d)", caseID),
-        [&](JRFxAccess& access) { return access.GetCaseSnapshot(caseID, &image); });
+    return ForwardGetter(*this, m_pAccess, "BKDataJRFxInterface::GetCaseSnapshot()",
+                         BKString::Formatted(u"(C ID %d)", caseID),
+                         [&](JRFxAccess& access)
+                         { return access.GetCaseSnapshot(caseID, &image); });
 }
 
 int BKDataJRFxInterface::GetVendorID()
@@ -268,8 +268,8 @@ int BKDataJRFxInterface::GetVendorID()
         return -1;
     const int id = m_pAccess->GetVendorID();
     if (id == -1 && m_pAccess->HasError())
-        PropagateError(BK_JRFX_INTERFACE_LOCATION("BKDataJRFxInterface::GetVendorID()"),
-                       m_pAccess, BKString());
+        PropagateError(BK_JRFX_INTERFACE_LOCATION("BKDataJRFxInterface::GetVendorID()"), m_pAccess,
+                       BKString());
     return id;
 }
 

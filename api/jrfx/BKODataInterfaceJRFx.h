@@ -23,6 +23,15 @@ class JRFxIndexedFaceSetBlock;
 class JRFxNodeBlock;
 class JRFxPrecomputedItemBlock;
 
+// The slots of a part's source block IDs (BKDataFEMPartSourceIDs) that this reader fills:
+// the element block, the face-set block and the node block the part was built from.
+enum JRFxPartSource
+{
+    kJRFxElementSource = 0,
+    kJRFxFaceSetSource = 1,
+    kJRFxNodeSource = 2
+};
+
 // Errors of this reader name one source file whatever concern file records them.
 BKString JRFxInterfaceLocation(const char* function, int line);
 #define BK_JRFX_INTERFACE_LOCATION(function) JRFxInterfaceLocation(function, __LINE__)

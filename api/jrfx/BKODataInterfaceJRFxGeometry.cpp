@@ -72,6 +72,28 @@ private:
     bool m_bLookup = false;
     bool m_bOffset = false;
 };
+
+// The node block that a face-set or element block (`kind` names it in the messages) builds
+// its part on; null with the error recorded when it names none or one that does not exist.
+JRFxNodeBlock* FindReferencedNodeBlock(BKErrorBase& errors, JRFxDatabase& database,
+                                       const BKString& location, const char16_t* kind, int blockID,
+                                       int nodeBlockID)
+{
+    const int databaseID = database.GetID();
+    if (nodeBlockID < 0)
+        return errors.SetError(location, kJRFError,
+                               u"%s (block ID %d) is not associated with any node block. (DB "
+                               u"ID %d)",
+                               kind, blockID, databaseID),
+               nullptr;
+    auto* nodeBlock = dynamic_cast<JRFxNodeBlock*>(database.FindBlock(JRFX_BT_NODES, nodeBlockID));
+    if (!nodeBlock)
+        errors.SetError(location, kJRFError,
+                        u"%s (block ID %d) references node block (block ID %d) which does not "
+                        u"exist. (DB ID %d)",
+                        kind, blockID, nodeBlockID, databaseID);
+    return nodeBlock;
+}
 } // namespace
 
 bool BKDataJRFxInterface::IsUsedByLaterPart(int blockType, int blockID)
@@ -141,9 +163,8 @@ int BKDataJRFxInterface::GetIDRunStart(JRFxNodeBlock& nodeBlock)
 }
 
 bool BKDataJRFxInterface::CompactNodes(BKDataFEMPart& part, BKIntArray& connectivity,
-                                       JRFxNodeBlock& nodeBlock, bool mappedToIDs,
-                                       int ownerBlockID, const char16_t* missingID,
-                                       const char16_t* missingIndex)
+                                       JRFxNodeBlock& nodeBlock, bool mappedToIDs, int ownerBlockID,
+                                       const char16_t* missingID, const char16_t* missingIndex)
 {
     const BKString location = BK_JRFX_INTERFACE_LOCATION(s_szCreatePart);
     const int numNodes = nodeBlock.GetNodes().GetCount();
@@ -216,12 +237,12 @@ bool BKDataJRFxInterface::CompactNodes(BKDataFEMPart& part, BKIntArray& connecti
     }
     else
     {
-        if (count > 0 && (!coordinates->Alloc(count, -1, true) ||
-                          (ids && !ids->Alloc(count, -1, true))))
+        if (count > 0 &&
+            (!coordinates->Alloc(count, -1, true) || (ids && !ids->Alloc(count, -1, true))))
             return SetAllocError(location);
         const BKVector* source = nodeBlock.GetNodes().GetData();
-        const int* sourceIDs = ids && blockIDs->GetCount() >= numNodes ? blockIDs->GetData()
-                                                                       : nullptr;
+        const int* sourceIDs =
+            ids && blockIDs->GetCount() >= numNodes ? blockIDs->GetData() : nullptr;
         if (ids && !sourceIDs && count > 0)
             ids->SetAll(-1);
         if (allUsed && count > 0)
@@ -269,22 +290,12 @@ BKDataFEMPart* BKDataJRFxInterface::CreateFEMPart(JRFxIndexedFaceSetBlock* block
         return SetAllocError(location), nullptr;
     const int faceSetID = block->GetID();
     const int nodeBlockID = block->GetNodeBlockID();
-    part->GetSourceIDs().m_aiIDs[1] = faceSetID;
-    part->GetSourceIDs().m_aiIDs[2] = nodeBlockID;
-    if (nodeBlockID < 0)
-        return SetError(location, kJRFError,
-                        u"IFS block (block ID %d) is not associated with any node block. (DB ID "
-                        u"%d)",
-                        faceSetID, databaseID),
-               nullptr;
-    auto* nodeBlock =
-        dynamic_cast<JRFxNodeBlock*>(m_pDatabase->FindBlock(JRFX_BT_NODES, nodeBlockID));
+    part->GetSourceIDs().m_aiIDs[kJRFxFaceSetSource] = faceSetID;
+    part->GetSourceIDs().m_aiIDs[kJRFxNodeSource] = nodeBlockID;
+    JRFxNodeBlock* nodeBlock = FindReferencedNodeBlock(*this, *m_pDatabase, location, u"IFS block",
+                                                       faceSetID, nodeBlockID);
     if (!nodeBlock)
-        return SetError(location, kJRFError,
-                        u"IFS block (block ID %d) references node block (block ID %d) which does "
-                        u"not exist. (DB ID %d)",
-                        faceSetID, nodeBlockID, databaseID),
-               nullptr;
+        return nullptr;
     part->SetID(partID);
     Building<BKPartIFS> ifs(block->GetIFS());
     if (!ifs)
@@ -319,22 +330,12 @@ BKDataFEMPart* BKDataJRFxInterface::CreateFEMPart(JRFxElementBlock* block, int p
         return PropagateError(location, block, u"(DB ID %d)", databaseID), nullptr;
     const int elementBlockID = block->GetID();
     const int nodeBlockID = block->GetNodeBlockID();
-    part->GetSourceIDs().m_aiIDs[0] = elementBlockID;
-    part->GetSourceIDs().m_aiIDs[2] = nodeBlockID;
-    if (nodeBlockID < 0)
-        return SetError(location, kJRFError,
-                        u"Element block (block ID %d) is not associated with any node block. (DB "
-                        u"ID %d)",
-                        elementBlockID, databaseID),
-               nullptr;
-    auto* nodeBlock =
-        dynamic_cast<JRFxNodeBlock*>(m_pDatabase->FindBlock(JRFX_BT_NODES, nodeBlockID));
+    part->GetSourceIDs().m_aiIDs[kJRFxElementSource] = elementBlockID;
+    part->GetSourceIDs().m_aiIDs[kJRFxNodeSource] = nodeBlockID;
+    JRFxNodeBlock* nodeBlock = FindReferencedNodeBlock(
+        *this, *m_pDatabase, location, u"Element block", elementBlockID, nodeBlockID);
     if (!nodeBlock)
-        return SetError(location, kJRFError,
-                        u"Element block (block ID %d) references node block (block ID %d) which "
-                        u"does not exist. (DB ID %d)",
-                        elementBlockID, nodeBlockID, databaseID),
-               nullptr;
+        return nullptr;
     part->SetID(partID);
     // Unless a later part reads the same block, the element set takes its connectivity over
     // and its data go as soon as the part has what it needs of them.
@@ -427,8 +428,7 @@ bool BKDataJRFxInterface::CreateFEMElementExpansions(BKDataFEMElements& elements
         const JRFxCrossSection* section = sections->GetCrossSection(k);
         // A shape this build does not know keeps its position with an empty entry.
         BKBeamCrossSection* shape =
-            section ? BKCreateBeamCrossSection(section->m_iSectionType,
-                                               section->m_aParameterValues)
+            section ? BKCreateBeamCrossSection(section->m_iSectionType, section->m_aParameterValues)
                     : nullptr;
         const bool known = section && section->m_iSectionType >= JRFX_CS_IORH &&
                            section->m_iSectionType <= JRFX_CS_CONE;
@@ -475,8 +475,7 @@ bool BKDataJRFxInterface::CreateFEMElementExpansions(BKDataFEMElements& elements
                 manager->SetExpansionIndex(first + e, index);
                 manager->SetDirection(first + e, directions[e]);
                 for (int k = 0; k < perElement; ++k)
-                    manager->SetEccentricity(first + e, k,
-                                             offsets[int64_t(e) * perElement + k]);
+                    manager->SetEccentricity(first + e, k, offsets[int64_t(e) * perElement + k]);
             }
         }
         first += count;
@@ -494,8 +493,7 @@ bool BKDataJRFxInterface::GetGeometry(const BKFEMGeometrySpec& spec, BKDataFEMGe
     const int databaseID = m_pDatabase->GetID();
     auto* block = dynamic_cast<JRFxGeometryBlock*>(m_pDatabase->GetGeometryBlock());
     if (!block)
-        return SetError(location, kMissingData, u"No geometry block found (DB ID %d)",
-                        databaseID);
+        return SetError(location, kMissingData, u"No geometry block found (DB ID %d)", databaseID);
     if (!block->ReadBlock())
         return PropagateError(location, block, u"(DB ID %d)", databaseID);
     const JRFxGeometryState* state = block->FindGeometryState(spec.m_iStateID);
@@ -545,8 +543,8 @@ bool BKDataJRFxInterface::GetGeometry(const BKFEMGeometrySpec& spec, BKDataFEMGe
         }
         else if (record->GetBlockType() == JRFX_BT_ELEMENTS)
         {
-            auto* elements = dynamic_cast<JRFxElementBlock*>(
-                m_pDatabase->FindBlock(JRFX_BT_ELEMENTS, blockID));
+            auto* elements =
+                dynamic_cast<JRFxElementBlock*>(m_pDatabase->FindBlock(JRFX_BT_ELEMENTS, blockID));
             if (!elements)
                 return SetError(location, kBlockNotFound,
                                 u"The geometry part (Idx %d, ID %d) refers to an element block "

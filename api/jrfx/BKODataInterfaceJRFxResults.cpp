@@ -32,9 +32,6 @@ constexpr int kMissingData = 1257;
 constexpr int kFileNotOpen = 1808;
 
 // The slots of BKDataFEMPartSourceIDs the geometry fills.
-constexpr int kElementSource = 0;
-constexpr int kFaceSetSource = 1;
-constexpr int kNodeSource = 2;
 
 // What a mapping lays values onto in a part: the source block the values block must map to
 // and the number of items. Mappings without items name block 0 and have none.
@@ -52,29 +49,29 @@ PartItems ItemsOfPart(const BKDataFEMPart& part, int mapping)
     switch (mapping)
     {
     case JRFX_MAPPING_NODE:
-        items.m_iBlockID = ids.m_aiIDs[kNodeSource];
+        items.m_iBlockID = ids.m_aiIDs[kJRFxNodeSource];
         items.m_iCount = part.GetNumNodes();
         break;
     case JRFX_MAPPING_ELEMENT:
-        items.m_iBlockID = ids.m_aiIDs[kElementSource];
+        items.m_iBlockID = ids.m_aiIDs[kJRFxElementSource];
         items.m_iCount = part.GetNumElements();
         break;
     case JRFX_MAPPING_ELEMENTNODE:
-        items.m_iBlockID = ids.m_aiIDs[kElementSource];
+        items.m_iBlockID = ids.m_aiIDs[kJRFxElementSource];
         items.m_iCount = elements ? elements->GetNumElementNodes(-1) : 0;
         break;
     case JRFX_MAPPING_SURFACE:
-        items.m_iBlockID = ids.m_aiIDs[kElementSource];
+        items.m_iBlockID = ids.m_aiIDs[kJRFxElementSource];
         items.m_iCount = elements ? elements->GetNumFaces(-1) : 0;
         break;
     case JRFX_MAPPING_SURFACENODE:
-        items.m_iBlockID = ids.m_aiIDs[kElementSource];
+        items.m_iBlockID = ids.m_aiIDs[kJRFxElementSource];
         items.m_iCount = elements ? elements->GetNumSurfaceIndices(-1) : 0;
         break;
     case JRFX_MAPPING_POLYGON:
     {
         const BKPartIFS* ifs = part.GetIFS();
-        items.m_iBlockID = ids.m_aiIDs[kFaceSetSource];
+        items.m_iBlockID = ids.m_aiIDs[kJRFxFaceSetSource];
         items.m_iCount = ifs && ifs->GetIFS() ? ifs->GetNumPolygons() : 0;
         break;
     }
@@ -557,7 +554,7 @@ bool BKDataJRFxInterface::ApplyDisplacementResultBlock(BKDataFEMGeometry& geomet
     for (int b = 0; b < geometry.GetNumParts(); ++b)
     {
         const BKDataFEMPart* part = geometry.GetPart(b);
-        if (!part || part->GetSourceIDs().m_aiIDs[kNodeSource] != target)
+        if (!part || part->GetSourceIDs().m_aiIDs[kJRFxNodeSource] != target)
             continue;
         BKDataPartDisplacements* record = PartRecord<BKDataPartDisplacements>(
             result, b, &BKDataDisplacements::GetPartDisplacements,
@@ -641,7 +638,7 @@ bool BKDataJRFxInterface::ApplyElementResultBlock(BKDataFEMGeometry& geometry,
     for (int b = 0; b < geometry.GetNumParts(); ++b)
     {
         const BKDataFEMPart* part = geometry.GetPart(b);
-        if (!part || part->GetSourceIDs().m_aiIDs[kElementSource] != target)
+        if (!part || part->GetSourceIDs().m_aiIDs[kJRFxElementSource] != target)
             continue;
         BKDataPartElementResult* record = result.GetPartResult(b);
         if (!record)

@@ -21,7 +21,7 @@ int FindPartOfElementBlock(const BKDataFEMGeometry& geometry, int blockID)
     for (int p = 0; p < geometry.GetNumParts(); ++p)
     {
         const BKDataFEMPart* part = geometry.GetPart(p);
-        if (part && part->GetSourceIDs().m_aiIDs[0] == blockID)
+        if (part && part->GetSourceIDs().m_aiIDs[kJRFxElementSource] == blockID)
             return part->GetID();
     }
     return -1;

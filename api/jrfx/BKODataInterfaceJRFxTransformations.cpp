@@ -77,9 +77,8 @@ bool BKDataJRFxInterface::GetTransformations(const BKFEMResultSpec& spec,
             return PropagateError(location, values, u"(DB ID %d)", databaseID);
         const int targetID = values->GetMapToBlockID();
         const int targetType = values->GetMapToBlockType();
-        // The first source ID is the element block of a part, the second its face-set block.
-        const int slot = targetType == JRFX_BT_ELEMENTS           ? 0
-                         : targetType == JRFX_BT_INDEXED_FACE_SET ? 1
+        const int slot = targetType == JRFX_BT_ELEMENTS           ? kJRFxElementSource
+                         : targetType == JRFX_BT_INDEXED_FACE_SET ? kJRFxFaceSetSource
                                                                   : -1;
         for (int p = 0; slot >= 0 && p < numParts; ++p)
         {
