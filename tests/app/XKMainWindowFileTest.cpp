@@ -473,7 +473,8 @@ TEST_F(XKMainWindowFile, PreferencesAreStoredAndAppliedOnAcceptOnly)
                                      [&](XKPreferencesDialog* dialog)
                                      {
                                          edit(dialog);
-                                         profile = dialog->m_pCmbNavigationProfile->currentData().toInt();
+                                         profile =
+                                             dialog->m_pCmbNavigationProfile->currentData().toInt();
                                          dialog->accept();
                                      });
     for (int i = 0; i < XKMainWindow::s_iNumToolBars; ++i)
