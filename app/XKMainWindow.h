@@ -115,6 +115,11 @@ public:
     bool isReportAvailable() const { return m_bReportAvailable; }
     const BKStringArray& reportFolders() const { return m_astrTempFolders.folders(); }
 
+    // ---- prefs
+    // The command line's association: registers the program for .jrf and .jrfx files
+    // through a hidden preferences dialog, asking nothing; failures go to standard error.
+    static void associateFileTypesQuietly();
+
 public slots:
     void slotShowTip(const QString& text);
     void slotFileMenu_R();

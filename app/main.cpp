@@ -138,9 +138,9 @@ int main(int argc, char** argv)
                 if (!interactive)
                     XKApplication::setConsoleMessages(true);
                 window->init();
+                // -associateJRFandquit then ends with exit code 1, -associateJRF starts.
                 if (associate || associateAndQuit)
-                    PrintError(BKString(u"Registering the file types is not available in this "
-                                        u"build."));
+                    XKMainWindow::associateFileTypesQuietly();
                 if (snapshot)
                 {
                     if (!snapshotUsable)

@@ -70,6 +70,9 @@ public:
     void SetAnimationDirection(int direction) { m_iDirection = direction == 1 ? 1 : 0; }
     int GetAnimationDirection() const { return m_iDirection; }
     void SetFrameChangeDelay(int ms, bool alsoFirstAndLast);
+    int GetFrameChangeDelay() const { return m_iFrameChangeDelay; }
+    int GetFirstFrameDelay() const { return m_iFirstFrameDelay; }
+    int GetLastFrameDelay() const { return m_iLastFrameDelay; }
 
     int GetNumAnimationFrames() const { return m_aFrames.GetCount(); }
     const BKAnimationFrame& GetAnimationFrame(int i) const { return m_aFrames[i]; }

@@ -450,9 +450,10 @@ TEST_F(XKMainWindowFile, PreferencesAreStoredAndAppliedOnAcceptOnly)
     const auto edit = [](XKPreferencesDialog* dialog)
     {
         dialog->m_pCmbToolbarIconSize->setCurrentIndex(dialog->m_pCmbToolbarIconSize->findData(24));
-        dialog->m_pSpBMaxAnimFPS->setValue(25);
-        dialog->m_pChBKeepData->setChecked(!XKPreferences::keepData);
-        QComboBox* profiles = dialog->m_pCmbNavProfile;
+        dialog->m_pChbMaxAnimationFPS->setChecked(true);
+        dialog->m_pSpbMaxAnimationFPS->setValue(25);
+        dialog->m_pChbKeepDataInMemory->setChecked(!XKPreferences::keepData);
+        QComboBox* profiles = dialog->m_pCmbNavigationProfile;
         ASSERT_GT(profiles->count(), 1);
         profiles->setCurrentIndex(1);
     };
@@ -472,7 +473,8 @@ TEST_F(XKMainWindowFile, PreferencesAreStoredAndAppliedOnAcceptOnly)
                                      [&](XKPreferencesDialog* dialog)
                                      {
                                          edit(dialog);
-                                         profile = dialog->m_pCmbNavProfile->currentData().toInt();
+                                         profile =
+                                             dialog->m_pCmbNavigationProfile->currentData().toInt();
                                          dialog->accept();
                                      });
     for (int i = 0; i < XKMainWindow::s_iNumToolBars; ++i)

@@ -31,7 +31,7 @@ TEST(KavPrim, RunsThatEndWithoutTheEventLoop)
         {{"-help"}, "-- Command line options:", ""},
         {{"model.jrf", "-HELP"}, "-snapshot <file.jpg> : Save JPG snapshot", ""},
         {{"model.jrf", "-snapshot", "w0", "out.jpg"}, "", "Snapshot image width 0 is outside"},
-        {{"model.jrf", "-associateJRFandquit"}, "", "Registering the file types is not available"},
+        {{"model.jrf", "-associateJRFandquit"}, "", ""},
         // The file to open must come first; the snapshot says so.
         {{"-software", "model.jrf", "-snapshot", "out.jpg"},
          "",

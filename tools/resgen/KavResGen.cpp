@@ -527,6 +527,56 @@ bool CursorStrip()
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(xpm.toLatin1()) > 0;
 }
 
+// A file-type icon: a page with a folded corner over a small mesh, the format's name on a
+// coloured band (from 32 pixels up; the colour alone tells the formats apart at 16).
+void FileTypeIcon(const QString& stem, const QString& label, const QColor& color, int size)
+{
+    QImage image = NewImage(size, size);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double s = size, fold = s * 0.28, left = s * 0.14, right = s * 0.86, top = s * 0.04,
+                 bottom = s * 0.96;
+    QPainterPath page;
+    page.moveTo(left, top);
+    page.lineTo(right - fold, top);
+    page.lineTo(right, top + fold);
+    page.lineTo(right, bottom);
+    page.lineTo(left, bottom);
+    page.closeSubpath();
+    p.setPen(QPen(QColor(90, 90, 90), std::max(1.0, s / 32)));
+    p.setBrush(QColor(250, 250, 250));
+    p.drawPath(page);
+    QPolygonF corner;
+    corner << QPointF(right - fold, top) << QPointF(right - fold, top + fold)
+           << QPointF(right, top + fold);
+    p.setBrush(QColor(210, 210, 210));
+    p.drawPolygon(corner);
+    // Three triangles of a mesh.
+    p.setPen(QPen(color.darker(130), std::max(1.0, s / 40)));
+    p.setBrush(color.lighter(170));
+    const double mx = left + s * 0.1, my = top + fold + s * 0.04, m = s * 0.26;
+    const QPointF a(mx, my + m), b(mx + m, my + m), c(mx + m * 0.5, my), d(mx + m * 1.5, my),
+        e(mx + m * 2, my + m);
+    p.drawPolygon(QPolygonF() << a << b << c);
+    p.drawPolygon(QPolygonF() << c << b << d);
+    p.drawPolygon(QPolygonF() << b << e << d);
+    const QRectF band(left, bottom - s * 0.3, right - left, s * 0.3);
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    p.drawRect(band);
+    if (size >= 32)
+    {
+        QFont font("DejaVu Sans");
+        font.setBold(true);
+        font.setPixelSize(std::max(8, int(s * (label.size() > 3 ? 0.19 : 0.22))));
+        p.setFont(font);
+        p.setPen(Qt::white);
+        p.drawText(band, Qt::AlignCenter, label);
+    }
+    p.end();
+    Save(image, QString("filetypes/%1_%2x%2.png").arg(stem).arg(size));
+}
+
 void Qrc(const QStringList& hand)
 {
     QStringList all = g_files + hand;
@@ -688,6 +738,13 @@ int main(int argc, char** argv)
 
     if (!CursorStrip())
         return 1;
+
+    // The icons of JRF and JRFx files, as the file-type association installs them.
+    for (int size : {16, 32, 48, 64, 128})
+    {
+        FileTypeIcon("jrf", "JRF", maker, size);
+        FileTypeIcon("jrfx", "JRFx", tormel, size);
+    }
     Qrc({"Kavrio Vessa Help.html", "Talvo_Talvino_Help.html", "Tormel Help_en.html",
          "Tormel Help_ja.html"});
     return 0;
