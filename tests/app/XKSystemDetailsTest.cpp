@@ -4,6 +4,7 @@
 #include "BKORenderContextWin.h"
 #include "BKOString.h"
 #include "KavEGL.h"
+#include "ProgramRun.h"
 #include "TestSupport.h"
 #include "XKAPIViewWidget.h"
 #include "XKMainWindow.h"
@@ -25,6 +26,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -499,6 +501,35 @@ TEST_F(XKSystemDetailsShown, CtrlPPrintsOnlyWhenAccepted)
         }};
     cancelled.run([&] { press('P'); });
     EXPECT_FALSE(std::filesystem::exists(cancelledPdf));
+
+    // Accepted, the report goes to the printer: here the PDF file printer.
+    const std::string pdf = sandbox("printed.pdf");
+    ModalAnswers accepted;
+    accepted.steps = {
+        [&](QWidget* w)
+        {
+            auto* print = qobject_cast<QPrintDialog*>(w);
+            auto* file = print ? print->findChild<QLineEdit*>(QStringLiteral("filename")) : nullptr;
+            if (!file)
+                return false;
+            file->setText(QString::fromStdString(pdf));
+            static_cast<QDialog*>(print)->accept();
+            return true;
+        }};
+    accepted.run([&] { press('P'); });
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    kavtest::ProgramRun gs;
+    gs.program = "/usr/bin/gs";
+    gs.arguments = {"-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=txtwrite", "-sOutputFile=-",
+                    pdf};
+    const kavtest::ProgramResult result = gs.Run();
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    // The text device puts tabs between words.
+    std::string text = result.out;
+    std::replace(text.begin(), text.end(), '\t', ' ');
+    for (const char* line : {"System Details:", "Renderer: llvmpipe (LLVM 15.0.6, 256 bits)",
+                             "(GLU) GLU_EXT_object_space_tess"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
 }
 
 // The values of a running system and of the view's render context.
