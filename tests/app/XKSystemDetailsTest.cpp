@@ -405,7 +405,12 @@ TEST_F(XKSystemDetailsShown, CtrlCCopiesTheReport)
 
 TEST_F(XKSystemDetailsShown, CtrlSSavesTheReport)
 {
+    // Text beyond 8 bits is written as UTF-8.
+    dialog->addVersionRow(u"Pr\u00fcfmodul", u"1.0 \u2122 \u8a66");
     const std::string expected = dialog->reportText().toStdString();
+    ASSERT_NE(expected.find("Pr\xc3\xbc"
+                            "fmodul: 1.0 \xe2\x84\xa2 \xe8\xa9\xa6\n"),
+              std::string::npos);
     const struct
     {
         const char* typed;
