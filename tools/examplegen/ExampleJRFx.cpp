@@ -14,6 +14,7 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -38,8 +39,8 @@ std::string Utf8(const BKString& text)
 }
 
 // The main document: file information with an empty signature (filled when the archive is
-// closed), the database, the two cases and the side-by-side layout.
-bool WriteMainDocument(JRFxAccess& access)
+// closed), the database, the cases and the side-by-side layout of the first two.
+bool WriteMainDocument(JRFxAccess& access, int numCases)
 {
     JRFxXmlDocument document(true);
     TiXmlElement* jrf = BKXmlElement::AddChildElement(&document, "JRF");
@@ -61,7 +62,7 @@ bool WriteMainDocument(JRFxAccess& access)
     BKXmlElement::SetAttributeString(database, "Folder", kDatabaseFolder);
 
     TiXmlElement* cases = BKXmlElement::AddChildElement(jrf, "Cases");
-    for (int id = 1; id <= 2; ++id)
+    for (int id = 1; id <= numCases; ++id)
     {
         TiXmlElement* element = BKXmlElement::AddChildElement(cases, "Case", id);
         BKXmlElement::SetAttributeString(element, "Name", Str("Case " + std::to_string(id)));
@@ -77,7 +78,7 @@ bool WriteMainDocument(JRFxAccess& access)
     {
         TiXmlElement* assigned =
             BKXmlElement::AddChildElement(layout, ("AssignedCase" + std::to_string(n)).c_str());
-        BKXmlElement::SetAttributeInt(assigned, "CaseID", n < 2 ? n + 1 : -1);
+        BKXmlElement::SetAttributeInt(assigned, "CaseID", n < std::min(numCases, 2) ? n + 1 : -1);
         if (!BKXmlElement::AddChildElement(layout,
                                            ("SuperimposedCases" + std::to_string(n)).c_str()))
             return false;
@@ -113,9 +114,9 @@ bool WriteCaseProperties(JRFxAccess& access, const std::string& folder)
 }
 
 // "Case.xml" of each case with its description entry and its properties document.
-bool WriteCases(JRFxAccess& access)
+bool WriteCases(JRFxAccess& access, int numCases)
 {
-    for (int id = 1; id <= 2; ++id)
+    for (int id = 1; id <= numCases; ++id)
     {
         const std::string folder = "Case" + std::to_string(id);
         JRFxXmlDocument document(true);
@@ -127,8 +128,8 @@ bool WriteCases(JRFxAccess& access)
             return false;
         if (!WriteCaseProperties(access, folder))
             return false;
-        const std::string text = id == 1 ? "Temperature on the hexahedron block.\n"
-                                         : "Velocity on the hexahedron block.\n";
+        const std::string text = id % 2 == 1 ? "Temperature on the hexahedron block.\n"
+                                             : "Velocity on the hexahedron block.\n";
         if (!access.OpenNewFile(Str(folder + "\\Description.txt")) ||
             !access.WriteNewFile(Str(text)) || !access.CloseNewFile())
             return false;
@@ -252,7 +253,8 @@ bool WriteBlocks(JRFxDatabase& database, std::string& error)
                   vectors(HexDisplacement));
 }
 
-bool WriteJRFx(const std::string& path, const std::string& password, std::string& error)
+bool WriteJRFx(const std::string& path, const std::string& password, int numCases,
+               std::string& error)
 {
     std::remove(path.c_str());
     JRFxAccess access;
@@ -271,7 +273,7 @@ bool WriteJRFx(const std::string& path, const std::string& password, std::string
     if (!password.empty() && !access.SetPassword(Str(password)))
         return failed("cannot set the password of");
     access.SetSignOnClose(true);
-    if (!WriteMainDocument(access) || !WriteCases(access))
+    if (!WriteMainDocument(access, numCases) || !WriteCases(access, numCases))
         return failed("cannot write the main or case documents of");
 
     JRFxDatabase database(&access);
@@ -306,8 +308,18 @@ const std::vector<JRFxExampleFile>& JRFxExampleFiles()
 bool WriteJRFxExamples(const std::string& folder, std::string& error)
 {
     for (const JRFxExampleFile& file : JRFxExampleFiles())
-        if (!WriteJRFx(folder + "/" + file.name, file.password, error))
+        if (!WriteJRFx(folder + "/" + file.name, file.password, 2, error))
             return false;
     return true;
+}
+
+bool WriteJRFxCases(const std::string& path, int numCases, std::string& error)
+{
+    if (numCases < 1)
+    {
+        error = "a JRFx example needs at least one case";
+        return false;
+    }
+    return WriteJRFx(path, std::string(), numCases, error);
 }
 } // namespace kavexamples
