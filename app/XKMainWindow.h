@@ -339,6 +339,18 @@ private:
     bool m_bSavedSoftwareOpenGL = false;
 
     // ---- viewcmd
+    // Every view widget of the viewports takes the action.
+    void setViewWidgetsMouseAction(const XKUIMouseAction& action);
+    // The layout type of a viewport action; 0 for another action.
+    int viewportLayoutOfAction(const QAction* action) const;
+    // The window before full screen, given back when it ends.
+    bool m_bWasMaximized = false;
+    int m_iNormalX = 0;
+    int m_iNormalY = 0;
+    int m_iNormalWidth = 0;
+    int m_iNormalHeight = 0;
+    // Escape while full screen; made on first use.
+    class QShortcut* m_pEscapeShortcut = nullptr;
 
     // ---- prefs
 

@@ -122,8 +122,11 @@ std::string CasesFile(int numCases)
 {
     const std::string path =
         SandboxDir() + "/cases" + std::to_string(numCases) + ".jrfx";
+    std::vector<std::string> names;
+    for (int id = 1; id <= numCases; ++id)
+        names.push_back("Case " + std::to_string(id));
     std::string error;
-    EXPECT_TRUE(kavexamples::WriteJRFxCases(path, numCases, error)) << error;
+    EXPECT_TRUE(kavexamples::WriteJRFxWithCases(path, names, error)) << error;
     return path;
 }
 
@@ -436,7 +439,9 @@ TEST_F(MenusTest, ToolbarsHoldTheirCommandsInOrder)
                   ->widgetForAction(window->toolBar(XKMainWindow::s_iCaseToolBar)->actions()[2]),
               window->caseComboBox());
 
-    // A submenu button drops its menu from the arrow; pressing it triggers the menu action.
+    // A submenu button drops its menu from the arrow; pressing it triggers the menu action
+    // (with a view, so that the commands are enabled).
+    ASSERT_TRUE(OpenAndWait(KAV_EXAMPLES_DIR "/hexblock_binary.jrf"));
     QToolBar* viewBar = window->toolBar(XKMainWindow::s_iViewToolBar);
     for (const char* title : {"Modify", "Viewports", "Selection"})
     {
