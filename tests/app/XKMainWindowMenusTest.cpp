@@ -4,6 +4,8 @@
 // and the branding at start-up add or leave out; the toolbar contents and rows.
 #include "AppTestSupport.h"
 #include "BKOAnimationControl.h"
+#include "BKOAnnotation.h"
+#include "BKOFeatureManagers.h"
 #include "BKOFrameSet.h"
 #include "ExampleModels.h"
 #include "TestSupport.h"
@@ -21,6 +23,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -120,8 +123,7 @@ int CaseOfView(const XKView* view)
 // A JRFx file of the example block with the given number of cases, written at test time.
 std::string CasesFile(int numCases)
 {
-    const std::string path =
-        SandboxDir() + "/cases" + std::to_string(numCases) + ".jrfx";
+    const std::string path = SandboxDir() + "/cases" + std::to_string(numCases) + ".jrfx";
     std::vector<std::string> names;
     for (int id = 1; id <= numCases; ++id)
         names.push_back("Case " + std::to_string(id));
@@ -137,17 +139,20 @@ protected:
     {
         window->slotFileClose();
         window->openFile(BKString(path.c_str()));
+        // Until the viewports have the size of the page they fill.
         return QTest::qWaitFor([&] { return !app->cases().isEmpty() && window->activeView(); },
-                               5000);
+                               5000) &&
+               QTest::qWaitFor(
+                   [&] { return viewports()->size() == window->centralStack()->size(); }, 5000);
     }
     QAction* entry(const QString& path) { return MenuEntries(*window).value(path); }
     int activeCase() const { return CaseOfView(window->activeView()); }
 };
 
 // One row per entry: its state before an open, after opening the one-case example (one
-// view), after opening three cases (two viewports, the second case active), while playing,
-// after Stop, after the close. Default edition: no multi-case command, no report entries,
-// no results panel.
+// view), after opening three cases (two viewports, the second case active), after a distance
+// measurement in the active view, after deleting it, while playing, after Stop, after the
+// close. Default edition: no multi-case command, no report entries, no results panel.
 struct MenuRow
 {
     const char* path;
@@ -155,41 +160,85 @@ struct MenuRow
 };
 
 const MenuRow s_aMenuRows[] = {
-    {"File/Open File...", "eeeeee"},
-    {"File/Close", "-eeee-"},
-    {"File/Export Image...", "-eeee-"},
-    {"File/Copy to Clipboard", "-eeee-"},
-    {"File/Copy to Clipboard/All Views", "eeeeee"},
-    {"File/Copy to Clipboard/Active View", "eeeeee"},
-    {"File/Preferences...", "eeeeee"},
-    {"File/Recent Files", "-eeeee"},
-    {"File/Marlo Report", "hhhhhh"},
-    {"File/Marlo Report/Show Marlo Report...", "eeeeee"},
-    {"File/Marlo Report/Export Marlo Report...", "eeeeee"},
-    {"File/Exit", "eeeeee"},
-    {"Animation/Play Backward", "-eeee-"},
-    {"Animation/Step Backward", "-eeee-"},
+    {"File/Open File...", "eeeeeeee"},
+    {"File/Close", "-eeeeee-"},
+    {"File/Export Image...", "-eeeeee-"},
+    {"File/Copy to Clipboard", "-eeeeee-"},
+    {"File/Copy to Clipboard/All Views", "eeeeeeee"},
+    {"File/Copy to Clipboard/Active View", "eeeeeeee"},
+    {"File/Preferences...", "eeeeeeee"},
+    {"File/Recent Files", "-eeeeeee"},
+    {"File/Marlo Report", "hhhhhhhh"},
+    {"File/Marlo Report/Show Marlo Report...", "eeeeeeee"},
+    {"File/Marlo Report/Export Marlo Report...", "eeeeeeee"},
+    {"File/Exit", "eeeeeeee"},
+    {"View/Info Box", "-EEEEEEx"},
+    {"View/Text", "-EEEEEEx"},
+    {"View/Legend", "-EEEEEEx"},
+    // Present, greyed and unchecked until the views have a navigation cube.
+    {"View/Navigation Cube", "--------"},
+    {"View/Drop Shadow", "-eeeeee-"},
+    {"View/Set White Background", "-eeeeee-"},
+    {"View/Show Filled Contours", "aaaaaaaa"},
+    {"View/Modify", "-eeeeee-"},
+    {"View/Modify/Reset View", "eeeeeeee"},
+    {"View/Modify/Frame Model", "eeeeeeee"},
+    {"View/Rubber Band Zoom", "-eeeeee-"},
+    {"View/Viewports", "-eeeeee-"},
+    {"View/Viewports/One Viewport", "EEeeeeee"},
+    {"View/Viewports/Two Viewports", "eeEEEEEE"},
+    {"View/Viewports/Two Viewports #2", "eeeeeeee"},
+    {"View/Viewports/Three Viewports", "eeeeeeee"},
+    {"View/Viewports/Three Viewports #2", "eeeeeeee"},
+    {"View/Viewports/Four Viewports", "eeeeeeee"},
+    {"View/Perspective Projection", "-EEEEEEx"},
+    {"View/Move As Outline", "-eeeeee-"},
+    {"View/Synchronous Navigation", "-eeeeee-"},
+    {"View/Automatic Rotation Point", "-eeeeee-"},
+    {"View/Set Rotation Point", "-eeeeee-"},
+    {"View/Navigation Mode", "-eeeeee-"},
+    {"View/Navigation Mode/Zoom Navigation", "eEEEEEEE"},
+    {"View/Navigation Mode/Walk Navigation", "eeeeeeee"},
+    {"View/Spin Model", "-eeeeee-"},
+    {"View/View From", "-eeeeee-"},
+    {"View/View From/+ X-Axis", "eeeeeeee"},
+    {"View/View From/- X-Axis", "eeeeeeee"},
+    {"View/View From/+ Y-Axis", "eeeeeeee"},
+    {"View/View From/- Y-Axis", "eeeeeeee"},
+    {"View/View From/+ Z-Axis", "eeeeeeee"},
+    {"View/View From/- Z-Axis", "eeeeeeee"},
+    {"View/Selection", "-eeeeee-"},
+    {"View/Selection/Select Part", "eeeeeeee"},
+    {"View/Selection/Select Element", "eeeeeeee"},
+    {"View/Selection/Select Node", "EEEEEEEE"},
+    {"View/Measure Distance", "-eeeeee-"},
+    // Enabled only while the active view's case holds a measurement.
+    {"View/Delete Distance Measurement", "---e----"},
+    {"View/Full Screen", "eeeeeeee"},
+    {"Animation/Play Backward", "-eeeeee-"},
+    {"Animation/Step Backward", "-eeeeee-"},
     // The close leaves the last check in the greyed group.
-    {"Animation/Pause", "-EEeEx"},
-    {"Animation/Stop", "-eeee-"},
-    {"Animation/Step Forward", "-eeee-"},
-    {"Animation/Play", "-eeEe-"},
-    {"Animation/Setup multi case animation", "hhhhhh"},
-    {"Case/Next Case", "--eee-"},
-    {"Case/Previous Case", "--eee-"},
-    {"Panels/Case Panel", "-eEEE-"},
-    {"Panels/Selection Panel", "-eeee-"},
-    {"Panels/Settings Panel", "-eeee-"},
-    {"Panels/Results Panel", "aaaaaa"},
-    {"Panels/Marlo Panel", "hhhhhh"},
-    {"Help/Help Contents", "eeeeee"},
-    {"Help/About", "eeeeee"},
+    {"Animation/Pause", "-EEEEeEx"},
+    {"Animation/Stop", "-eeeeee-"},
+    {"Animation/Step Forward", "-eeeeee-"},
+    {"Animation/Play", "-eeeeEe-"},
+    {"Animation/Setup multi case animation", "hhhhhhhh"},
+    {"Case/Next Case", "--eeeee-"},
+    {"Case/Previous Case", "--eeeee-"},
+    {"Panels/Case Panel", "-eEEEEE-"},
+    {"Panels/Selection Panel", "-eeeeee-"},
+    {"Panels/Settings Panel", "-eeeeee-"},
+    {"Panels/Results Panel", "aaaaaaaa"},
+    {"Panels/Marlo Panel", "hhhhhhhh"},
+    {"Help/Help Contents", "eeeeeeee"},
+    {"Help/About", "eeeeeeee"},
 };
 
 TEST_F(MenusTest, EveryEntryFollowsTheFileAndTheAnimation)
 {
-    const char* const scenarios[] = {"before an open", "one case", "three cases", "playing",
-                                     "after Stop", "after the close"};
+    const char* const scenarios[] = {"before an open", "one case",       "three cases",
+                                     "measured",       "deleted",        "playing",
+                                     "after Stop",     "after the close"};
     const auto check = [&](int scenario)
     {
         OpenEveryMenu(*window);
@@ -208,20 +257,39 @@ TEST_F(MenusTest, EveryEntryFollowsTheFileAndTheAnimation)
     ASSERT_NE(viewports()->view(1), nullptr);
     EXPECT_EQ(activeCase(), 2);
     check(2);
+
+    // Two points measured on the active view's model, then the measurement deleted.
+    XKAPIViewWidget* widget = viewports()->viewWidgetOfView(window->activeView());
+    ASSERT_NE(widget, nullptr);
+    QPaintEvent paint(widget->rect());
+    QCoreApplication::sendEvent(widget, &paint);
+    entry("View/Measure Distance")->trigger();
+    const QPoint centre = widget->rect().center();
+    for (const QPoint& p : {centre, centre + QPoint(15, 10)})
+    {
+        SendMouse(*widget, QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton);
+        SendMouse(*widget, QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
+    }
+    ASSERT_EQ(window->activeView()->GetCurrentFrameSet()->GetAnnotationManager()->GetCount(
+                  BK_ANNOTATION_DISTANCE, -1),
+              1);
+    check(3);
+    entry("View/Delete Distance Measurement")->trigger();
+    check(4);
+
     entry("Animation/Play")->trigger();
     EXPECT_TRUE(window->activeView()->GetAnimationControl()->IsAnimationRunning());
-    check(3);
+    check(5);
     entry("Animation/Stop")->trigger();
     EXPECT_FALSE(window->activeView()->GetAnimationControl()->IsAnimationRunning());
-    check(4);
+    check(6);
     window->slotFileClose();
-    check(5);
+    check(7);
 
-    // The table names every entry of these menus but the recent files.
+    // The table names every entry but the recent files.
     QStringList unlisted;
     for (const QString& path : MenuEntries(*window).keys())
-        if (!path.startsWith(QLatin1String("View/")) &&
-            !path.startsWith(QLatin1String("File/Recent Files/")) &&
+        if (!path.startsWith(QLatin1String("File/Recent Files/")) &&
             std::none_of(std::begin(s_aMenuRows), std::end(s_aMenuRows),
                          [&](const MenuRow& row) { return path == QLatin1String(row.path); }))
             unlisted << path;
@@ -330,9 +398,9 @@ TEST_F(MenusTest, DocksAndTheirPanelsActions)
         const char* action;
         const char* dock;
     };
-    for (const Row& row : {Row{"Panels/Case Panel", "Case Panel"},
-                           Row{"Panels/Selection Panel", "Selection Panel"},
-                           Row{"Panels/Settings Panel", "Settings Panel"}})
+    for (const Row& row :
+         {Row{"Panels/Case Panel", "Case Panel"}, Row{"Panels/Selection Panel", "Selection Panel"},
+          Row{"Panels/Settings Panel", "Settings Panel"}})
     {
         QAction* action = entry(QString::fromLatin1(row.action));
         QDockWidget* dock = DockTitled(*window, QString::fromLatin1(row.dock));
@@ -342,7 +410,8 @@ TEST_F(MenusTest, DocksAndTheirPanelsActions)
         EXPECT_TRUE(action->isChecked()) << row.action;
         EXPECT_TRUE(dock->isVisible()) << row.action;
         // The dock's own close button unchecks the action.
-        auto* close = dock->findChild<QAbstractButton*>(QStringLiteral("qt_dockwidget_closebutton"));
+        auto* close =
+            dock->findChild<QAbstractButton*>(QStringLiteral("qt_dockwidget_closebutton"));
         ASSERT_NE(close, nullptr) << row.action;
         close->click();
         EXPECT_FALSE(dock->isVisible()) << row.action;
@@ -377,8 +446,10 @@ TEST_F(MenusTest, FeatureHintsShowAndHideTheirEntries)
         bool multiCase;
         bool report;
     };
-    const Row rows[] = {{1003, true, true, false}, {1004, true, false, true},
-                        {1001, false, false, false}, {1004, true, false, true}};
+    const Row rows[] = {{1003, true, true, false},
+                        {1004, true, false, true},
+                        {1001, false, false, false},
+                        {1004, true, false, true}};
     XKUIHintManager* hints = XKUIHintManager::instance();
     QToolBar* panelsBar = window->toolBar(XKMainWindow::s_iPanelsToolBar);
     QToolBar* fileBar = window->toolBar(XKMainWindow::s_iFileToolBar);
@@ -404,8 +475,8 @@ TEST_F(MenusTest, FeatureHintsShowAndHideTheirEntries)
             << row.id;
 
         // The report separator and button, in the File menu and on the File toolbar.
-        const QStringList report = row.report ? QStringList{"|", "Marlo Report"}
-                                              : QStringList{"[|]", "[Marlo Report]"};
+        const QStringList report =
+            row.report ? QStringList{"|", "Marlo Report"} : QStringList{"[|]", "[Marlo Report]"};
         EXPECT_EQ(Texts(fileBar->actions()), QStringList{"Open File..."} + report) << row.id;
         const QStringList file = Texts(window->fileMenu()->actions());
         EXPECT_EQ(file.mid(file.indexOf("Recent Files") + 1, 2), report) << row.id;
@@ -424,10 +495,27 @@ TEST_F(MenusTest, ToolbarsHoldTheirCommandsInOrder)
 {
     const QStringList expected[XKMainWindow::s_iNumToolBars] = {
         {"Open File...", "[|]", "[Marlo Report]"},
-        {"Info Box", "Text", "Legend", "Navigation Cube", "Drop Shadow", "|", "Modify",
-         "Rubber Band Zoom", "Viewports", "|", "Move As Outline", "Synchronous Navigation",
-         "Automatic Rotation Point", "Set Rotation Point", "|", "Selection", "|",
-         "Measure Distance", "Delete Distance Measurement", "|", "Full Screen"},
+        {"Info Box",
+         "Text",
+         "Legend",
+         "Navigation Cube",
+         "Drop Shadow",
+         "|",
+         "Modify",
+         "Rubber Band Zoom",
+         "Viewports",
+         "|",
+         "Move As Outline",
+         "Synchronous Navigation",
+         "Automatic Rotation Point",
+         "Set Rotation Point",
+         "|",
+         "Selection",
+         "|",
+         "Measure Distance",
+         "Delete Distance Measurement",
+         "|",
+         "Full Screen"},
         {"Play Backward", "Step Backward", "Pause", "Stop", "Step Forward", "Play"},
         {"Previous Case", "Next Case", ""},
         {"Case Panel", "Selection Panel", "Settings Panel", "[Marlo Panel]"},
@@ -483,15 +571,20 @@ TEST_F(MenusTest, ShortcutsAreUniqueAndIconsExist)
             << it.key().toStdString();
         byKey.insert(key, it.key());
     }
-    const QMap<QString, QString> shortcuts = {
-        {"Ctrl+O", "File/Open File..."},      {"Ctrl+S", "File/Export Image..."},
-        {"Ctrl+C", "File/Copy to Clipboard/All Views"},
-        {"Ctrl+Alt+C", "File/Copy to Clipboard/Active View"},
-        {"Alt+F4", "File/Exit"},              {"F", "View/Modify/Frame Model"},
-        {"X", "View/View From/+ X-Axis"},     {"Shift+X", "View/View From/- X-Axis"},
-        {"Y", "View/View From/+ Y-Axis"},     {"Shift+Y", "View/View From/- Y-Axis"},
-        {"Z", "View/View From/+ Z-Axis"},     {"Shift+Z", "View/View From/- Z-Axis"},
-        {"F11", "View/Full Screen"},          {"F1", "Help/Help Contents"}};
+    const QMap<QString, QString> shortcuts = {{"Ctrl+O", "File/Open File..."},
+                                              {"Ctrl+S", "File/Export Image..."},
+                                              {"Ctrl+C", "File/Copy to Clipboard/All Views"},
+                                              {"Ctrl+Alt+C", "File/Copy to Clipboard/Active View"},
+                                              {"Alt+F4", "File/Exit"},
+                                              {"F", "View/Modify/Frame Model"},
+                                              {"X", "View/View From/+ X-Axis"},
+                                              {"Shift+X", "View/View From/- X-Axis"},
+                                              {"Y", "View/View From/+ Y-Axis"},
+                                              {"Shift+Y", "View/View From/- Y-Axis"},
+                                              {"Z", "View/View From/+ Z-Axis"},
+                                              {"Shift+Z", "View/View From/- Z-Axis"},
+                                              {"F11", "View/Full Screen"},
+                                              {"F1", "Help/Help Contents"}};
     EXPECT_EQ(byKey, shortcuts);
 
     for (auto it = entries.cbegin(); it != entries.cend(); ++it)
@@ -506,9 +599,9 @@ TEST_F(MenusTest, ShortcutsAreUniqueAndIconsExist)
         EXPECT_EQ(sizes, expected) << it.key().toStdString();
     }
     // The entries that come without an icon.
-    for (const char* path : {"File/Close", "File/Exit", "View/Set White Background",
-                             "View/Spin Model", "Animation/Setup multi case animation",
-                             "Help/About"})
+    for (const char* path :
+         {"File/Close", "File/Exit", "View/Set White Background", "View/Spin Model",
+          "Animation/Setup multi case animation", "Help/About"})
         EXPECT_TRUE(entry(QString::fromLatin1(path))->icon().isNull()) << path;
     // And those that must have one.
     for (const char* path : {"File/Open File...", "File/Marlo Report", "View/Info Box",
@@ -587,7 +680,9 @@ TEST(XKMainWindowBranding, TheFirstBrandingDecidesTheViewEntries)
          {"Info Box", "Text", "Legend", "Navigation Cube", "Drop Shadow", "Set White Background",
           "|", "Modify"},
          {"Info Box", "Text", "Legend", "Navigation Cube", "Drop Shadow", "|", "Modify"}},
-        {1004, {"Info Box", "Text", "Legend", "|", "Modify"}, {"Info Box", "Text", "Legend", "|", "Modify"}},
+        {1004,
+         {"Info Box", "Text", "Legend", "|", "Modify"},
+         {"Info Box", "Text", "Legend", "|", "Modify"}},
         {1010,
          {"Info Box", "Text", "Legend", "Navigation Cube", "Drop Shadow", "Set White Background",
           "|", "Show Filled Contours", "|", "Modify"},
@@ -606,13 +701,26 @@ TEST(XKMainWindowBranding, TheFirstBrandingDecidesTheViewEntries)
             kavtest::menus::Texts(window->toolBar(XKMainWindow::s_iViewToolBar)->actions());
         EXPECT_EQ(menu.mid(0, row.menuHead.size()), row.menuHead) << row.first;
         EXPECT_EQ(toolbar.mid(0, row.toolbarHead.size()), row.toolbarHead) << row.first;
-        EXPECT_EQ(menu.mid(row.menuHead.size()),
-                  QStringList({"Rubber Band Zoom", "Viewports", "|", "Perspective Projection",
-                               "|", "Move As Outline", "Synchronous Navigation",
-                               "Automatic Rotation Point", "Set Rotation Point", "|",
-                               "Navigation Mode", "Spin Model", "View From", "|", "Selection",
-                               "|", "Measure Distance", "Delete Distance Measurement", "|",
-                               "Full Screen"}))
+        EXPECT_EQ(menu.mid(row.menuHead.size()), QStringList({"Rubber Band Zoom",
+                                                              "Viewports",
+                                                              "|",
+                                                              "Perspective Projection",
+                                                              "|",
+                                                              "Move As Outline",
+                                                              "Synchronous Navigation",
+                                                              "Automatic Rotation Point",
+                                                              "Set Rotation Point",
+                                                              "|",
+                                                              "Navigation Mode",
+                                                              "Spin Model",
+                                                              "View From",
+                                                              "|",
+                                                              "Selection",
+                                                              "|",
+                                                              "Measure Distance",
+                                                              "Delete Distance Measurement",
+                                                              "|",
+                                                              "Full Screen"}))
             << row.first;
         window->applyHints();
         EXPECT_EQ(kavtest::menus::Texts(window->viewMenu()->actions()), menu) << row.first;
