@@ -627,7 +627,9 @@ void XKMainWindow::slotRearrangeToolbars()
     int remaining = w;
     for (QToolBar* toolBar : rows)
     {
-        const int hint = toolBar->sizeHint().width();
+        // The layout never gives a toolbar less than its minimum, which can exceed the size
+        // hint (the File toolbar with its report button hidden).
+        const int hint = std::max(toolBar->sizeHint().width(), toolBar->minimumSizeHint().width());
         if (hint > remaining)
         {
             insertToolBarBreak(toolBar);

@@ -615,8 +615,12 @@ TEST_F(MenusTest, FiveFilledToolbarsWrapToTheWindowWidth)
     ASSERT_TRUE(OpenAndWait(CasesFile(3)));
     ASSERT_TRUE(window->toolBar(XKMainWindow::s_iCaseToolBar)->isVisible());
     int total = 0;
+    int widest = 0;
     for (int i = 0; i < XKMainWindow::s_iNumToolBars; ++i)
+    {
         total += window->toolBar(i)->sizeHint().width();
+        widest = std::max(widest, window->toolBar(i)->sizeHint().width());
+    }
     const auto rows = [&]
     {
         QCoreApplication::processEvents();
@@ -631,6 +635,16 @@ TEST_F(MenusTest, FiveFilledToolbarsWrapToTheWindowWidth)
     };
     window->resize(total + 100, 600);
     EXPECT_EQ(rows(), 1);
+    // At no width that holds the widest is a toolbar cut short (its last commands behind
+    // the extension button).
+    for (int w = widest; w < total + 100; w += 7)
+    {
+        window->resize(w, 600);
+        QCoreApplication::processEvents();
+        for (int i = 0; i < XKMainWindow::s_iNumToolBars; ++i)
+            EXPECT_GE(window->toolBar(i)->width(), window->toolBar(i)->sizeHint().width())
+                << "toolbar " << i << " at window width " << w;
+    }
     window->resize(total / 2, 600);
     EXPECT_GE(rows(), 2);
     window->resize(total + 100, 600);
