@@ -466,3 +466,51 @@ TEST_F(ViewCommandsTest, EnabledStatesFollowTheActiveViewAndTheFile)
 }
 } // namespace
 } // namespace kavtest::viewcmd
+
+namespace kavtest::viewcmd
+{
+namespace
+{
+// The two cases of the JRFx example side by side: with synchronised navigation the
+// navigation commands reach both views, without it only the active one.
+class TwoViewsTest : public MainWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        window->openFile(BKString(KAV_EXAMPLES_DIR "/hexblock.jrfx"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return viewports()->view(1) != nullptr; }, 10000));
+        viewports()->viewWidget(0)->ActivateView();
+        ASSERT_EQ(window->activeView(), viewports()->view(0));
+        window->refreshMenus(false, true, false, false, false);
+    }
+    QAction* act(const QString& text) const { return ActionNamed(*window, text); }
+};
+
+TEST_F(TwoViewsTest, NavigationCommandsReachTheViewsConcerned)
+{
+    XKView* active = viewports()->view(0);
+    XKView* other = viewports()->view(1);
+    const BKVector otherBefore = TowardsEye(*other);
+    for (bool sync : {false, true})
+    {
+        act(QStringLiteral("Synchronous Navigation"))->setChecked(sync);
+        ASSERT_EQ(viewports()->isSyncNavigation(), sync);
+        act(QStringLiteral("Walk Navigation"))->trigger();
+        EXPECT_EQ(active->navigationMode(), 1);
+        EXPECT_EQ(other->navigationMode(), sync ? 1 : 0) << "sync " << sync;
+        act(QStringLiteral("Zoom Navigation"))->trigger();
+        EXPECT_EQ(active->navigationMode(), 0);
+        EXPECT_EQ(other->navigationMode(), 0);
+
+        act(sync ? QStringLiteral("- Y-Axis") : QStringLiteral("+ X-Axis"))->trigger();
+        const BKVector expected = sync ? BKVector(0, -1, 0) : BKVector(1, 0, 0);
+        EXPECT_TRUE(Near(TowardsEye(*active), expected)) << "sync " << sync;
+        EXPECT_TRUE(Near(TowardsEye(*other), sync ? expected : otherBefore)) << "sync " << sync;
+    }
+}
+} // namespace
+} // namespace kavtest::viewcmd
