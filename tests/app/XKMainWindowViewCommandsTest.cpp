@@ -28,6 +28,7 @@
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -180,6 +181,8 @@ TEST_F(ViewCommandsTest, FullScreenAndBackToTheExactGeometry)
     const QRect before = window->geometry();
     QTest::keyClick(window.get(), Qt::Key_F11);
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->isFullScreen(); }));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return window->geometry() == window->screen()->geometry(); }));
     EXPECT_TRUE(window->menuBar()->isHidden());
     EXPECT_TRUE(window->statusBar()->isHidden());
     EXPECT_TRUE(act(QStringLiteral("Full Screen"))->isChecked());

@@ -49,9 +49,9 @@ QImage Screen(Display* display, const QWidget& widget, int margin = 0)
 {
     const QPoint origin = widget.mapToGlobal(QPoint(-margin, -margin));
     const int width = widget.width() + 2 * margin, height = widget.height() + 2 * margin;
-    XImage* image = XGetImage(display, DefaultRootWindow(display), origin.x(), origin.y(),
-                              static_cast<unsigned>(width), static_cast<unsigned>(height),
-                              AllPlanes, ZPixmap);
+    XImage* image =
+        XGetImage(display, DefaultRootWindow(display), origin.x(), origin.y(),
+                  static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes, ZPixmap);
     if (!image)
         return QImage();
     QImage out(width, height, QImage::Format_RGB32);
@@ -148,8 +148,8 @@ TEST_F(ViewCommandsX11Test, LegendOffRemovesTheLegendBar)
     const auto legendPixels = [&]
     {
         const QImage shot = Screen(m_pDisplay, widget());
-        return Saturated(shot.copy(0, shot.height() / 20, shot.width() * 15 / 100,
-                                   shot.height() * 70 / 100));
+        return Saturated(
+            shot.copy(0, shot.height() / 20, shot.width() * 15 / 100, shot.height() * 70 / 100));
     };
     QAction* legend = act(QStringLiteral("Toggle fringe legend"));
     legend->setChecked(true);
