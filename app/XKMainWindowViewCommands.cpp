@@ -25,6 +25,7 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -309,6 +310,9 @@ void XKMainWindow::slotViewFullscreen(bool on)
         }
         m_pEscapeShortcut->setEnabled(true);
         showFullScreen();
+        // Without a window manager nothing else gives the window the whole screen.
+        if (const QScreen* shown = screen())
+            setGeometry(shown->geometry());
         return;
     }
     if (m_pEscapeShortcut)
