@@ -40,17 +40,22 @@
 #include "XKViewCase.h"
 #include "XKViewManager.h"
 
+#include <QActionGroup>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QImage>
+#include <QMap>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QUrl>
 #include <QWheelEvent>
 
@@ -506,9 +511,164 @@ void XKAPIViewWidget::resetMouseAction()
 
 XKUIMouseAction XKAPIViewWidget::execContextMenu(const QPoint& pos)
 {
-    // The menu itself comes with the view context menu; until then it chooses nothing.
-    (void)pos;
-    return XKUIMouseAction(XKMA_NONE, XKMA_NONE, XKMA_NONE);
+    const XKUIMouseAction none(XKMA_NONE, XKMA_NONE, XKMA_NONE);
+    XKApplication* app = XKApplication::instance();
+    if (!app || app->cases().isEmpty())
+        return none;
+    const QMap<int, XKCaseInfo>& cases = app->cases();
+    XKView* shown = view();
+    const int viewID = shown ? shown->GetID() : -1;
+    const BKFrameSet* current = shown ? shown->GetCurrentFrameSet() : nullptr;
+    const int shownCase = current ? current->GetID() : -1;
+
+    // No parent: the menu outlives this widget should the widget go while the menu runs.
+    QMenu menu;
+    QAction* selectNode = nullptr;
+    QAction* selectPart = nullptr;
+    QAction* selectElement = nullptr;
+    QAction* resetView = nullptr;
+    QAction* frameModel = nullptr;
+    QAction* text = nullptr;
+    QAction* legend = nullptr;
+    QAction* infoBox = nullptr;
+    if (shown)
+    {
+        selectNode =
+            menu.addAction(QIcon(QStringLiteral(":/view_pick_node_16x16.png")), tr("Select Node"));
+        selectPart =
+            menu.addAction(QIcon(QStringLiteral(":/view_pick_part_16x16.png")), tr("Select Part"));
+        selectElement = menu.addAction(QIcon(QStringLiteral(":/view_pick_element_16x16.png")),
+                                       tr("Select Element"));
+        menu.addSeparator();
+        resetView =
+            menu.addAction(QIcon(QStringLiteral(":/view_reset_16x16.png")), tr("Reset View"));
+        frameModel = menu.addAction(QIcon(QStringLiteral(":/view_frame_model_16x16.png")),
+                                    tr("Frame Model"));
+        menu.addSeparator();
+        QMenu* showHide = menu.addMenu(tr("Show/Hide"));
+        const BKViewSettings* settings = shown->GetViewSettings();
+        const auto toggle = [showHide](const char* icon, const QString& label, bool on)
+        {
+            QAction* action = showHide->addAction(QIcon(QLatin1String(icon)), label);
+            action->setCheckable(true);
+            action->setChecked(on);
+            return action;
+        };
+        text = toggle(":/view_text_16x16.png", tr("Text"),
+                      settings->GetShowStateInfo() || settings->GetShowTitle() ||
+                          settings->GetShowFrameNumber());
+        legend = toggle(":/view_legend_16x16.png", tr("Color Legend"), settings->GetShowLegend());
+        infoBox =
+            toggle(":/view_info_16x16.png", tr("Info Box"), settings->GetInfoBox()->GetShow());
+        menu.addSeparator();
+    }
+
+    // Case names are shown as spelt: an '&' makes no shortcut.
+    const auto caseEntries = [&](QMenu* submenu, bool exclusive, bool superimpose)
+    {
+        auto* group = new QActionGroup(submenu);
+        group->setExclusive(exclusive);
+        for (auto it = cases.cbegin(); it != cases.cend(); ++it)
+        {
+            QString label = it->m_strName;
+            label.replace(QLatin1Char('&'), QStringLiteral("&&"));
+            QAction* action = submenu->addAction(label);
+            action->setData(it.key());
+            group->addAction(action);
+            if (superimpose)
+            {
+                action->setCheckable(true);
+                action->setChecked(shown->FindSuperimposedFrameSet(it.key()) >= 0);
+            }
+            action->setEnabled(it.key() != shownCase);
+        }
+    };
+    QMenu* assign = nullptr;
+    QMenu* superimpose = nullptr;
+    if (!shown || cases.size() >= 2)
+    {
+        assign = menu.addMenu(QIcon(QStringLiteral(":/file_open_16x16.png")), tr("Assign Case"));
+        caseEntries(assign, true, false);
+    }
+    if (shown && cases.size() >= 2)
+    {
+        superimpose = menu.addMenu(QIcon(QStringLiteral(":/case_superimpose_16x16.png")),
+                                   tr("Superimpose Case"));
+        caseEntries(superimpose, false, true);
+    }
+
+    const QPointer<XKAPIViewWidget> self(this);
+    QAction* chosen = menu.exec(mapToGlobal(pos));
+    // The menu ran an event loop: queued work (a close, a drop, a new layout) may have taken
+    // this widget, its view or the cases away. The entry acts only on what it was built for.
+    if (!chosen || !self)
+        return none;
+    XKView* now = view();
+    if (now != shown || (now && now->GetID() != viewID))
+        return none;
+    const QMap<int, XKCaseInfo>& casesNow = app->cases();
+    if (shown && (shownCase == -1 || !casesNow.contains(shownCase)))
+        return none;
+
+    XKMainWindow* window = MainWindow();
+    if (chosen == selectNode || chosen == selectPart || chosen == selectElement)
+    {
+        if (!window)
+            return none;
+        window->setSelectMouseAction(chosen == selectNode   ? XKMA_SELECT_NODE
+                                     : chosen == selectPart ? XKMA_SELECT_PART
+                                                            : XKMA_SELECT_ELEMENT);
+        return window->currentSelectMouseAction();
+    }
+    if (chosen == resetView || chosen == frameModel)
+    {
+        if (chosen == resetView)
+            now->ResetView(true);
+        else if (BKNavigationHandler* navigation = now->GetNavigationHandler())
+        {
+            navigation->FrameModel(navigation->GetAllowZoom(), 1.0f);
+            now->RequestRedraw(false);
+        }
+        if (m_bSyncNavigation)
+            if (BKViewManager* manager = GetViewManager())
+                manager->SyncNavigationFromView(now);
+        return none;
+    }
+    if (chosen == text || chosen == legend || chosen == infoBox)
+    {
+        const bool on = chosen->isChecked();
+        BKViewSettings* settings = now->GetViewSettings();
+        if (chosen == text)
+        {
+            settings->SetShowFrameNumber(on);
+            settings->SetShowStateInfo(on);
+            settings->SetShowTitle(on);
+        }
+        else if (chosen == legend)
+            settings->SetShowLegend(on);
+        else
+            settings->GetInfoBox()->SetShow(on);
+        now->RequestRedraw(false);
+        if (window)
+            window->refreshMenus(false, true, false, false, false);
+        return none;
+    }
+    const QMenu* owner = qobject_cast<QMenu*>(chosen->parent());
+    const int caseID = chosen->data().toInt();
+    bool known = false;
+    const XKCaseInfo info = app->caseInfo(caseID, known);
+    if (!owner || !known)
+        return none;
+    if (owner == assign)
+        assignCase(caseID, info.m_iDatabaseID, false);
+    else if (owner == superimpose)
+    {
+        if (chosen->isChecked())
+            assignCase(caseID, info.m_iDatabaseID, true);
+        else
+            removeSuperimposedCase(caseID);
+    }
+    return none;
 }
 
 void XKAPIViewWidget::emitFinished(int code, const XKView& view)
@@ -867,7 +1027,11 @@ void XKAPIViewWidget::mouseReleaseEvent(QMouseEvent* event)
     xkView->navigationEnd();
     if (m_mouseAction.m_eSecondary == XKMA_CONTEXT_MENU)
     {
+        const QPointer<XKAPIViewWidget> self(this);
         const XKUIMouseAction chosen = execContextMenu(pos);
+        // The menu's event loop may have deleted this widget.
+        if (!self)
+            return;
         // A select mode chosen in the menu stays in force.
         m_bResetMouseAction = chosen == XKUIMouseAction(XKMA_NONE, XKMA_NONE, XKMA_NONE);
         if (!m_bResetMouseAction)

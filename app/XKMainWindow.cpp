@@ -65,16 +65,6 @@ const int s_iToolbarArrangeDelayMs = 100;
 const int s_iCopyImageGap = 3;
 const int s_iHelpWindowWidth = 730;
 
-// The icon of a base name: its 16 and 24 pixel files, the toolbars pick the one that fits.
-QIcon BaseIcon(const char* base)
-{
-    QIcon icon;
-    const QString prefix = QStringLiteral(":/") + QLatin1String(base);
-    icon.addFile(prefix + QStringLiteral("_16x16.png"));
-    icon.addFile(prefix + QStringLiteral("_24x24.png"));
-    return icon;
-}
-
 QPixmap ScaledIconPixmap(const QIcon& icon, int edge)
 {
     const QList<QSize> sizes = icon.availableSizes();
@@ -158,6 +148,15 @@ void XKMainWindow::init()
     QTimer::singleShot(s_iToolbarArrangeDelayMs, this, &XKMainWindow::slotRearrangeToolbars);
 
     createDockWindows();
+    // Each panel action shows whether its dock is visible, also after the dock's own close
+    // button; the viewpoints dock's action follows only its own triggers.
+    const std::pair<QDockWidget*, QAction*> dockActions[] = {
+        {m_pDockCases, m_pActPanelsCases},
+        {m_pDockSelection, m_pActPanelsSelection},
+        {m_pDockSettings, m_pActPanelsSettings},
+        {m_pDockResults, m_pActPanelsResults}};
+    for (const auto& [dock, action] : dockActions)
+        connect(dock->toggleViewAction(), &QAction::toggled, action, &QAction::setChecked);
 
     m_pCentralStack = new QStackedWidget(this);
     setCentralWidget(m_pCentralStack);
@@ -165,6 +164,10 @@ void XKMainWindow::init()
     m_pCentralStack->addWidget(m_pLogoView);
     m_pViewports = new XKViewports(this);
     m_pCentralStack->addWidget(m_pViewports);
+    connect(m_pViewports, &XKViewports::signalActiveCaseChanged, this,
+            &XKMainWindow::slotActiveCaseChanged);
+    connect(m_pViewports, &XKViewports::signalAnnotationFinished, this,
+            &XKMainWindow::slotViewMenu_R);
     m_pCentralStack->setCurrentWidget(m_pLogoView);
 
     if (XKApplication* app = XKApplication::instance())
@@ -180,142 +183,6 @@ void XKMainWindow::init()
     else
         BKString(s_strMissingDefaultHint).TraceLine();
     refreshMenus(true, true, true, true, true);
-}
-
-void XKMainWindow::createActions()
-{
-    const auto action = [this](const QString& text, const QString& statusTip, const char* icon,
-                               const QString& shortcut = QString())
-    {
-        QAction* act = icon ? new QAction(BaseIcon(icon), text, this) : new QAction(text, this);
-        act->setStatusTip(statusTip);
-        if (!shortcut.isEmpty())
-            act->setShortcut(QKeySequence(shortcut));
-        return act;
-    };
-    m_pActFileOpenFile = action(tr("Open File..."), tr("Open file"), "file_open", tr("Ctrl+O"));
-    connect(m_pActFileOpenFile, &QAction::triggered, this, &XKMainWindow::slotFileOpenFile);
-    m_pActFileClose = action(tr("Close"), tr("Close current file"), nullptr);
-    connect(m_pActFileClose, &QAction::triggered, this, &XKMainWindow::slotFileClose);
-    m_pActFileExportImage =
-        action(tr("Export Image..."), tr("Export view to image file"), nullptr, tr("Ctrl+S"));
-    connect(m_pActFileExportImage, &QAction::triggered, this, &XKMainWindow::slotFileExportImage);
-    m_pActFileCopyImageAllViews =
-        action(tr("All Views"), tr("Copy all views as image to clipboard"), nullptr, tr("Ctrl+C"));
-    connect(m_pActFileCopyImageAllViews, &QAction::triggered, this,
-            &XKMainWindow::slotFileCopyImageAllViews);
-    m_pActFileCopyImageActiveView = action(
-        tr("Active View"), tr("Copy active view as image to clipboard"), nullptr, tr("Ctrl+Alt+C"));
-    connect(m_pActFileCopyImageActiveView, &QAction::triggered, this,
-            &XKMainWindow::slotFileCopyImageActiveView);
-    m_pActFilePreferences = action(tr("Preferences..."), tr("Open preferences dialog"), nullptr);
-    connect(m_pActFilePreferences, &QAction::triggered, this, &XKMainWindow::slotFilePreferences);
-    m_pRecentFiles = new XKRecentFilesList(this, 8, 50);
-    connect(m_pRecentFiles, &QActionGroup::triggered, this,
-            &XKMainWindow::slotFileRecentFileActivated);
-    m_pSepReport = new QAction(this);
-    m_pSepReport->setSeparator(true);
-    m_pActFileShowMarloReport =
-        action(tr("Show Marlo Report..."), tr("Show Marlo report in external browser"), nullptr);
-    connect(m_pActFileShowMarloReport, &QAction::triggered, this,
-            &XKMainWindow::slotFileShowMarloReport);
-    m_pActFileExportMarloReport =
-        action(tr("Export Marlo Report..."), tr("Export Marlo report files to directory"), nullptr);
-    connect(m_pActFileExportMarloReport, &QAction::triggered, this,
-            &XKMainWindow::slotFileExportMarloReport);
-    m_pActFileExit = action(tr("Exit"), tr("Exit"), nullptr, tr("Alt+F4"));
-    connect(m_pActFileExit, &QAction::triggered, this, &XKMainWindow::slotFileExit);
-
-    m_pActGrpViewSelect = new QActionGroup(this);
-    m_pActGrpViewSelect->setExclusive(true);
-    m_pActViewSelectPart =
-        action(tr("Select Part"), tr("Select a part and show details in the selection panel"),
-               "view_pick_part");
-    m_pActViewSelectElement = action(
-        tr("Select Element"), tr("Select an element and show details in the selection panel"),
-        "view_pick_element");
-    m_pActViewSelectNode =
-        action(tr("Select Node"), tr("Select a node and show details in the selection panel"),
-               "view_pick_node");
-    for (QAction* select : {m_pActViewSelectPart, m_pActViewSelectElement, m_pActViewSelectNode})
-    {
-        select->setCheckable(true);
-        m_pActGrpViewSelect->addAction(select);
-    }
-    m_pActViewSelectNode->setChecked(true);
-
-    m_pCmbCases = new QComboBox(this);
-    m_pCmbCases->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    m_pCmbCases->setStatusTip(tr("Load a case into the active view"));
-
-    m_pActHelpHelpContents =
-        action(tr("Help Contents"), tr("Show help contents"), nullptr, tr("F1"));
-    connect(m_pActHelpHelpContents, &QAction::triggered, this, &XKMainWindow::slotHelpHelpContents);
-    m_pActHelpAbout = action(tr("About"), tr("Show application and vendor information"), nullptr);
-    connect(m_pActHelpAbout, &QAction::triggered, this, &XKMainWindow::slotHelpAbout);
-}
-
-void XKMainWindow::createMenus()
-{
-    m_pMenuFile = menuBar()->addMenu(tr("&File"));
-    connect(m_pMenuFile, &QMenu::aboutToShow, this, &XKMainWindow::slotFileMenu_R);
-    m_pMenuHelp = menuBar()->addMenu(tr("&Help"));
-
-    m_pMenuCopyToClipboard = new QMenu(tr("Copy to Clipboard"), this);
-    m_pMenuRecentFiles = new QMenu(tr("Recent Files"), this);
-    m_pRecentFiles->setMenu(m_pMenuRecentFiles);
-    m_pMenuMarloReport = new QMenu(tr("Marlo Report"), this);
-    m_pMenuMarloReport->setIcon(BaseIcon("brondex/marlo_report"));
-    m_pMenuSelection = new QMenu(tr("Selection"), this);
-    m_pMenuSelection->setIcon(m_pActViewSelectNode->icon());
-    m_pMenuSelection->menuAction()->setStatusTip(m_pActViewSelectNode->statusTip());
-}
-
-void XKMainWindow::createToolBars()
-{
-    const QString titles[s_iNumToolBars] = {tr("File"), tr("View"), tr("Animation"), tr("Case"),
-                                            tr("Panels")};
-    for (int i = 0; i < s_iNumToolBars; ++i)
-    {
-        m_apToolBars[i] = addToolBar(titles[i]);
-        m_apToolBars[i]->setAllowedAreas(Qt::TopToolBarArea);
-    }
-}
-
-void XKMainWindow::fillMenus()
-{
-    m_pMenuFile->addAction(m_pActFileOpenFile);
-    m_pMenuFile->addAction(m_pActFileClose);
-    m_pMenuFile->addSeparator();
-    m_pMenuFile->addAction(m_pActFileExportImage);
-    m_pMenuFile->addMenu(m_pMenuCopyToClipboard);
-    m_pMenuFile->addSeparator();
-    m_pMenuFile->addAction(m_pActFilePreferences);
-    m_pMenuFile->addSeparator();
-    m_pMenuFile->addMenu(m_pMenuRecentFiles);
-    m_pMenuFile->addAction(m_pSepReport);
-    m_pMenuFile->addMenu(m_pMenuMarloReport);
-    m_pMenuFile->addSeparator();
-    m_pMenuFile->addAction(m_pActFileExit);
-
-    m_pMenuCopyToClipboard->addAction(m_pActFileCopyImageAllViews);
-    m_pMenuCopyToClipboard->addAction(m_pActFileCopyImageActiveView);
-    m_pMenuMarloReport->addAction(m_pActFileShowMarloReport);
-    m_pMenuMarloReport->addAction(m_pActFileExportMarloReport);
-    m_pMenuSelection->addActions(m_pActGrpViewSelect->actions());
-
-    m_pMenuHelp->addAction(m_pActHelpHelpContents);
-    m_pMenuHelp->addSeparator();
-    m_pMenuHelp->addAction(m_pActHelpAbout);
-}
-
-void XKMainWindow::fillToolBars()
-{
-    QToolBar* file = m_apToolBars[0];
-    file->addAction(m_pActFileOpenFile);
-    file->addAction(m_pSepReport);
-    file->addAction(m_pMenuMarloReport->menuAction());
-    m_apToolBars[s_iCaseToolBar]->addWidget(m_pCmbCases);
 }
 
 void XKMainWindow::createDockWindows()
@@ -407,23 +274,44 @@ void XKMainWindow::applyHints()
     XKUIApplicationHint* features = hints->currentApplicationHint();
     if (features && m_pDockResults)
     {
+        QToolBar* panels = m_apToolBars[s_iPanelsToolBar];
         if (features->hasResultsPanel())
         {
+            if (!panels->actions().contains(m_pActPanelsResults))
+                panels->insertAction(m_pActPanelsMarlo, m_pActPanelsResults);
+            if (!m_pMenuPanels->actions().contains(m_pActPanelsResults))
+                m_pMenuPanels->insertAction(m_pActPanelsMarlo, m_pActPanelsResults);
             if (dockWidgetArea(m_pDockResults) == Qt::NoDockWidgetArea)
                 addDockWidget(Qt::LeftDockWidgetArea, m_pDockResults);
         }
         else
         {
+            panels->removeAction(m_pActPanelsResults);
+            m_pMenuPanels->removeAction(m_pActPanelsResults);
             removeDockWidget(m_pDockResults);
             m_pDockResults->hide();
         }
+    }
+    if (features && m_pActSetupMultiCaseAnimation)
+    {
+        const bool multiCase = features->hasMultiCaseAnimation();
+        m_pActSetupMultiCaseAnimation->setVisible(multiCase);
+        m_pSepMultiCase->setVisible(multiCase);
     }
     if (features && m_pSepReport)
     {
         const bool report = features->hasReportFeatures();
         m_pSepReport->setVisible(report);
         m_pMenuMarloReport->menuAction()->setVisible(report);
+        m_pActPanelsMarlo->setVisible(report);
     }
+}
+
+QDockWidget* XKMainWindow::dock(int i) const
+{
+    QDockWidget* const docks[s_iNumDocks] = {m_pDockCases, m_pDockSettings, m_pDockSelection,
+                                             m_pDockResults, m_pDockViewpoints};
+    return i >= 0 && i < s_iNumDocks ? docks[i] : nullptr;
 }
 
 void XKMainWindow::showLogoView()
@@ -553,13 +441,6 @@ void XKMainWindow::slotDoOpenFile()
         m_pViewports->setSyncNavigation(openFlags[0] != 0, true);
 }
 
-void XKMainWindow::slotSetupMultiCaseAnimationActTriggered()
-{
-    slotShowTip(tr("Setting up multi case animation..."));
-    if (XKViewManager* manager = XKViewManager::instance())
-        manager->setupMultiCaseAnimation();
-}
-
 void XKMainWindow::slotFileClose()
 {
     showLogoView();
@@ -651,11 +532,18 @@ void XKMainWindow::slotFilePreferences()
     dialog.exec();
 }
 
-void XKMainWindow::refreshMenus(bool file, bool, bool, bool, bool)
+void XKMainWindow::refreshMenus(bool file, bool view, bool animation, bool cases, bool panels)
 {
-    // The View, Animation, Case and Panels menus come with their commands.
     if (file)
         slotFileMenu_R();
+    if (view)
+        slotViewMenu_R();
+    if (animation)
+        slotAnimationMenu_R();
+    if (cases)
+        slotCaseMenu_R();
+    if (panels)
+        slotPanelsMenu_R();
 }
 
 void XKMainWindow::slotFileMenu_R()
@@ -739,7 +627,9 @@ void XKMainWindow::slotRearrangeToolbars()
     int remaining = w;
     for (QToolBar* toolBar : rows)
     {
-        const int hint = toolBar->sizeHint().width();
+        // The layout never gives a toolbar less than its minimum, which can exceed the size
+        // hint (the File toolbar with its report button hidden).
+        const int hint = std::max(toolBar->sizeHint().width(), toolBar->minimumSizeHint().width());
         if (hint > remaining)
         {
             insertToolBarBreak(toolBar);
@@ -806,7 +696,8 @@ void XKMainWindow::keyPressEvent(QKeyEvent* event)
     }
     QWidget* central = centralWidget();
     XKUIInputHint* hint = XKUIHintManager::instance()->currentInputHint();
-    if (!central || !hint || !m_pViewports || !central->rect().contains(central->mapFromGlobal(QCursor::pos())))
+    if (!central || !hint || !m_pViewports ||
+        !central->rect().contains(central->mapFromGlobal(QCursor::pos())))
     {
         event->ignore();
         return;
@@ -839,4 +730,3 @@ void XKMainWindow::keyReleaseEvent(QKeyEvent* event)
         m_pViewports->resetMouseActions();
     event->accept();
 }
-

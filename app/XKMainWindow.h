@@ -106,10 +106,21 @@ public:
     XKStatusBar* statusBarWidget() const { return m_pStatusBar; }
     QToolBar* toolBar(int i) const { return m_apToolBars[i]; }
     static const int s_iNumToolBars = 5;
+    static const int s_iFileToolBar = 0;
+    static const int s_iViewToolBar = 1;
+    static const int s_iAnimationToolBar = 2;
     static const int s_iCaseToolBar = 3;
+    static const int s_iPanelsToolBar = 4;
     QMenu* fileMenu() const { return m_pMenuFile; }
+    QMenu* viewMenu() const { return m_pMenuView; }
+    QMenu* animationMenu() const { return m_pMenuAnimation; }
+    QMenu* caseMenu() const { return m_pMenuCase; }
+    QMenu* panelsMenu() const { return m_pMenuPanels; }
     QMenu* helpMenu() const { return m_pMenuHelp; }
     QComboBox* caseComboBox() const { return m_pCmbCases; }
+    // The docks in the order case, settings, selection, results, viewpoints.
+    static const int s_iNumDocks = 5;
+    QDockWidget* dock(int i) const;
     QTextBrowser* helpBrowser() const { return m_pHelpBrowser; }
     const QString& lastExportFile() const { return m_qstrLastExportFile; }
     bool isReportAvailable() const { return m_bReportAvailable; }
@@ -124,27 +135,82 @@ public slots:
     void slotShowTip(const QString& text);
     void slotFileMenu_R();
     void slotFileOpenFile();
+    // Kept for the meta-object; nothing connects to them.
+    void slotFileOpenProjectInTolvy() {}
+    void slotFileOpenTvrpInTolvy() {}
     void slotFileClose();
     void slotFileExportImage();
     void slotFileCopyImageAllViews();
     void slotFileCopyImageActiveView();
     void slotFilePreferences();
+    void slotFileRecentFileActivated(QAction* action);
     // Unpacks the report into a new temporary folder and opens its page in the browser that
     // "marlo_browser" names, else in the desktop's default one.
     void slotFileShowMarloReport();
     // Unpacks the report into a folder the user chooses.
     void slotFileExportMarloReport();
-    void slotFileRecentFileActivated(QAction* action);
     void slotFileExit();
-    void slotHelpHelpContents();
-    void slotHelpAbout();
-    void slotCurrentSelectionTabChanged(int index);
-    void slotDoOpenFile();
+
+    // The View menu's commands and its refresh on opening.
+    void slotViewMenu_R();
+    void slotViewInfo(bool on);
+    void slotViewText(bool on);
+    void slotViewLegend(bool on);
+    void slotViewNavCube(bool on);
+    void slotViewDropShadow(bool on);
+    void slotViewWhiteBackground();
+    void slotViewFringes(bool on);
+    void slotViewMoveAsOutline(bool on);
+    void slotViewModifyActTriggered(QAction* action);
+    void slotSubMenuViewModifyActTriggered();
+    void slotViewPerspective(bool on);
+    void slotViewRubberbandZoom();
+    void slotViewSyncNavigation(bool on);
+    void slotViewAutomaticRotationPoint(bool on);
+    void slotViewSetRotationPoint();
+    void slotViewNavigationActTriggered(QAction* action);
+    void slotViewSpinModel(bool on);
+    void slotViewSelectActTriggered(QAction* action);
+    void slotSubMenuViewSelectActTriggered();
+    void slotViewMeasureDistance();
+    void slotViewDeleteDistanceMeasurement();
+    // Kept for the meta-object; nothing connects to them.
+    void slotViewMeasureAngle() {}
+    void slotViewDeleteAngleMeasurement() {}
+    void slotViewFullscreen(bool on);
+    void slotViewViewportActTriggered(QAction* action);
+    void slotViewViewFromActTriggered(QAction* action);
+
+    // The Animation, Case and Panels menus: their refreshes (through refreshMenus) and
+    // commands.
+    void slotAnimationMenu_R();
+    void slotAnimationActTriggered(QAction* action);
     // The cases of the file one after another in the active view, as one animation.
     void slotSetupMultiCaseAnimationActTriggered();
+    // Frame n - 1 in every view that is not playing; nothing for n <= 0.
+    void slotSpBAnimationStepChanged(int n);
+    void slotCaseMenu_R();
+    void slotCaseLoadNext();
+    void slotCaseLoadPrevious();
+    void slotCaseActivated(int index);
+    void slotPanelsMenu_R();
+    void slotPanelsActTriggered(QAction* action);
+
+    void slotHelpHelpContents();
+    void slotHelpAbout();
+    // The viewports' active view shows another case: the case panel and the menus follow.
+    void slotActiveCaseChanged(int caseID);
+    void slotCurrentSelectionTabChanged(int index);
+    void slotDoOpenFile();
     void slotEnableCentralWidgetUpdates();
     // Breaks the toolbars into as many rows as the window width needs.
     void slotRearrangeToolbars();
+
+    // ---- viewcmd
+
+    // ---- prefs
+
+    // ---- dialogs
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -156,14 +222,28 @@ private:
     void fillCaseComboBox();
     // Puts the image on the clipboard, or says why it cannot.
     void copyImageToClipboard(const class BKQRGBImage& image);
+    // Next or Previous Case in the active view widget.
+    void loadNeighbourCase(bool next);
+    // The dock a Panels action shows and hides; null for another action.
+    QDockWidget* dockOfPanelAction(const QAction* action) const;
 
     QMenu* m_pMenuFile = nullptr;
     QMenu* m_pMenuCopyToClipboard = nullptr;
     QMenu* m_pMenuRecentFiles = nullptr;
     QMenu* m_pMenuMarloReport = nullptr;
+    QMenu* m_pMenuView = nullptr;
+    QMenu* m_pMenuNavigationMode = nullptr;
+    QMenu* m_pMenuViewFrom = nullptr;
+    QMenu* m_pMenuViewports = nullptr;
     QMenu* m_pMenuSelection = nullptr;
+    QMenu* m_pMenuModify = nullptr;
+    QMenu* m_pMenuAnimation = nullptr;
+    QMenu* m_pMenuPanels = nullptr;
+    QMenu* m_pMenuCase = nullptr;
     QMenu* m_pMenuHelp = nullptr;
+    // File, View, Animation, Case, Panels.
     QToolBar* m_apToolBars[s_iNumToolBars] = {};
+
     QAction* m_pActFileOpenFile = nullptr;
     QAction* m_pActFileClose = nullptr;
     QAction* m_pActFileExportImage = nullptr;
@@ -175,13 +255,75 @@ private:
     QAction* m_pActFileShowMarloReport = nullptr;
     QAction* m_pActFileExportMarloReport = nullptr;
     QAction* m_pActFileExit = nullptr;
+
+    QAction* m_pActViewInfo = nullptr;
+    QAction* m_pActViewText = nullptr;
+    QAction* m_pActViewLegend = nullptr;
+    QAction* m_pActViewNavCube = nullptr;
+    QAction* m_pActViewDropShadow = nullptr;
+    QAction* m_pActViewWhiteBackground = nullptr;
+    QAction* m_pActViewFringes = nullptr;
+    QActionGroup* m_pActGrpViewModify = nullptr;
+    QAction* m_pActViewReset = nullptr;
+    QAction* m_pActViewFrameModel = nullptr;
+    QAction* m_pActViewRubberbandZoom = nullptr;
+    QActionGroup* m_pActGrpViewViewport = nullptr;
+    // One; two left-right and top-bottom; three one left and two right, one top and two
+    // bottom; four.
+    QAction* m_pActViewViewport1 = nullptr;
+    QAction* m_pActViewViewport2H = nullptr;
+    QAction* m_pActViewViewport2V = nullptr;
+    QAction* m_pActViewViewport3H12 = nullptr;
+    QAction* m_pActViewViewport3V12 = nullptr;
+    QAction* m_pActViewViewport4 = nullptr;
+    QAction* m_pActViewPerspective = nullptr;
+    QAction* m_pActViewMoveAsOutline = nullptr;
+    QAction* m_pActViewSyncNavigation = nullptr;
+    QAction* m_pActViewAutomaticRotationPoint = nullptr;
+    QAction* m_pActViewSetRotationPoint = nullptr;
+    QActionGroup* m_pActGrpViewNavigation = nullptr;
+    QAction* m_pActViewZoomNavigation = nullptr;
+    QAction* m_pActViewWalkNavigation = nullptr;
+    QAction* m_pActViewSpinModel = nullptr;
+    QActionGroup* m_pActGrpViewViewFrom = nullptr;
+    QAction* m_pActViewFromPosX = nullptr;
+    QAction* m_pActViewFromNegX = nullptr;
+    QAction* m_pActViewFromPosY = nullptr;
+    QAction* m_pActViewFromNegY = nullptr;
+    QAction* m_pActViewFromPosZ = nullptr;
+    QAction* m_pActViewFromNegZ = nullptr;
     QActionGroup* m_pActGrpViewSelect = nullptr;
     QAction* m_pActViewSelectPart = nullptr;
     QAction* m_pActViewSelectElement = nullptr;
     QAction* m_pActViewSelectNode = nullptr;
+    QAction* m_pActViewMeasureDistance = nullptr;
+    QAction* m_pActViewDeleteDistanceMeasurement = nullptr;
+    QAction* m_pActViewFullscreen = nullptr;
+
+    QActionGroup* m_pActGrpAnimation = nullptr;
+    QAction* m_pActAnimationPlayBackward = nullptr;
+    QAction* m_pActAnimationStepBackward = nullptr;
+    QAction* m_pActAnimationPause = nullptr;
+    QAction* m_pActAnimationStop = nullptr;
+    QAction* m_pActAnimationStepForward = nullptr;
+    QAction* m_pActAnimationPlay = nullptr;
+    QAction* m_pSepMultiCase = nullptr;
+    QAction* m_pActSetupMultiCaseAnimation = nullptr;
+
+    QAction* m_pActCaseLoadNext = nullptr;
+    QAction* m_pActCaseLoadPrevious = nullptr;
     QComboBox* m_pCmbCases = nullptr;
+
+    QActionGroup* m_pActGrpPanels = nullptr;
+    QAction* m_pActPanelsCases = nullptr;
+    QAction* m_pActPanelsSelection = nullptr;
+    QAction* m_pActPanelsSettings = nullptr;
+    QAction* m_pActPanelsResults = nullptr;
+    QAction* m_pActPanelsMarlo = nullptr;
+
     QAction* m_pActHelpHelpContents = nullptr;
     QAction* m_pActHelpAbout = nullptr;
+
     XKStatusBar* m_pStatusBar = nullptr;
     QDockWidget* m_pDockCases = nullptr;
     QDockWidget* m_pDockSettings = nullptr;
@@ -200,4 +342,22 @@ private:
     bool m_bOpenPending = false;
     bool m_bSoftwareOpenGL;
     bool m_bSavedSoftwareOpenGL = false;
+
+    // ---- viewcmd
+    // Every view widget of the viewports takes the action.
+    void setViewWidgetsMouseAction(const XKUIMouseAction& action);
+    // The layout type of a viewport action; 0 for another action.
+    int viewportLayoutOfAction(const QAction* action) const;
+    // The window before full screen, given back when it ends.
+    bool m_bWasMaximized = false;
+    int m_iNormalX = 0;
+    int m_iNormalY = 0;
+    int m_iNormalWidth = 0;
+    int m_iNormalHeight = 0;
+    // Escape while full screen; made on first use.
+    class QShortcut* m_pEscapeShortcut = nullptr;
+
+    // ---- prefs
+
+    // ---- dialogs
 };

@@ -114,6 +114,27 @@ int BKAnnotationManager::GetCount(int type, int category) const
     return count;
 }
 
+int BKAnnotationManager::CountAnnotations(int kind, int id) const
+{
+    int count = 0;
+    for (int i = 0; i < m_apAnnotations.GetCount(); ++i)
+    {
+        const BKAnnotation* annotation = m_apAnnotations.Get(i);
+        if (annotation && (kind <= 0 || annotation->GetType() == kind) &&
+            (id == -1 || annotation->GetID() == id))
+            ++count;
+    }
+    return count;
+}
+
+bool BKAnnotationManager::RemoveAnnotation(int id)
+{
+    if (!m_apAnnotations.RemoveByID(id))
+        return false;
+    Notify();
+    return true;
+}
+
 BKAnnotation* BKAnnotationManager::GetAnnotation(int index) const
 {
     return index >= 0 && index < m_apAnnotations.GetCount() ? m_apAnnotations.Get(index) : nullptr;

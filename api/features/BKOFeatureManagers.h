@@ -99,6 +99,10 @@ public:
     int Add(BKAnnotation* annotation);
     // The annotations of the type (any for 0 or less) and category (any below 0).
     int GetCount(int type, int category) const;
+    // The annotations of the kind (any for 0 or less) with the id (any for -1).
+    int CountAnnotations(int kind, int id) const;
+    // Frees the annotation with the id and redraws the frame set; false when none has it.
+    bool RemoveAnnotation(int id);
     int GetNumAnnotations() const { return m_apAnnotations.GetCount(); }
     // Null outside 0..count-1.
     BKAnnotation* GetAnnotation(int index) const;

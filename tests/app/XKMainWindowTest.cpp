@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace
@@ -121,27 +122,37 @@ TEST(XKMainWindow, FirstStartOnASmallScreen)
 TEST(XKMainWindow, ToolbarsWrapIntoRowsOfTheWindowWidth)
 {
     auto window = MakeWindow();
-    for (int i = 0; i < XKMainWindow::s_iNumToolBars; ++i)
-        for (int a = 0; a < 4; ++a)
-            window->toolBar(i)->addAction(QStringLiteral("Command %1").arg(a));
     window->show();
-    const int hint = window->toolBar(0)->sizeHint().width();
-    ASSERT_GT(hint, 0);
+    // The filled toolbars that take room (the Case toolbar is hidden without a file).
+    QList<QToolBar*> shown;
+    int total = 0;
+    int widest = 0;
+    for (int i = 0; i < XKMainWindow::s_iNumToolBars; ++i)
+        if (window->toolBar(i)->isVisible())
+        {
+            shown.append(window->toolBar(i));
+            total += window->toolBar(i)->sizeHint().width();
+            widest = std::max(widest, window->toolBar(i)->sizeHint().width());
+        }
+    ASSERT_GE(shown.size(), 3);
     auto breaks = [&]
     {
         // The resize itself arranges the rows.
         QCoreApplication::processEvents();
         int n = 0;
-        for (int i = 0; i < XKMainWindow::s_iNumToolBars; ++i)
-            n += window->toolBarBreak(window->toolBar(i)) ? 1 : 0;
+        for (QToolBar* toolBar : shown)
+            n += window->toolBarBreak(toolBar) ? 1 : 0;
         return n;
     };
-    // Room for all five in one row, then for about two in a row, then one row again.
-    window->resize(hint * 5 + 200, 400);
+    // Room for all in one row, then only for the widest in a row, then one row again.
+    window->resize(total + 200, 400);
     EXPECT_EQ(breaks(), 0);
-    window->resize(hint * 2 + hint / 2, 400);
-    EXPECT_GE(breaks(), 2);
-    window->resize(hint * 5 + 200, 400);
+    window->resize(widest + 10, 400);
+    EXPECT_GE(breaks(), 1);
+    for (QToolBar* toolBar : shown)
+        EXPECT_LE(toolBar->geometry().right(), window->width())
+            << toolBar->windowTitle().toStdString();
+    window->resize(total + 200, 400);
     EXPECT_EQ(breaks(), 0);
 }
 

@@ -47,3 +47,41 @@ TEST(AnnotationManagerTest, IdsCountsAndRedraws)
     manager.RemoveAll();
     EXPECT_EQ(manager.GetCount(0, -1), 0);
 }
+
+// Removal by id frees only that annotation and redraws; counting by kind and id.
+TEST(AnnotationManagerTest, RemoveByIdAndCountByKindAndId)
+{
+    BKFrameSet frameSet;
+    BKAnnotationManager& manager = *frameSet.GetAnnotationManager();
+    for (int id : {4, 7, 9})
+    {
+        auto* distance = new BKAnnotationDistance;
+        distance->SetID(id);
+        ASSERT_GE(manager.Add(distance), 0);
+    }
+    struct Count
+    {
+        int kind;
+        int id;
+        int expected;
+    };
+    const Count counts[] = {
+        {0, -1, 3}, {BK_ANNOTATION_DISTANCE, -1, 3}, {BK_ANNOTATION_NOTE, -1, 0},
+        {0, 7, 1},  {BK_ANNOTATION_DISTANCE, 9, 1},  {BK_ANNOTATION_ANGLE, 9, 0},
+        {-5, 8, 0}};
+    for (const Count& c : counts)
+        EXPECT_EQ(manager.CountAnnotations(c.kind, c.id), c.expected) << c.kind << " " << c.id;
+
+    unsigned int stamp = frameSet.GetStamp();
+    EXPECT_FALSE(manager.RemoveAnnotation(5));
+    EXPECT_EQ(frameSet.GetStamp(), stamp) << "nothing removed, nothing redrawn";
+    EXPECT_TRUE(manager.RemoveAnnotation(7));
+    EXPECT_NE(frameSet.GetStamp(), stamp);
+    ASSERT_EQ(manager.GetNumAnnotations(), 2);
+    EXPECT_EQ(manager.GetAnnotation(0)->GetID(), 4);
+    EXPECT_EQ(manager.GetAnnotation(1)->GetID(), 9);
+    EXPECT_FALSE(manager.RemoveAnnotation(7)) << "an id is removed once";
+    EXPECT_TRUE(manager.RemoveAnnotation(4));
+    EXPECT_TRUE(manager.RemoveAnnotation(9));
+    EXPECT_EQ(manager.CountAnnotations(0, -1), 0);
+}

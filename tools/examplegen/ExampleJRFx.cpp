@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace kavexamples
 {
@@ -37,9 +38,16 @@ std::string Utf8(const BKString& text)
     return bytes && length > 0 ? std::string(bytes.get(), size_t(length - 1)) : std::string();
 }
 
+// The names of the examples' two cases.
+const std::vector<std::string>& ExampleCaseNames()
+{
+    static const std::vector<std::string> names = {"Case 1", "Case 2"};
+    return names;
+}
+
 // The main document: file information with an empty signature (filled when the archive is
-// closed), the database, the two cases and the side-by-side layout.
-bool WriteMainDocument(JRFxAccess& access)
+// closed), the database, the cases and the side-by-side layout of the first two.
+bool WriteMainDocument(JRFxAccess& access, const std::vector<std::string>& caseNames)
 {
     JRFxXmlDocument document(true);
     TiXmlElement* jrf = BKXmlElement::AddChildElement(&document, "JRF");
@@ -61,10 +69,11 @@ bool WriteMainDocument(JRFxAccess& access)
     BKXmlElement::SetAttributeString(database, "Folder", kDatabaseFolder);
 
     TiXmlElement* cases = BKXmlElement::AddChildElement(jrf, "Cases");
-    for (int id = 1; id <= 2; ++id)
+    const int numCases = static_cast<int>(caseNames.size());
+    for (int id = 1; id <= numCases; ++id)
     {
         TiXmlElement* element = BKXmlElement::AddChildElement(cases, "Case", id);
-        BKXmlElement::SetAttributeString(element, "Name", Str("Case " + std::to_string(id)));
+        BKXmlElement::SetAttributeString(element, "Name", Str(caseNames[size_t(id - 1)]));
         BKXmlElement::SetAttributeString(element, "Folder", Str("Case" + std::to_string(id)));
         BKXmlElement::SetAttributeInt(element, "DatabaseID", kJRFxExampleDatabaseID);
     }
@@ -77,7 +86,7 @@ bool WriteMainDocument(JRFxAccess& access)
     {
         TiXmlElement* assigned =
             BKXmlElement::AddChildElement(layout, ("AssignedCase" + std::to_string(n)).c_str());
-        BKXmlElement::SetAttributeInt(assigned, "CaseID", n < 2 ? n + 1 : -1);
+        BKXmlElement::SetAttributeInt(assigned, "CaseID", n < 2 && n < numCases ? n + 1 : -1);
         if (!BKXmlElement::AddChildElement(layout,
                                            ("SuperimposedCases" + std::to_string(n)).c_str()))
             return false;
@@ -113,9 +122,9 @@ bool WriteCaseProperties(JRFxAccess& access, const std::string& folder)
 }
 
 // "Case.xml" of each case with its description entry and its properties document.
-bool WriteCases(JRFxAccess& access)
+bool WriteCases(JRFxAccess& access, int numCases)
 {
-    for (int id = 1; id <= 2; ++id)
+    for (int id = 1; id <= numCases; ++id)
     {
         const std::string folder = "Case" + std::to_string(id);
         JRFxXmlDocument document(true);
@@ -252,7 +261,8 @@ bool WriteBlocks(JRFxDatabase& database, std::string& error)
                   vectors(HexDisplacement));
 }
 
-bool WriteJRFx(const std::string& path, const std::string& password, std::string& error)
+bool WriteJRFx(const std::string& path, const std::string& password,
+               const std::vector<std::string>& caseNames, std::string& error)
 {
     std::remove(path.c_str());
     JRFxAccess access;
@@ -271,7 +281,8 @@ bool WriteJRFx(const std::string& path, const std::string& password, std::string
     if (!password.empty() && !access.SetPassword(Str(password)))
         return failed("cannot set the password of");
     access.SetSignOnClose(true);
-    if (!WriteMainDocument(access) || !WriteCases(access))
+    if (!WriteMainDocument(access, caseNames) ||
+        !WriteCases(access, static_cast<int>(caseNames.size())))
         return failed("cannot write the main or case documents of");
 
     JRFxDatabase database(&access);
@@ -306,8 +317,19 @@ const std::vector<JRFxExampleFile>& JRFxExampleFiles()
 bool WriteJRFxExamples(const std::string& folder, std::string& error)
 {
     for (const JRFxExampleFile& file : JRFxExampleFiles())
-        if (!WriteJRFx(folder + "/" + file.name, file.password, error))
+        if (!WriteJRFx(folder + "/" + file.name, file.password, ExampleCaseNames(), error))
             return false;
     return true;
+}
+
+bool WriteJRFxWithCases(const std::string& path, const std::vector<std::string>& caseNames,
+                        std::string& error)
+{
+    if (caseNames.empty())
+    {
+        error = "a JRFx file needs at least one case";
+        return false;
+    }
+    return WriteJRFx(path, "", caseNames, error);
 }
 } // namespace kavexamples

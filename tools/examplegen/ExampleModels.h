@@ -106,6 +106,11 @@ const std::vector<JRFxExampleFile>& JRFxExampleFiles();
 std::vector<int> HexCorners(int element);
 // Writes the JRFx examples into the folder; false with the reason in error.
 bool WriteJRFxExamples(const std::string& folder, std::string& error);
+// The unencrypted example with one case per name instead (case IDs 1, 2, ... in the order
+// given, the first two in the side-by-side layout); for tests that need more cases or other
+// names. False with the reason in error.
+bool WriteJRFxWithCases(const std::string& path, const std::vector<std::string>& caseNames,
+                        std::string& error);
 
 // Writes the blocks of a text JRF file again as a binary file (compressed data sections
 // when asked; a JRFVs file with the vendor code when it is 0 or more); false with the reason

@@ -1,0 +1,234 @@
+// View-menu commands seen on the X server: the legend bar goes with Legend off, Set White
+// Background whitens the view, Four Viewports shows four bordered widgets after a frozen
+// moment, and a view direction changes the picture.
+#include "BKOFrameSet.h"
+#include "BKOInfoBox.h"
+#include "BKOPartAttributes.h"
+#include "BKOString.h"
+#include "BKOViewSettings.h"
+#include "XKAPIViewWidget.h"
+#include "XKApplication.h"
+#include "XKMainWindow.h"
+#include "XKView.h"
+#include "XKViewports.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QColor>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMenu>
+#include <QStackedWidget>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace kavtest::viewcmd
+{
+namespace
+{
+bool WaitFor(const std::function<bool()>& condition, int ms = 10000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition() && timer.elapsed() < ms)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return condition();
+}
+
+// The screen's pixels under the widget and a margin around it, read from the root window
+// (the tests run one at a time, so no other window covers it); null when it cannot be read.
+QImage Screen(Display* display, const QWidget& widget, int margin = 0)
+{
+    const QPoint origin = widget.mapToGlobal(QPoint(-margin, -margin));
+    const int width = widget.width() + 2 * margin, height = widget.height() + 2 * margin;
+    XImage* image =
+        XGetImage(display, DefaultRootWindow(display), origin.x(), origin.y(),
+                  static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    if (!image)
+        return QImage();
+    QImage out(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            out.setPixel(x, y, static_cast<QRgb>(XGetPixel(image, x, y)) | 0xff000000u);
+    XDestroyImage(image);
+    return out;
+}
+
+int Saturated(const QImage& image)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += QColor(image.pixel(x, y)).hsvSaturation() > 150 ? 1 : 0;
+    return n;
+}
+
+int Differing(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return -1;
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            n += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+    return n;
+}
+
+class ViewCommandsX11Test : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+            GTEST_SKIP() << "no X server";
+        m_pDisplay = XOpenDisplay(nullptr);
+        ASSERT_NE(m_pDisplay, nullptr);
+        app = XKApplication::instance();
+        ASSERT_TRUE(app->initialize());
+        window = std::make_unique<XKMainWindow>(false, nullptr, Qt::Window);
+        window->init();
+        app->setMainWindow(window.get());
+        window->resize(900, 640);
+        window->show();
+        window->openFile(BKString(KAV_EXAMPLES_DIR "/hexblock_binary.jrf"));
+        ASSERT_TRUE(WaitFor([&] { return viewports()->view(0) != nullptr; }));
+        ASSERT_TRUE(WaitFor([&] { return viewports()->viewWidget(0)->width() > 300; }));
+        ASSERT_NE(window->activeView(), nullptr);
+        // The model's fringes are drawn.
+        ASSERT_TRUE(WaitFor([&] { return Saturated(Screen(m_pDisplay, widget())) > 2000; }));
+    }
+    void TearDown() override
+    {
+        if (window)
+        {
+            window->slotFileClose();
+            app->setMainWindow(nullptr);
+            window.reset();
+            app->ExitKavrioAPI();
+        }
+        if (m_pDisplay)
+            XCloseDisplay(m_pDisplay);
+    }
+
+    XKViewports* viewports() const { return window->viewports(); }
+    XKAPIViewWidget& widget() const { return *viewports()->viewWidget(0); }
+    XKView& view() const { return *window->activeView(); }
+    QAction* act(const QString& tip) const
+    {
+        for (QAction* action : window->findChildren<QAction*>())
+            if (action->statusTip() == tip && !action->menu())
+                return action;
+        ADD_FAILURE() << "no action " << tip.toStdString();
+        return nullptr;
+    }
+    // Only what the view draws besides the model is left.
+    void hideModel()
+    {
+        view().GetCurrentFrameSet()->SetPartAttributeBool(BK_PB_PA_VISIBLE, false, 0, -1);
+        view().RequestRedraw(false);
+    }
+
+    Display* m_pDisplay = nullptr;
+    XKApplication* app = nullptr;
+    std::unique_ptr<XKMainWindow> window;
+};
+
+TEST_F(ViewCommandsX11Test, LegendOffRemovesTheLegendBar)
+{
+    hideModel();
+    // The legend's colour bar stands at the left, above the axis cross.
+    const auto legendPixels = [&]
+    {
+        const QImage shot = Screen(m_pDisplay, widget());
+        return Saturated(
+            shot.copy(0, shot.height() / 20, shot.width() * 15 / 100, shot.height() * 70 / 100));
+    };
+    QAction* legend = act(QStringLiteral("Toggle fringe legend"));
+    legend->setChecked(true);
+    EXPECT_TRUE(WaitFor([&] { return legendPixels() > 200; })) << legendPixels();
+    legend->setChecked(false);
+    EXPECT_TRUE(WaitFor([&] { return legendPixels() == 0; })) << legendPixels();
+}
+
+TEST_F(ViewCommandsX11Test, WhiteBackgroundGivesWhiteCorners)
+{
+    hideModel();
+    act(QStringLiteral("Toggle fringe legend"))->setChecked(false);
+    act(QStringLiteral("Toggle info box"))->setChecked(false);
+    const auto corners = [&]
+    {
+        const QImage shot = Screen(m_pDisplay, widget());
+        const int r = shot.width() - 3, b = shot.height() - 3;
+        int white = 0;
+        for (const QPoint& p : {QPoint(2, 2), QPoint(r, 2), QPoint(2, b), QPoint(r, b)})
+            white += shot.pixel(p) == qRgb(255, 255, 255) ? 1 : 0;
+        return white;
+    };
+    ASSERT_TRUE(WaitFor([&] { return corners() < 4; }, 3000)) << "the default is not white";
+    act(QStringLiteral("Set white background"))->trigger();
+    EXPECT_TRUE(WaitFor([&] { return corners() == 4; })) << corners();
+}
+
+TEST_F(ViewCommandsX11Test, FourViewportsShowFourBorderedWidgets)
+{
+    QStackedWidget* stack = window->centralStack();
+    QElapsedTimer clock;
+    clock.start();
+    act(QStringLiteral("Show four viewports"))->trigger();
+    EXPECT_FALSE(stack->updatesEnabled()) << "the stack is frozen after the change";
+    ASSERT_TRUE(WaitFor([&] { return stack->updatesEnabled(); }, 3000));
+    EXPECT_GE(clock.elapsed(), 190);
+    ASSERT_EQ(viewports()->GetNumViewports(), 4);
+    int green = 0, grey = 0;
+    ASSERT_TRUE(WaitFor(
+        [&]
+        {
+            green = grey = 0;
+            for (int i = 0; i < 4; ++i)
+            {
+                XKAPIViewWidget* each = viewports()->viewWidget(i);
+                if (!each || !each->isVisible() || each->width() < 100)
+                    return false;
+                // Just outside the widget, half-way down its left side: its frame.
+                const QImage shot = Screen(m_pDisplay, *each, 1);
+                const QRgb border = shot.pixel(0, shot.height() / 2);
+                green += border == qRgb(105, 255, 105) ? 1 : 0;
+                grey += border == qRgb(100, 100, 100) ? 1 : 0;
+            }
+            return green + grey == 4;
+        }))
+        << green << " green, " << grey << " grey";
+    // The active view's frame stands out.
+    EXPECT_EQ(green, 1);
+    EXPECT_EQ(grey, 3);
+}
+
+TEST_F(ViewCommandsX11Test, AViewDirectionChangesThePicture)
+{
+    act(QStringLiteral("View from positive Z axis"))->trigger();
+    QImage before;
+    // Settled: two reads in a row agree.
+    ASSERT_TRUE(WaitFor(
+        [&]
+        {
+            const QImage a = Screen(m_pDisplay, widget());
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+            before = Screen(m_pDisplay, widget());
+            return Differing(a, before) == 0;
+        }));
+    act(QStringLiteral("View from positive X axis"))->trigger();
+    const int area = widget().width() * widget().height();
+    EXPECT_TRUE(
+        WaitFor([&] { return Differing(before, Screen(m_pDisplay, widget())) > area / 20; }))
+        << Differing(before, Screen(m_pDisplay, widget()));
+}
+} // namespace
+} // namespace kavtest::viewcmd

@@ -1,0 +1,260 @@
+// The program as a user drives it: a file opened from the command line, then F11, Escape
+// and X typed with xdotool while the pointer rests on the view, each result read from
+// screenshots of the whole X server (xwd, decoded by netpbm's xwdtopnm).
+#include "ProgramRun.h"
+#include "TestSupport.h"
+
+#include <QColor>
+#include <QImage>
+#include <QRect>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <string>
+
+// Xlib last: its macros collide with Qt's names.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace kavtest::viewcmd
+{
+namespace
+{
+// The whole screen as the X server holds it; null when a tool failed.
+QImage ScreenShot(const std::string& name)
+{
+    const std::string path = kavtest::SandboxDir() + "/temp/" + name + ".ppm";
+    const std::string command = "xwd -root -silent | xwdtopnm > '" + path + "' 2>/dev/null";
+    if (std::system(command.c_str()) != 0)
+        return QImage();
+    return QImage(QString::fromStdString(path)).convertToFormat(QImage::Format_RGB32);
+}
+
+bool Xdotool(const std::string& arguments)
+{
+    return std::system(("xdotool " + arguments + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// Pixels that differ between the same rectangle of two shots.
+int Differing(const QImage& a, const QImage& b, const QRect& r)
+{
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            n += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+    return n;
+}
+
+class KavPrimViewKeys : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_display = XOpenDisplay(nullptr);
+        if (!m_display)
+            GTEST_SKIP() << "no X server";
+        if (std::system("command -v xdotool >/dev/null && command -v xwd >/dev/null && "
+                        "command -v xwdtopnm >/dev/null") != 0)
+            GTEST_SKIP() << "xdotool, xwd or xwdtopnm missing";
+    }
+    void TearDown() override
+    {
+        if (m_display)
+            XCloseDisplay(m_display);
+    }
+
+    std::optional<Window> FindWindow(int pid)
+    {
+        const Atom pidAtom = XInternAtom(m_display, "_NET_WM_PID", False);
+        Window root = DefaultRootWindow(m_display), parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        std::optional<Window> found;
+        if (!XQueryTree(m_display, root, &root, &parent, &children, &count))
+            return found;
+        for (unsigned int i = 0; i < count && !found; ++i)
+        {
+            XWindowAttributes attributes;
+            if (!XGetWindowAttributes(m_display, children[i], &attributes) ||
+                attributes.map_state != IsViewable)
+                continue;
+            Atom type = 0;
+            int format = 0;
+            unsigned long items = 0, after = 0;
+            unsigned char* data = nullptr;
+            if (XGetWindowProperty(m_display, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type,
+                                   &format, &items, &after, &data) == Success &&
+                data && items == 1 && format == 32 &&
+                static_cast<int>(*reinterpret_cast<unsigned long*>(data)) == pid)
+                found = children[i];
+            if (data)
+                XFree(data);
+        }
+        if (children)
+            XFree(children);
+        return found;
+    }
+
+    QRect Geometry(Window window)
+    {
+        XWindowAttributes attributes;
+        XGetWindowAttributes(m_display, window, &attributes);
+        int x = 0, y = 0;
+        Window child = 0;
+        XTranslateCoordinates(m_display, window, DefaultRootWindow(m_display), 0, 0, &x, &y,
+                              &child);
+        return QRect(x, y, attributes.width, attributes.height);
+    }
+
+    void SendClose(Window window)
+    {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = XInternAtom(m_display, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] =
+            static_cast<long>(XInternAtom(m_display, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(m_display, window, False, NoEventMask, &event);
+        XFlush(m_display);
+    }
+
+    Display* m_display = nullptr;
+};
+
+// Saturated pixels in the rectangle: the model's fringe colours.
+int Colourful(const QImage& shot, const QRect& r)
+{
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); y += 2)
+        for (int x = r.left(); x <= r.right(); x += 2)
+        {
+            const QColor c(shot.pixel(x, y));
+            n += c.hsvSaturation() > 150 ? 1 : 0;
+        }
+    return n;
+}
+
+TEST_F(KavPrimViewKeys, FullScreenEscapeAndAViewDirectionByKeys)
+{
+    const QImage bare = ScreenShot("bare");
+    ASSERT_FALSE(bare.isNull());
+    const QRect screen = bare.rect();
+
+    // Each step waits for its condition (a loaded machine draws late), then the next key.
+    enum Step
+    {
+        Drawn,
+        FullScreen,
+        Restored,
+        Turned,
+        Done
+    };
+    Step step = Drawn;
+    QRect normal, full, restored;
+    QImage before, after;
+    std::optional<std::chrono::steady_clock::time_point> stepStart;
+    std::string failure;
+    kavtest::ProgramRun run;
+    run.program = KAV_KAVPRIM_PATH;
+    run.arguments = {std::string(KAV_EXAMPLES_DIR) + "/hexblock_binary.jrf"};
+    run.environment = {{"QT_ENABLE_HIGHDPI_SCALING", "0"}};
+    run.unsetEnvironment = {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY"};
+    run.timeoutMs = 60000;
+    run.whileRunning = [&](int pid)
+    {
+        const std::optional<Window> window = FindWindow(pid);
+        if (!window)
+            return true;
+        const auto now = std::chrono::steady_clock::now();
+        if (!stepStart)
+            stepStart = now;
+        if (now - *stepStart > std::chrono::seconds(15))
+        {
+            failure = "step " + std::to_string(step) + " timed out";
+            SendClose(*window);
+            return false;
+        }
+        const auto next = [&](Step s)
+        {
+            step = s;
+            stepStart = now;
+        };
+        const QRect geometry = Geometry(*window);
+        const QPoint centre = geometry.center();
+        switch (step)
+        {
+        case Drawn:
+        {
+            const QImage shot = ScreenShot("drawn");
+            if (shot.isNull() || Colourful(shot, geometry & screen) < 2000)
+                return true;
+            normal = geometry;
+            // The pointer on the view, the keyboard to the window.
+            Xdotool("mousemove " + std::to_string(centre.x()) + " " + std::to_string(centre.y()));
+            Xdotool("windowfocus --sync " + std::to_string(*window));
+            Xdotool("key F11");
+            next(FullScreen);
+            return true;
+        }
+        case FullScreen:
+        {
+            const QImage shot = ScreenShot("full");
+            // The window covers the screen: the corner the normal window left bare is covered.
+            const QRect corner(screen.right() - 20, screen.bottom() - 20, 20, 20);
+            if (geometry != screen || Differing(shot, bare, corner) < 300)
+                return true;
+            full = geometry;
+            Xdotool("key Escape");
+            next(Restored);
+            return true;
+        }
+        case Restored:
+        {
+            const QImage shot = ScreenShot("restored");
+            const QRect corner(screen.right() - 20, screen.bottom() - 20, 20, 20);
+            if (geometry != normal || Differing(shot, bare, corner) != 0 ||
+                Colourful(shot, geometry & screen) < 2000)
+                return true;
+            restored = geometry;
+            before = shot;
+            Xdotool("mousemove " + std::to_string(centre.x()) + " " + std::to_string(centre.y()));
+            Xdotool("key x");
+            next(Turned);
+            return true;
+        }
+        case Turned:
+        {
+            const QImage shot = ScreenShot("turned");
+            // The middle of the window is the view: its picture changed.
+            const QRect middle(centre.x() - 100, centre.y() - 100, 200, 200);
+            if (shot.isNull() || Differing(shot, before, middle & screen) < 2000)
+                return true;
+            after = shot;
+            next(Done);
+            SendClose(*window);
+            return false;
+        }
+        case Done:
+            return false;
+        }
+        return true;
+    };
+    const kavtest::ProgramResult result = run.Run();
+    EXPECT_TRUE(failure.empty()) << failure << "\n" << result.err;
+    EXPECT_EQ(step, Done);
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(full, screen);
+    EXPECT_EQ(restored, normal);
+    EXPECT_LT(normal.width(), screen.width());
+    EXPECT_FALSE(after.isNull());
+}
+} // namespace
+} // namespace kavtest::viewcmd
