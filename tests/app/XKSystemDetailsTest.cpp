@@ -583,7 +583,9 @@ TEST_F(XKSystemDetailsOfView, DriverAndDisplayModeOfTheViewsContext)
         glu = glu || entry.startsWith(QLatin1String("(GLU) GLU_"));
         EXPECT_FALSE(entry.endsWith(QLatin1Char(' '))) << S(entry);
         if (i > 0)
+        {
             EXPECT_LT(list->item(i - 1)->text(), entry);
+        }
     }
     EXPECT_TRUE(gl);
     EXPECT_TRUE(glu);
