@@ -150,10 +150,11 @@ void XKMainWindow::init()
     createDockWindows();
     // Each panel action shows whether its dock is visible, also after the dock's own close
     // button; the viewpoints dock's action follows only its own triggers.
-    const std::pair<QDockWidget*, QAction*> dockActions[] = {{m_pDockCases, m_pActPanelsCases},
-                                                             {m_pDockSelection, m_pActPanelsSelection},
-                                                             {m_pDockSettings, m_pActPanelsSettings},
-                                                             {m_pDockResults, m_pActPanelsResults}};
+    const std::pair<QDockWidget*, QAction*> dockActions[] = {
+        {m_pDockCases, m_pActPanelsCases},
+        {m_pDockSelection, m_pActPanelsSelection},
+        {m_pDockSettings, m_pActPanelsSettings},
+        {m_pDockResults, m_pActPanelsResults}};
     for (const auto& [dock, action] : dockActions)
         connect(dock->toggleViewAction(), &QAction::toggled, action, &QAction::setChecked);
 
@@ -626,7 +627,9 @@ void XKMainWindow::slotRearrangeToolbars()
     int remaining = w;
     for (QToolBar* toolBar : rows)
     {
-        const int hint = toolBar->sizeHint().width();
+        // The layout never gives a toolbar less than its minimum, which can exceed the size
+        // hint (the File toolbar with its report button hidden).
+        const int hint = std::max(toolBar->sizeHint().width(), toolBar->minimumSizeHint().width());
         if (hint > remaining)
         {
             insertToolBarBreak(toolBar);
@@ -693,7 +696,8 @@ void XKMainWindow::keyPressEvent(QKeyEvent* event)
     }
     QWidget* central = centralWidget();
     XKUIInputHint* hint = XKUIHintManager::instance()->currentInputHint();
-    if (!central || !hint || !m_pViewports || !central->rect().contains(central->mapFromGlobal(QCursor::pos())))
+    if (!central || !hint || !m_pViewports ||
+        !central->rect().contains(central->mapFromGlobal(QCursor::pos())))
     {
         event->ignore();
         return;
@@ -726,4 +730,3 @@ void XKMainWindow::keyReleaseEvent(QKeyEvent* event)
         m_pViewports->resetMouseActions();
     event->accept();
 }
-

@@ -77,9 +77,9 @@ void XKMainWindow::createActions()
         make({tr("All Views"), tr("Copy all views as image to clipboard"), nullptr, tr("Ctrl+C")});
     connect(m_pActFileCopyImageAllViews, &QAction::triggered, this,
             &XKMainWindow::slotFileCopyImageAllViews);
-    m_pActFileCopyImageActiveView = make({tr("Active View"),
-                                          tr("Copy active view as image to clipboard"), nullptr,
-                                          tr("Ctrl+Alt+C")});
+    m_pActFileCopyImageActiveView =
+        make({tr("Active View"), tr("Copy active view as image to clipboard"), nullptr,
+              tr("Ctrl+Alt+C")});
     connect(m_pActFileCopyImageActiveView, &QAction::triggered, this,
             &XKMainWindow::slotFileCopyImageActiveView);
     m_pActFilePreferences = make({tr("Preferences..."), tr("Open preferences dialog")});
@@ -138,18 +138,30 @@ void XKMainWindow::createActions()
     m_pActGrpViewViewport = group(true);
     const Spec viewports[] = {
         {tr("One Viewport"), tr("Show one viewport only"), "viewports_1", {}, true},
-        {tr("Two Viewports"), tr("Show two viewports, one left and one right"), "viewports_2h",
-         {}, true},
-        {tr("Two Viewports"), tr("Show two viewports, one top and one bottom"), "viewports_2v",
-         {}, true},
-        {tr("Three Viewports"), tr("Show three viewports, one left and two right"),
-         "viewports_3h_12", {}, true},
-        {tr("Three Viewports"), tr("Show three viewports, one top and two bottom"),
-         "viewports_3v_12", {}, true},
+        {tr("Two Viewports"),
+         tr("Show two viewports, one left and one right"),
+         "viewports_2h",
+         {},
+         true},
+        {tr("Two Viewports"),
+         tr("Show two viewports, one top and one bottom"),
+         "viewports_2v",
+         {},
+         true},
+        {tr("Three Viewports"),
+         tr("Show three viewports, one left and two right"),
+         "viewports_3h_12",
+         {},
+         true},
+        {tr("Three Viewports"),
+         tr("Show three viewports, one top and two bottom"),
+         "viewports_3v_12",
+         {},
+         true},
         {tr("Four Viewports"), tr("Show four viewports"), "viewports_4v", {}, true},
     };
-    QAction** viewportActions[] = {&m_pActViewViewport1,   &m_pActViewViewport2H,
-                                   &m_pActViewViewport2V,  &m_pActViewViewport3H12,
+    QAction** viewportActions[] = {&m_pActViewViewport1,    &m_pActViewViewport2H,
+                                   &m_pActViewViewport2V,   &m_pActViewViewport3H12,
                                    &m_pActViewViewport3V12, &m_pActViewViewport4};
     for (int i = 0; i < 6; ++i)
     {
@@ -161,40 +173,51 @@ void XKMainWindow::createActions()
 
     m_pActViewPerspective = make({tr("Perspective Projection"),
                                   tr("Set perspective or orthogonal projection"),
-                                  "view_perspective", {}, true});
+                                  "view_perspective",
+                                  {},
+                                  true});
     connect(m_pActViewPerspective, &QAction::toggled, this, &XKMainWindow::slotViewPerspective);
-    m_pActViewMoveAsOutline = make({tr("Move As Outline"), tr("Toggle moving of model as outline"),
-                                    "view_move_as_outline", {}, true});
+    m_pActViewMoveAsOutline = make({tr("Move As Outline"),
+                                    tr("Toggle moving of model as outline"),
+                                    "view_move_as_outline",
+                                    {},
+                                    true});
     connect(m_pActViewMoveAsOutline, &QAction::toggled, this, &XKMainWindow::slotViewMoveAsOutline);
     m_pActViewSyncNavigation = make({tr("Synchronous Navigation"),
-                                     tr("Synchronize navigation for all viewports"), "view_sync",
-                                     {}, true});
+                                     tr("Synchronize navigation for all viewports"),
+                                     "view_sync",
+                                     {},
+                                     true});
     connect(m_pActViewSyncNavigation, &QAction::toggled, this,
             &XKMainWindow::slotViewSyncNavigation);
     m_pActViewAutomaticRotationPoint = make({tr("Automatic Rotation Point"),
                                              tr("Toggle automatic setting of rotation point"),
-                                             "view_auto_rotation_point", {}, true});
+                                             "view_auto_rotation_point",
+                                             {},
+                                             true});
     connect(m_pActViewAutomaticRotationPoint, &QAction::toggled, this,
             &XKMainWindow::slotViewAutomaticRotationPoint);
-    m_pActViewSetRotationPoint = make({tr("Set Rotation Point"), tr("Set rotation point manually"),
-                                       "view_set_rotation_point"});
+    m_pActViewSetRotationPoint = make(
+        {tr("Set Rotation Point"), tr("Set rotation point manually"), "view_set_rotation_point"});
     connect(m_pActViewSetRotationPoint, &QAction::triggered, this,
             &XKMainWindow::slotViewSetRotationPoint);
 
     m_pActGrpViewNavigation = group(true);
-    m_pActViewZoomNavigation = make({tr("Zoom Navigation"), tr("Choose zoom navigation"),
-                                     "view_zoom_navigation", {}, true});
+    m_pActViewZoomNavigation = make(
+        {tr("Zoom Navigation"), tr("Choose zoom navigation"), "view_zoom_navigation", {}, true});
     m_pActViewWalkNavigation = make({tr("Walk Navigation"),
                                      tr("Choose walk navigation to go inside the model"),
-                                     "view_walk_navigation", {}, true});
+                                     "view_walk_navigation",
+                                     {},
+                                     true});
     m_pActGrpViewNavigation->addAction(m_pActViewZoomNavigation);
     m_pActGrpViewNavigation->addAction(m_pActViewWalkNavigation);
     connect(m_pActGrpViewNavigation, &QActionGroup::triggered, this,
             &XKMainWindow::slotViewNavigationActTriggered);
 
     // The one checkable action that reports a trigger rather than a toggle.
-    m_pActViewSpinModel = make({tr("Spin Model"), tr("Toggle spin rotation of model"), nullptr,
-                                {}, true});
+    m_pActViewSpinModel =
+        make({tr("Spin Model"), tr("Toggle spin rotation of model"), nullptr, {}, true});
     connect(m_pActViewSpinModel, &QAction::triggered, this, &XKMainWindow::slotViewSpinModel);
 
     // The view-from icons are single 16-pixel files.
@@ -233,24 +256,30 @@ void XKMainWindow::createActions()
             &XKMainWindow::slotViewViewFromActTriggered);
 
     m_pActGrpViewSelect = group(true);
-    m_pActViewSelectPart =
-        make({tr("Select Part"), tr("Select a part and show details in the selection panel"),
-              "view_pick_part", {}, true});
-    m_pActViewSelectElement =
-        make({tr("Select Element"), tr("Select an element and show details in the selection panel"),
-              "view_pick_element", {}, true});
-    m_pActViewSelectNode =
-        make({tr("Select Node"), tr("Select a node and show details in the selection panel"),
-              "view_pick_node", {}, true});
+    m_pActViewSelectPart = make({tr("Select Part"),
+                                 tr("Select a part and show details in the selection panel"),
+                                 "view_pick_part",
+                                 {},
+                                 true});
+    m_pActViewSelectElement = make({tr("Select Element"),
+                                    tr("Select an element and show details in the selection panel"),
+                                    "view_pick_element",
+                                    {},
+                                    true});
+    m_pActViewSelectNode = make({tr("Select Node"),
+                                 tr("Select a node and show details in the selection panel"),
+                                 "view_pick_node",
+                                 {},
+                                 true});
     for (QAction* select : {m_pActViewSelectPart, m_pActViewSelectElement, m_pActViewSelectNode})
         m_pActGrpViewSelect->addAction(select);
     m_pActViewSelectNode->setChecked(true);
     connect(m_pActGrpViewSelect, &QActionGroup::triggered, this,
             &XKMainWindow::slotViewSelectActTriggered);
 
-    m_pActViewMeasureDistance = make({tr("Measure Distance"),
-                                      tr("Measure distance between two points on the model"),
-                                      "view_measure_distance"});
+    m_pActViewMeasureDistance =
+        make({tr("Measure Distance"), tr("Measure distance between two points on the model"),
+              "view_measure_distance"});
     connect(m_pActViewMeasureDistance, &QAction::triggered, this,
             &XKMainWindow::slotViewMeasureDistance);
     m_pActViewDeleteDistanceMeasurement =
@@ -297,8 +326,7 @@ void XKMainWindow::createActions()
     connect(m_pActCaseLoadNext, &QAction::triggered, this, &XKMainWindow::slotCaseLoadNext);
     m_pActCaseLoadPrevious = make(
         {tr("Previous Case"), tr("Load previous case in file into the active view"), "case_prev"});
-    connect(m_pActCaseLoadPrevious, &QAction::triggered, this,
-            &XKMainWindow::slotCaseLoadPrevious);
+    connect(m_pActCaseLoadPrevious, &QAction::triggered, this, &XKMainWindow::slotCaseLoadPrevious);
     m_pCmbCases = new QComboBox(this);
     m_pCmbCases->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_pCmbCases->setStatusTip(tr("Load a case into the active view"));
@@ -309,26 +337,34 @@ void XKMainWindow::createActions()
     const Spec panels[] = {
         {tr("Case Panel"), tr("Show the case panel"), "panel_cases", {}, true},
         {tr("Selection Panel"), tr("Show the selection panel"), "panel_selection", {}, true},
-        {tr("Settings Panel"), tr("Show the panel for part and element set settings"),
-         "panel_settings", {}, true},
-        {tr("Results Panel"), tr("Show the panel for result selection and result settings"),
-         "panel_results", {}, true},
-        {tr("Marlo Panel"), tr("Show the panel for defining viewpoints in Marlo reports"),
-         "brondex/panel_marlo", {}, true},
+        {tr("Settings Panel"),
+         tr("Show the panel for part and element set settings"),
+         "panel_settings",
+         {},
+         true},
+        {tr("Results Panel"),
+         tr("Show the panel for result selection and result settings"),
+         "panel_results",
+         {},
+         true},
+        {tr("Marlo Panel"),
+         tr("Show the panel for defining viewpoints in Marlo reports"),
+         "brondex/panel_marlo",
+         {},
+         true},
     };
-    QAction** panelActions[] = {&m_pActPanelsCases, &m_pActPanelsSelection,
-                                &m_pActPanelsSettings, &m_pActPanelsResults, &m_pActPanelsMarlo};
+    QAction** panelActions[] = {&m_pActPanelsCases, &m_pActPanelsSelection, &m_pActPanelsSettings,
+                                &m_pActPanelsResults, &m_pActPanelsMarlo};
     for (int i = 0; i < 5; ++i)
     {
         *panelActions[i] = make(panels[i]);
         m_pActGrpPanels->addAction(*panelActions[i]);
     }
-    connect(m_pActGrpPanels, &QActionGroup::triggered, this,
-            &XKMainWindow::slotPanelsActTriggered);
+    connect(m_pActGrpPanels, &QActionGroup::triggered, this, &XKMainWindow::slotPanelsActTriggered);
 
     // Help.
-    m_pActHelpHelpContents = make({tr("Help Contents"), tr("Show help contents"), nullptr,
-                                   tr("F1")});
+    m_pActHelpHelpContents =
+        make({tr("Help Contents"), tr("Show help contents"), nullptr, tr("F1")});
     connect(m_pActHelpHelpContents, &QAction::triggered, this, &XKMainWindow::slotHelpHelpContents);
     m_pActHelpAbout = make({tr("About"), tr("Show application and vendor information")});
     connect(m_pActHelpAbout, &QAction::triggered, this, &XKMainWindow::slotHelpAbout);

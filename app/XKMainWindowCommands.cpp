@@ -51,8 +51,8 @@ void XKMainWindow::slotAnimationMenu_R()
             checked = control->GetAnimationDirection() != 0 ? m_pActAnimationPlayBackward
                                                             : m_pActAnimationPlay;
         else
-            checked = control->GetNumAnimationFrames() < 2 ? m_pActAnimationStop
-                                                           : m_pActAnimationPause;
+            checked =
+                control->GetNumAnimationFrames() < 2 ? m_pActAnimationStop : m_pActAnimationPause;
         checked->setChecked(true);
     }
     m_pActSetupMultiCaseAnimation->setEnabled(NumCases() >= 2);

@@ -150,7 +150,8 @@ TEST(XKMainWindow, ToolbarsWrapIntoRowsOfTheWindowWidth)
     window->resize(widest + 10, 400);
     EXPECT_GE(breaks(), 1);
     for (QToolBar* toolBar : shown)
-        EXPECT_LE(toolBar->geometry().right(), window->width()) << toolBar->windowTitle().toStdString();
+        EXPECT_LE(toolBar->geometry().right(), window->width())
+            << toolBar->windowTitle().toStdString();
     window->resize(total + 200, 400);
     EXPECT_EQ(breaks(), 0);
 }
