@@ -521,8 +521,9 @@ XKUIMouseAction XKAPIViewWidget::execContextMenu(const QPoint& pos)
     const BKFrameSet* current = shown ? shown->GetCurrentFrameSet() : nullptr;
     const int shownCase = current ? current->GetID() : -1;
 
-    // No parent: the menu outlives this widget should the widget go while the menu runs.
-    QMenu menu;
+    // Owned by the main window, not by this widget: the menu outlives the widget should the
+    // widget go while the menu runs.
+    QMenu menu(MainWindow());
     QAction* selectNode = nullptr;
     QAction* selectPart = nullptr;
     QAction* selectElement = nullptr;

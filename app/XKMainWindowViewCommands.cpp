@@ -45,12 +45,6 @@ struct ViewportRow
     QAction* action;
     int layout;
 };
-
-// Redraw without painting at once, as every display switch ends.
-void RequestRedraw(XKView* view)
-{
-    view->RequestRedraw(false);
-}
 } // namespace
 
 void XKMainWindow::slotViewInfo(bool on)
@@ -58,7 +52,7 @@ void XKMainWindow::slotViewInfo(bool on)
     if (XKView* view = activeView())
     {
         view->GetViewSettings()->GetInfoBox()->SetShow(on);
-        RequestRedraw(view);
+        view->RequestRedraw(false);
     }
 }
 
@@ -70,7 +64,7 @@ void XKMainWindow::slotViewText(bool on)
         settings->SetShowFrameNumber(on);
         settings->SetShowStateInfo(on);
         settings->SetShowTitle(on);
-        RequestRedraw(view);
+        view->RequestRedraw(false);
     }
 }
 
@@ -79,7 +73,7 @@ void XKMainWindow::slotViewLegend(bool on)
     if (XKView* view = activeView())
     {
         view->GetViewSettings()->SetShowLegend(on);
-        RequestRedraw(view);
+        view->RequestRedraw(false);
     }
 }
 
@@ -96,7 +90,7 @@ void XKMainWindow::slotViewDropShadow(bool on)
     if (!shadow)
         return;
     shadow->SetShow(on);
-    RequestRedraw(view);
+    view->RequestRedraw(false);
 }
 
 void XKMainWindow::slotViewWhiteBackground()
@@ -105,7 +99,7 @@ void XKMainWindow::slotViewWhiteBackground()
     {
         view->GetBackground()->SetColor(BKRGBColor(255, 255, 255));
         view->GetViewSettings()->GetDrawSettings()->SetTextColor(BKRGBColor(0, 0, 0));
-        RequestRedraw(view);
+        view->RequestRedraw(false);
     }
 }
 
@@ -116,7 +110,7 @@ void XKMainWindow::slotViewFringes(bool on)
     if (!frameSet)
         return;
     frameSet->SetPartAttributeBool(BK_PB_PA_DRAW_FRINGE_COLORS, on, 0, -1);
-    RequestRedraw(view);
+    view->RequestRedraw(false);
 }
 
 void XKMainWindow::slotViewMoveAsOutline(bool on)
@@ -330,8 +324,8 @@ void XKMainWindow::slotViewFullscreen(bool on)
 
 int XKMainWindow::viewportLayoutOfAction(const QAction* action) const
 {
-    const ViewportRow rows[] = {{m_pActViewViewport1, 1},   {m_pActViewViewport2H, 3},
-                                {m_pActViewViewport2V, 2},  {m_pActViewViewport3H12, 6},
+    const ViewportRow rows[] = {{m_pActViewViewport1, 1},    {m_pActViewViewport2H, 3},
+                                {m_pActViewViewport2V, 2},   {m_pActViewViewport3H12, 6},
                                 {m_pActViewViewport3V12, 4}, {m_pActViewViewport4, 8}};
     for (const ViewportRow& row : rows)
         if (action && row.action == action)
@@ -352,7 +346,8 @@ void XKMainWindow::slotViewViewportActTriggered(QAction* action)
     m_pViewports->setViewportLayout(layout, false);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     showViewports();
-    QTimer::singleShot(s_iCentralUpdatesDelayMs, this, &XKMainWindow::slotEnableCentralWidgetUpdates);
+    QTimer::singleShot(s_iCentralUpdatesDelayMs, this,
+                       &XKMainWindow::slotEnableCentralWidgetUpdates);
 }
 
 void XKMainWindow::slotViewViewFromActTriggered(QAction* action)
@@ -402,11 +397,11 @@ void XKMainWindow::slotViewMenu_R()
         if (action)
             action->setEnabled(on);
     };
-    for (QAction* action : {m_pActViewInfo, m_pActViewText, m_pActViewLegend,
-                            m_pActViewDropShadow, m_pActViewWhiteBackground, m_pActViewFringes,
-                            m_pActViewRubberbandZoom, m_pActViewPerspective,
-                            m_pActViewMoveAsOutline, m_pActViewAutomaticRotationPoint,
-                            m_pActViewSetRotationPoint, m_pActViewSpinModel})
+    for (QAction* action :
+         {m_pActViewInfo, m_pActViewText, m_pActViewLegend, m_pActViewDropShadow,
+          m_pActViewWhiteBackground, m_pActViewFringes, m_pActViewRubberbandZoom,
+          m_pActViewPerspective, m_pActViewMoveAsOutline, m_pActViewAutomaticRotationPoint,
+          m_pActViewSetRotationPoint, m_pActViewSpinModel})
         enable(action, active);
     // The views have no navigation cube to switch yet.
     enable(m_pActViewNavCube, false);

@@ -515,5 +515,24 @@ TEST_F(TwoViewsTest, NavigationCommandsReachTheViewsConcerned)
         EXPECT_TRUE(Near(TowardsEye(*other), sync ? expected : otherBefore)) << "sync " << sync;
     }
 }
+
+TEST_F(TwoViewsTest, PerspectiveOffEndsWalkingInBothSynchronisedViews)
+{
+    XKView* active = viewports()->view(0);
+    XKView* other = viewports()->view(1);
+    other->setPerspective(true, false);
+    act(QStringLiteral("Synchronous Navigation"))->setChecked(true);
+    act(QStringLiteral("Perspective Projection"))->setChecked(true);
+    act(QStringLiteral("Walk Navigation"))->trigger();
+    ASSERT_EQ(other->navigationMode(), 1);
+    act(QStringLiteral("Perspective Projection"))->setChecked(false);
+    EXPECT_EQ(active->navigationMode(), 0);
+    EXPECT_EQ(other->navigationMode(), 0);
+    EXPECT_TRUE(other->GetNavigationHandler()->GetAllowZoom());
+    EXPECT_FALSE(other->GetNavigationHandler()->GetAllowWalk());
+    // Only the active view changes its projection.
+    EXPECT_FALSE(active->IsPerspective());
+    EXPECT_TRUE(other->IsPerspective());
+}
 } // namespace
 } // namespace kavtest::viewcmd

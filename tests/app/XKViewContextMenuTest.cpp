@@ -409,6 +409,28 @@ TEST_F(ThreeCaseTest, RightClickSurvivesItsWidgetGoing)
     EXPECT_TRUE(right.isNull()) << "the layout change deleted the clicked widget";
 }
 
+// A right click opens the menu on release; a chosen select mode stays the widget's action,
+// a dismissed menu leaves the profile's default.
+TEST_F(ThreeCaseTest, RightClickMakesTheChosenSelectModeCurrent)
+{
+    XKAPIViewWidget& left = widget(0);
+    const auto rightClick = [&](const QStringList& path)
+    {
+        MenuRun run;
+        AnswerMenu(run, path);
+        SendMouse(left, QEvent::MouseButtonPress, {40, 40}, Qt::RightButton, Qt::RightButton);
+        SendMouse(left, QEvent::MouseButtonRelease, {40, 40}, Qt::RightButton, Qt::NoButton);
+        EXPECT_TRUE(run.shown);
+        EXPECT_TRUE(run.failure.isEmpty()) << run.failure.toStdString();
+    };
+    left.resetMouseAction();
+    const XKUIMouseAction idle = left.mouseAction();
+    rightClick({"Select Element"});
+    EXPECT_EQ(left.mouseAction(), XKUIMouseAction(XKMA_SELECT_ELEMENT));
+    rightClick({});
+    EXPECT_EQ(left.mouseAction(), idle);
+}
+
 TEST_F(MainWindowTest, NoMenuWithoutCases)
 {
     MenuRun run;
