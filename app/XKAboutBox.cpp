@@ -5,10 +5,7 @@
 #include "BKORenderContextWin.h"
 #include "XKApplication.h"
 #include "XKMainWindow.h"
-#if __has_include("XKSystemDetailsDialog.h")
 #include "XKSystemDetailsDialog.h"
-#define KAV_HAVE_DETAILS 1
-#endif
 #include "XKUIHintManager.h"
 #include "XKUIMediaHint.h"
 #include "XKView.h"
@@ -99,7 +96,6 @@ void XKAboutBox::slotShowSystemDetailsDialog()
         context->MakeCurrent();
     close();
 
-#ifdef KAV_HAVE_DETAILS
     XKSystemDetailsDialog details(context, XKApplication::mainWindowInstance(), Qt::Tool);
     details.activateWindow();
     details.addVersionRow(BKString(u"Kavrio Vessa"), XKApplication::versionString(true) +
@@ -110,7 +106,6 @@ void XKAboutBox::slotShowSystemDetailsDialog()
             BKQFromQString(tr("Note")),
             BKQFromQString(tr("Load a JRF(x) file to obtain OpenGL information.")));
     details.exec();
-#endif
 }
 
 void XKAboutBox::slotEMailLinkActivated(const QString& link)

@@ -104,11 +104,10 @@ int main(int argc, char** argv)
     window.show();
     benchmark::Initialize(&argc, argv);
     // The program lives in build/bench/ of the source tree.
-    const std::string file =
-        argc > 1 ? std::string(argv[1])
-                 : (QCoreApplication::applicationDirPath() +
-                    QStringLiteral("/../../examples/hexblock_binary.jrf"))
-                       .toStdString();
+    const std::string file = argc > 1 ? std::string(argv[1])
+                                      : (QCoreApplication::applicationDirPath() +
+                                         QStringLiteral("/../../examples/hexblock_binary.jrf"))
+                                            .toStdString();
     window.openFile(BKString(file.c_str()));
     for (int k = 0; k < 500 && !window.viewports()->view(0); ++k)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);

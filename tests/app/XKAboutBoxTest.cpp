@@ -1,10 +1,11 @@
 // The About box over the default branding and over a test branding whose texts and partner
 // logo each case sets: title, word size, logos, the contact rows and the gap label, the
 // buttons, the mail links that reach the desktop, and Details opening the system details.
-#include "AppTestSupport.h"
 #include "XKAboutBox.h"
+#include "AppTestSupport.h"
 #include "XKApplication.h"
 #include "XKMainWindow.h"
+#include "XKSystemDetailsDialog.h"
 #include "XKUIHintManager.h"
 #include "XKUIMediaHint.h"
 
@@ -12,6 +13,9 @@
 #include <QDesktopServices>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -76,6 +80,48 @@ protected:
     {
         Branding();
         ASSERT_TRUE(XKUIHintManager::instance()->setCurrentMediaId(TestBranding::s_iID));
+    }
+
+    // Help > About, then Details; what the details dialog shows, with the box's state then.
+    struct Details
+    {
+        int shown = 0;
+        bool aboutVisible = true;
+        bool tool = false;
+        QWidget* parent = nullptr;
+        QStringList texts;
+        QString report;
+    };
+    Details pressDetails()
+    {
+        Details d;
+        QTimer timer;
+        timer.setInterval(5);
+        QObject::connect(&timer, &QTimer::timeout,
+                         [&]
+                         {
+                             QWidget* modal = QApplication::activeModalWidget();
+                             // Clicked from the event loop: this timer does not fire again
+                             // while its handler runs, and Details runs the next dialog.
+                             if (auto* box = qobject_cast<XKAboutBox*>(modal))
+                                 QMetaObject::invokeMethod(box->m_pDetailsButton, "click",
+                                                           Qt::QueuedConnection);
+                             else if (auto* details = qobject_cast<XKSystemDetailsDialog*>(modal))
+                             {
+                                 ++d.shown;
+                                 d.aboutVisible = !window->findChildren<XKAboutBox*>().isEmpty() &&
+                                                  window->findChild<XKAboutBox*>()->isVisible();
+                                 d.tool = details->windowFlags().testFlag(Qt::Tool);
+                                 d.parent = details->parentWidget();
+                                 for (QLabel* label : details->findChildren<QLabel*>())
+                                     d.texts.append(label->text());
+                                 d.report = details->reportText();
+                                 details->reject();
+                             }
+                         });
+        timer.start();
+        window->slotHelpAbout();
+        return d;
     }
 
     int m_iMedia = XKUIHintManager::instance()->currentMediaId();
@@ -146,7 +192,9 @@ TEST_F(XKAboutBoxTest, ContactRowsAndTheGapLabelFollowTheBrandingTexts)
         EXPECT_EQ(box.windowTitle(), QStringLiteral("About Test Viewer"));
         EXPECT_EQ(box.m_pOEMCopyrightLabel->isVisibleTo(&box), !c.copyright.isEmpty());
         if (!c.copyright.isEmpty())
+        {
             EXPECT_EQ(box.m_pOEMCopyrightLabel->text(), c.copyright);
+        }
         EXPECT_EQ(box.m_pOEMLogo->isVisibleTo(&box), c.withLogo);
         EXPECT_EQ(box.m_pLogoSpacerLabel->isVisibleTo(&box), c.gapShown);
         if (c.gapShown)
@@ -172,7 +220,9 @@ TEST_F(XKAboutBoxTest, ContactRowsAndTheGapLabelFollowTheBrandingTexts)
             EXPECT_EQ(row.caption->isVisibleTo(&box), !row.text.isEmpty());
             EXPECT_EQ(row.value->isVisibleTo(&box), !row.text.isEmpty());
             if (!row.text.isEmpty())
+            {
                 EXPECT_EQ(row.value->text(), row.text);
+            }
         }
         // The separating lines stay in every case.
         for (const char* line : {"Line1", "Line1_2", "Line1_3"})
@@ -183,10 +233,24 @@ TEST_F(XKAboutBoxTest, ContactRowsAndTheGapLabelFollowTheBrandingTexts)
 TEST_F(XKAboutBoxTest, OnlyValidMailtoLinksReachTheDesktop)
 {
     UrlSink mail, other;
-    QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &mail, "open");
-    // Anything else that leaked would land here instead of a real browser or file manager.
-    for (const char* scheme : {"MAILTO", "http", "https", "file", "skype"})
-        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &other, "open");
+    // Schemes are matched in lower case. Anything else that leaked would land in other
+    // instead of a real browser or file manager.
+    static const char* const s_astrOther[] = {"http", "https", "file", "skype"};
+    struct Handlers
+    {
+        Handlers(UrlSink& mail, UrlSink& other)
+        {
+            QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &mail, "open");
+            for (const char* scheme : s_astrOther)
+                QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &other, "open");
+        }
+        ~Handlers()
+        {
+            QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
+            for (const char* scheme : s_astrOther)
+                QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+        }
+    } handlers(mail, other);
     XKAboutBox box(window.get(), Qt::Tool);
     for (const char* link : {"MAILTO:x", "http://x", "file:///etc/passwd", "mailto:%zz",
                              "mailto:a b@c", " mailto:a@b.invalid", "Mailto:a@b.invalid", ""})
@@ -196,8 +260,38 @@ TEST_F(XKAboutBoxTest, OnlyValidMailtoLinksReachTheDesktop)
     ASSERT_EQ(mail.urls.size(), 1u);
     EXPECT_EQ(mail.urls.front(), QUrl(QStringLiteral("mailto:a@b.invalid")));
     EXPECT_TRUE(other.urls.empty());
-    for (const char* scheme : {"mailto", "MAILTO", "http", "https", "file", "skype"})
-        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+}
+
+TEST_F(XKAboutBoxTest, DetailsClosesTheBoxAndShowsTheProductRowAndWithoutAFileTheNote)
+{
+    const QString note = QStringLiteral("Load a JRF(x) file to obtain OpenGL information.");
+    const QRegularExpression product(QStringLiteral(
+        "^9\\.0\\.17 (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) [ 123]\\d \\d{4}$"));
+    const auto hasProductRow = [&](const QStringList& texts)
+    {
+        return texts.contains(QStringLiteral("Kavrio Vessa")) ||
+                       texts.contains(QStringLiteral("Kavrio Vessa:"))
+                   ? !texts.filter(product).isEmpty()
+                   : false;
+    };
+    const Details without = pressDetails();
+    ASSERT_EQ(without.shown, 1);
+    EXPECT_FALSE(without.aboutVisible);
+    EXPECT_TRUE(without.tool);
+    EXPECT_EQ(without.parent, window.get());
+    EXPECT_TRUE(hasProductRow(without.texts)) << without.texts.join('|').toStdString();
+    EXPECT_TRUE(without.texts.contains(note));
+    EXPECT_TRUE(window->findChildren<XKAboutBox*>().isEmpty());
+    EXPECT_TRUE(window->findChildren<XKSystemDetailsDialog*>().isEmpty());
+
+    window->openFile(BKString(KAV_EXAMPLES_DIR "/hexblock_binary.jrf"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->activeView() != nullptr; }, 5000));
+    const Details with = pressDetails();
+    ASSERT_EQ(with.shown, 1);
+    EXPECT_TRUE(hasProductRow(with.texts));
+    EXPECT_FALSE(with.texts.contains(note));
+    // The driver was asked through the view's context: the software renderer of the tests.
+    EXPECT_TRUE(with.report.contains(QStringLiteral("llvmpipe"))) << with.report.toStdString();
 }
 
 #include "XKAboutBoxTest.moc"

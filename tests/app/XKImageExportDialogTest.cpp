@@ -1,12 +1,12 @@
 // The image export dialog on Qt's offscreen platform: the proposed name, the aspect lock,
 // Reset, the format list and the name's ending, the colour buttons, the file chooser with its
 // overwrite question, and the files every writer makes, decoded by netpbm and ghostscript.
+#include "XKImageExportDialog.h"
 #include "../render/ImageDecodeSupport.h"
 #include "AppTestSupport.h"
 #include "BKOQString.h"
 #include "TestSupport.h"
 #include "XKApplication.h"
-#include "XKImageExportDialog.h"
 #include "XKMainWindow.h"
 #include "XKView.h"
 #include "XKViewports.h"
@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -67,8 +68,7 @@ QStringList AnswerBoxes(const std::function<void()>& body,
 
 QString Sandbox(const char* name)
 {
-    return QString::fromStdString(kavtest::SandboxDir()) + QLatin1Char('/') +
-           QLatin1String(name);
+    return QString::fromStdString(kavtest::SandboxDir()) + QLatin1Char('/') + QLatin1String(name);
 }
 
 bool Touch(const QString& name, const QByteArray& bytes = "old")
@@ -166,8 +166,8 @@ TEST_F(XKImageExportDialogTest, TheAspectLockFollowsTheRatioOfTheViews)
     };
     for (const auto& c : cases)
     {
-        SCOPED_TRACE(testing::Message() << c.viewsSize.width() << "x" << c.viewsSize.height()
-                                        << " " << c.value);
+        SCOPED_TRACE(testing::Message()
+                     << c.viewsSize.width() << "x" << c.viewsSize.height() << " " << c.value);
         views.resize(c.viewsSize);
         XKImageExportDialog dialog(&views, QStringLiteral("a.png"), window.get(), Qt::Tool);
         EXPECT_EQ(QSize(dialog.m_pSpbWidth->value(), dialog.m_pSpbHeight->value()), c.viewsSize);
@@ -300,8 +300,7 @@ TEST_F(XKImageExportDialogTest, TheFileChooserAsksBeforeAnExistingFileAndAsksOnl
                                  filters = d->nameFilters();
                                  selectedFilter = d->selectedNameFilter();
                                  start = d->selectedFiles().value(0);
-                                 asksOverwrite =
-                                     !d->testOption(QFileDialog::DontConfirmOverwrite);
+                                 asksOverwrite = !d->testOption(QFileDialog::DontConfirmOverwrite);
                                  d->reject();
                              });
     EXPECT_EQ(dialog.m_pLEFile->text(), QStringLiteral("start.png"));
@@ -316,25 +315,26 @@ TEST_F(XKImageExportDialogTest, TheFileChooserAsksBeforeAnExistingFileAndAsksOnl
     int choosers = 0;
     QString again;
     QStringList questions;
-    AnswerModal<QWidget>([&] { dialog.m_pFileButton->click(); },
-                         [&](QWidget* modal)
-                         {
-                             if (auto* d = qobject_cast<QFileDialog*>(modal))
-                             {
-                                 if (++choosers == 2)
-                                     again = d->selectedFiles().value(0);
-                                 d->selectFile(existing);
-                                 static_cast<QDialog*>(d)->accept();
-                             }
-                             else if (auto* box = qobject_cast<QMessageBox*>(modal))
-                             {
-                                 questions.append(box->text());
-                                 EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::No));
-                                 box->button(questions.size() == 1 ? QMessageBox::No
-                                                                   : QMessageBox::Yes)
-                                     ->click();
-                             }
-                         });
+    AnswerModal<QWidget>(
+        [&] { dialog.m_pFileButton->click(); },
+        [&](QWidget* modal)
+        {
+            if (auto* d = qobject_cast<QFileDialog*>(modal))
+            {
+                if (++choosers == 2)
+                    again = d->selectedFiles().value(0);
+                // The chooser gives a name the ending of its filter.
+                d->selectNameFilter(QStringLiteral("TIF Images (*.tif)"));
+                d->selectFile(existing);
+                static_cast<QDialog*>(d)->accept();
+            }
+            else if (auto* box = qobject_cast<QMessageBox*>(modal))
+            {
+                questions.append(box->text());
+                EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::No));
+                box->button(questions.size() == 1 ? QMessageBox::No : QMessageBox::Yes)->click();
+            }
+        });
     EXPECT_EQ(choosers, 2);
     EXPECT_EQ(again, existing);
     ASSERT_EQ(questions.size(), 2);
@@ -392,12 +392,17 @@ TEST_F(XKImageExportDialogTest, EveryWritersFileDecodesAtTheChosenSize)
         const char* decoder;
         bool exact;
     } cases[] = {
-        {"a.ppm", "ppmtoppm < '%1'", true},    {"a.rgb", "sgitopnm '%1'", true},
-        {"a.tif", "tifftopnm '%1'", true},     {"a.TIFF", "tifftopnm '%1'", true},
-        {"a.bmp", "bmptoppm '%1'", true},      {"a.gif", "giftopnm '%1'", false},
-        {"a.png", "pngtopnm '%1'", true},      {"a.jpg", "jpegtopnm '%1'", false},
-        {"a.eps", "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=ppmraw -dEPSCrop -r72 "
-                  "-sOutputFile=- '%1'",
+        {"a.ppm", "ppmtoppm < '%1'", true},
+        {"a.rgb", "sgitopnm '%1'", true},
+        {"a.tif", "tifftopnm '%1'", true},
+        {"a.TIFF", "tifftopnm '%1'", true},
+        {"a.bmp", "bmptoppm '%1'", true},
+        {"a.gif", "giftopnm '%1'", false},
+        {"a.png", "pngtopnm '%1'", true},
+        {"a.jpg", "jpegtopnm '%1'", false},
+        {"a.eps",
+         "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=ppmraw -dEPSCrop -r72 "
+         "-sOutputFile=- '%1'",
          false},
     };
     const QSize size(90, 70);
@@ -414,12 +419,81 @@ TEST_F(XKImageExportDialogTest, EveryWritersFileDecodesAtTheChosenSize)
         EXPECT_TRUE(AnswerBoxes([&] { accept(dialog); }).isEmpty());
         imgtest::Pixmap decoded;
         const QString file = QFileInfo(QString::fromLatin1(c.name)).absoluteFilePath();
-        ASSERT_TRUE(imgtest::Decode(QString::fromLatin1(c.decoder).arg(file).toStdString(),
-                                    decoded));
+        ASSERT_TRUE(
+            imgtest::Decode(QString::fromLatin1(c.decoder).arg(file).toStdString(), decoded));
         EXPECT_EQ(decoded.width, size.width());
         EXPECT_EQ(decoded.height, size.height());
         ASSERT_EQ(decoded.rgb.size(), size_t(size.width() * size.height() * 3));
         for (int channel = 0; channel < 3; ++channel)
             EXPECT_GE(decoded.rgb[channel], c.exact ? 255 : 240);
     }
+}
+
+TEST_F(XKImageExportDialogTest, ChosenColoursAndTheActiveViewReachTheFile)
+{
+    IMGTEST_REQUIRE_TOOL("pngtopnm");
+    ASSERT_TRUE(OpenModel());
+    XKView* active = window->activeView();
+    ASSERT_NE(active, nullptr);
+    const auto count = [](const imgtest::Pixmap& p, QColor c)
+    {
+        int n = 0;
+        for (size_t k = 0; k + 2 < p.rgb.size(); k += 3)
+            n += p.rgb[k] == c.red() && p.rgb[k + 1] == c.green() && p.rgb[k + 2] == c.blue();
+        return n;
+    };
+    const struct
+    {
+        const char* what;
+        bool useCurrent;
+        QColor text, background;
+        bool activeOnly;
+    } cases[] = {
+        // Unchecked without a choice: white behind black texts.
+        {"defaults", false, QColor(), QColor(), false},
+        {"chosen", false, QColor(255, 0, 0), QColor(0, 0, 255), false},
+        {"chosen, active view", false, QColor(255, 0, 0), QColor(0, 0, 255), true},
+        {"the views' own", true, QColor(), QColor(), false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        QFile::remove(QStringLiteral("colours.png"));
+        XKImageExportDialog dialog(viewports(), QStringLiteral("colours.png"), window.get(),
+                                   Qt::Tool);
+        dialog.m_pChbKeepAspectRatio->setChecked(false);
+        dialog.m_pSpbWidth->setValue(300);
+        dialog.m_pSpbHeight->setValue(200);
+        dialog.m_pChbUseCurrentColor->setChecked(!c.useCurrent);
+        dialog.m_pChbUseCurrentColor->setChecked(c.useCurrent);
+        if (c.text.isValid())
+            dialog.setProperty("export_text_color", c.text);
+        if (c.background.isValid())
+            dialog.setProperty("export_background_color", c.background);
+        (c.activeOnly ? dialog.m_pRBExportActiveView : dialog.m_pRBExportAllViews)
+            ->setChecked(true);
+        EXPECT_TRUE(AnswerBoxes([&] { accept(dialog); }).isEmpty());
+        imgtest::Pixmap p;
+        ASSERT_TRUE(imgtest::Decode(
+            "pngtopnm '" +
+                QFileInfo(QStringLiteral("colours.png")).absoluteFilePath().toStdString() + "'",
+            p));
+        EXPECT_EQ(p.width, 300);
+        EXPECT_EQ(p.height, 200);
+        const QColor corner(p.rgb[0], p.rgb[1], p.rgb[2]);
+        const QColor text = c.text.isValid() ? c.text : QColor(Qt::black);
+        const QColor background = c.background.isValid() ? c.background : QColor(Qt::white);
+        if (c.useCurrent)
+        {
+            // The views' own background and texts: neither of the dialog's defaults.
+            EXPECT_NE(corner, QColor(Qt::white));
+            EXPECT_EQ(count(p, QColor(Qt::white)) > 20, true) << "the views' white texts";
+            continue;
+        }
+        EXPECT_EQ(corner, background);
+        // Texts (frame number, legend, info box) in the text colour.
+        EXPECT_GT(count(p, text), 20);
+    }
+    // The views keep their own colours afterwards.
+    EXPECT_EQ(active->GetTextColor(), BKRGBColor(255, 255, 255));
 }

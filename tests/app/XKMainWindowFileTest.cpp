@@ -419,8 +419,7 @@ TEST_F(XKMainWindowFile, TheExportDialogWritesTheViewsAndIsOfferedTheNameAgain)
 TEST_F(XKMainWindowFile, AnExportThatCannotBeWrittenSaysWhyAndKeepsTheName)
 {
     ASSERT_TRUE(OpenAndWait(s_strExample));
-    const QString name =
-        QString::fromStdString(kavtest::SandboxDir() + "/no/such/folder/a.png");
+    const QString name = QString::fromStdString(kavtest::SandboxDir() + "/no/such/folder/a.png");
     QString error;
     AnswerModal<XKImageExportDialog>([&] { window->slotFileExportImage(); },
                                      [&](XKImageExportDialog* dialog)
