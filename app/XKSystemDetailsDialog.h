@@ -83,11 +83,10 @@ public:
     static QString physicalMemoryText();
     static QString physicalMemoryText(uint64_t bytes);
     static void pixelFormatInfo(BKRenderContext* context, QString& acceleration,
-                                QString& doubleBuffering, QString& stereoView,
-                                QString& colorDepth, QString& depthBufferSize,
-                                QString& stencilBufferSize, QString& colorBuffer,
-                                QString& accumulationBuffer, QString& offscreenRendering,
-                                QString& auxiliaryBuffers);
+                                QString& doubleBuffering, QString& stereoView, QString& colorDepth,
+                                QString& depthBufferSize, QString& stencilBufferSize,
+                                QString& colorBuffer, QString& accumulationBuffer,
+                                QString& offscreenRendering, QString& auxiliaryBuffers);
     // The texts of one described pixel format.
     static XKDisplayModeTexts displayModeTexts(const BKPixelFormatDescriptor& format);
 

@@ -200,6 +200,8 @@ bool KavEGLGetConfigs(void* display, std::vector<KavEGLConfigInfo>& configs)
             info.bufferBits = info.redBits + info.greenBits + info.blueBits;
             info.depthBits = get(EGL_DEPTH_SIZE);
             info.stencilBits = get(EGL_STENCIL_SIZE);
+            info.bufferSize = get(EGL_BUFFER_SIZE);
+            info.slow = get(EGL_CONFIG_CAVEAT) == EGL_SLOW_CONFIG;
             info.rgb = get(EGL_COLOR_BUFFER_TYPE) == EGL_RGB_BUFFER;
             const EGLint surfaces = get(EGL_SURFACE_TYPE);
             info.window = (surfaces & EGL_WINDOW_BIT) != 0;
@@ -322,6 +324,15 @@ bool KavEGLQuerySurfaceSize(void* display, void* surface, int& width, int& heigh
         return false;
     width = w;
     height = h;
+    return true;
+}
+
+bool KavEGLQuerySurfaceBackBuffer(void* display, void* surface, bool& backBuffer)
+{
+    EGLint buffer = 0;
+    if (!display || !surface || !eglQuerySurface(display, surface, EGL_RENDER_BUFFER, &buffer))
+        return false;
+    backBuffer = buffer == EGL_BACK_BUFFER;
     return true;
 }
 

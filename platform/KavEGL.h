@@ -18,7 +18,9 @@ struct KavEGLConfigInfo
     int alphaBits = 0;
     int depthBits = 0;
     int stencilBits = 0;
-    bool rgb = false; // EGL_RGB_BUFFER colour buffer
+    int bufferSize = 0; // EGL_BUFFER_SIZE: colour bits with alpha
+    bool rgb = false;   // EGL_RGB_BUFFER colour buffer
+    bool slow = false;  // EGL_SLOW_CONFIG caveat
     bool window = false;
     bool pbuffer = false;
     bool openGL = false; // EGL_OPENGL_BIT among the renderable types
@@ -51,6 +53,8 @@ void* KavEGLCreateWindowSurface(void* display, int configId, unsigned long windo
 void* KavEGLCreatePbufferSurface(void* display, int configId, int width, int height);
 void KavEGLDestroySurface(void* display, void* surface);
 bool KavEGLQuerySurfaceSize(void* display, void* surface, int& width, int& height);
+// Whether the surface renders into a back buffer (EGL_RENDER_BUFFER); false on failure.
+bool KavEGLQuerySurfaceBackBuffer(void* display, void* surface, bool& backBuffer);
 
 // Binds the OpenGL API on the calling thread and makes the context current on the surface
 // (null surface: no surface). ReleaseCurrent makes nothing current.

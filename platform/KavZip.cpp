@@ -48,6 +48,11 @@ void Wipe(std::string& text)
 }
 } // namespace
 
+const char* KavZipLibraryVersion()
+{
+    return zip_libzip_version();
+}
+
 uint64_t KavZipUnpackBudget()
 {
     static const uint64_t budget = []

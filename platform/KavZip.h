@@ -37,6 +37,9 @@ inline constexpr int kKavZipAddDefault = 7;
 // half of the machine's memory.
 uint64_t KavZipUnpackBudget();
 
+// The version text of the libzip linked (zip_libzip_version).
+const char* KavZipLibraryVersion();
+
 // True when the file opens as a ZIP archive and has an entry whose name (in '\' form) is
 // exactly name, letter case included. Uses a handle of its own; records nothing.
 bool KavZipHasEntryNamed(const std::string& path, const std::string& name);

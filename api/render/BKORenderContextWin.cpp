@@ -144,7 +144,12 @@ int BKDescribeEGLConfigs(const KavEGLConfigInfo* configs, int count, bool generi
                 return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v);
             };
             pfd.cColorBits = clampByte(info.bufferBits);
+            pfd.cRedBits = clampByte(info.redBits);
+            pfd.cGreenBits = clampByte(info.greenBits);
+            pfd.cBlueBits = clampByte(info.blueBits);
             pfd.cAlphaBits = clampByte(info.alphaBits);
+            pfd.cBufferBits = clampByte(info.bufferSize);
+            pfd.bSlowConfig = info.slow;
             pfd.cDepthBits = clampByte(info.depthBits);
             pfd.cStencilBits = clampByte(info.stencilBits);
             pfd.configId = info.configId;
@@ -523,6 +528,7 @@ void BKRenderContextWin::Clear()
     m_hDC = nullptr;
     m_bDCPerMakeCurrent = false;
     m_iPixelFormat = 0;
+    m_pixelFormat = BKPixelFormatDescriptor();
     m_cAcceleration = 0;
     m_pPBuffer = nullptr;
     m_bSwapIntervalSet = false;
@@ -546,6 +552,18 @@ bool BKRenderContextWin::IsValid() const
 bool BKRenderContextWin::IsOffscreen() const
 {
     return m_bDrawToBitmap || m_pPBuffer;
+}
+
+bool BKRenderContextWin::DescribePixelFormat(BKPixelFormatDescriptor& format) const
+{
+    if (!IsCreated())
+        return false;
+    format = m_pixelFormat;
+    void* surface = m_pPBuffer ? m_pPBuffer : m_pSurface;
+    if (bool backBuffer = false; KavEGLQuerySurfaceBackBuffer(m_pDisplay, surface, backBuffer))
+        format.dwFlags = backBuffer ? format.dwFlags | BK_PFD_DOUBLEBUFFER
+                                    : format.dwFlags & ~uint32_t(BK_PFD_DOUBLEBUFFER);
+    return true;
 }
 
 bool BKRenderContextWin::IsCurrent() const
@@ -606,6 +624,7 @@ bool BKRenderContextWin::DoCreate(const BKDeviceContext& dc, int pixelFormat)
     m_pContext = context;
     m_pSurface = surface;
     m_iPixelFormat = pixelFormat;
+    m_pixelFormat = pfd;
     BKDescribePixelFormatFlags(table.formats, table.count, pixelFormat, nullptr, nullptr,
                                &m_bDoubleBuffered, &m_cAcceleration, &m_bDrawToBitmap, &m_bStereo);
     return true;
@@ -728,6 +747,7 @@ bool BKRenderContextWin::CreatePBuffer(const BKIntPair& size)
     m_hDC = m_pPBuffer;
     m_bDCPerMakeCurrent = false;
     m_iPixelFormat = format;
+    m_pixelFormat = pfd;
     BKDescribePixelFormatFlags(table.formats, table.count, format, nullptr, nullptr,
                                &m_bDoubleBuffered, &m_cAcceleration, &m_bDrawToBitmap, &m_bStereo);
     InitAfterCreate();

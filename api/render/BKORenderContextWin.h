@@ -39,15 +39,22 @@ enum : uint8_t
 };
 
 // One pixel format: an EGL config (a window format without BK_PFD_DOUBLEBUFFER asks for a
-// single-buffered surface). A zeroed record never qualifies in a choice.
+// single-buffered surface). A zeroed record never qualifies in a choice. cColorBits, which
+// the choices compare, leaves alpha out; cBufferBits is the config's whole colour buffer.
+// A slow config is one its driver marks as such (EGL_SLOW_CONFIG).
 struct BKPixelFormatDescriptor
 {
     uint32_t dwFlags = 0;
     uint8_t iPixelType = 0;
     uint8_t cColorBits = 0;
+    uint8_t cRedBits = 0;
+    uint8_t cGreenBits = 0;
+    uint8_t cBlueBits = 0;
     uint8_t cAlphaBits = 0;
+    uint8_t cBufferBits = 0;
     uint8_t cDepthBits = 0;
     uint8_t cStencilBits = 0;
+    bool bSlowConfig = false;
     int configId = 0;
     unsigned long nativeVisualId = 0;
 };
@@ -122,6 +129,9 @@ public:
     virtual BKHWND GetHWND() const = 0;
     virtual BKHDC GetHDC() const = 0;
     virtual bool IsValid() const = 0;
+    // The pixel format of the created context as its drawable has it; false when there is
+    // none to describe.
+    virtual bool DescribePixelFormat(BKPixelFormatDescriptor& format) const { return false; }
 
     bool IsGLVersionAtLeast(unsigned major, unsigned minor) const;
     int GetGLMajorVersion() const { return m_iGLMajor; }
@@ -188,6 +198,9 @@ public:
     BKHWND GetHWND() const override { return m_hWnd; }
     BKHDC GetHDC() const override { return m_hDC; }
     bool IsValid() const override;
+    // The format it was made with (off-screen formats are the p-buffer configs'), double
+    // buffering as its surface renders: into a back buffer or not.
+    bool DescribePixelFormat(BKPixelFormatDescriptor& format) const override;
     // P-buffers are made on the surfaceless display whatever display this context is on.
     bool IsPBufferSupported() const override;
 
@@ -220,6 +233,7 @@ private:
     BKHDC m_hDC;
     bool m_bDCPerMakeCurrent;
     int m_iPixelFormat;
+    BKPixelFormatDescriptor m_pixelFormat; // the format numbered m_iPixelFormat
     int8_t m_cAcceleration;
     void* m_pPBuffer; // p-buffer surface, owned
     bool m_bSwapIntervalSet;
