@@ -1,6 +1,8 @@
 // The image export dialog's export of all views at 4096 x 3072 against the same work done
 // directly: XKImageExporter::exportImage and the image writer in the same run. After the
-// benchmarks it times both again in alternation and prints the ratio of the medians.
+// benchmarks it times both again in alternation and prints the ratios of the medians, of the
+// wall-clock time and of the process's CPU time. Pin it to two quiet cores:
+//   taskset -c 6,7 XKImageExportDialogBench --benchmark_filter=none
 //   XKImageExportDialogBench [FILE]   (default: examples/hexblock_binary.jrf)
 #include "BKOError.h"
 #include "BKOQImageExport.h"
@@ -16,12 +18,15 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QThread>
 
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -72,12 +77,27 @@ void BM_DirectExport(benchmark::State& state)
             state.SkipWithError("the direct export failed");
 }
 
-double Milliseconds(bool (*run)())
+// Wall-clock and process CPU milliseconds of one run (the software driver renders on threads
+// of its own, which the process time includes).
+struct Timing
+{
+    double wall = 0, cpu = 0;
+};
+
+double CpuMilliseconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+Timing Measure(bool (*run)())
 {
     QElapsedTimer timer;
+    const double cpu = CpuMilliseconds();
     timer.start();
     run();
-    return double(timer.nsecsElapsed()) / 1e6;
+    return Timing{double(timer.nsecsElapsed()) / 1e6, CpuMilliseconds() - cpu};
 }
 
 double Median(std::vector<double> v)
@@ -97,8 +117,11 @@ int main(int argc, char** argv)
     XKApplication app(argc, argv);
     if (!app.initialize())
         return 1;
-    XKMainWindow window(false, nullptr, Qt::Window);
+    // Destroyed before the library ends.
+    auto owned = std::make_unique<XKMainWindow>(false, nullptr, Qt::Window);
+    XKMainWindow& window = *owned;
     window.init();
+    s_pWindow = &window;
     app.setMainWindow(&window);
     window.resize(1200, 900);
     window.show();
@@ -109,8 +132,15 @@ int main(int argc, char** argv)
                                          QStringLiteral("/../../examples/hexblock_binary.jrf"))
                                             .toStdString();
     window.openFile(BKString(file.c_str()));
-    for (int k = 0; k < 500 && !window.viewports()->view(0); ++k)
+    // The open is delayed; wait up to ten seconds for its first view.
+    QElapsedTimer waited;
+    waited.start();
+    while (!window.viewports()->view(0) && waited.elapsed() < 10000)
+    {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(5);
+    }
+    QCoreApplication::processEvents();
     if (!window.viewports()->view(0))
     {
         std::fprintf(stderr, "%s did not open\n", file.c_str());
@@ -119,18 +149,43 @@ int main(int argc, char** argv)
     s_qstrOutput = QDir::temp().filePath(QStringLiteral("kav_export_bench.ppm"));
     benchmark::RunSpecifiedBenchmarks();
 
-    std::vector<double> dialog, direct;
-    for (int k = 0; k < 7; ++k)
+    // Pairs in alternating order (dialog first, then direct first), so that neither side
+    // always runs on the caches the other left.
+    // KAV_BENCH_PAIRS=1 for a run under callgrind, whose instruction counts repeat:
+    //   valgrind --tool=callgrind --toggle-collect='*DialogExport*'
+    //   --toggle-collect='*DirectExport*'
+    const char* pairsText = std::getenv("KAV_BENCH_PAIRS");
+    const int pairs = pairsText ? std::max(1, std::atoi(pairsText)) : 10;
+    std::vector<double> dialogWall, directWall, dialogCpu, directCpu;
+    for (int k = 0; k < pairs; ++k)
     {
-        dialog.push_back(Milliseconds(DialogExport));
-        direct.push_back(Milliseconds(DirectExport));
+        Timing a, b;
+        if (k % 2 == 0)
+        {
+            a = Measure(DialogExport);
+            b = Measure(DirectExport);
+        }
+        else
+        {
+            b = Measure(DirectExport);
+            a = Measure(DialogExport);
+        }
+        dialogWall.push_back(a.wall);
+        dialogCpu.push_back(a.cpu);
+        directWall.push_back(b.wall);
+        directCpu.push_back(b.cpu);
     }
-    const double a = Median(dialog), b = Median(direct);
-    std::printf("export of all views at %d x %d: dialog %.1f ms, direct %.1f ms, ratio %.3f\n",
-                s_iWidth, s_iHeight, a, b, a / b);
+    const double aw = Median(dialogWall), bw = Median(directWall);
+    const double ac = Median(dialogCpu), bc = Median(directCpu);
+    std::printf("export of all views at %d x %d, medians of %d runs each:\n"
+                "  wall: dialog %.1f ms, direct %.1f ms, ratio %.3f\n"
+                "  cpu:  dialog %.1f ms, direct %.1f ms, ratio %.3f\n",
+                s_iWidth, s_iHeight, pairs, aw, bw, aw / bw, ac, bc, ac / bc);
+    std::fflush(stdout);
     QFile::remove(s_qstrOutput);
     benchmark::Shutdown();
     app.setMainWindow(nullptr);
+    owned.reset();
     app.closeFile();
     app.ExitKavrioAPI();
     return 0;
