@@ -50,7 +50,8 @@ bool DialogExport()
     return QFile::exists(s_qstrOutput);
 }
 
-bool DirectExport()
+// What the dialog's export does, called directly.
+bool RenderAndSave()
 {
     QFile::remove(s_qstrOutput);
     XKImageExporter exporter(s_pWindow->viewports());
@@ -61,6 +62,11 @@ bool DirectExport()
         return false;
     BKString error;
     return BKQSaveImage(&image, BKQFromQString(s_qstrOutput), BKString(), &error);
+}
+
+bool DirectExport()
+{
+    return RenderAndSave();
 }
 
 void BM_DialogExport(benchmark::State& state)
@@ -156,6 +162,9 @@ int main(int argc, char** argv)
     //   --toggle-collect='*DirectExport*'
     const char* pairsText = std::getenv("KAV_BENCH_PAIRS");
     const int pairs = pairsText ? std::max(1, std::atoi(pairsText)) : 10;
+    // One export first, outside both timed functions: the driver compiles its shaders on the
+    // first rendering.
+    RenderAndSave();
     std::vector<double> dialogWall, directWall, dialogCpu, directCpu;
     for (int k = 0; k < pairs; ++k)
     {
