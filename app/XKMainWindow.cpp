@@ -476,9 +476,9 @@ void XKMainWindow::slotFileExit()
 
 void XKMainWindow::slotFileExportImage()
 {
-    XKImageExportDialog dialog(m_pViewports, &m_qstrLastExportFile, this, Qt::Tool);
+    XKImageExportDialog dialog(m_pViewports, m_qstrLastExportFile, this, Qt::Tool);
     if (dialog.exec() == QDialog::Accepted)
-        m_qstrLastExportFile = dialog.m_pLEFileName->text();
+        m_qstrLastExportFile = dialog.m_pLEFile->text();
 }
 
 void XKMainWindow::copyImageToClipboard(const BKQRGBImage& image)

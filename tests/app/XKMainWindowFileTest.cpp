@@ -378,66 +378,60 @@ TEST_F(XKMainWindowFile, CopiesWithoutViewsSayWhy)
 TEST_F(XKMainWindowFile, TheExportDialogWritesTheViewsAndIsOfferedTheNameAgain)
 {
     ASSERT_TRUE(OpenAndWait(s_strExample));
-    const QString base = QString::fromStdString(kavtest::SandboxDir() + "/views");
+    const QString name = QString::fromStdString(kavtest::SandboxDir() + "/views.png");
     QString offered;
     QSize defaultSize;
-    QString error;
     AnswerModal<XKImageExportDialog>([&] { window->slotFileExportImage(); },
                                      [&](XKImageExportDialog* dialog)
                                      {
-                                         offered = dialog->m_pLEFileName->text();
-                                         defaultSize = QSize(dialog->m_pSpBWidth->value(),
-                                                             dialog->m_pSpBHeight->value());
-                                         dialog->m_pLEFileName->clear();
-                                         // An empty name is refused and the dialog stays open.
-                                         error = AnswerMessageBox([&] { dialog->accept(); });
-                                         EXPECT_TRUE(dialog->isVisible());
-                                         dialog->m_pLEFileName->setText(base);
-                                         dialog->m_pSpBWidth->setValue(320);
-                                         dialog->m_pSpBHeight->setValue(200);
+                                         offered = dialog->m_pLEFile->text();
+                                         defaultSize = QSize(dialog->m_pSpbWidth->value(),
+                                                             dialog->m_pSpbHeight->value());
+                                         dialog->m_pLEFile->setText(name);
+                                         dialog->m_pChbKeepAspectRatio->setChecked(false);
+                                         dialog->m_pSpbWidth->setValue(320);
+                                         dialog->m_pSpbHeight->setValue(200);
                                          dialog->accept();
                                      });
-    EXPECT_EQ(offered, QStringLiteral(KAV_EXAMPLES_DIR "/hexblock_binary.jpg"));
+    // A free name after the open file, in the working folder.
+    EXPECT_EQ(offered, QStringLiteral("hexblock_binary.png"));
     EXPECT_EQ(defaultSize, viewports()->size());
-    EXPECT_EQ(error, QStringLiteral("Please enter the name of the image file."));
-    // A name without an extension is written as JPEG.
-    EXPECT_EQ(window->lastExportFile(), base + ".jpg");
+    EXPECT_EQ(window->lastExportFile(), name);
     QImage written;
-    ASSERT_TRUE(written.load(base + ".jpg", "JPEG"));
+    ASSERT_TRUE(written.load(name, "PNG"));
     EXPECT_EQ(written.size(), QSize(320, 200));
 
     // Offered again; a cancel keeps it.
     AnswerModal<XKImageExportDialog>([&] { window->slotFileExportImage(); },
                                      [&](XKImageExportDialog* dialog)
                                      {
-                                         offered = dialog->m_pLEFileName->text();
-                                         dialog->m_pLEFileName->setText("elsewhere.png");
+                                         offered = dialog->m_pLEFile->text();
+                                         dialog->m_pLEFile->setText("elsewhere.png");
                                          dialog->reject();
                                      });
-    EXPECT_EQ(offered, base + ".jpg");
-    EXPECT_EQ(window->lastExportFile(), base + ".jpg");
+    EXPECT_EQ(offered, name);
+    EXPECT_EQ(window->lastExportFile(), name);
     // Every open starts without a remembered export name.
     ASSERT_TRUE(OpenAndWait(s_strExample));
     EXPECT_TRUE(window->lastExportFile().isEmpty());
 }
 
-TEST_F(XKMainWindowFile, AnExportThatCannotBeWrittenKeepsTheDialogOpen)
+TEST_F(XKMainWindowFile, AnExportThatCannotBeWrittenSaysWhyAndKeepsTheName)
 {
     ASSERT_TRUE(OpenAndWait(s_strExample));
+    const QString name = QString::fromStdString(kavtest::SandboxDir() + "/no/such/folder/a.png");
     QString error;
-    bool stayedOpen = false;
     AnswerModal<XKImageExportDialog>([&] { window->slotFileExportImage(); },
                                      [&](XKImageExportDialog* dialog)
                                      {
-                                         dialog->m_pLEFileName->setText(QString::fromStdString(
-                                             kavtest::SandboxDir() + "/no/such/folder/a.png"));
+                                         dialog->m_pLEFile->setText(name);
                                          error = AnswerMessageBox([&] { dialog->accept(); });
-                                         stayedOpen = dialog->isVisible();
-                                         dialog->reject();
                                      });
-    EXPECT_TRUE(stayedOpen);
-    EXPECT_TRUE(error.startsWith("Could not write the image file")) << error.toStdString();
-    EXPECT_TRUE(window->lastExportFile().isEmpty());
+    EXPECT_EQ(error, QStringLiteral("An error occurred during image export:\n\n"
+                                    "Error saving image to file %1.")
+                         .arg(name));
+    EXPECT_FALSE(QFile::exists(name));
+    EXPECT_EQ(window->lastExportFile(), name);
 }
 
 TEST_F(XKMainWindowFile, PreferencesAreStoredAndAppliedOnAcceptOnly)
@@ -542,16 +536,15 @@ TEST_F(XKMainWindowFile, TheAboutBoxShowsTheBranding)
                                     box->accept();
                                 });
     ASSERT_EQ(answered, 1);
-    EXPECT_EQ(labels.value("m_pLblApplicationName"), media->applicationName());
-    EXPECT_EQ(labels.value("m_pLblVersion"), media->version());
-    EXPECT_EQ(labels.value("m_pLblCompany"), media->companyName());
-    EXPECT_EQ(labels.value("m_pLblCopyright"), media->copyright());
+    EXPECT_EQ(labels.value("m_pAppNameLabel"), media->applicationName());
+    EXPECT_EQ(labels.value("m_pVersionLabel"), media->version());
+    EXPECT_EQ(labels.value("m_pOEMCopyrightLabel"), media->copyright());
     // The default branding gives a phone number but no Skype id, whose row is left out.
     ASSERT_FALSE(media->phoneNumber().isEmpty());
     ASSERT_TRUE(media->skypeId().isEmpty());
-    EXPECT_TRUE(labels.contains("m_pLblPhoneTitle"));
-    EXPECT_FALSE(labels.contains("m_pLblSkype"));
-    EXPECT_FALSE(labels.contains("m_pLblSkypeTitle"));
+    EXPECT_TRUE(labels.contains("m_pTelephoneLabel"));
+    EXPECT_FALSE(labels.contains("m_pSkypeIDLabel"));
+    EXPECT_FALSE(labels.contains("m_pSkypeLabel"));
     EXPECT_TRUE(minimumIsSize);
     EXPECT_TRUE(flags.testFlag(Qt::Tool));
     // The box lives only while it is shown.
