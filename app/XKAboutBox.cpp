@@ -4,7 +4,6 @@
 #include "BKOQString.h"
 #include "BKORenderContextWin.h"
 #include "XKApplication.h"
-#include "XKMainWindow.h"
 #include "XKSystemDetailsDialog.h"
 #include "XKUIHintManager.h"
 #include "XKUIMediaHint.h"
@@ -87,8 +86,7 @@ QString XKAboutBox::buildDate()
 void XKAboutBox::slotShowSystemDetailsDialog()
 {
     BKRenderContext* context = nullptr;
-    auto* window = qobject_cast<XKMainWindow*>(XKApplication::mainWindowInstance());
-    if (XKView* view = window ? window->activeView() : nullptr)
+    if (XKView* view = XKApplication::activeView())
         if (BKDrawContext* draw = view->GetDrawContext())
             context = draw->GetRenderContext();
     // The details ask the driver through the current context.

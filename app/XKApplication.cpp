@@ -9,9 +9,11 @@
 #include "BKOTrace.h"
 #include "KavConsole.h"
 #include "XKErrorMessageBox.h"
+#include "XKMainWindow.h"
 #include "XKPreferences.h"
 #include "XKSnaphotInfo.h"
 #include "XKStatusBar.h"
+#include "XKViewManager.h"
 
 #include <QDir>
 #include <QGridLayout>
@@ -452,6 +454,17 @@ QMainWindow* XKApplication::mainWindowInstance()
 {
     XKApplication* app = instance();
     return app ? app->m_pMainWindow : nullptr;
+}
+
+XKView* XKApplication::activeView()
+{
+    auto* window = qobject_cast<XKMainWindow*>(mainWindowInstance());
+    return window ? window->activeView() : nullptr;
+}
+
+XKViewManager* XKApplication::viewManager()
+{
+    return XKViewManager::instance();
 }
 
 void XKApplication::slotCleanupData()

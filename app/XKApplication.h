@@ -25,6 +25,8 @@ class BKPropertyGroupAPI;
 class BKQ3DConnexion3DMouseHandler;
 class BKQ3DMouseView;
 class QMainWindow;
+class XKView;
+class XKViewManager;
 class QTranslator;
 class XKSnapshotInfo;
 
@@ -97,6 +99,10 @@ public:
     // The running application object, null when it is not an XKApplication.
     static XKApplication* instance();
     static QMainWindow* mainWindowInstance();
+    // The view of the main window's active view widget, if one shows a view.
+    static XKView* activeView();
+    // The view manager of the application's views (made by the installed installer).
+    static XKViewManager* viewManager();
     // Modal boxes over the main window; a busy cursor is taken away first. With a library
     // error holder the box shows its error chain and clears it.
     static void showErrorMessage(const QString& text);

@@ -26,8 +26,7 @@ const char* const s_strTextProperty = "export_text_color";
 
 XKView* ActiveView()
 {
-    auto* window = qobject_cast<XKMainWindow*>(XKApplication::mainWindowInstance());
-    return window ? window->activeView() : nullptr;
+    return XKApplication::activeView();
 }
 
 // The suffix of the file-name part (after its last point), upper-cased; empty without one.

@@ -60,7 +60,7 @@ void XKMainWindow::slotAnimationMenu_R()
 
 void XKMainWindow::slotAnimationActTriggered(QAction* action)
 {
-    XKViewManager* manager = XKViewManager::instance();
+    XKViewManager* manager = XKApplication::viewManager();
     if (!manager || !action)
         return;
     PrepareAnimation(*manager);
@@ -88,13 +88,13 @@ void XKMainWindow::slotAnimationActTriggered(QAction* action)
 void XKMainWindow::slotSetupMultiCaseAnimationActTriggered()
 {
     slotShowTip(tr("Setting up multi case animation..."));
-    if (XKViewManager* manager = XKViewManager::instance())
+    if (XKViewManager* manager = XKApplication::viewManager())
         manager->setupMultiCaseAnimation();
 }
 
 void XKMainWindow::slotSpBAnimationStepChanged(int n)
 {
-    XKViewManager* manager = XKViewManager::instance();
+    XKViewManager* manager = XKApplication::viewManager();
     if (n <= 0 || !manager)
         return;
     PrepareAnimation(*manager);
