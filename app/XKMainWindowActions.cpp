@@ -13,6 +13,9 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <iterator>
+#include <type_traits>
+
 namespace
 {
 // The branding ids whose View menu and toolbar differ from the others.
@@ -57,6 +60,17 @@ void XKMainWindow::createActions()
             act->setShortcut(QKeySequence(spec.shortcut));
         act->setCheckable(spec.checkable);
         return act;
+    };
+    // The actions of a group from their table, in the table's order.
+    const auto makeGroup = [&make](QActionGroup* grp, auto& targets, const auto& specs)
+    {
+        static_assert(std::extent_v<std::remove_reference_t<decltype(targets)>> ==
+                      std::extent_v<std::remove_reference_t<decltype(specs)>>);
+        for (size_t i = 0; i < std::size(specs); ++i)
+        {
+            *targets[i] = make(specs[i]);
+            grp->addAction(*targets[i]);
+        }
     };
     const auto group = [this](bool exclusive)
     {
@@ -163,11 +177,7 @@ void XKMainWindow::createActions()
     QAction** viewportActions[] = {&m_pActViewViewport1,    &m_pActViewViewport2H,
                                    &m_pActViewViewport2V,   &m_pActViewViewport3H12,
                                    &m_pActViewViewport3V12, &m_pActViewViewport4};
-    for (int i = 0; i < 6; ++i)
-    {
-        *viewportActions[i] = make(viewports[i]);
-        m_pActGrpViewViewport->addAction(*viewportActions[i]);
-    }
+    makeGroup(m_pActGrpViewViewport, viewportActions, viewports);
     connect(m_pActGrpViewViewport, &QActionGroup::triggered, this,
             &XKMainWindow::slotViewViewportActTriggered);
 
@@ -304,11 +314,7 @@ void XKMainWindow::createActions()
     QAction** animationActions[] = {&m_pActAnimationPlayBackward, &m_pActAnimationStepBackward,
                                     &m_pActAnimationPause,        &m_pActAnimationStop,
                                     &m_pActAnimationStepForward,  &m_pActAnimationPlay};
-    for (int i = 0; i < 6; ++i)
-    {
-        *animationActions[i] = make(animation[i]);
-        m_pActGrpAnimation->addAction(*animationActions[i]);
-    }
+    makeGroup(m_pActGrpAnimation, animationActions, animation);
     connect(m_pActGrpAnimation, &QActionGroup::triggered, this,
             &XKMainWindow::slotAnimationActTriggered);
     m_pSepMultiCase = new QAction(this);
@@ -355,11 +361,7 @@ void XKMainWindow::createActions()
     };
     QAction** panelActions[] = {&m_pActPanelsCases, &m_pActPanelsSelection, &m_pActPanelsSettings,
                                 &m_pActPanelsResults, &m_pActPanelsMarlo};
-    for (int i = 0; i < 5; ++i)
-    {
-        *panelActions[i] = make(panels[i]);
-        m_pActGrpPanels->addAction(*panelActions[i]);
-    }
+    makeGroup(m_pActGrpPanels, panelActions, panels);
     connect(m_pActGrpPanels, &QActionGroup::triggered, this, &XKMainWindow::slotPanelsActTriggered);
 
     // Help.

@@ -63,26 +63,6 @@ void UseFakeTools(int exitCode)
     setenv("PATH", kavtest::prefs::PathWithFirst(Sandbox("fakebin")).c_str(), 1);
 }
 
-// Runs body; every modal widget of type T it shows is handed to answer, which must close it.
-template <typename T>
-int AnswerModal(const std::function<void()>& body, const std::function<void(T*)>& answer)
-{
-    int answered = 0;
-    QTimer timer;
-    timer.setInterval(5);
-    QObject::connect(&timer, &QTimer::timeout,
-                     [&]
-                     {
-                         if (auto* modal = qobject_cast<T*>(QApplication::activeModalWidget()))
-                         {
-                             ++answered;
-                             answer(modal);
-                         }
-                     });
-    timer.start();
-    body();
-    return answered;
-}
 
 // The files the association writes (not the databases the tools build from them).
 std::map<std::string, std::string> WrittenFiles()

@@ -31,26 +31,6 @@ namespace
 {
 const char* const s_strExample = KAV_EXAMPLES_DIR "/hexblock_binary.jrf";
 
-// Runs body; every modal widget of type T it shows is handed to answer, which must close it.
-template <typename T>
-int AnswerModal(const std::function<void()>& body, const std::function<void(T*)>& answer)
-{
-    int answered = 0;
-    QTimer timer;
-    timer.setInterval(5);
-    QObject::connect(&timer, &QTimer::timeout,
-                     [&]
-                     {
-                         if (auto* modal = qobject_cast<T*>(QApplication::activeModalWidget()))
-                         {
-                             ++answered;
-                             answer(modal);
-                         }
-                     });
-    timer.start();
-    body();
-    return answered;
-}
 
 // The texts of the message boxes body shows, each answered with button.
 QStringList AnswerBoxes(const std::function<void()>& body,

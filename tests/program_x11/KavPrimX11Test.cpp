@@ -17,8 +17,7 @@
 #include <vector>
 
 // Xlib last: its macros collide with Qt's names.
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
+#include "ProgramWindows.h"
 #include <X11/Xutil.h>
 
 namespace
@@ -49,36 +48,9 @@ protected:
         return kavtest::SandboxDir() + "/config/Norlind AS/Kavrio Vessa.conf";
     }
 
-    // The mapped top-level window of the process, when it has one.
     std::optional<Window> FindWindow(int pid)
     {
-        const Atom pidAtom = XInternAtom(m_display, "_NET_WM_PID", False);
-        Window root = DefaultRootWindow(m_display), parent = 0, *children = nullptr;
-        unsigned int count = 0;
-        std::optional<Window> found;
-        if (!XQueryTree(m_display, root, &root, &parent, &children, &count))
-            return found;
-        for (unsigned int i = 0; i < count && !found; ++i)
-        {
-            XWindowAttributes attributes;
-            if (!XGetWindowAttributes(m_display, children[i], &attributes) ||
-                attributes.map_state != IsViewable)
-                continue;
-            Atom type = 0;
-            int format = 0;
-            unsigned long items = 0, after = 0;
-            unsigned char* data = nullptr;
-            if (XGetWindowProperty(m_display, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type,
-                                   &format, &items, &after, &data) == Success &&
-                data && items == 1 && format == 32 &&
-                static_cast<int>(*reinterpret_cast<unsigned long*>(data)) == pid)
-                found = children[i];
-            if (data)
-                XFree(data);
-        }
-        if (children)
-            XFree(children);
-        return found;
+        return kavtest::x11::FindProcessWindow(m_display, pid);
     }
 
     ShownWindow Describe(Window window)
@@ -100,19 +72,7 @@ protected:
         return shown;
     }
 
-    void SendClose(Window window)
-    {
-        XEvent event{};
-        event.xclient.type = ClientMessage;
-        event.xclient.window = window;
-        event.xclient.message_type = XInternAtom(m_display, "WM_PROTOCOLS", False);
-        event.xclient.format = 32;
-        event.xclient.data.l[0] =
-            static_cast<long>(XInternAtom(m_display, "WM_DELETE_WINDOW", False));
-        event.xclient.data.l[1] = CurrentTime;
-        XSendEvent(m_display, window, False, NoEventMask, &event);
-        XFlush(m_display);
-    }
+    void SendClose(Window window) { kavtest::x11::SendClose(m_display, window); }
 
     // Runs the program until its window has been shown for a moment (shownMs), lets the
     // test look at the window, then closes it.
