@@ -38,17 +38,9 @@ namespace
 {
 namespace fs = std::filesystem;
 using kavtest::prefs::ExecArguments;
+using kavtest::prefs::EntryPath;
 using kavtest::prefs::ReadDesktopEntry;
-
-std::string Sandbox(const std::string& relative)
-{
-    return kavtest::SandboxDir() + "/" + relative;
-}
-
-std::string EntryPath(const char* progID)
-{
-    return Sandbox("data/applications/") + progID + ".desktop";
-}
+using kavtest::prefs::Sandbox;
 
 const std::string& ToolLog()
 {

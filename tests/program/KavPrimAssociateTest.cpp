@@ -19,17 +19,9 @@ namespace
 {
 namespace fs = std::filesystem;
 using kavtest::prefs::ExecArguments;
+using kavtest::prefs::EntryPath;
 using kavtest::prefs::ReadDesktopEntry;
-
-std::string Sandbox(const std::string& relative)
-{
-    return kavtest::SandboxDir() + "/" + relative;
-}
-
-std::string EntryPath(const char* progID)
-{
-    return Sandbox("data/applications/") + progID + ".desktop";
-}
+using kavtest::prefs::Sandbox;
 
 // The headless program with fake database tools that end with exitCode first in PATH.
 kavtest::ProgramRun AssociateRun(const std::string& program,
@@ -100,7 +92,9 @@ TEST(KavPrimAssociate, AnOddInstallPathReadsBackFromTheExecLine)
     std::error_code ec;
     fs::create_hard_link(KAV_KAVPRIM_PATH, program, ec);
     if (ec)
+    {
         ASSERT_TRUE(fs::copy_file(KAV_KAVPRIM_PATH, program));
+    }
     const kavtest::ProgramResult result = AssociateRun(program, {"-associateJRFandquit"}, 0).Run();
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.err, "");

@@ -3,6 +3,8 @@
 // by the Desktop Entry rules, and fake database update tools that record their arguments.
 #pragma once
 
+#include "TestSupport.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +17,18 @@
 
 namespace kavtest::prefs
 {
+// A path inside the test's sandbox.
+inline std::string Sandbox(const std::string& relative)
+{
+    return kavtest::SandboxDir() + "/" + relative;
+}
+
+// Where the association writes the desktop entry of progID (XDG_DATA_HOME in the sandbox).
+inline std::string EntryPath(const char* progID)
+{
+    return Sandbox("data/applications/") + progID + ".desktop";
+}
+
 // The keys of the [Desktop Entry] group; a string value's escapes \s \n \t \r \\ resolved.
 inline std::map<std::string, std::string> ReadDesktopEntry(const std::string& path)
 {
