@@ -1,5 +1,7 @@
 // JRFx files opened in the main window on an X server: the two cases of the example drawn
 // side by side, and the password typed into the question without being shown.
+#include "MainWindowX11Test.h"
+
 #include "BKOString.h"
 #include "XKAPIViewWidget.h"
 #include "XKApplication.h"
@@ -31,11 +33,7 @@ const std::string kEncrypted = std::string(KAV_EXAMPLES_DIR) + "/hexblock_encryp
 
 bool WaitFor(const std::function<bool()>& condition, int ms = 10000)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition() && timer.elapsed() < ms)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return condition();
+    return WaitForX11(condition, ms);
 }
 
 // Pixels of the window that the X server holds in fringe colours (saturated, not the grey
@@ -59,41 +57,10 @@ int FringePixels(Display* display, QWidget* widget)
     return n;
 }
 
-class OpenJRFxX11Test : public ::testing::Test
+class OpenJRFxX11Test : public MainWindowX11Test
 {
 protected:
-    void SetUp() override
-    {
-        if (QGuiApplication::platformName() != QStringLiteral("xcb"))
-            GTEST_SKIP() << "no X server";
-        m_pDisplay = XOpenDisplay(nullptr);
-        ASSERT_NE(m_pDisplay, nullptr);
-        app = XKApplication::instance();
-        ASSERT_TRUE(app->initialize());
-        window = std::make_unique<XKMainWindow>(false, nullptr, Qt::Window);
-        window->init();
-        app->setMainWindow(window.get());
-        window->resize(900, 600);
-        window->show();
-    }
-    void TearDown() override
-    {
-        if (window)
-        {
-            window->slotFileClose();
-            app->setMainWindow(nullptr);
-            window.reset();
-            app->ExitKavrioAPI();
-        }
-        if (m_pDisplay)
-            XCloseDisplay(m_pDisplay);
-    }
-
-    XKViewports* viewports() const { return window->viewports(); }
-
-    Display* m_pDisplay = nullptr;
-    XKApplication* app = nullptr;
-    std::unique_ptr<XKMainWindow> window;
+    void SetUp() override { ShowWindow(900, 600); }
 };
 
 TEST_F(OpenJRFxX11Test, TheExampleShowsItsTwoCasesSideBySide)

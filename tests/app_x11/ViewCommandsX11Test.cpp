@@ -1,6 +1,8 @@
 // View-menu commands seen on the X server: the legend bar goes with Legend off, Set White
 // Background whitens the view, Four Viewports shows four bordered widgets after a frozen
 // moment, and a view direction changes the picture.
+#include "MainWindowX11Test.h"
+
 #include "BKOFrameSet.h"
 #include "BKOInfoBox.h"
 #include "BKOPartAttributes.h"
@@ -36,11 +38,7 @@ namespace
 {
 bool WaitFor(const std::function<bool()>& condition, int ms = 10000)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition() && timer.elapsed() < ms)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return condition();
+    return WaitForX11(condition, ms);
 }
 
 // The screen's pixels under the widget and a margin around it, read from the root window
@@ -82,22 +80,14 @@ int Differing(const QImage& a, const QImage& b)
     return n;
 }
 
-class ViewCommandsX11Test : public ::testing::Test
+class ViewCommandsX11Test : public MainWindowX11Test
 {
 protected:
     void SetUp() override
     {
-        if (QGuiApplication::platformName() != QStringLiteral("xcb"))
-            GTEST_SKIP() << "no X server";
-        m_pDisplay = XOpenDisplay(nullptr);
-        ASSERT_NE(m_pDisplay, nullptr);
-        app = XKApplication::instance();
-        ASSERT_TRUE(app->initialize());
-        window = std::make_unique<XKMainWindow>(false, nullptr, Qt::Window);
-        window->init();
-        app->setMainWindow(window.get());
-        window->resize(900, 640);
-        window->show();
+        ShowWindow(900, 640);
+        if (IsSkipped() || HasFatalFailure())
+            return;
         window->openFile(BKString(KAV_EXAMPLES_DIR "/hexblock_binary.jrf"));
         ASSERT_TRUE(WaitFor([&] { return viewports()->view(0) != nullptr; }));
         ASSERT_TRUE(WaitFor([&] { return viewports()->viewWidget(0)->width() > 300; }));
@@ -105,20 +95,7 @@ protected:
         // The model's fringes are drawn.
         ASSERT_TRUE(WaitFor([&] { return Saturated(Screen(m_pDisplay, widget())) > 2000; }));
     }
-    void TearDown() override
-    {
-        if (window)
-        {
-            window->slotFileClose();
-            app->setMainWindow(nullptr);
-            window.reset();
-            app->ExitKavrioAPI();
-        }
-        if (m_pDisplay)
-            XCloseDisplay(m_pDisplay);
-    }
 
-    XKViewports* viewports() const { return window->viewports(); }
     XKAPIViewWidget& widget() const { return *viewports()->viewWidget(0); }
     XKView& view() const { return *window->activeView(); }
     QAction* act(const QString& tip) const
@@ -135,10 +112,6 @@ protected:
         view().GetCurrentFrameSet()->SetPartAttributeBool(BK_PB_PA_VISIBLE, false, 0, -1);
         view().RequestRedraw(false);
     }
-
-    Display* m_pDisplay = nullptr;
-    XKApplication* app = nullptr;
-    std::unique_ptr<XKMainWindow> window;
 };
 
 TEST_F(ViewCommandsX11Test, LegendOffRemovesTheLegendBar)
