@@ -64,7 +64,6 @@ public:
     // Deletes the plane from the manager (when there is one) and forgets its id.
     void RemoveClipPlane(int which, BKClipPlaneManager* manager);
 
-    BKViewSettings* GetOwner() const { return m_pOwner; }
     BKFlipbookAnimTexture* GetTexture() const { return m_pTexture.get(); }
     bool HasFrameBuffer() const { return m_pFrameBuffer != nullptr; }
     int GetKernelWidth() const { return m_iKernelWidth; }
@@ -125,7 +124,6 @@ public:
     int GetRenderMode() const { return m_iRenderMode; }
     int GetBlur() const { return m_iBlur; }
     int GetTextureSize() const { return m_iTextureSize; }
-    float GetSilhouetteScale() const { return m_fSilhouetteScale; }
     // The corners of this frame's quad in world coordinates; undefined (FLT_MAX) when the
     // frame has no shadow.
     const BKVector& GetShadowQuadCorner(int k) const { return m_avQuad[k & 3]; }

@@ -108,6 +108,10 @@ TEST_F(DropShadowGL, ShadowIsDarkerThanTheBackgroundBelowTheModel)
     EXPECT_EQ(m_shadow->GetEffectiveMode(),
               framebuffer ? BK_DROP_SHADOW_MODE_FRAMEBUFFER : BK_DROP_SHADOW_MODE_COPY);
     EXPECT_EQ(context->HasFrameBuffer(), framebuffer);
+    if (framebuffer)
+    {
+        EXPECT_TRUE(m_shadow->IsAlphaAvailable());
+    }
     EXPECT_EQ(context->GetTexture()->GetSize(),
               framebuffer ? BKIntPair(512, 512) : BKIntPair(128, 128));
     const BKShaderProgram* program =
