@@ -272,7 +272,7 @@ public:
     float GetNormalEdgeThreshold() const override { return m_attributes.m_fNormalEdgeThreshold; }
     bool GetSameNormalPerFace() const override;
     int GetSetMode(BKIntArray& visibleSetIDs) const override;
-    void SetPickLimits(BKPartPickRay& ray) const override { (void)ray; }
+    void SetPickLimits(BKPartPickRay& ray) const override;
     bool GetElementExpansionRadius(const BKDataFEMElements& elements, int element,
                                    float& radius) const override;
     int GetFrameSetID() const override { return m_iID; }
