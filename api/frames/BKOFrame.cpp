@@ -240,6 +240,15 @@ bool BKFrame::GetItemScalarValue(int itemType, const BKPartItem& item, float& va
     return part && part->GetItemScalarValue(itemType, item, value, interpolated);
 }
 
+bool BKFrame::GetLabelTotals(BKPartLabelTotals& totals) const
+{
+    totals.numParts = GetNumParts();
+    totals.numNodes = GetNumNodes();
+    totals.numPolygonNodes = GetNumPolygonNodes();
+    totals.numDataElements = GetNumElements();
+    return true;
+}
+
 int BKFrame::GetNumNodes() const
 {
     int n = 0;

@@ -949,6 +949,7 @@ bool BKFrameGenerator::UpdatePart(BKFrame& frame, BKDataState& state, int f, int
 
     if (!found && (elementsChanged || needsUpdate))
     {
+        part->ClearHighlights();
         part->ResetPolygonFlags();
         surfaceRebuilt = true;
     }

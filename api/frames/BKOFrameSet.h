@@ -280,6 +280,8 @@ public:
     bool GetShowUndeformedModel() const override { return m_attributes.m_bShowUndeformedModel; }
     BKRGBColor GetUndeformedColor() const override { return m_attributes.m_cUndeformedColor; }
     bool GetShowComplementMesh() const override { return m_attributes.m_bComplementMesh; }
+    int GetMaxNumLabelsToDraw() const override { return m_attributes.m_iMaxNumLabelsToDraw; }
+    int GetMaxNumLabelsToSort() const override { return m_attributes.m_iMaxNumLabelsToSort; }
     int GetFringeTextureIndex(const BKPartColorLegend& legend) const override;
     int GetImageTextureIndex(const BKRGBImage* image) const override;
     // The record of the vector settings of the result; false when the frame set has none.
