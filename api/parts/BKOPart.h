@@ -388,8 +388,8 @@ public:
                             const BKIntArray& edgePolygons);
     // Labels of the items by the selection's label mode (1 identification, 2 node IDs of
     // polygons and elements, 3 an element property, 4 identification and scalar value).
-    void DrawHighlightLabels(BKDrawContext& drawContext, int type, int labelMode,
-                             int propertyIndex, const BKString& prefix, const BKIntArray& items,
+    void DrawHighlightLabels(BKDrawContext& drawContext, int type, int labelMode, int propertyIndex,
+                             const BKString& prefix, const BKIntArray& items,
                              const BKIntArray* subItems, const BKPartViewSettings& viewSettings);
     void DrawHighlightCoordinateLabels(BKDrawContext& drawContext, const BKString& prefix,
                                        const BKVectorArray& coordinates,
@@ -411,8 +411,8 @@ public:
     // Fringes; polygons may be null (all).
     void DrawFringes(BKDrawContext& drawContext, const BKPartViewSettings& viewSettings,
                      bool navigating, const BKIntArray* polygons);
-    void DrawFringePolygons(BKDrawContext& drawContext, const BKPartColorLegend& legend, bool smooth,
-                            const BKPartViewSettings& viewSettings);
+    void DrawFringePolygons(BKDrawContext& drawContext, const BKPartColorLegend& legend,
+                            bool smooth, const BKPartViewSettings& viewSettings);
     void DrawFringePolygonList(BKDrawContext& drawContext, const BKPartColorLegend& legend,
                                bool smooth, const BKIntArray& polygons,
                                const BKPartViewSettings& viewSettings);

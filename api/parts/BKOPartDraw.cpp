@@ -774,8 +774,8 @@ void BKPart::DrawHighlightedItems(BKDrawContext& dc, const BKPartViewSettings& v
     }
     if (settings.labelMode == 0)
         return;
-    for (const int type : {BK_PICK_ITEM_POLYGON, BK_PICK_ITEM_ELEMENT, BK_PICK_ITEM_NODE,
-                           BK_PICK_ITEM_ELEMENT_NODE})
+    for (const int type :
+         {BK_PICK_ITEM_POLYGON, BK_PICK_ITEM_ELEMENT, BK_PICK_ITEM_NODE, BK_PICK_ITEM_ELEMENT_NODE})
         DrawHighlightLabels(dc, type, settings.labelMode, settings.propertyIndex, settings.prefix,
                             *h->GetItems(type), h->GetSubItems(type), vs);
     DrawHighlightCoordinateLabels(dc, settings.prefix, h->GetCoordinates(), vs);

@@ -91,9 +91,9 @@ BKIntArray* BKPartHighlight::GetSubItems(int type)
 
 bool BKPartHighlight::HasItems() const
 {
-    return m_aiNodes.GetCount() > 0 || m_aiPolygons.GetCount() > 0 ||
-           m_aiElements.GetCount() > 0 || m_aiEdges.GetCount() > 0 ||
-           m_aiElementNodes.GetCount() > 0 || m_av3DCoordinates.GetCount() > 0;
+    return m_aiNodes.GetCount() > 0 || m_aiPolygons.GetCount() > 0 || m_aiElements.GetCount() > 0 ||
+           m_aiEdges.GetCount() > 0 || m_aiElementNodes.GetCount() > 0 ||
+           m_av3DCoordinates.GetCount() > 0;
 }
 
 void BKPartHighlight::Clear()
@@ -483,8 +483,8 @@ void BKPart::DrawHighlightLabels(BKDrawContext& dc, int type, int labelMode, int
         }
         case BK_PICK_ITEM_ELEMENT_NODE:
         {
-            if (!identify || !subItems || i >= subItems->GetCount() || !elements ||
-                index < 0 || index >= elements->GetNumElements())
+            if (!identify || !subItems || i >= subItems->GetCount() || !elements || index < 0 ||
+                index >= elements->GetNumElements())
                 break;
             const int number = (*subItems)[i];
             BKVector at;

@@ -230,7 +230,8 @@ void BKPart::DrawNodeLabels(BKDrawContext& dc, bool referencedOnly, int labelTyp
     LabelSetup setup = MakeSetup(*this, dc, vs, ShareBy::Nodes);
     setup.frustum = &frustum;
     const int numNodes = coordinates->GetCount();
-    auto referenced = [&](int node) { return !referencedOnly || types[node] == kNodeTypeReferenced; };
+    auto referenced = [&](int node)
+    { return !referencedOnly || types[node] == kNodeTypeReferenced; };
     auto label = [&](int node, const BKVector& at)
     {
         BKString text;
@@ -317,8 +318,8 @@ void BKPart::DrawElementLabels(BKDrawContext& dc, int labelType, const BKPartVie
             if (p < 0)
                 return;
             BKString text;
-            GetElementText(m_pPartIFS->GetElementIndex(p), m_pPartIFS->GetElementFace(p),
-                           labelType, text);
+            GetElementText(m_pPartIFS->GetElementIndex(p), m_pPartIFS->GetElementFace(p), labelType,
+                           text);
             dc.AddTextLabel(text, at, nullptr);
         });
 }
@@ -341,7 +342,8 @@ void BKPart::DrawNumericValues(BKDrawContext& dc, const BKPartColorLegend& legen
     ValueColors colors(*this, legend, attributes->GetFringeAttributes().GetNumericFringeColors());
     const int numCoordinates = coordinates->GetCount();
     const BKUbyteArray* flags = GetUsedPolygonFlags();
-    auto clear = [&](int p) { return !flags || p >= flags->GetCount() || !((*flags)[p] & kValueFlagMask); };
+    auto clear = [&](int p)
+    { return !flags || p >= flags->GetCount() || !((*flags)[p] & kValueFlagMask); };
     auto number = [&](float value, const BKVector& at, const BKRGBColor* color)
     { dc.AddNumberLabel(value, at, color); };
 
@@ -544,7 +546,8 @@ bool BKPart::DrawElementResults(BKDrawContext& dc, const BKPartViewSettings& vs)
         dc.SetPointSize(da.GetPointSize());
         dc.SetLighting(false);
         dc.SetColorMaterial(false);
-        if (data->GetTotalNum1DValues() > 0 && attributes->GetFringeAttributes().GetDrawNumericValues())
+        if (data->GetTotalNum1DValues() > 0 &&
+            attributes->GetFringeAttributes().GetDrawNumericValues())
         {
             RunLabelPass(
                 setup,

@@ -102,9 +102,12 @@ TEST(PartHighlight, ItemsOutsideTheirRangeAreSkipped)
     };
     // 6 nodes, 2 polygons of 8 corners, 2 elements.
     const Case cases[] = {
-        {BK_PICK_ITEM_NODE, {-1, 5, 6}, 1},   {BK_PICK_ITEM_POLYGON, {2, -3}, 0},
-        {BK_PICK_ITEM_POLYGON_EDGE, {7, 8}, 1}, {BK_PICK_ITEM_ELEMENT, {0, 2}, 1},
-        {BK_PICK_ITEM_PART, {0}, 0},          {BK_PICK_ITEM_3D_COORDINATE, {0}, 0},
+        {BK_PICK_ITEM_NODE, {-1, 5, 6}, 1},
+        {BK_PICK_ITEM_POLYGON, {2, -3}, 0},
+        {BK_PICK_ITEM_POLYGON_EDGE, {7, 8}, 1},
+        {BK_PICK_ITEM_ELEMENT, {0, 2}, 1},
+        {BK_PICK_ITEM_PART, {0}, 0},
+        {BK_PICK_ITEM_3D_COORDINATE, {0}, 0},
     };
     for (const Case& c : cases)
     {

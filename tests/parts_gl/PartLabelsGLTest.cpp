@@ -83,7 +83,8 @@ protected:
         std::vector<Label> out;
         const BKLabelDrawer& drawer = *m_dc.GetLabelDrawer();
         for (int i = 0; i < drawer.GetNumLabels(); ++i)
-            out.push_back({kavtest::U8(drawer.GetLabel(i)->m_text), drawer.GetLabel(i)->m_position});
+            out.push_back(
+                {kavtest::U8(drawer.GetLabel(i)->m_text), drawer.GetLabel(i)->m_position});
         return out;
     }
     std::vector<int> LabelledNodes() const
@@ -214,7 +215,8 @@ public:
         polygons.push_back({{8, 9}, 1});
         fixture = std::make_unique<parttest::PartFixture>(
             points, polygons,
-            std::vector<elemtest::Element>{{BK_ELEMENT_HEXAHEDRON, hex}, {BK_ELEMENT_BEAM, {8, 9}}});
+            std::vector<elemtest::Element>{{BK_ELEMENT_HEXAHEDRON, hex},
+                                           {BK_ELEMENT_BEAM, {8, 9}}});
         attributes().GetFringeAttributes().SetFringesType(BK_FRINGE_TYPE_RESULT);
     }
     BKFrameSetPartAttributes& attributes() { return fixture->frameSet.Attributes(); }
