@@ -4,15 +4,18 @@
 // in their legend colours; element labels at their faces.
 #include "PartDrawFixture.h"
 
+#include "BKODataElementResults.h"
 #include "BKOElementType.h"
 #include "BKOLabel.h"
 #include "BKOPartAttributes.h"
 #include "BKOPartResults.h"
+#include "BKOSelection.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <set>
 #include <string>
 #include <vector>
@@ -43,6 +46,14 @@ public:
     BKPartLabelTotals totals;
     bool withTotals = false;
 };
+
+BKIntArray Ints(const std::vector<int>& values)
+{
+    BKIntArray out;
+    for (int v : values)
+        out.Add(v);
+    return out;
+}
 
 struct Label
 {
@@ -313,5 +324,130 @@ TEST_F(PartLabelsGL, ElementLabelsAtTheirFaceCentres)
     }
     EXPECT_EQ(split, 2);
     EXPECT_EQ(beam, 1);
+}
+
+// The selection's label settings.
+class LabelledSelection : public parttest::FakeFrameSet
+{
+public:
+    void GetHighlightSettings(BKPartHighlightSettings& settings) const override
+    {
+        settings.labelMode = labelMode;
+        settings.propertyIndex = propertyIndex;
+        settings.prefix = BKString(u"P");
+    }
+    int labelMode = 1;
+    int propertyIndex = 0;
+};
+
+TEST_F(PartLabelsGL, HighlightLabelsByLabelMode)
+{
+    // Two quad elements side by side over x from 0 to 2, nodes without IDs.
+    parttest::PartFixture p({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {0, 1, 0}, {1, 1, 0}, {2, 1, 0}},
+                            {{{0, 1, 4, 3}, 0, 0}, {{1, 2, 5, 4}, 1, 0}},
+                            {{BK_ELEMENT_QUAD, {0, 1, 4, 3}}, {BK_ELEMENT_QUAD, {1, 2, 5, 4}}});
+    ASSERT_TRUE(p.Elements()->ComputeNeighbourInformation());
+    ASSERT_TRUE(p.Elements()->AddElementPropertyArray(Ints({40, 41})));
+    p.SetScalar(1, {0, 1, 2, 3, 4, 5});
+    LabelledSelection selection;
+    p.part->SetFrame(&selection);
+    struct Case
+    {
+        const char* name;
+        int labelMode;
+        int type;
+        std::vector<int> items, subItems;
+        std::vector<Label> expected;
+    };
+    const Case cases[] = {
+        {"a node", 1, BK_PICK_ITEM_NODE, {4}, {}, {{"P1:#5", {1, 1, 0}}}},
+        {"a node with its value", 4, BK_PICK_ITEM_NODE, {4}, {}, {{"P1:#5\nScl: 4", {1, 1, 0}}}},
+        {"a polygon", 1, BK_PICK_ITEM_POLYGON, {1}, {}, {{"P1:#2", {1.5f, 0.5f, 0}}}},
+        {"the nodes of a polygon",
+         2,
+         BK_PICK_ITEM_POLYGON,
+         {1},
+         {},
+         {{"P1:#2", {1, 0, 0}}, {"P1:#3", {2, 0, 0}}, {"P1:#6", {2, 1, 0}}, {"P1:#5", {1, 1, 0}}}},
+        {"an element at its face", 1, BK_PICK_ITEM_ELEMENT, {1}, {}, {{"P1:#2", {1.5f, 0.5f, 0}}}},
+        {"an element property", 3, BK_PICK_ITEM_ELEMENT, {1}, {}, {{"P41", {1.5f, 0.5f, 0}}}},
+        {"an element node a quarter toward the face", 1, BK_PICK_ITEM_ELEMENT_NODE, {0}, {2},
+         {{"P1:#1.3", {0.875f, 0.875f, 0}}}},
+        {"nothing in mode 0", 0, BK_PICK_ITEM_NODE, {4}, {}, {}},
+        {"no node in mode 2", 2, BK_PICK_ITEM_NODE, {4}, {}, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        p.part->ClearHighlights();
+        selection.labelMode = c.labelMode;
+        ASSERT_EQ(p.part->AddHighlightItems(c.type, Ints(c.items), Ints(c.subItems)),
+                  static_cast<int>(c.items.size()));
+        m_dc.ClearLabels();
+        p.part->DrawHighlightedItems(m_dc, m_settings);
+        const std::vector<Label> labels = Labels();
+        ASSERT_EQ(labels.size(), c.expected.size());
+        for (size_t k = 0; k < labels.size(); ++k)
+        {
+            EXPECT_EQ(labels[k].text, c.expected[k].text);
+            kavtest::ExpectNear(c.expected[k].position, labels[k].position, 1e-5f);
+        }
+    }
+    // Free points are labelled with their coordinates.
+    p.part->ClearHighlights();
+    selection.labelMode = 1;
+    EXPECT_EQ(p.part->AddHighlight3DCoordinates(BKVectorArray(BKVector(1, 2, 3))), 1);
+    m_dc.ClearLabels();
+    p.part->DrawHighlightedItems(m_dc, m_settings);
+    ASSERT_EQ(Labels().size(), 1u);
+    EXPECT_EQ(Labels()[0].text, "P<1 2 3>");
+}
+
+TEST_F(PartLabelsGL, ElementResultsAlongABeam)
+{
+    // A beam from (-4, 0, 0) to (4, 0, 0); its values sit at element coordinates.
+    parttest::PartFixture p({{-4, 0, 0}, {4, 0, 0}}, {{{0, 1}, 0}}, {{BK_ELEMENT_BEAM, {0, 1}}});
+    p.frameSet.Attributes().GetFringeAttributes().SetDrawNumericValues(true);
+    p.frameSet.Attributes().GetVectorAttributes().SetDrawVectors(true);
+    parttest::Held<BKDataPartElementResult> data(new BKDataPartElementResult);
+    ASSERT_TRUE(data->Remove1DResultsFrom(1) && data->Remove3DResultsFrom(1));
+    auto* values = new BKDataElementResult1D;
+    values->AddValue(BKVector(-1, 0, 0), 1);
+    values->AddValue(BKVector(0, 0, 0), FLT_MAX);
+    values->AddValue(BKVector(1, 0, 0), 3);
+    ASSERT_TRUE(data->Set1DResult(0, values));
+    auto* arrows = new BKDataElementResult3D;
+    arrows->AddValue(BKVector(0, 0, 0), BKVector(0, 1, 0), 1);
+    ASSERT_TRUE(data->Set3DResult(0, arrows));
+    auto* result = new BKPartElementResult;
+    result->SetDataResult(data.get());
+    result->SetScaleFactor(2);
+    ASSERT_EQ(p.part->AddElementResult(result), 0);
+
+    EXPECT_TRUE(p.part->DrawElementResults(m_dc, m_settings));
+    // The ends of a beam's coordinates are taken at three quarters of the way out.
+    const std::vector<Label> labels = Labels();
+    ASSERT_EQ(labels.size(), 2u);
+    EXPECT_EQ(labels[0].text, "1");
+    kavtest::ExpectNear(BKVector(-3, 0, 0), labels[0].position, 1e-5f);
+    EXPECT_EQ(labels[1].text, "3");
+    kavtest::ExpectNear(BKVector(3, 0, 0), labels[1].position, 1e-5f);
+
+    // The arrow: one line of twice the vector from the beam's centre, its head only when
+    // arrow heads are on.
+    struct Case
+    {
+        bool heads;
+        int polygons;
+    };
+    for (const Case c : {Case{false, 0}, Case{true, 2}})
+    {
+        p.frameSet.Attributes().GetVectorAttributes().SetDrawVectorArrowHeads(c.heads);
+        m_dc.ClearLabels();
+        const std::vector<kavtest::FBPrimitive> drawn =
+            kavtest::CaptureFeedback([&] { p.part->DrawElementResults(m_dc, m_settings); });
+        EXPECT_EQ(partdraw::Count(drawn, kavtest::FBPrimitive::LINE), 1);
+        EXPECT_EQ(partdraw::Count(drawn, kavtest::FBPrimitive::POLYGON), c.polygons);
+    }
 }
 } // namespace
