@@ -120,6 +120,7 @@ public:
     // BKPartFrame.
     BKPartFrameSet* GetFrameSet() const override;
     BKDataFEMModel* GetFEMModel(int id) const override;
+    bool GetLabelTotals(BKPartLabelTotals& totals) const override;
 
     BKFrameSet* GetOwner() const { return m_pFrameSet; }
     void SetFrameSet(BKFrameSet* frameSet) { m_pFrameSet = frameSet; }

@@ -86,8 +86,7 @@ private:
     const BKColorLegend* m_pLegend;
 };
 
-// A display part as the selection sees it. Parts keep no per-item highlights yet, so the
-// selection highlights whole parts only.
+// A display part as the selection sees it.
 class BKFrameSet::SelectionPartView : public BKSelectionPart
 {
 public:
@@ -126,11 +125,24 @@ public:
         return m_pPart->GetNodeID(i, indexFallback);
     }
     void SetHighlighted(bool on) override { m_pPart->SetHighlighted(on); }
-    int AddHighlightItems(int, const BKIntArray&, const BKIntArray&) override { return 0; }
-    bool RemoveHighlightItems(int, const BKIntArray&, const BKIntArray&) override { return false; }
-    int AddHighlight3DCoordinates(const BKVectorArray&) override { return 0; }
-    bool RemoveHighlight3DCoordinates(const BKVectorArray&) override { return false; }
-    void ClearHighlights() override {}
+    int AddHighlightItems(int type, const BKIntArray& items, const BKIntArray& subItems) override
+    {
+        return m_pPart->AddHighlightItems(type, items, subItems);
+    }
+    bool RemoveHighlightItems(int type, const BKIntArray& items,
+                              const BKIntArray& subItems) override
+    {
+        return m_pPart->RemoveHighlightItems(type, items, subItems);
+    }
+    int AddHighlight3DCoordinates(const BKVectorArray& points) override
+    {
+        return m_pPart->AddHighlight3DCoordinates(points);
+    }
+    bool RemoveHighlight3DCoordinates(const BKVectorArray& points) override
+    {
+        return m_pPart->RemoveHighlight3DCoordinates(points);
+    }
+    void ClearHighlights() override { m_pPart->ClearHighlights(); }
 
 private:
     BKPart* m_pPart;
@@ -1308,6 +1320,8 @@ void BKFrameSet::GetHighlightSettings(BKPartHighlightSettings& settings) const
     settings.color = m_pSelectionManager->GetHighlightColor();
     settings.lineWidth = m_pSelectionManager->GetHighlightLineWidth();
     settings.labelMode = m_pSelectionManager->GetLabelMode();
+    settings.propertyIndex = m_pSelectionManager->GetLabelVariant();
+    settings.prefix = m_pSelectionManager->GetLabelPrefix();
 }
 
 int BKFrameSet::GetFringeTextureIndex(const BKPartColorLegend& legend) const

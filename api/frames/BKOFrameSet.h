@@ -272,7 +272,7 @@ public:
     float GetNormalEdgeThreshold() const override { return m_attributes.m_fNormalEdgeThreshold; }
     bool GetSameNormalPerFace() const override;
     int GetSetMode(BKIntArray& visibleSetIDs) const override;
-    void SetPickLimits(BKPartPickRay& ray) const override { (void)ray; }
+    void SetPickLimits(BKPartPickRay& ray) const override;
     bool GetElementExpansionRadius(const BKDataFEMElements& elements, int element,
                                    float& radius) const override;
     int GetFrameSetID() const override { return m_iID; }
@@ -280,6 +280,8 @@ public:
     bool GetShowUndeformedModel() const override { return m_attributes.m_bShowUndeformedModel; }
     BKRGBColor GetUndeformedColor() const override { return m_attributes.m_cUndeformedColor; }
     bool GetShowComplementMesh() const override { return m_attributes.m_bComplementMesh; }
+    int GetMaxNumLabelsToDraw() const override { return m_attributes.m_iMaxNumLabelsToDraw; }
+    int GetMaxNumLabelsToSort() const override { return m_attributes.m_iMaxNumLabelsToSort; }
     int GetFringeTextureIndex(const BKPartColorLegend& legend) const override;
     bool HasTransparentColors(const BKPartColorLegend& legend) const override;
     int GetImageTextureIndex(const BKRGBImage* image) const override;

@@ -260,6 +260,7 @@ private:
         BKRGBColor GetMeshColor() const override;
         BKRGBColor GetOutlineMeshColor() const override;
         BKRGBColor GetTextColor() const override;
+        float GetLabelLiftFactor() const override;
         bool GetPolygonOffset() const override;
         bool GetDrawLinesOneAtATime() const override;
         bool GetByteNormals() const override;

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <locale>
@@ -37,6 +38,12 @@ using kavtest::RGB;
 inline RGB ToRGB(const BKRGBColor& c)
 {
     return RGB{c.r, c.g, c.b};
+}
+
+// The sum of the channel differences.
+inline int ColorDistance(const RGB& a, const RGB& b)
+{
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
 }
 
 // Pixel bounds, y from the bottom; empty when x1 < 0.
