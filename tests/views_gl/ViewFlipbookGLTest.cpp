@@ -86,4 +86,45 @@ TEST_F(ViewFlipbookGL, StepsAreRecordedOnceAndReplayedUntilAStampChanges)
     m_view->GetNavigationHandler()->SetNavigating(false);
     EXPECT_EQ(Pass(), none);
 }
+
+// Steps whose images would take more than the flipbook's memory budget: the set-up is refused
+// as a failed allocation, and the steps are drawn live from then on.
+TEST_F(ViewFlipbookGL, StepsBeyondTheMemoryBudgetAreDrawnLive)
+{
+    OpenView(64, 48);
+    m_view->DetachRenderContext();
+    m_view->SetUseFlipbookAnimation(true);
+    m_view->SetRenderContext(m_context.get());
+    BKFlipbookAnimation& flipbook = m_view->GetDrawContext()->GetFlipbookAnimation();
+    if (!flipbook.IsEnabled())
+        GTEST_SKIP() << "no flipbook in this context";
+    m_frameSet = new CountingFrameSet(3);
+    BKRefCountClass::AddRef(m_frameSet);
+    m_view->AddFrameSet(m_frameSet);
+    BKAnimationControl& animation = *m_view->GetAnimationControl();
+    ASSERT_TRUE(animation.SetupAnimation());
+    ASSERT_TRUE(m_view->Draw(true, true));
+    animation.SetAnimationRunning(true);
+    ASSERT_EQ(Pass(), std::vector<int>({1, 1, 1})) << "recorded within the budget";
+
+    const int64_t image = int64_t(64) * 48 * BK_FLIPBOOK_BYTES_PER_PIXEL;
+    const int64_t steps = BK_FLIPBOOK_MEMORY_BUDGET / image + 1;
+    for (int64_t i = 3; i < steps; ++i)
+        ASSERT_GE(animation.AddAnimationFrame(BKAnimationFrame(0, static_cast<int>(i % 3))), 0);
+    EXPECT_FALSE(m_view->Draw(true, true));
+    EXPECT_EQ(animation.GetErrorCode(true), 1002);
+    EXPECT_FALSE(flipbook.IsEnabled());
+    EXPECT_EQ(flipbook.GetFrameCount(), 0) << "nothing kept";
+
+    std::vector<int> live;
+    for (int s = 0; s < 3; ++s)
+    {
+        const std::vector<int> before = m_frameSet->draws;
+        ASSERT_TRUE(animation.SetCurrentAnimationStep(s));
+        EXPECT_TRUE(m_view->Draw(true, true));
+        live.push_back(m_frameSet->draws[static_cast<size_t>(s)] - before[static_cast<size_t>(s)]);
+    }
+    EXPECT_EQ(live, std::vector<int>({1, 1, 1}));
+    EXPECT_FALSE(animation.HasError());
+}
 } // namespace
