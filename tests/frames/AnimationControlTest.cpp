@@ -1,9 +1,10 @@
 // The animation control on a clock the tests set: the steps its ticks go through by direction
 // and cycle, the delays that hold a step, the particle steps inside frames whose traces span
 // known times, and its property groups with the counts a file may give.
+#include "FrameFixture.h"
+
 #include "BKOAnimationControl.h"
 #include "BKOClassType.h"
-#include "BKODisplayFeatures.h"
 #include "BKOFrame.h"
 #include "BKOFrameGenerator.h"
 #include "BKOFrameSet.h"
@@ -49,17 +50,9 @@ public:
     }
     FakeView(const FakeView&) = delete;
     FakeView& operator=(const FakeView&) = delete;
-    // A trace through two points at the times t0 and t1.
     void AddTrace(int set, int frame, float t0, float t1)
     {
-        BKVectorArray points;
-        BKFloatArray times;
-        ASSERT_TRUE(points.SetGrow(0, BKVector(0, 0, 0)) && points.SetGrow(1, BKVector(1, 0, 0)));
-        ASSERT_TRUE(times.SetGrow(0, t0) && times.SetGrow(1, t1));
-        auto* trace = new BKDisplayParticleTrace;
-        BKOArray<BKDisplayParticleTrace*>& traces = *sets[set][frame]->GetDisplayParticleTraces();
-        ASSERT_TRUE(traces.SetAtGrow(traces.GetCount(), trace));
-        ASSERT_TRUE(trace->Set(points, &times, nullptr, nullptr));
+        frametest::AddParticleTrace(*sets[set][frame], t0, t1);
     }
 
     int GetID() const override { return 5; }
