@@ -29,6 +29,7 @@ class BKOpenGLLighting;
 class BKPickResult;
 class BKPlot;
 class BKRenderContext;
+class BKStereo;
 struct BKPickRay;
 
 // What a view needs of the view manager that holds it. The library's view manager implements
@@ -288,6 +289,9 @@ private:
     // Restores the matrix and the normalisation state the model scaling changed.
     void EndModelScaling(BKDrawContext& dc, bool normalizeWasOn);
     void DrawStateInfo(BKDrawContext& dc);
+    // The left and then the right eye's scene into their buffers of a stereo context; the
+    // scene times of both eyes go to sceneTime.
+    bool DrawStereoPair(BKDrawContext& dc, BKStereo& stereo, bool strict, int& sceneTime);
     // Brings the frame set's display lists, legend textures and per-context part buffers up
     // to date in the draw context and makes its lists the current ones.
     static bool PrepareFrameSetContext(BKDrawContext& dc, BKFrameSet& frameSet);
