@@ -179,14 +179,16 @@ int BKView::GetNumFrames(int i) const
 
 BKFrame* BKView::GetFrame(int i, int j)
 {
-    BKFrameSet* frameSet = m_apFrameSets[i];
-    return frameSet ? frameSet->GetFrame(j) : nullptr;
+    return const_cast<BKFrame*>(std::as_const(*this).GetFrame(i, j));
 }
 
 const BKFrame* BKView::GetFrame(int i, int j) const
 {
+    // The animation asks with the indices a file gave its steps.
+    if (i < 0 || i >= m_apFrameSets.GetCount() || !m_apFrameSets[i])
+        return nullptr;
     const BKFrameSet* frameSet = m_apFrameSets[i];
-    return frameSet ? frameSet->GetFrame(j) : nullptr;
+    return j >= 0 && j < frameSet->GetNumFrames() ? frameSet->GetFrame(j) : nullptr;
 }
 
 bool BKView::AddSuperimposedFrameSet(BKFrameSet* frameSet)

@@ -127,10 +127,10 @@ public:
     bool RemoveFrameSets(int first);
     int GetNumFrameSets() const override { return m_apFrameSets.GetCount(); }
     BKFrameSet* GetFrameSet(int i) const override { return m_apFrameSets[i]; }
-    int FindFrameSet(int id) const;
+    int FindFrameSet(int id) const override;
     int GetNumFrames(int i) const override;
     BKFrame* GetFrame(int i, int j);
-    const BKFrame* GetFrame(int i, int j) const;
+    const BKFrame* GetFrame(int i, int j) const override;
 
     // Superimposed frame sets.
     bool AddSuperimposedFrameSet(BKFrameSet* frameSet);
