@@ -257,8 +257,9 @@ bool BKView::ApplyAllPropertyGroups(const BKPropertyGroup& tree)
         case BK_CT_LIGHTING:
         {
             const BKPropertyValue* type = group.GetPropertyByID(BK_PI_LT_LIGHT_CONFIG_TYPE);
-            BKLightConfigBase* config =
-                type && type->GetType() == BK_PT_INT ? BKCreateLightConfig(type->GetInt()) : nullptr;
+            BKLightConfigBase* config = type && type->GetType() == BK_PT_INT
+                                            ? BKCreateLightConfig(type->GetInt())
+                                            : nullptr;
             if (!config)
                 break;
             BKRefCountClass::AddRef(config);
@@ -281,7 +282,8 @@ bool BKView::ApplyAllPropertyGroups(const BKPropertyGroup& tree)
         // The plots keep no curves yet: a curve group is checked against its plot only.
         if (group && group->GetClassType() == BK_CT_EMBEDDED_2D_PLOT_CURVE &&
             !FindPlot(BKGetGroupContext(*group, 1)))
-            return SetError(where, 1007, "An embedded 2D curve referes a 2D block that is not found");
+            return SetError(where, 1007,
+                            "An embedded 2D curve referes a 2D block that is not found");
     }
     if (!m_AnimationControl.ApplyAllPropertyGroups(tree))
         return SetError(where, 1300, "Error applying Animation control settings");
@@ -337,8 +339,8 @@ bool BKView::GetAllPropertyGroups(BKPropertyGroup& tree) const
         !append([this](BKPropertyGroupAPI& g)
                 { return GetBackground()->GetPropertyGroup(g, m_iID); }))
         return false;
-    if (m_pNavigationHandler &&
-        !append([this](BKPropertyGroupAPI& g) { return m_pNavigationHandler->GetPropertyGroup(g); }))
+    if (m_pNavigationHandler && !append([this](BKPropertyGroupAPI& g)
+                                        { return m_pNavigationHandler->GetPropertyGroup(g); }))
         return false;
     if (!m_AnimationControl.GetAllPropertyGroups(tree))
         return false;

@@ -36,7 +36,7 @@ BKColorRGBAFloat Float4Of(const BKPropertyValue& value)
 
 #define KAV_TEXT_PROP(ID, TYPE, READ, ADD, NAME)                                                   \
     {                                                                                              \
-        ID, TYPE, [](BKViewTextItem& item, const BKPropertyValue& v) { item.Set##NAME(READ); },   \
+        ID, TYPE, [](BKViewTextItem& item, const BKPropertyValue& v) { item.Set##NAME(READ); },    \
             [](const BKViewTextItem& item, BKPropertyGroup& g, int id)                             \
         { return g.ADD(id, item.Get##NAME(), true); }                                              \
     }

@@ -6,8 +6,8 @@
 #include "BKOBackground.h"
 #include "BKOClassType.h"
 #include "BKOColorLegend.h"
-#include "BKOPartAttributes.h"
 #include "BKOJRFBlockBase.h"
+#include "BKOPartAttributes.h"
 #include "BKOPropertyGroup.h"
 #include "BKOView.h"
 #include "BKOViewSettings.h"
@@ -98,7 +98,8 @@ void ExpectHeld(const BKPropertyGroup& exported, const BKPropertyGroupAPI& fileG
             const BKPropertyValue& value = *fileGroup.GetProperty(k);
             const BKPropertyValue* held = group->GetPropertyByID(value.GetID());
             ASSERT_NE(held, nullptr) << value.GetID();
-            EXPECT_TRUE(*held == value) << value.GetID() << ": " << kavtest::U8(held->GetAsString());
+            EXPECT_TRUE(*held == value)
+                << value.GetID() << ": " << kavtest::U8(held->GetAsString());
         }
         return;
     }

@@ -5,9 +5,9 @@
 #include "BKOBackground.h"
 #include "BKOClassType.h"
 #include "BKOFrameSet.h"
-#include "BKOScalarSettings.h"
 #include "BKOLight.h"
 #include "BKOPropertyGroup.h"
+#include "BKOScalarSettings.h"
 #include "BKOView.h"
 #include "BKOViewSettings.h"
 #include "BKOViewTextManager.h"
@@ -108,8 +108,8 @@ TEST(ViewPropertyGroupsTest, TextGroupsFindTheirItemsAgainByID)
     {
         SCOPED_TRACE(pass);
         ASSERT_TRUE(view.ApplyAllPropertyGroups(*tree.root));
-        const std::vector<int> expected = pass == 0 ? std::vector<int>{7, 2, 0}
-                                                    : std::vector<int>{7, 2, 0, 1};
+        const std::vector<int> expected =
+            pass == 0 ? std::vector<int>{7, 2, 0} : std::vector<int>{7, 2, 0, 1};
         EXPECT_EQ(ItemIDs(view), expected);
     }
     const BKViewTextManager* texts = view.GetViewTextManager();
@@ -179,9 +179,9 @@ TEST(ViewPropertyGroupsTest, ExportedTreeAppliedToANewViewExportsTheSame)
     std::vector<int> classes;
     for (int i = 0; i < exported.root->GetNumChildGroups(); ++i)
         classes.push_back(exported.root->GetChildGroup(i)->GetClassType());
-    EXPECT_EQ(classes, (std::vector<int>{BK_CT_VIEW_SETTINGS, BK_CT_BACKGROUND,
-                                         BK_CT_NAVIGATION_SETUP, BK_CT_VIEW_TEXT, BK_CT_VIEW_TEXT,
-                                         BK_CT_LIGHTING}));
+    EXPECT_EQ(classes,
+              (std::vector<int>{BK_CT_VIEW_SETTINGS, BK_CT_BACKGROUND, BK_CT_NAVIGATION_SETUP,
+                                BK_CT_VIEW_TEXT, BK_CT_VIEW_TEXT, BK_CT_LIGHTING}));
     const BKPropertyGroup* first = exported.root->GetChildGroup(0);
     EXPECT_EQ(first->GetProperty(0)->GetID(), BK_PS_VS_VIEW_TITLE);
     EXPECT_EQ(first->GetFloat(BK_PF_VS_CLIP_FRONT, 0.0f), 0.5f);

@@ -96,8 +96,8 @@ TEST_F(ViewTextGL, TextGroupDrawsAYellowBoxInTheTopRightCorner)
 TEST_F(ViewTextGL, ThreeLinesMakeABoxThreeLinesHigh)
 {
     const BKString lines(u"Note\nNo\nN");
-    const std::vector<RGB> image = DrawTextGroup([&](BKPropertyGroupAPI& g)
-                                                 { g.AddPropertyString(BK_PS_VT_TEXT, lines, false); });
+    const std::vector<RGB> image = DrawTextGroup(
+        [&](BKPropertyGroupAPI& g) { g.AddPropertyString(BK_PS_VT_TEXT, lines, false); });
     BKBitmapFont* font = m_view->GetDrawContext()->GetFont(2);
     ASSERT_NE(font, nullptr);
     const BKIntPair widest = font->GetTextSize(kText);
@@ -125,7 +125,8 @@ TEST_F(ViewTextGL, ItemsThatCannotBeDrawnLeaveThePictureAlone)
              g.AddPropertyInt(BK_PI_VT_POSITION_BASE, 0, false);
              g.AddPropertyInt(BK_PI_VT_POSITION_OFFSET_X, -500, false);
          }},
-        {"hidden", [](BKPropertyGroupAPI& g) { g.AddPropertyBool(BK_PB_VT_VISIBLE, false, false); }},
+        {"hidden",
+         [](BKPropertyGroupAPI& g) { g.AddPropertyBool(BK_PB_VT_VISIBLE, false, false); }},
     };
     for (const Case& c : cases)
     {
