@@ -839,7 +839,7 @@ bool BKColorLegend::BuildTexture()
                         : m_Levels.GetCount();
     SetTextureColorCount(requested);
 
-    const bool alpha = UsesAlpha();
+    const bool alpha = HasTransparentColors();
     const int bpp = m_pTextureImage->GetBytesPerPixel();
     if ((alpha && bpp == 3) || (!alpha && bpp == 4))
     {
@@ -1016,7 +1016,7 @@ void BKColorLegend::SetAboveBelowFromLevels()
     SetAboveColor(m_Levels[n - 1].m_cTopColor, 255);
 }
 
-bool BKColorLegend::UsesAlpha() const
+bool BKColorLegend::HasTransparentColors() const
 {
     if (m_ucAboveAlpha != 255 || m_ucBelowAlpha != 255)
         return true;

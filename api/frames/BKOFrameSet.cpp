@@ -1320,6 +1320,16 @@ int BKFrameSet::GetFringeTextureIndex(const BKPartColorLegend& legend) const
     return -1;
 }
 
+bool BKFrameSet::HasTransparentColors(const BKPartColorLegend& legend) const
+{
+    for (const auto& view : m_legendViews)
+    {
+        if (view.get() == &legend)
+            return view->GetLegend()->HasTransparentColors();
+    }
+    return false;
+}
+
 void BKFrameSet::IncrementFeatureChangeCounts(bool visiblePartsOnly, bool withTraces)
 {
     for (BKFeatureManager* manager : GetFeatureManagers())

@@ -284,6 +284,7 @@ public:
     BKRGBColor GetUndeformedColor() const override { return m_attributes.m_cUndeformedColor; }
     bool GetShowComplementMesh() const override { return m_attributes.m_bComplementMesh; }
     int GetFringeTextureIndex(const BKPartColorLegend& legend) const override;
+    bool HasTransparentColors(const BKPartColorLegend& legend) const override;
     int GetImageTextureIndex(const BKRGBImage* image) const override;
     // The record of the vector settings of the result; false when the frame set has none.
     bool GetVectorSettings(const BKIntPair& ids, BKPartVectorSettings& settings) const override;

@@ -105,13 +105,15 @@ public:
     BKPartIFS* GetPartIFS() const { return m_pPartIFS; }
     void SetDisplayNodes(BKDisplayNodes* nodes);
     BKDisplayNodes* GetDisplayNodes() const { return m_pDisplayNodes; }
-    void SetSwitchDistance(float distance) { m_fSwitchDistance = distance; }
-    float GetSwitchDistance() const { return m_fSwitchDistance; }
+    // The switch distance: the LOD part is eligible when the eye is farther from the part's
+    // box than this.
+    void SetDistance(float distance) { m_fDistance = distance; }
+    float GetDistance() const { return m_fDistance; }
 
 private:
     BKPartIFS* m_pPartIFS;
     BKDisplayNodes* m_pDisplayNodes;
-    float m_fSwitchDistance;
+    float m_fDistance;
 };
 
 // The highlighted items of a part, created on its first highlight.
@@ -359,6 +361,13 @@ public:
     void DrawFringePolygonList(BKDrawContext& drawContext, const BKPartColorLegend& legend,
                                bool smooth, const BKIntArray& polygons,
                                const BKPartViewSettings& viewSettings);
+    // The draw context's program that shows the part colour through the transparent colours
+    // of the legend texture, shaded as lighting shades the part: true when it is in use with
+    // its uniforms set, false when the part is to be drawn without it (below OpenGL 2.0, or
+    // when it does not assemble).
+    bool BeginTransparentLegendShader(BKDrawContext& drawContext,
+                                      const BKFrameSetPartAttributes& attributes);
+    void EndTransparentLegendShader(BKDrawContext& drawContext);
     // Vertex-buffer drawing of FEM parts; true when the part was drawn from buffers.
     bool DrawFringePolygonsVBO(BKDrawContext& drawContext, const BKPartColorLegend& legend,
                                const BKPartViewSettings& viewSettings);

@@ -567,7 +567,9 @@ void BKPart::DrawPolygonsPlain(BKDrawContext& dc)
         in.numFlags = flags->GetCount();
         in.flagMask = mask;
     }
-    BKDrawFaces(in, nullptr, nullptr, true);
+    // Triangles and quads in runs rather than one GL_POLYGON each: the same pixels, and a
+    // silhouette pass of a big model takes a fraction of the time.
+    BKDrawFaces(in, nullptr, nullptr, false);
 }
 
 bool BKPart::SetupTextureMapping(BKDrawContext& dc)
@@ -847,6 +849,7 @@ void BKPart::DrawFringes(BKDrawContext& dc, const BKPartViewSettings& vs, bool n
     BKApplyMaterial(material);
 
     const int style = MoveAsStyle(GetDrawStyle(vs), vs, navigating);
+    bool legendShader = false;
     if (style <= 6 && style != 5)
     {
         BKNotifyPartDrawPass(*this, BK_PDP_FRINGES);
@@ -865,6 +868,8 @@ void BKPart::DrawFringes(BKDrawContext& dc, const BKPartViewSettings& vs, bool n
             {
                 if (frameSet && frameSet->HasTransparentColors(*legend))
                 {
+                    if (lit)
+                        legendShader = BeginTransparentLegendShader(dc, *attributes);
                     glColor3fv(ma.GetAmbient(true));
                     dc.SetTextureModulate(false);
                 }
@@ -925,6 +930,8 @@ void BKPart::DrawFringes(BKDrawContext& dc, const BKPartViewSettings& vs, bool n
         }
     }
     dc.SetColorMaterial(false);
+    if (legendShader)
+        EndTransparentLegendShader(dc);
 }
 
 namespace

@@ -31,6 +31,7 @@ class BKPlot;
 class BKPropertyGroup;
 class BKPropertyGroupAPI;
 class BKRenderContext;
+class BKStereo;
 class BKViewTextManager;
 struct BKPickRay;
 
@@ -324,6 +325,9 @@ private:
     // Restores the matrix and the normalisation state the model scaling changed.
     void EndModelScaling(BKDrawContext& dc, bool normalizeWasOn);
     void DrawStateInfo(BKDrawContext& dc);
+    // The left and then the right eye's scene into their buffers of a stereo context; the
+    // scene times of both eyes go to sceneTime.
+    bool DrawStereoPair(BKDrawContext& dc, BKStereo& stereo, bool strict, int& sceneTime);
     // Brings the frame set's display lists, legend textures and per-context part buffers up
     // to date in the draw context and makes its lists the current ones.
     static bool PrepareFrameSetContext(BKDrawContext& dc, BKFrameSet& frameSet);

@@ -8,6 +8,7 @@
 #include "BKOColorLegendHandler.h"
 #include "BKODataState.h"
 #include "BKODrawContext.h"
+#include "BKODropShadow.h"
 #include "BKOFrameSet.h"
 #include "BKOInfoHandler.h"
 #include "BKOKavrioAPIInstance.h"
@@ -16,6 +17,7 @@
 #include "BKOPlot.h"
 #include "BKORenderContextWin.h"
 #include "BKOShapes.h"
+#include "BKOStereo.h"
 #include "BKOUtils.h"
 #include "BKOViewTextManager.h"
 #include "KavClock.h"
@@ -137,12 +139,21 @@ bool BKView::Draw(bool noSwap, bool strict)
     int sceneTime = 0;
     if (!replayed)
     {
-        // Stereo pairs are not drawn: there is no stereo buffer road on this platform, so a
-        // stereo context draws the single image the flipbook road draws.
-        if (!DrawScene(dc, strict, sceneTime))
+        BKDropShadow* shadow = m_ViewSettings.GetDropShadow();
+        if (shadow && shadow->GetShow())
+            shadow->Render(*this);
+        BKStereo* stereo = m_ViewSettings.GetStereo();
+        if (!rc->IsStereo() || flipbook.IsEnabled() || !stereo)
         {
-            if (flipbook.IsRenderingFrame())
-                flipbook.EndRenderFrameDirty(rc);
+            if (!DrawScene(dc, strict, sceneTime))
+            {
+                if (flipbook.IsRenderingFrame())
+                    flipbook.EndRenderFrameDirty(rc);
+                return false;
+            }
+        }
+        else if (!DrawStereoPair(dc, *stereo, strict, sceneTime))
+        {
             return false;
         }
     }
@@ -160,6 +171,28 @@ bool BKView::Draw(bool noSwap, bool strict)
     }
     m_iLastDrawTime = Elapsed(t0);
     m_iLastSceneTime = sceneTime;
+    return true;
+}
+
+bool BKView::DrawStereoPair(BKDrawContext& dc, BKStereo& stereo, bool strict, int& sceneTime)
+{
+    BKFrameSet* frameSet = GetCurrentFrameSet();
+    for (const bool rightEye : {false, true})
+    {
+        stereo.BeginEye(rightEye, *this, dc, stereo.IsEnabled());
+        int eyeTime = 0;
+        const bool drawn = DrawScene(dc, strict, eyeTime);
+        stereo.End(dc);
+        if (!drawn)
+            return false;
+        // The superimposed cases made their own display lists the current ones.
+        if (frameSet && m_apSuperimposedFrameSets.GetCount() > 0)
+            PrepareFrameSetContext(dc, *frameSet);
+        sceneTime += eyeTime;
+    }
+    glFlush();
+    BKRenderContext* rc = dc.GetRenderContext();
+    rc->SetDrawBuffer(rc->IsDoubleBuffered() ? GL_BACK : GL_FRONT);
     return true;
 }
 
@@ -303,6 +336,10 @@ bool BKView::DrawScene(BKDrawContext& dc, bool strict, int& sceneTime)
                 m_pLighting->ApplyLights(&dc, true);
             m_ViewSettings.GetFog()->Apply(dc, m_fFar, background);
             const unsigned int sceneStart = KavMonotonicMs();
+            BKDropShadow* shadow = m_ViewSettings.GetDropShadow();
+            const bool shadowShown = shadow && shadow->GetShow();
+            if (shadowShown)
+                shadow->DrawShadowQuad(dc);
             BKFrameDrawRequest request = MakeDrawRequest();
             request.currentFrame = &m_CurrentFrame;
             const bool drawn =
@@ -317,6 +354,9 @@ bool BKView::DrawScene(BKDrawContext& dc, bool strict, int& sceneTime)
                 return false;
             }
             sceneTime = Elapsed(sceneStart);
+            const bool clipModel = shadowShown && shadow->GetClipModel();
+            if (clipModel)
+                shadow->SetupClipPlane(BK_DROP_SHADOW_MODEL_PLANE, dc, true);
             if (m_ViewSettings.GetShowRotationPoint() && m_pNavigationHandler)
             {
                 dc.SetLighting(true);
@@ -327,6 +367,8 @@ bool BKView::DrawScene(BKDrawContext& dc, bool strict, int& sceneTime)
                                          true);
             }
             m_ViewSettings.GetAxisCross()->DrawOrigin(dc, textColor);
+            if (clipModel)
+                shadow->SetupClipPlane(BK_DROP_SHADOW_MODEL_PLANE, dc, false);
             if (scaling)
                 EndModelScaling(dc, normalizeWasOn);
             // The draw context keeps the scene's model-view matrix: pick rays and navigation

@@ -194,6 +194,17 @@ protected:
                 handler->GetLegend(i)->SetDisplayMode(2);
     }
 
+    // Leaves the scene alone in the picture: no state line, frame number, info box or fixed
+    // axis cross.
+    void HideOverlays()
+    {
+        BKViewSettings& settings = *m_view->GetViewSettings();
+        settings.SetShowStateInfo(false);
+        settings.SetShowFrameNumber(false);
+        settings.GetInfoBox()->SetShow(false);
+        settings.GetAxisCross()->SetShowFixed(false);
+    }
+
     // Draws without swapping and reads the image back (rows bottom-up).
     std::vector<RGB> DrawAndRead()
     {

@@ -364,19 +364,24 @@ bool WriteExamples(const std::string& folder, std::string& error)
     return true;
 }
 std::string WritePlateJRF(const std::string& path, int nx, int ny, const std::string& scalarName,
-                          const std::function<float(int i, int j)>& value)
+                          const std::function<float(int i, int j)>& value, bool triangles)
 {
     std::ofstream out(path);
     out << "*JRF-1.00\n\n*NODES 1\n";
     for (int j = 0; j <= ny; ++j)
         for (int i = 0; i <= nx; ++i)
             out << i << " " << j << " 0\n";
-    out << "*ELEMENTS 10\n%NODES #1\n%NAME \"Plate\"\n%PART_ID 1\n%MAP_NODE_INDICES\n%QUADS\n";
+    out << "*ELEMENTS 10\n%NODES #1\n%NAME \"Plate\"\n%PART_ID 1\n%MAP_NODE_INDICES\n"
+        << (triangles ? "%TRIANGLES\n" : "%QUADS\n");
     for (int j = 0; j < ny; ++j)
         for (int i = 0; i < nx; ++i)
         {
             const int a = 1 + i + (nx + 1) * j;
-            out << a << " " << a + 1 << " " << a + 2 + nx << " " << a + 1 + nx << "\n";
+            if (triangles)
+                out << a << " " << a + 1 << " " << a + 2 + nx << "\n"
+                    << a << " " << a + 2 + nx << " " << a + 1 + nx << "\n";
+            else
+                out << a << " " << a + 1 << " " << a + 2 + nx << " " << a + 1 + nx << "\n";
         }
     out << "*KAVRIOGEOMETRY 1\n%NAME \"Plate\"\n%ELEMENTS\n10\n*RESULTS 100\n%PER_NODE #1\n";
     for (int j = 0; j <= ny; ++j)

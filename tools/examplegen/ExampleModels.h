@@ -72,9 +72,9 @@ BKVector BeamDisplacement(int state, int node);
 // A text JRF file of a plate of nx x ny quadrilaterals (part 1 "Plate") over the grid nodes
 // (i, j, 0), with the nodal scalar result 1 of the given name valued value(i, j) in one state;
 // the path, or empty when the file could not be written. For tests and benchmarks that need
-// a plate of a chosen size.
+// a plate of a chosen size. With triangles each quadrilateral is split into two triangles.
 std::string WritePlateJRF(const std::string& path, int nx, int ny, const std::string& scalarName,
-                          const std::function<float(int i, int j)>& value);
+                          const std::function<float(int i, int j)>& value, bool triangles = false);
 
 // Writes every example file into the folder; false with the reason in error.
 bool WriteExamples(const std::string& folder, std::string& error);
