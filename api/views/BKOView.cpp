@@ -10,6 +10,7 @@
 #include "BKOMetaData.h"
 #include "BKOPlot.h"
 #include "BKORenderContextWin.h"
+#include "BKOViewTextManager.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -56,7 +57,7 @@ BKView::BKView(int id)
       m_pLightConfig(nullptr), m_iLastDrawTime(0), m_iLastSceneTime(0), m_iDrawCount(0),
       m_iDrawNesting(0), m_uStamp(0), m_aiViewport{0, 0, 0, 0}, m_bPerspective(true),
       m_fNear(kDefaultNear), m_fFar(kDefaultFar), m_bAutoClip(false),
-      m_fFarNearRatioLimit(10000.0f), m_pNavigationHandler(nullptr),
+      m_fFarNearRatioLimit(10000.0f), m_pNavigationHandler(nullptr), m_pViewTextManager(nullptr),
       m_vModelScale(1.0f, 1.0f, 1.0f), m_bActive(false), m_bShowActiveBorder(false),
       m_BorderColor(0, 255, 0), m_iBorderLineWidth(2), m_bUseFlipbookAnimation(false),
       m_PartSettings(m_ViewSettings), m_InputCheck(*this)
@@ -77,6 +78,7 @@ BKView::BKView(int id)
     const float t = kHalfFieldTan * kDefaultNear;
     m_Frustum = BKFloatRect(-t, -t, t, t);
     m_pNavigationHandler = new (std::nothrow) BKNavigationHandler(this);
+    m_pViewTextManager = new (std::nothrow) BKViewTextManager;
 }
 
 BKView::~BKView()
@@ -86,6 +88,7 @@ BKView::~BKView()
         BKRefCountClass::Release(m_pLightConfig);
     delete m_pLighting;
     delete m_pNavigationHandler;
+    delete m_pViewTextManager;
     delete m_pDrawContext;
     RemoveAllSuperimposedFrameSets();
     m_apPlots.SetSize(0);
