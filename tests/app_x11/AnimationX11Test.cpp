@@ -94,17 +94,13 @@ protected:
         ASSERT_TRUE(WaitForX11([&] { return widget().width() > 300; }));
         ASSERT_NE(window->activeView(), nullptr);
         ASSERT_TRUE(view().GetDrawContext()->GetFlipbookAnimation().IsEnabled());
-        // The view takes its case's animation groups as the view's property groups would.
-        BKFrameSet& frameSet = *view().GetCurrentFrameSet();
-        BKPropertyGroupAPI properties;
-        ASSERT_TRUE(XKApplication::readCaseProperties(frameSet.GetDatabase()->GetInterface(),
-                                                      frameSet.GetID(), properties));
-        ASSERT_TRUE(control().ApplyAllPropertyGroups(properties));
         ASSERT_TRUE(control().IsAnimationRunning()) << "the file asks for a running animation";
         XKViewManager::instance()->playAnimation();
         control().SetClock(TestClock);
         g_clock = 1000;
         ASSERT_TRUE(control().SetCurrentAnimationFrame(0));
+        // What the file's own clock played before the test's took over is recorded again.
+        view().GetDrawContext()->GetFlipbookAnimation().SetAllFramesDirty();
         Redraw();
     }
     // Draws the views as the animation tick does and waits for the picture.
