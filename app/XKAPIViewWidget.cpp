@@ -284,20 +284,6 @@ void XKAPIViewWidget::setupNewView(XKView& view)
         view.GetAnimationControl()->SetFrameChangeDelay(1000 / XKPreferences::maxAnimFPS, true);
 }
 
-void XKAPIViewWidget::applyViewPropertyGroups(XKView& view, const BKPropertyGroup& root)
-{
-    for (int i = 0; i < root.GetNumChildGroups(); ++i)
-    {
-        const BKPropertyGroup* group = root.GetChildGroup(i);
-        if (!group)
-            continue;
-        if (group->GetClassType() == BK_CT_BACKGROUND)
-            view.GetBackground()->ApplyPropertyGroup(*group);
-        else if (group->GetClassType() == BK_CT_NAVIGATION_SETUP && view.GetNavigationHandler())
-            view.GetNavigationHandler()->ApplyPropertyGroup(*group);
-    }
-}
-
 void XKAPIViewWidget::assignCase(int caseID, int databaseID, bool superimpose)
 {
     if (!GetRenderContext())
@@ -402,7 +388,8 @@ void XKAPIViewWidget::assignCase(int caseID, int databaseID, bool superimpose)
     if (!superimpose)
     {
         animation->Reset();
-        applyViewPropertyGroups(*xkView, *properties.get());
+        // A group that cannot be applied leaves the view with the settings applied before it.
+        xkView->ApplyAllPropertyGroups(*properties.get());
     }
     const bool wasRunning = animation->IsAnimationRunning();
 

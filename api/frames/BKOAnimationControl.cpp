@@ -220,3 +220,16 @@ bool BKAnimationControl::UpdateFlipbookAnimation(bool reset, bool flagStale)
     flipbook.SetEnabled(rc, true);
     return true;
 }
+
+// The control does not read or write its groups yet: nothing is applied or added.
+bool BKAnimationControl::ApplyAllPropertyGroups(const BKPropertyGroup& tree)
+{
+    (void)tree;
+    return true;
+}
+
+bool BKAnimationControl::GetAllPropertyGroups(BKPropertyGroup& tree) const
+{
+    (void)tree;
+    return true;
+}

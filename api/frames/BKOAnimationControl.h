@@ -12,6 +12,7 @@
 
 class BKDrawContext;
 class BKFrameSet;
+class BKPropertyGroup;
 struct BKFrameReference;
 
 // What the animation control needs of the view whose frames it animates. The library's view
@@ -99,6 +100,12 @@ public:
     // dirty, with flagStale those older than their frame set's or the view's stamp.
     bool UpdateFlipbookAnimation(bool reset, bool flagStale);
     bool ResetFlipbookAnimation() { return UpdateFlipbookAnimation(true, true); }
+
+    // The view's tree: class 103 groups to the control, class 104 groups to the frame whose
+    // index is context 1.
+    bool ApplyAllPropertyGroups(const BKPropertyGroup& tree);
+    // Appends the class 103 group and one class 104 group per animation frame.
+    bool GetAllPropertyGroups(BKPropertyGroup& tree) const;
 
     // Milliseconds of the monotonic clock the delays are measured with; tests replace it.
     using Clock = unsigned int (*)();

@@ -1,6 +1,8 @@
 #include "BKOClipPlane.h"
 
+#include "BKOClassType.h"
 #include "BKODrawContext.h"
+#include "BKOPropertyGroup.h"
 
 #include <GL/gl.h>
 
@@ -9,6 +11,25 @@
 BKClipPlane::BKClipPlane() : m_iID(-1), m_plane(0, 0, 0, 0), m_bEnabled(true)
 {
     SetClassName("BKClipPlane");
+}
+
+// The plane's values are not read or written yet: a group is taken as it comes and the
+// export names the plane only.
+bool BKClipPlane::ApplyPropertyGroup(const BKPropertyGroup& group)
+{
+    (void)group;
+    return true;
+}
+
+bool BKClipPlane::GetPropertyGroup(BKPropertyGroupAPI& group, int frameSetID) const
+{
+    group.SetClassType(BK_CT_CLIPPING_SETTINGS);
+    if (group.GetNumContexts() >= 2)
+    {
+        group.SetContext(0, frameSetID);
+        group.SetContext(1, m_iID);
+    }
+    return true;
 }
 
 BKClipPlaneManager::BKClipPlaneManager()

@@ -10,6 +10,8 @@
 #include <cstdint>
 
 class BKDrawContext;
+class BKPropertyGroup;
+class BKPropertyGroupAPI;
 
 class BKClipPlane : public BKObject
 {
@@ -23,6 +25,10 @@ public:
     void SetPlane(const BKPlane& plane) { m_plane = plane; }
     bool IsEnabled() const { return m_bEnabled; }
     void SetEnabled(bool enabled) { m_bEnabled = enabled; }
+
+    // Class 112; context 1 the plane's id.
+    bool ApplyPropertyGroup(const BKPropertyGroup& group);
+    bool GetPropertyGroup(BKPropertyGroupAPI& group, int frameSetID) const;
 
 private:
     int32_t m_iID;

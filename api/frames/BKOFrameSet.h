@@ -150,6 +150,9 @@ public:
     // when it is missing; groups of classes above 499 go to ApplyFrameSetAttributesGroup.
     // False at the first child that fails, the children before it staying applied.
     bool ApplyAllPropertyGroups(const BKPropertyGroup& root);
+    // Appends the frame set's groups as children of the tree, each object writing its own;
+    // false at the first that fails, the groups before it staying in the tree.
+    bool GetAllPropertyGroups(BKPropertyGroup& root) const;
 
     // Owner chain; null without an owner.
     BKFrameSetManager* GetOwner() const { return m_pOwner; }

@@ -1,7 +1,9 @@
 #include "BKOMirrorHandler.h"
 
+#include "BKOClassType.h"
 #include "BKODrawContext.h"
 #include "BKOFrame.h"
+#include "BKOPropertyGroup.h"
 
 #include <algorithm>
 #include <cmath>
@@ -206,4 +208,20 @@ void BKMirrorHandler::DrawPlanes(BKDrawContext& drawContext, const BKFrame& fram
         draw(m_plane2, m_vOrientation2, blue);
     if (m_bShowMasterPlane)
         draw(m_masterPlane, m_vMasterOrientation, green);
+}
+
+// The settings are not read or written yet: a group is taken as it comes and the export
+// names the frame set only.
+bool BKMirrorHandler::ApplyPropertyGroup(const BKPropertyGroup& group)
+{
+    (void)group;
+    return true;
+}
+
+bool BKMirrorHandler::GetPropertyGroup(BKPropertyGroupAPI& group, int frameSetID) const
+{
+    group.SetClassType(BK_CT_MIRROR_SETTINGS);
+    if (group.GetNumContexts() >= 1)
+        group.SetContext(0, frameSetID);
+    return true;
 }

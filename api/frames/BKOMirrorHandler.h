@@ -11,6 +11,8 @@
 
 class BKDrawContext;
 class BKFrame;
+class BKPropertyGroup;
+class BKPropertyGroupAPI;
 
 class BKMirrorHandler : public BKObject
 {
@@ -56,6 +58,10 @@ public:
     static void ComputeAlignAngles(const BKVector& normal, float& alpha, float& beta);
     // Symbols of the shown planes around the frame's box.
     void DrawPlanes(BKDrawContext& drawContext, const BKFrame& frame) const;
+
+    // Class 120.
+    bool ApplyPropertyGroup(const BKPropertyGroup& group);
+    bool GetPropertyGroup(BKPropertyGroupAPI& group, int frameSetID) const;
 
 private:
     bool m_bReflective;

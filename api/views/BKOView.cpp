@@ -11,6 +11,7 @@
 #include "BKONavigationCube.h"
 #include "BKOPlot.h"
 #include "BKORenderContextWin.h"
+#include "BKOViewTextManager.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -58,9 +59,9 @@ BKView::BKView(int id)
       m_iDrawNesting(0), m_uStamp(0), m_aiViewport{0, 0, 0, 0}, m_bPerspective(true),
       m_fNear(kDefaultNear), m_fFar(kDefaultFar), m_bAutoClip(false),
       m_fFarNearRatioLimit(10000.0f), m_pNavigationHandler(nullptr), m_pNavigationCube(nullptr),
-      m_vModelScale(1.0f, 1.0f, 1.0f), m_bActive(false), m_bShowActiveBorder(false),
-      m_BorderColor(0, 255, 0), m_iBorderLineWidth(2), m_bUseFlipbookAnimation(false),
-      m_PartSettings(m_ViewSettings), m_InputCheck(*this)
+      m_pViewTextManager(nullptr), m_vModelScale(1.0f, 1.0f, 1.0f), m_bActive(false),
+      m_bShowActiveBorder(false), m_BorderColor(0, 255, 0), m_iBorderLineWidth(2),
+      m_bUseFlipbookAnimation(false), m_PartSettings(m_ViewSettings), m_InputCheck(*this)
 {
     SetClassName("BKView");
     m_ViewSettings.SetView(this);
@@ -79,6 +80,7 @@ BKView::BKView(int id)
     m_Frustum = BKFloatRect(-t, -t, t, t);
     m_pNavigationHandler = new (std::nothrow) BKNavigationHandler(this);
     m_pNavigationCube = new (std::nothrow) BKNavigationCube(this);
+    m_pViewTextManager = new (std::nothrow) BKViewTextManager;
 }
 
 BKView::~BKView()
@@ -89,6 +91,7 @@ BKView::~BKView()
     delete m_pLighting;
     delete m_pNavigationHandler;
     delete m_pNavigationCube;
+    delete m_pViewTextManager;
     delete m_pDrawContext;
     RemoveAllSuperimposedFrameSets();
     m_apPlots.SetSize(0);

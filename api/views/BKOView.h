@@ -29,8 +29,24 @@ class BKNavigationCube;
 class BKOpenGLLighting;
 class BKPickResult;
 class BKPlot;
+class BKPropertyGroup;
+class BKPropertyGroupAPI;
 class BKRenderContext;
+class BKViewTextManager;
 struct BKPickRay;
+
+// The properties of class 101 that the view itself holds; the others are its settings
+// block's (BKOViewSettings.h).
+enum : int
+{
+    BK_PS_VS_VIEW_TITLE = 1001,
+    BK_PB_VS_PERSPECTIVE_PROJECTION = 1003,
+    BK_PB_VS_AUTO_CLIP = 1004,
+    BK_PF_VS_CLIP_FRONT = 1005,
+    BK_PF_VS_CLIP_BACK = 1006,
+    BK_PV_VS_MODEL_SCALE_FACTORS = 1008,
+    BK_PS_VS_VIEW_DESCRIPTION = 1018,
+};
 
 // What a view needs of the view manager that holds it. The library's view manager implements
 // it; a view that has none (tests, tools) uses the defaults.
@@ -100,6 +116,7 @@ public:
     const BKDrawContext* GetDrawContext() const { return m_pDrawContext; }
     BKNavigationHandler* GetNavigationHandler() const { return m_pNavigationHandler; }
     BKNavigationCube* GetNavigationCube() const { return m_pNavigationCube; }
+    BKViewTextManager* GetViewTextManager() const { return m_pViewTextManager; }
     BKViewSettings* GetViewSettings() { return &m_ViewSettings; }
     const BKViewSettings* GetViewSettings() const { return &m_ViewSettings; }
     BKAnimationControl* GetAnimationControl() { return &m_AnimationControl; }
@@ -196,6 +213,17 @@ public:
     BKMatrix4 GetModelScaleMatrix(BKMatrix4& out) const;
     void SetRotationPoint(const BKVector& point);
 
+    // Property groups. A class 101 group's values go to the view and its settings block;
+    // classes above 499 are refused here and left to an application's override.
+    virtual bool ApplyViewSettings(const BKPropertyGroup& group);
+    bool GetViewSettingsGroup(BKPropertyGroupAPI& group) const;
+    // Every child of the tree to the view's object it names (settings, background,
+    // navigation, texts, plots, lighting, animation); false at the first that fails, the
+    // children before it staying applied.
+    bool ApplyAllPropertyGroups(const BKPropertyGroup& tree);
+    // Appends the view's groups as children of the tree; false at the first that fails.
+    bool GetAllPropertyGroups(BKPropertyGroup& tree) const;
+
     // Picking; window points in pixels with y downward.
     bool ComputePickRay(int x, int y, BKPickRay& ray) const;
     bool Pick(const BKPickRay& ray, BKPickResult* result, bool select, int pickMode);
@@ -281,6 +309,14 @@ private:
         const BKView& m_view;
     };
 
+    // The text item of a class 122 group, made when missing.
+    bool ApplyViewTextGroup(const BKPropertyGroup& group);
+    // The plot of a class 125 group, made and registered when missing.
+    bool ApplyPlotGroup(const BKPropertyGroup& group);
+    bool GetPlotGroups(BKPropertyGroup& tree) const;
+    // The 2D plot blocks of the current frame set's database: their count.
+    int GetNumPlotDataBlocks() const;
+
     // What the info box lists of the results shown.
     void CollectInfoBoxResults(BKOArray<BKInfoBoxResult>& out) const;
     // The request of a frame-set draw, but for the frame.
@@ -319,6 +355,7 @@ private:
     float m_fFarNearRatioLimit;
     BKNavigationHandler* m_pNavigationHandler;
     BKNavigationCube* m_pNavigationCube;
+    BKViewTextManager* m_pViewTextManager;
     BKVector m_vModelScale;
     BKFrameSetIPArray m_apFrameSets;
     BKPlotIPArray m_apPlots;

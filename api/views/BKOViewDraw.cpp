@@ -18,6 +18,7 @@
 #include "BKORenderContextWin.h"
 #include "BKOShapes.h"
 #include "BKOUtils.h"
+#include "BKOViewTextManager.h"
 #include "KavClock.h"
 
 #include <GL/gl.h>
@@ -354,6 +355,8 @@ bool BKView::DrawScene(BKDrawContext& dc, bool strict, int& sceneTime)
             glPopMatrix();
             m_ViewSettings.GetAxisCross()->DrawFixed(dc, textColor);
         }
+        if (m_pViewTextManager)
+            m_pViewTextManager->Draw(dc);
         if (logo->GetPosition() != 4)
             logo->Draw(dc);
         DrawOverlays(dc);
