@@ -678,6 +678,15 @@ TEST_F(NavigationCubeTest, AClickWithoutAUsableModelBoxDoesNothing)
         EXPECT_TRUE(view.steps.empty());
     }
     EXPECT_FALSE(cube().Click(2, 2)) << "outside the cube";
+
+    // A roll needs no box: it turns the up vector at once.
+    LookFrom(BK_UNIT_Z, BK_UNIT_Y);
+    view.SetBox(BKBoundingBox(), false);
+    view.steps.clear();
+    Button(kArrowButtons[4].bx, kArrowButtons[4].by, x, y);
+    ASSERT_TRUE(cube().Click(x, y));
+    ExpectNear(Camera().m_UpVector, BK_UNIT_NEG_X, 1e-5f, "rolled");
+    EXPECT_EQ(view.steps.size(), 1u);
 }
 
 TEST_F(NavigationCubeTest, PropertyGroupRoundTrip)
