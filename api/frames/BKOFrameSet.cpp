@@ -787,8 +787,8 @@ bool BKFrameSet::ComputeLegendLayout(const BKIntPair& viewport, int i, int n, BK
         left = i % 2 == 0;
         row = i / 2;
     }
-    const float top = margins.top;
-    const float bottom = margins.bottom;
+    const float top = margins.top[left ? 0 : 1];
+    const float bottom = margins.bottom[left ? 0 : 1];
     const float available = static_cast<float>(viewport.second) - top - bottom;
     const float height =
         (available - static_cast<float>(rows - 1) * 25.0f) / static_cast<float>(rows);

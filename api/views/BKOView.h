@@ -25,6 +25,7 @@ class BKColorLegend;
 class BKDrawContext;
 class BKFrameSet;
 class BKLightConfigBase;
+class BKNavigationCube;
 class BKOpenGLLighting;
 class BKPickResult;
 class BKPlot;
@@ -115,6 +116,7 @@ public:
     BKDrawContext* GetDrawContext() override { return m_pDrawContext; }
     const BKDrawContext* GetDrawContext() const { return m_pDrawContext; }
     BKNavigationHandler* GetNavigationHandler() const { return m_pNavigationHandler; }
+    BKNavigationCube* GetNavigationCube() const { return m_pNavigationCube; }
     BKViewTextManager* GetViewTextManager() const { return m_pViewTextManager; }
     BKViewSettings* GetViewSettings() { return &m_ViewSettings; }
     const BKViewSettings* GetViewSettings() const { return &m_ViewSettings; }
@@ -243,7 +245,7 @@ public:
     float GetSceneExtent() const override;
     bool ProjectToScreen(const BKVector& point, BKIntPair& out) const override;
     void ResetFlipbookTexture() override;
-    bool IsNavigationCubeEnabled() const override { return false; }
+    bool IsNavigationCubeEnabled() const override;
     bool IsInsideNavigationCube(int x, int y) const override;
     void GetNavigationCubeViewport(int out[4]) const override;
 
@@ -357,6 +359,7 @@ private:
     bool m_bAutoClip;
     float m_fFarNearRatioLimit;
     BKNavigationHandler* m_pNavigationHandler;
+    BKNavigationCube* m_pNavigationCube;
     BKViewTextManager* m_pViewTextManager;
     BKVector m_vModelScale;
     BKFrameSetIPArray m_apFrameSets;

@@ -14,6 +14,7 @@
 #include "BKOKavrioAPIInstance.h"
 #include "BKOLight.h"
 #include "BKOMetaData.h"
+#include "BKONavigationCube.h"
 #include "BKOPlot.h"
 #include "BKORenderContextWin.h"
 #include "BKOShapes.h"
@@ -225,11 +226,27 @@ BKLegendMargins BKView::GetLegendMargins(BKDrawContext& dc) const
     BKLegendMargins margins;
     const BKAxisCross* axisCross = m_ViewSettings.GetAxisCross();
     if (axisCross->GetShowFixed())
-        margins.bottom = static_cast<float>(axisCross->GetFixedSize().second) + 20.0f;
+        margins.bottom[0] = margins.bottom[1] =
+            static_cast<float>(axisCross->GetFixedSize().second) + 20.0f;
+    // A cube in a corner keeps the legends of that column clear of it.
+    const int corner = IsNavigationCubeEnabled() ? m_pNavigationCube->GetAnchor() : -1;
+    if (corner >= BKNavigationCube::TOP_LEFT && corner <= BKNavigationCube::BOTTOM_RIGHT)
+    {
+        const float clear =
+            static_cast<float>(static_cast<int64_t>(m_pNavigationCube->GetAnchorOffset().second) +
+                               m_pNavigationCube->GetViewportSize().second + 10);
+        const int side =
+            corner == BKNavigationCube::TOP_LEFT || corner == BKNavigationCube::BOTTOM_LEFT ? 0 : 1;
+        if (corner == BKNavigationCube::TOP_LEFT || corner == BKNavigationCube::TOP_RIGHT)
+            margins.top[side] = clear;
+        else
+            margins.bottom[side] = clear;
+    }
     // The title line takes its height off the legends' column.
     if (m_ViewSettings.GetShowTitle() && !GetTitle().IsBlank())
         if (BKBitmapFont* bold = dc.GetFont(5))
-            margins.top += static_cast<float>(bold->GetTextHeight(BKString(u"ViewTitle")));
+            for (float& top : margins.top)
+                top += static_cast<float>(bold->GetTextHeight(BKString(u"ViewTitle")));
     return margins;
 }
 
@@ -371,6 +388,10 @@ bool BKView::DrawScene(BKDrawContext& dc, bool strict, int& sceneTime)
                 shadow->SetupClipPlane(BK_DROP_SHADOW_MODEL_PLANE, dc, false);
             if (scaling)
                 EndModelScaling(dc, normalizeWasOn);
+            // After the model scaling: the cube turns with the camera alone, as its clicks
+            // assume.
+            if (IsNavigationCubeEnabled())
+                m_pNavigationCube->Draw(dc);
             // The draw context keeps the scene's model-view matrix: pick rays and navigation
             // read the camera of the last draw from it.
             glPopMatrix();
@@ -540,6 +561,10 @@ void BKView::DrawStateInfo(BKDrawContext& dc)
     float x = 15.0f;
     if (vs.GetAxisCross()->GetShowFixed())
         x = static_cast<float>(vs.GetAxisCross()->GetFixedSize().first + 15);
+    if (IsNavigationCubeEnabled() &&
+        m_pNavigationCube->GetAnchor() == BKNavigationCube::BOTTOM_LEFT)
+        x = static_cast<float>(static_cast<int64_t>(m_pNavigationCube->GetAnchorOffset().first) +
+                               m_pNavigationCube->GetViewportSize().first + 15);
     float y = 10.0f;
     const BKDataState* state = GetCurrentFrame()->GetDataState();
     const BKDataStateInfo* info = state ? state->GetStateInfo() : nullptr;

@@ -1,7 +1,7 @@
 // BKView: applying and exporting the view's tree of property groups. Each child goes by its
 // class type to the view's object it configures (the settings of class 101, background,
-// navigation, text items, embedded plots, lighting, animation); exporting, each object
-// writes its own group with the view id as context 0.
+// navigation cube and setup, text items, embedded plots, lighting, animation); exporting, each
+// object writes its own group with the view id as context 0.
 #include "BKOView.h"
 
 #include "BKOClassType.h"
@@ -10,6 +10,7 @@
 #include "BKODisplayManager.h"
 #include "BKOFrameSet.h"
 #include "BKOLight.h"
+#include "BKONavigationCube.h"
 #include "BKOPlot.h"
 #include "BKOPlotManager.h"
 #include "BKOPropertyGroup.h"
@@ -246,6 +247,10 @@ bool BKView::ApplyAllPropertyGroups(const BKPropertyGroup& tree)
             if (!m_pNavigationHandler || !m_pNavigationHandler->ApplyPropertyGroup(group))
                 return SetError(where, 1300, "Error applying Navigation handler settings");
             break;
+        case BK_CT_NAVIGATION_CUBE:
+            if (!m_pNavigationCube || !m_pNavigationCube->ApplyPropertyGroup(group))
+                return SetError(where, 1300, "Error applying Navigation Cube settings");
+            break;
         case BK_CT_VIEW_TEXT:
             if (!ApplyViewTextGroup(group))
                 return false;
@@ -272,7 +277,7 @@ bool BKView::ApplyAllPropertyGroups(const BKPropertyGroup& tree)
             break;
         }
         default:
-            // The navigation cube's class 127 waits for the cube; curves come below.
+            // Curves come below.
             break;
         }
     }
@@ -338,6 +343,9 @@ bool BKView::GetAllPropertyGroups(BKPropertyGroup& tree)
     if (!append([this](BKPropertyGroupAPI& g) { return GetViewSettingsGroup(g); }) ||
         !append([this](BKPropertyGroupAPI& g)
                 { return GetBackground()->GetPropertyGroup(g, m_iID); }))
+        return false;
+    if (m_pNavigationCube && !append([this](BKPropertyGroupAPI& g)
+                                     { return m_pNavigationCube->GetPropertyGroup(g, m_iID); }))
         return false;
     if (m_pNavigationHandler && !append([this](BKPropertyGroupAPI& g)
                                         { return m_pNavigationHandler->GetPropertyGroup(g); }))

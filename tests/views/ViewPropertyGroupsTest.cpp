@@ -6,6 +6,7 @@
 #include "BKOClassType.h"
 #include "BKOFrameSet.h"
 #include "BKOLight.h"
+#include "BKONavigationCube.h"
 #include "BKOPropertyGroup.h"
 #include "BKOScalarSettings.h"
 #include "BKOView.h"
@@ -159,6 +160,7 @@ TEST(ViewPropertyGroupsTest, ExportedTreeAppliedToANewViewExportsTheSame)
     settings->GetInfoBox()->SetCustomText(BKString(u"note"));
     view.GetBackground()->SetTopLeftColor(BKRGBColor(200, 0, 0));
     view.GetNavigationHandler()->SetZoomFactor(2.5f);
+    view.GetNavigationCube()->SetAnchor(BKNavigationCube::BOTTOM_LEFT);
     BKViewTextManager* texts = view.GetViewTextManager();
     // Ids with gaps, and an item that is not drawn but still exported.
     for (int id : {3, 8})
@@ -180,9 +182,9 @@ TEST(ViewPropertyGroupsTest, ExportedTreeAppliedToANewViewExportsTheSame)
     for (int i = 0; i < exported.root->GetNumChildGroups(); ++i)
         classes.push_back(exported.root->GetChildGroup(i)->GetClassType());
     EXPECT_EQ(classes,
-              (std::vector<int>{BK_CT_VIEW_SETTINGS, BK_CT_BACKGROUND, BK_CT_NAVIGATION_SETUP,
-                                BK_CT_ANIMATION_CONTROL, BK_CT_VIEW_TEXT, BK_CT_VIEW_TEXT,
-                                BK_CT_LIGHTING}));
+              (std::vector<int>{BK_CT_VIEW_SETTINGS, BK_CT_BACKGROUND, BK_CT_NAVIGATION_CUBE,
+                                BK_CT_NAVIGATION_SETUP, BK_CT_ANIMATION_CONTROL, BK_CT_VIEW_TEXT,
+                                BK_CT_VIEW_TEXT, BK_CT_LIGHTING}));
     const BKPropertyGroup* first = exported.root->GetChildGroup(0);
     EXPECT_EQ(first->GetProperty(0)->GetID(), BK_PS_VS_VIEW_TITLE);
     EXPECT_EQ(first->GetFloat(BK_PF_VS_CLIP_FRONT, 0.0f), 0.5f);
