@@ -154,4 +154,33 @@ const std::vector<AnimationExampleFile>& AnimationExampleFiles();
 std::vector<BKPropertyGroupAPI*> AnimationExampleProperties(const AnimationExampleFile& file);
 // Writes the animation examples into the folder; false with the reason in error.
 bool WriteAnimationExamples(const std::string& folder, std::string& error);
+
+// The features example, features.jrf (binary): a block of kFeaturesCellsX x kFeaturesCellsY x
+// kFeaturesCellsZ hexahedra (part 1 "Block" of geometry 1) over the grid nodes (i, j, k),
+// node IDs from 1 with x running fastest, and the nodal scalar result 1 "Temperature" in one
+// state. Its case properties show the display features on it: a clip plane that keeps
+// x <= kFeaturesClipX, a mirror copy through the plane x = kFeaturesMirrorX, the node IDs as
+// labels, the view text kFeaturesText at the top right beside the navigation cube, offset
+// kFeaturesTextOffsetX pixels, and a drop shadow of grey kFeaturesShadowGrey below the model
+// on a background of grey kFeaturesBackgroundGrey.
+constexpr const char* kFeaturesName = "features.jrf";
+constexpr int kFeaturesCellsX = 7;
+constexpr int kFeaturesCellsY = 4;
+constexpr int kFeaturesCellsZ = 2;
+constexpr float kFeaturesClipX = 5.0f;
+constexpr float kFeaturesMirrorX = -1.0f;
+constexpr const char* kFeaturesText = "Clip plane x = 5\nMirror plane x = -1\nNode IDs";
+// Left of the navigation cube, 125 pixels wide 2 pixels from the corner.
+constexpr int kFeaturesTextOffsetX = -130;
+constexpr unsigned char kFeaturesShadowGrey = 0;
+constexpr unsigned char kFeaturesBackgroundGrey = 110;
+int FeaturesNumNodes();
+BKVector FeaturesNode(int node);
+float FeaturesTemperature(int node);
+// The case properties: the clip plane (class 112), the mirror settings (120), the block's
+// part attributes with node labels (119), the view text (122), the view settings with the
+// drop shadow (101) and the background (102); the caller holds one reference to each.
+std::vector<BKPropertyGroupAPI*> FeaturesExampleProperties();
+// Writes features.jrf into the folder; false with the reason in error.
+bool WriteFeaturesExample(const std::string& folder, std::string& error);
 } // namespace kavexamples
