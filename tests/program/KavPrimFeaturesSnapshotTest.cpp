@@ -65,6 +65,13 @@ private:
     float m_cx = 0.0f, m_cy = 0.0f, m_eyeZ = 0.0f;
 };
 
+// How far right of its node, in model units, a node label's box reaches at most: about 26
+// pixels of a three-digit label where a unit is some 44 pixels.
+constexpr float kLabelReach = 0.8f;
+
+// The last node column the clip plane keeps.
+const float kLastKeptNodeX = std::floor(kFeaturesClipX);
+
 // The mirror image of x through the mirror plane.
 float Mirrored(float x)
 {
@@ -158,10 +165,10 @@ QImage KavPrimFeaturesSnapshot::s_image;
 TEST_F(KavPrimFeaturesSnapshot, TheClippedSideIsBackground)
 {
     const HomeCamera camera(s_image.size());
-    // Past the labels of the nodes on the clip plane, which reach right.
-    const QRect block =
-        camera.Area(kFeaturesClipX + 1.2f, 0.2f, kFeaturesCellsX, kFeaturesCellsY - 0.2f);
-    const QRect copy = camera.Area(Mirrored(kFeaturesCellsX), 0.2f, Mirrored(kFeaturesClipX) - 0.2f,
+    // Past the labels of the last kept nodes, which reach right; the copy's reach into it.
+    const float from = std::max(kFeaturesClipX, kLastKeptNodeX + kLabelReach) + 0.1f;
+    const QRect block = camera.Area(from, 0.2f, kFeaturesCellsX, kFeaturesCellsY - 0.2f);
+    const QRect copy = camera.Area(Mirrored(kFeaturesCellsX), 0.2f, Mirrored(kFeaturesClipX) - 0.1f,
                                    kFeaturesCellsY - 0.2f);
     for (const QRect& rect : {block, copy})
     {
@@ -176,11 +183,10 @@ TEST_F(KavPrimFeaturesSnapshot, TheClippedSideIsBackground)
 TEST_F(KavPrimFeaturesSnapshot, TheMirrorCopyIsTheBlocksReflection)
 {
     const HomeCamera camera(s_image.size());
-    for (int i = 0; i < int(kFeaturesClipX); ++i)
-        for (int j = 0; j < kFeaturesCellsY; ++j)
+    // Above the label of each cell's lower left node, short of the clip plane.
+    for (float x = 0.5f; x < kFeaturesClipX - 0.25f; x += 1.0f)
+        for (float y = 0.75f; y < kFeaturesCellsY; y += 1.0f)
         {
-            // Above the label of the cell's lower left node.
-            const float x = i + 0.5f, y = j + 0.75f;
             SCOPED_TRACE(std::to_string(x) + ", " + std::to_string(y));
             const QColor block = Mean(s_image, camera.Project(x, y));
             const QColor copy = Mean(s_image, camera.Project(Mirrored(x), y));
@@ -188,8 +194,10 @@ TEST_F(KavPrimFeaturesSnapshot, TheMirrorCopyIsTheBlocksReflection)
             EXPECT_TRUE(Near(copy, block))
                 << copy.name().toStdString() << " against " << block.name().toStdString();
         }
-    // The copy's labels on its edge reach right into the gap.
-    const QRect gap = camera.Area(Mirrored(0.0f) + 1.0f, 0.2f, -0.25f, kFeaturesCellsY - 0.2f);
+    // The copy's labels on its edge reach right into the gap, and the block's side at x = 0
+    // shows a few pixels left of its front edge.
+    const QRect gap =
+        camera.Area(Mirrored(0.0f) + kLabelReach, 0.2f, -0.3f, kFeaturesCellsY - 0.2f);
     ASSERT_GT(gap.width(), 10);
     EXPECT_EQ(Count(s_image, gap, [](const QColor& c) { return !Near(c, kBackground); }), 0);
 }
@@ -223,7 +231,7 @@ TEST_F(KavPrimFeaturesSnapshot, NodeLabelsSitByTheirNodes)
     const HomeCamera camera(s_image.size());
     const auto labelBox = [](const QColor& c)
     { return c.red() > 200 && c.green() > 200 && c.blue() > 150 && c.blue() < 240; };
-    for (int i = 0; i <= int(kFeaturesClipX); ++i)
+    for (int i = 0; i <= int(kLastKeptNodeX); ++i)
         for (int j = 0; j <= kFeaturesCellsY; ++j)
             for (const float x : {float(i), Mirrored(float(i))})
             {

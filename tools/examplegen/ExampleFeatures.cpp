@@ -106,7 +106,9 @@ std::vector<BKPropertyGroupAPI*> FeaturesExampleProperties()
     BKPropertyGroupAPI* part = NewGroup(BK_CT_PART_ATTRIBUTES, {kCaseID, BK_PART_TYPE_FEM, 1, 1});
     part->AddPropertyInt(BK_PI_PA_NODE_LABEL_TYPE, kNodeLabelsByID, false);
     BKPropertyGroupAPI* text = NewGroup(BK_CT_VIEW_TEXT, {kViewID, kTextID});
-    text->AddPropertyString(BK_PS_VT_TEXT, BKString(kFeaturesText), false);
+    const std::string caption = "Clip plane x = " + Num(kFeaturesClipX) +
+                                "\nMirror plane x = " + Num(kFeaturesMirrorX) + "\nNode IDs";
+    text->AddPropertyString(BK_PS_VT_TEXT, BKString(caption.c_str()), false);
     text->AddPropertyInt(BK_PI_VT_POSITION_BASE, BKViewTextItem::POSITION_TOP_RIGHT, false);
     text->AddPropertyInt(BK_PI_VT_POSITION_OFFSET_X, kFeaturesTextOffsetX, false);
     BKPropertyGroupAPI* view = NewGroup(BK_CT_VIEW_SETTINGS, {kViewID});

@@ -160,16 +160,15 @@ bool WriteAnimationExamples(const std::string& folder, std::string& error);
 // node IDs from 1 with x running fastest, and the nodal scalar result 1 "Temperature" in one
 // state. Its case properties show the display features on it: a clip plane that keeps
 // x <= kFeaturesClipX, a mirror copy through the plane x = kFeaturesMirrorX, the node IDs as
-// labels, the view text kFeaturesText at the top right beside the navigation cube, offset
+// labels, a view text naming the planes at the top right beside the navigation cube, offset
 // kFeaturesTextOffsetX pixels, and a drop shadow of grey kFeaturesShadowGrey below the model
 // on a background of grey kFeaturesBackgroundGrey.
 constexpr const char* kFeaturesName = "features.jrf";
-constexpr int kFeaturesCellsX = 7;
-constexpr int kFeaturesCellsY = 4;
+constexpr int kFeaturesCellsX = 5;
+constexpr int kFeaturesCellsY = 3;
 constexpr int kFeaturesCellsZ = 2;
-constexpr float kFeaturesClipX = 5.0f;
+constexpr float kFeaturesClipX = 3.5f;
 constexpr float kFeaturesMirrorX = -1.0f;
-constexpr const char* kFeaturesText = "Clip plane x = 5\nMirror plane x = -1\nNode IDs";
 // Left of the navigation cube, 125 pixels wide 2 pixels from the corner.
 constexpr int kFeaturesTextOffsetX = -130;
 constexpr unsigned char kFeaturesShadowGrey = 0;
