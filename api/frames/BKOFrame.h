@@ -138,9 +138,9 @@ public:
     void SetFringeVisibilityStale() { m_bFringeVisibilityStale = true; }
     bool IsFringeVisibilityStale() const { return m_bFringeVisibilityStale; }
     BKDataPartScalarResult* GetDataPartScalarResult(const BKPartKey& key,
-                                                    const BKIntPair& ids) const;
+                                                    const BKIntPair& ids) const override;
     BKDataPartVectorResult* GetDataPartVectorResult(const BKPartKey& key,
-                                                    const BKIntPair& ids) const;
+                                                    const BKIntPair& ids) const override;
 
     int GetNumNodes() const;
     int GetNumPolygonNodes() const;
