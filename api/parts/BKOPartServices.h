@@ -69,6 +69,8 @@ public:
     virtual bool GetUsePartLOD() const { return false; }
     virtual bool GetSmoothLines() const { return false; }
     virtual float GetMeshFactor() const { return 1.0f; }
+    // How far value labels are lifted toward the eye (BK_PF_VS_DS_VEC_AND_LABEL_LIFT_F).
+    virtual float GetLabelLiftFactor() const { return 1.0f; }
     virtual float GetVisualPriorityFactor() const { return 1.0f; }
     virtual BKRGBColor GetMeshColor() const { return BKRGBColor(255, 255, 255); }
     virtual BKRGBColor GetOutlineMeshColor() const { return BKRGBColor(255, 255, 255); }
