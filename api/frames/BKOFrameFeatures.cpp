@@ -114,13 +114,44 @@ template <class DEFINITION> bool IsConsidered(const BKFrame& frame, int i, const
     return !attributes || attributes->GetDrawAttributes().GetVisible();
 }
 
-// Adds every part, deleting those the item cannot take.
-template <class ITEM> void AddParts(ITEM& item, BKOArray<BKPart*>& parts)
+// Empties the item and gives it the definition; true when the file's reader filled it
+// with the precomputed item (read (reader, definition copy)). A failed read may have added
+// parts: they are dropped, since the item is computed now.
+template <class ITEM, class DEFINITION, class READ>
+bool StartItem(BKFrameSet* frameSet, const DEFINITION& definition, ITEM& item, READ read,
+               const char* message)
 {
-    for (int k = 0; k < parts.GetCount(); ++k)
+    item.Clear();
+    item.SetDefinition(definition);
+    BKDataInterface* reader = PrecomputedItems(frameSet);
+    if (!reader)
+        return false;
+    DEFINITION asked(definition);
+    if (read(*reader, asked))
     {
-        if (item.AddPart(parts[k]) < 0)
-            delete parts[k];
+        frameSet->DebugInfo("%s", message);
+        return true;
+    }
+    item.Clear();
+    return false;
+}
+
+// The cut of every considered part of the frame (cut (part) gives a new part or null),
+// added to the item in part order.
+template <class ITEM, class DEFINITION, class CUT>
+void CutParts(BKFrame& frame, const DEFINITION& definition, int index, ITEM& item, CUT cut)
+{
+    const bool contours = definition.GetContourLinesResultID().first >= 0;
+    for (int i = 0; i < frame.GetNumParts(); ++i)
+    {
+        if (!IsConsidered(frame, i, definition))
+            continue;
+        BKPart* part = cut(*frame.GetPart(i));
+        if (!part)
+            continue;
+        FinishSurfacePart(*part, *frame.GetPart(i), frame, index, contours);
+        if (item.AddPart(part) < 0)
+            delete part;
     }
 }
 } // namespace
@@ -157,20 +188,13 @@ bool BKFrame::ComputeCutPlane(const BKCutPlaneSettings& definition, int index,
                               BKDisplayCutPlane& item, bool option)
 {
     const BKStopwatch watch(true, true);
-    item.Clear();
-    item.SetDefinition(definition);
     item.SetOwnerFrame(this);
-    if (BKDataInterface* reader = PrecomputedItems(m_pFrameSet))
-    {
-        BKCutPlaneSettings asked(definition);
-        if (reader->GetCutPlane(this, &asked, GetStateID(), index, &item, option))
-        {
-            m_pFrameSet->DebugInfo("Pre-computed cutplane read from interface.");
-            return true;
-        }
-        // What a failed read added is not the computed plane's.
-        item.Clear();
-    }
+    if (StartItem(
+            m_pFrameSet, definition, item,
+            [&](BKDataInterface& reader, BKCutPlaneSettings& asked)
+            { return reader.GetCutPlane(this, &asked, GetStateID(), index, &item, option); },
+            "Pre-computed cutplane read from interface."))
+        return true;
 
     BKCutPlaneSettings plane(definition);
     const int attached = definition.GetAttachToPartIndex();
@@ -184,22 +208,10 @@ bool BKFrame::ComputeCutPlane(const BKCutPlaneSettings& definition, int index,
         plane.SetPosition(point);
         plane.SetNormal(normal);
     }
+    // The grid follows the plane where the attached part moved it.
     item.SetPlane(plane.GetPosition(), plane.GetNormal());
-
-    BKOArray<BKPart*> parts;
-    const bool contours = definition.GetContourLinesResultID().first >= 0;
-    for (int i = 0; i < GetNumParts(); ++i)
-    {
-        if (!IsConsidered(*this, i, definition))
-            continue;
-        BKPart* part = m_apParts[i]->ComputeCutPlane(plane);
-        if (!part)
-            continue;
-        FinishSurfacePart(*part, *m_apParts[i], *this, index, contours);
-        if (!parts.SetAtGrow(parts.GetCount(), part))
-            delete part;
-    }
-    AddParts(item, parts);
+    CutParts(*this, definition, index, item,
+             [&plane](const BKPart& part) { return part.ComputeCutPlane(plane); });
     BKBoundingBox box;
     if (definition.GetComputeGrid() && GetBoundingBox(box, 0, false, true, false))
         item.ComputeGrid(definition.GetGridSpacing(), definition.GetRelativeGridSpacing(),
@@ -215,32 +227,14 @@ bool BKFrame::ComputeIsoSurface(const BKIsoSurfaceSettings& definition, int inde
                                 BKDisplayIsoSurface& item, bool option)
 {
     const BKStopwatch watch(true, true);
-    item.Clear();
-    item.SetDefinition(definition);
-    if (BKDataInterface* reader = PrecomputedItems(m_pFrameSet))
-    {
-        BKIsoSurfaceSettings asked(definition);
-        if (reader->GetIsoSurface(this, &asked, GetStateID(), index, &item, option))
-        {
-            m_pFrameSet->DebugInfo("Pre-computed iso surface read from interface.");
-            return true;
-        }
-        item.Clear();
-    }
-    BKOArray<BKPart*> parts;
-    const bool contours = definition.GetContourLinesResultID().first >= 0;
-    for (int i = 0; i < GetNumParts(); ++i)
-    {
-        if (!IsConsidered(*this, i, definition))
-            continue;
-        BKPart* part = m_apParts[i]->ComputeIsoSurface(definition);
-        if (!part)
-            continue;
-        FinishSurfacePart(*part, *m_apParts[i], *this, index, contours);
-        if (!parts.SetAtGrow(parts.GetCount(), part))
-            delete part;
-    }
-    AddParts(item, parts);
+    if (StartItem(
+            m_pFrameSet, definition, item,
+            [&](BKDataInterface& reader, BKIsoSurfaceSettings& asked)
+            { return reader.GetIsoSurface(this, &asked, GetStateID(), index, &item, option); },
+            "Pre-computed iso surface read from interface."))
+        return true;
+    CutParts(*this, definition, index, item,
+             [&definition](const BKPart& part) { return part.ComputeIsoSurface(definition); });
     if (m_pFrameSet)
         m_pFrameSet->DebugInfo("Iso surface (%d) computed. Time: %s", index + 1,
                                watch.GetElapsedText().GetAscii());
@@ -251,18 +245,12 @@ bool BKFrame::ComputeCutSurface(const BKCutSurfaceSettings& definition, int inde
                                 BKDisplayCutSurface& item, bool option)
 {
     const BKStopwatch watch(true, true);
-    item.Clear();
-    item.SetSettings(definition);
-    if (BKDataInterface* reader = PrecomputedItems(m_pFrameSet))
-    {
-        BKCutSurfaceSettings asked(definition);
-        if (reader->GetCutSurface(this, &asked, GetStateID(), index, &item, option))
-        {
-            m_pFrameSet->DebugInfo("Pre-computed cut surface read from interface.");
-            return true;
-        }
-        item.Clear();
-    }
+    if (StartItem(
+            m_pFrameSet, definition, item,
+            [&](BKDataInterface& reader, BKCutSurfaceSettings& asked)
+            { return reader.GetCutSurface(this, &asked, GetStateID(), index, &item, option); },
+            "Pre-computed cut surface read from interface."))
+        return true;
     auto* part = new (std::nothrow) BKPart(BK_PART_TYPE_CUT_SURFACE);
     auto* displayNodes = part ? new (std::nothrow) BKDisplayNodes : nullptr;
     if (!displayNodes)
