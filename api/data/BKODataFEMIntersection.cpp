@@ -116,6 +116,8 @@ struct IntersectionArrays
 struct BKIntersectionBatch : IntersectionArrays
 {
     BKIntArray sourceNodes;
+    // The edge's other end node.
+    BKIntArray farNodes;
 
     template <class A> static bool ReserveArray(A* array, int n)
     {
@@ -126,9 +128,10 @@ struct BKIntersectionBatch : IntersectionArrays
         numPoints = std::max(1, numPoints);
         polygons = std::max(1, polygons);
         return ReserveArray(&points, numPoints) && ReserveArray(&sourceNodes, numPoints) &&
-               ReserveArray(&polygonNodes, numPoints) && ReserveArray(value1.get(), numPoints) &&
-               ReserveArray(vectors.get(), numPoints) && ReserveArray(value2.get(), numPoints) &&
-               ReserveArray(&polygonSizes, polygons) && ReserveArray(&polygonElements, polygons);
+               ReserveArray(&farNodes, numPoints) && ReserveArray(&polygonNodes, numPoints) &&
+               ReserveArray(value1.get(), numPoints) && ReserveArray(vectors.get(), numPoints) &&
+               ReserveArray(value2.get(), numPoints) && ReserveArray(&polygonSizes, polygons) &&
+               ReserveArray(&polygonElements, polygons);
     }
     void Clear()
     {
@@ -248,6 +251,7 @@ private:
                 m_bValue2 ? &value2 : nullptr, &direction, &t);
             if (!batch.points.SetGrow(batch.points.GetCount(), point) ||
                 !batch.sourceNodes.Add(t < 0.5f ? nodeA : nodeB) ||
+                !batch.farNodes.Add(t < 0.5f ? nodeB : nodeA) ||
                 (batch.value1 && !batch.value1->SetGrow(batch.value1->GetCount(), value1)) ||
                 (batch.value2 && !batch.value2->SetGrow(batch.value2->GetCount(), value2)) ||
                 (batch.vectors && !batch.vectors->SetGrow(batch.vectors->GetCount(), vector)))
@@ -285,8 +289,23 @@ private:
         return batch.polygonSizes.Add(static_cast<uint8_t>(n)) && batch.polygonElements.Add(e);
     }
 
-    // Appends the batch to the output; a point whose nearer edge node already made an
-    // output point within the tolerance becomes that point.
+    // The output point registered under node h within the tolerance of p, or -1.
+    int FindPoint(const IntersectionArrays& out, int h, const BKVector& p) const
+    {
+        if (h < 0 || h >= m_hash.GetBucketCount())
+            return -1;
+        for (const BKHashEntry* entry = m_hash.GetBucket(h); entry; entry = entry->m_pNext)
+        {
+            if (out.points[entry->m_iValue].GetDistanceSq(p) <= m_fTolerance)
+                return entry->m_iValue;
+        }
+        return -1;
+    }
+
+    // Appends the batch to the output; a point that an output point within the tolerance
+    // already stands for, registered under the nearer end node of its edge, becomes that
+    // point. A point halfway along an edge is nearer to either end by rounding alone, so
+    // the other end's points are looked at too, and both elements sharing the edge find it.
     bool MergeInto(const BKIntersectionBatch& batch, IntersectionArrays& out)
     {
         const bool perNode = m_iMappingA != kElementMapping && m_iMappingA != kElementNodeMapping;
@@ -297,18 +316,9 @@ private:
             const int g = batch.polygonNodes[j];
             const int h = batch.sourceNodes[g];
             const BKVector& p = points[g];
-            int found = -1;
-            if (h >= 0 && h < m_hash.GetBucketCount())
-            {
-                for (const BKHashEntry* entry = m_hash.GetBucket(h); entry; entry = entry->m_pNext)
-                {
-                    if (out.points[entry->m_iValue].GetDistanceSq(p) <= m_fTolerance)
-                    {
-                        found = entry->m_iValue;
-                        break;
-                    }
-                }
-            }
+            int found = FindPoint(out, h, p);
+            if (found < 0)
+                found = FindPoint(out, batch.farNodes[g], p);
             if (found < 0)
             {
                 found = out.points.GetCount();

@@ -4,7 +4,7 @@
 // of a face set; a linear field.
 #pragma once
 
-#include "ElementFixtures.h"
+#include "../datamodel/ElementFixtures.h"
 
 #include "BKODataResults.h"
 #include "BKOFEMPart.h"
@@ -68,11 +68,11 @@ inline Mesh Hexahedra(int n)
     return mesh;
 }
 
-// Every cell as six tetrahedra around its diagonal 0-6; neighbouring cells split their
-// shared faces alike, so the mesh is conforming.
+// Every cell as six tetrahedra around its diagonal 0-6, each positively oriented;
+// neighbouring cells split their shared faces alike, so the mesh is conforming.
 inline Mesh Tetrahedra(int n)
 {
-    static const int kPaths[6][2] = {{1, 2}, {1, 5}, {4, 5}, {4, 7}, {3, 7}, {3, 2}};
+    static const int kPaths[6][2] = {{1, 2}, {5, 1}, {4, 5}, {7, 4}, {3, 7}, {2, 3}};
     Mesh mesh{"tetrahedra", GridNodes(n), {}};
     for (int k = 0; k < n; ++k)
         for (int j = 0; j < n; ++j)

@@ -253,7 +253,8 @@ TEST(IntersectionSurface, IsoSurfaceOfALinearFieldIsItsPlane)
         EXPECT_NEAR(field(points[i]), 1.5f, 1e-6f) << i;
         EXPECT_EQ(surface.m_pScalar->GetValue(i), 1.5f) << "the iso value itself";
     }
-    // Closed inside the cube: every polygon edge off the cube's faces belongs to two.
+    // Closed inside the cube: every polygon edge off the cube's faces belongs to two (the
+    // iso value lies halfway along edges that neighbours walk in opposite directions).
     for (const auto& [edge, count] : EdgeUse(*surface.m_pIFS))
     {
         const bool boundary = OnCubeFace(points[edge.first]) && OnCubeFace(points[edge.second]);
