@@ -15,6 +15,7 @@
 #include "BKOSurfaceIntersector.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <memory>
 #include <mutex>
@@ -199,23 +200,49 @@ public:
         m_iBucketMask = buckets - 1;
         if (!m_hash.Init(0, buckets))
             return false;
-        BKIntersectionBatch batch;
-        const int l = std::min(static_cast<int>(cut.size()), kBatchElements + 1);
-        if (!batch.EnsureValueArrays(m_bValue1, m_bVectors, m_bValue2) ||
-            !batch.Reserve(l, kMaxCorners * l))
-            return false;
-        for (size_t k = 0; k < cut.size();)
+        // The batches are cut in parallel (each element's polygons depend on it alone) and
+        // merged one after the other in element order.
+        const int l = kBatchElements + 1;
+        const int numBatches = static_cast<int>((cut.size() + l - 1) / l);
+        std::vector<BKIntersectionBatch> batches;
+        try
         {
-            const size_t last = std::min(k + static_cast<size_t>(l), cut.size());
-            batch.Clear();
-            for (size_t j = k; j < last; ++j)
+            batches.resize(static_cast<size_t>(numBatches));
+        }
+        catch (const std::bad_alloc&)
+        {
+            return false;
+        }
+        std::atomic<bool> failed{false};
+        BKParallelSlices(
+            numBatches,
+            [&](int b)
             {
-                if (IntersectElementEdges(cut[j].element, cut[j].count, cut[j].mask, batch) < 0)
-                    return false;
-            }
+                BKIntersectionBatch& batch = batches[static_cast<size_t>(b)];
+                const size_t first = static_cast<size_t>(b) * l;
+                const size_t last = std::min(first + l, cut.size());
+                const int count = static_cast<int>(last - first);
+                if (!batch.EnsureValueArrays(m_bValue1, m_bVectors, m_bValue2) ||
+                    !batch.Reserve(count, kMaxCorners * count))
+                {
+                    failed = true;
+                    return;
+                }
+                for (size_t j = first; j < last; ++j)
+                {
+                    if (IntersectElementEdges(cut[j].element, cut[j].count, cut[j].mask, batch) < 0)
+                    {
+                        failed = true;
+                        return;
+                    }
+                }
+            });
+        if (failed)
+            return false;
+        for (const BKIntersectionBatch& batch : batches)
+        {
             if (!MergeInto(batch, out))
                 return false;
-            k = last;
         }
         return true;
     }
@@ -351,7 +378,7 @@ private:
 
     // The polygons of one element: one per cycle of its row. The corner count, or -1 when
     // an append failed.
-    int IntersectElementEdges(int e, int count, int caseIndex, BKIntersectionBatch& batch)
+    int IntersectElementEdges(int e, int count, int caseIndex, BKIntersectionBatch& batch) const
     {
         const int type = m_elements.GetElementType(e);
         const BKElementTypeInfo& info = BKElementTypeTable[type];
@@ -403,7 +430,7 @@ private:
     // The polygon of the points from first on: pyramid cuts sorted about their centre,
     // turned to face the sum of the directions, appended with its element.
     bool FinishPolygon(int e, int type, int first, const BKVector& directionSum,
-                       BKIntersectionBatch& batch)
+                       BKIntersectionBatch& batch) const
     {
         const int n = batch.points.GetCount() - first;
         if (n < 2)
