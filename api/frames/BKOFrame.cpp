@@ -7,8 +7,8 @@
 #include "BKODisplayNodes.h"
 #include "BKOFrameGenerator.h"
 #include "BKOFrameSet.h"
-#include "BKOIFSGeometry.h"
 #include "BKOMetaData.h"
+#include "BKOIFSGeometry.h"
 #include "BKOPart.h"
 #include "BKOPartResults.h"
 #include "BKOScalarSettings.h"
@@ -504,16 +504,16 @@ void BKFrame::UpdateDisplacements(bool displacementsOn)
     // hold blended nodes of their own and rescale them.
     const BKFrameGenerator* generator = m_pFrameSet ? m_pFrameSet->GetFrameGenerator() : nullptr;
     const BKDatabase* database = m_pFrameSet ? m_pFrameSet->GetDatabase() : nullptr;
-    const float scale =
-        generator && database && displacementsOn && m_iFrameType != BK_FRAME_TYPE_STATE
-            ? database->GetDisplacementScaleFactor(generator->GetDisplacementResultID())
-            : BK_UNDEFINED_FLOAT;
+    const float scale = generator && database && displacementsOn &&
+                                m_iFrameType != BK_FRAME_TYPE_STATE
+                            ? database->GetDisplacementScaleFactor(generator->GetDisplacementResultID())
+                            : BK_UNDEFINED_FLOAT;
     for (int i = 0; i < GetNumParts() && !BKIsUndefinedFloat(scale); ++i)
     {
         BKPart* part = m_apParts[i];
-        BKDataPartDisplacements* data = part && part->GetDisplacements()
-                                            ? part->GetDisplacements()->GetDataDisplacements()
-                                            : nullptr;
+        BKDataPartDisplacements* data =
+            part && part->GetDisplacements() ? part->GetDisplacements()->GetDataDisplacements()
+                                             : nullptr;
         if (data && part->GetDisplayNodes())
             data->ComputeDisplacedNodes(scale, part->GetDisplayNodes()->GetNodes(), nullptr);
     }

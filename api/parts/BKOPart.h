@@ -367,8 +367,8 @@ public:
     // Fringes; polygons may be null (all).
     void DrawFringes(BKDrawContext& drawContext, const BKPartViewSettings& viewSettings,
                      bool navigating, const BKIntArray* polygons);
-    void DrawFringePolygons(BKDrawContext& drawContext, const BKPartColorLegend& legend,
-                            bool smooth, const BKPartViewSettings& viewSettings);
+    void DrawFringePolygons(BKDrawContext& drawContext, const BKPartColorLegend& legend, bool smooth,
+                            const BKPartViewSettings& viewSettings);
     void DrawFringePolygonList(BKDrawContext& drawContext, const BKPartColorLegend& legend,
                                bool smooth, const BKIntArray& polygons,
                                const BKPartViewSettings& viewSettings);
