@@ -17,6 +17,7 @@
 #include "XKPreferences.h"
 #include "XKPreferencesDialog.h"
 #include "XKRecentFilesList.h"
+#include "XKSelectionPanel.h"
 #include "XKStatusBar.h"
 #include "XKUIApplicationHint.h"
 #include "XKUIHintManager.h"
@@ -157,6 +158,8 @@ void XKMainWindow::init()
         {m_pDockResults, m_pActPanelsResults}};
     for (const auto& [dock, action] : dockActions)
         connect(dock->toggleViewAction(), &QAction::toggled, action, &QAction::setChecked);
+    connect(m_pSelectionPanel->m_pTabWidget, &QTabWidget::currentChanged, this,
+            &XKMainWindow::slotCurrentSelectionTabChanged);
 
     m_pCentralStack = new QStackedWidget(this);
     setCentralWidget(m_pCentralStack);
@@ -168,6 +171,8 @@ void XKMainWindow::init()
             &XKMainWindow::slotActiveCaseChanged);
     connect(m_pViewports, &XKViewports::signalAnnotationFinished, this,
             &XKMainWindow::slotViewMenu_R);
+    connect(m_pViewports, &XKViewports::signalSelectionFinished, m_pSelectionPanel,
+            &XKSelectionPanel::slotSelectionFinished);
     m_pCentralStack->setCurrentWidget(m_pLogoView);
 
     if (XKApplication* app = XKApplication::instance())
@@ -212,6 +217,8 @@ void XKMainWindow::createDockWindows()
     tabifyDockWidget(m_pDockSelection, m_pDockViewpoints);
     for (const DockRow& row : rows)
         (*row.dock)->hide();
+    m_pSelectionPanel = new XKSelectionPanel(m_pDockSelection, Qt::WindowFlags());
+    m_pDockSelection->setWidget(m_pSelectionPanel);
 }
 
 void XKMainWindow::readSettings()
@@ -448,6 +455,8 @@ void XKMainWindow::slotFileClose()
          {m_pDockCases, m_pDockSettings, m_pDockSelection, m_pDockResults, m_pDockViewpoints})
         if (dock)
             dock->hide();
+    if (m_pSelectionPanel)
+        m_pSelectionPanel->clear();
     if (m_pCmbCases)
         m_pCmbCases->clear();
     if (m_pViewports)
@@ -651,7 +660,21 @@ void XKMainWindow::resizeEvent(QResizeEvent* event)
 
 XKUIMouseAction XKMainWindow::currentSelectMouseAction() const
 {
-    // Without the selection panel, the select mode chosen last in the Selection submenu.
+    if (m_pDockSelection && m_pDockSelection->isVisible() && m_pSelectionPanel)
+    {
+        switch (m_pSelectionPanel->m_pTabWidget->currentIndex())
+        {
+        case XKSelectionPanel::s_iPartTab:
+            return XKUIMouseAction(XKMA_SELECT_PART);
+        case XKSelectionPanel::s_iElementTab:
+            return XKUIMouseAction(XKMA_SELECT_ELEMENT);
+        case XKSelectionPanel::s_iNodeTab:
+            return XKUIMouseAction(XKMA_SELECT_NODE);
+        default:
+            return XKUIMouseAction(XKMA_UNSET, XKMA_UNSET, XKMA_UNSET);
+        }
+    }
+    // With the selection dock hidden, the select mode chosen last in the Selection submenu.
     const QString tip = m_pMenuSelection ? m_pMenuSelection->menuAction()->statusTip() : QString();
     const std::pair<const QAction*, XKUIMouseActionType> modes[] = {
         {m_pActViewSelectPart, XKMA_SELECT_PART},
@@ -674,6 +697,11 @@ void XKMainWindow::setSelectMouseAction(int code)
     action->setChecked(true);
     m_pMenuSelection->setIcon(action->icon());
     m_pMenuSelection->menuAction()->setStatusTip(action->statusTip());
+    if (m_pSelectionPanel)
+        m_pSelectionPanel->m_pTabWidget->setCurrentIndex(
+            code == XKMA_SELECT_PART      ? XKSelectionPanel::s_iPartTab
+            : code == XKMA_SELECT_ELEMENT ? XKSelectionPanel::s_iElementTab
+                                          : XKSelectionPanel::s_iNodeTab);
 }
 
 void XKMainWindow::slotCurrentSelectionTabChanged(int)

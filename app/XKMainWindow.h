@@ -22,6 +22,7 @@ class QToolBar;
 class XKAPIViewWidget;
 class XKLogoView;
 class XKRecentFilesList;
+class XKSelectionPanel;
 class XKStatusBar;
 class XKView;
 class XKViewports;
@@ -121,6 +122,7 @@ public:
     // The docks in the order case, settings, selection, results, viewpoints.
     static const int s_iNumDocks = 5;
     QDockWidget* dock(int i) const;
+    XKSelectionPanel* selectionPanel() const { return m_pSelectionPanel; }
     QTextBrowser* helpBrowser() const { return m_pHelpBrowser; }
     const QString& lastExportFile() const { return m_qstrLastExportFile; }
     bool isReportAvailable() const { return m_bReportAvailable; }
@@ -330,6 +332,7 @@ private:
     QDockWidget* m_pDockSelection = nullptr;
     QDockWidget* m_pDockResults = nullptr;
     QDockWidget* m_pDockViewpoints = nullptr;
+    XKSelectionPanel* m_pSelectionPanel = nullptr;
     // A window of its own without parent, made on first use.
     QTextBrowser* m_pHelpBrowser = nullptr;
     XKLogoView* m_pLogoView = nullptr;

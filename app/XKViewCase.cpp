@@ -57,18 +57,22 @@ constexpr int kPolygonNodeMapping = 7;
 // The state type whose reference value is a time.
 constexpr int kTimeStateType = 0;
 
-BKString Translated(const char* text)
-{
-    return BKQFromQString(QCoreApplication::translate("XKViewCase", text));
-}
-
 const char16_t* Interpolated(bool interpolated)
 {
     return interpolated ? u" (interpolated)" : u"";
 }
 
-// The frame's derived surface of the item's part type and feature index, or null.
-const BKDisplaySurfaceFeature* FeatureOfItem(const BKFrame& frame, const BKSelectItem& item)
+} // namespace
+
+XKViewCase::XKViewCase() = default;
+
+BKString XKViewCase::translated(const char* text)
+{
+    return BKQFromQString(QCoreApplication::translate("XKViewCase", text));
+}
+
+const BKDisplaySurfaceFeature* XKViewCase::displayFeature(const BKFrame& frame,
+                                                          const BKSelectItem& item)
 {
     const int feature = item.m_partTypeItem.first;
     if (feature < 0)
@@ -81,13 +85,18 @@ const BKDisplaySurfaceFeature* FeatureOfItem(const BKFrame& frame, const BKSelec
     case BK_PART_TYPE_CUT_PLANE:
         return feature < frame.GetNumDisplayCutPlanes() ? frame.GetDisplayCutPlane(feature)
                                                         : nullptr;
+    case BK_PART_TYPE_CUT_SURFACE:
+        return feature < frame.GetNumDisplayCutSurfaces() ? frame.GetDisplayCutSurface(feature)
+                                                          : nullptr;
     default:
         return nullptr;
     }
 }
-} // namespace
 
-XKViewCase::XKViewCase() = default;
+const BKFrame* XKViewCase::frameAt(int index) const
+{
+    return index >= 0 && index < GetNumFrames() ? GetFrame(index) : nullptr;
+}
 
 XKViewCase::~XKViewCase() = default;
 
@@ -240,10 +249,11 @@ float XKViewCase::applyLegendScaling(float value, const BKIntPair& ids) const
 bool XKViewCase::valuesAtFeaturePoint(const BKSelectItem& item, float& scalar,
                                       BKVector& vector) const
 {
-    const int frameIndex = item.m_frame.first;
-    const BKFrame* frame =
-        frameIndex >= 0 && frameIndex < GetNumFrames() ? GetFrame(frameIndex) : nullptr;
-    const BKDisplaySurfaceFeature* feature = frame ? FeatureOfItem(*frame, item) : nullptr;
+    // Values at a point are those of iso surfaces and cut planes only.
+    if (item.m_ucPartType == BK_PART_TYPE_CUT_SURFACE)
+        return false;
+    const BKFrame* frame = frameAt(item.m_frame.first);
+    const BKDisplaySurfaceFeature* feature = frame ? displayFeature(*frame, item) : nullptr;
     const int partIndex = item.m_part.first;
     const BKPart* part = feature && partIndex >= 0 && partIndex < feature->GetNumParts()
                              ? feature->GetPart(partIndex)
@@ -318,9 +328,9 @@ void XKViewCase::drawSelectionLabels(BKDrawContext& drawContext, int frameIndex,
     drawContext.GetDepthOffsetVector(viewSettings.GetDrawSettings()->GetVecAndLabelLift(), lift);
     const BKString numberFormat = drawContext.GetSingleNumberFormat();
     const BKString vectorFormat = drawContext.GetVectorNumberFormat();
-    const BKString coordinates = Translated("Coord.");
-    const BKString scalarTitle = Translated("Scalar");
-    const BKString vectorTitle = Translated("Vector");
+    const BKString coordinates = translated("Coord.");
+    const BKString scalarTitle = translated("Scalar");
+    const BKString vectorTitle = translated("Vector");
     auto line = [](const BKString& title, const BKString& numbers)
     {
         BKString text = title;

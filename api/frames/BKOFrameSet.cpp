@@ -601,6 +601,41 @@ bool BKFrameSet::GetParts(int partIndex, int geometryID, int partID,
     return true;
 }
 
+bool BKFrameSet::SelectNumberedItem(int type, const BKFrame* frame, int item[2], const int part[2],
+                                    int femModelID)
+{
+    // The frame as the selection sees it, for the length of the call.
+    class FrameView : public BKSelectionFrame
+    {
+    public:
+        explicit FrameView(const BKFrame& frame) : m_frame(frame)
+        {
+            for (int i = 0; i < frame.GetNumParts(); ++i)
+                m_parts.push_back(frame.GetPart(i)
+                                      ? std::make_unique<SelectionPartView>(frame.GetPart(i))
+                                      : nullptr);
+        }
+        int GetNumParts() const override { return static_cast<int>(m_parts.size()); }
+        BKSelectionPart* GetPart(int i) const override
+        {
+            return i >= 0 && i < GetNumParts() ? m_parts[size_t(i)].get() : nullptr;
+        }
+        int GetStateID() const override { return m_frame.GetStateID(); }
+
+    private:
+        const BKFrame& m_frame;
+        std::vector<std::unique_ptr<SelectionPartView>> m_parts;
+    };
+    if (!frame || !m_pSelectionManager)
+        return false;
+    FrameView view(*frame);
+    if (type == BK_PICK_ITEM_ELEMENT)
+        return m_pSelectionManager->SelectElement(&view, item, part, femModelID);
+    if (type == BK_PICK_ITEM_NODE)
+        return m_pSelectionManager->SelectNode(&view, item, part, femModelID);
+    return false;
+}
+
 bool BKFrameSet::UpdatePartLegend()
 {
     if (!GetDatabase() || !m_pLegendHandler)

@@ -306,6 +306,10 @@ public:
     // BKSelectionFrameSet.
     bool GetParts(int partIndex, int geometryID, int partID,
                   BKSelectionPartArray& parts) const override;
+    // The selection manager's SelectElement (item type 4) or SelectNode (1) among the
+    // frame's parts; false for a null frame or another type.
+    bool SelectNumberedItem(int type, const BKFrame* frame, int item[2], const int part[2],
+                            int femModelID);
 
     // BKPartAttributesOwner.
     void PartAttributeChanged(int id) override;
