@@ -662,17 +662,10 @@ XKUIMouseAction XKMainWindow::currentSelectMouseAction() const
 {
     if (m_pDockSelection && m_pDockSelection->isVisible() && m_pSelectionPanel)
     {
-        switch (m_pSelectionPanel->m_pTabWidget->currentIndex())
-        {
-        case XKSelectionPanel::s_iPartTab:
-            return XKUIMouseAction(XKMA_SELECT_PART);
-        case XKSelectionPanel::s_iElementTab:
-            return XKUIMouseAction(XKMA_SELECT_ELEMENT);
-        case XKSelectionPanel::s_iNodeTab:
-            return XKUIMouseAction(XKMA_SELECT_NODE);
-        default:
-            return XKUIMouseAction(XKMA_UNSET, XKMA_UNSET, XKMA_UNSET);
-        }
+        const auto code = static_cast<XKUIMouseActionType>(
+            XKSelectionPanel::selectActionOfTab(m_pSelectionPanel->m_pTabWidget->currentIndex()));
+        return code == XKMA_UNSET ? XKUIMouseAction(XKMA_UNSET, XKMA_UNSET, XKMA_UNSET)
+                                  : XKUIMouseAction(code);
     }
     // With the selection dock hidden, the select mode chosen last in the Selection submenu.
     const QString tip = m_pMenuSelection ? m_pMenuSelection->menuAction()->statusTip() : QString();
@@ -698,10 +691,7 @@ void XKMainWindow::setSelectMouseAction(int code)
     m_pMenuSelection->setIcon(action->icon());
     m_pMenuSelection->menuAction()->setStatusTip(action->statusTip());
     if (m_pSelectionPanel)
-        m_pSelectionPanel->m_pTabWidget->setCurrentIndex(
-            code == XKMA_SELECT_PART      ? XKSelectionPanel::s_iPartTab
-            : code == XKMA_SELECT_ELEMENT ? XKSelectionPanel::s_iElementTab
-                                          : XKSelectionPanel::s_iNodeTab);
+        m_pSelectionPanel->m_pTabWidget->setCurrentIndex(XKSelectionPanel::tabOfSelectAction(code));
 }
 
 void XKMainWindow::slotCurrentSelectionTabChanged(int)

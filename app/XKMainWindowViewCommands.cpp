@@ -16,6 +16,7 @@
 #include "BKOViewSettings.h"
 #include "XKAPIViewWidget.h"
 #include "XKApplication.h"
+#include "XKSelectionPanel.h"
 #include "XKUIHintManager.h"
 #include "XKView.h"
 #include "XKViewports.h"
@@ -254,7 +255,8 @@ void XKMainWindow::slotViewSelectActTriggered(QAction* action)
         code = XKMA_SELECT_NODE;
     else
         return;
-    // The selection panel's tab follows the mode once the panel exists.
+    if (m_pSelectionPanel)
+        m_pSelectionPanel->m_pTabWidget->setCurrentIndex(XKSelectionPanel::tabOfSelectAction(code));
     m_pMenuSelection->setIcon(action->icon());
     m_pMenuSelection->menuAction()->setStatusTip(action->statusTip());
     setViewWidgetsMouseAction(XKUIMouseAction(code));

@@ -89,6 +89,22 @@ XKSelectionPanel::XKSelectionPanel(QWidget* parent, Qt::WindowFlags flags) : QWi
     m_pHelpButton->hide();
 }
 
+int XKSelectionPanel::tabOfSelectAction(int code)
+{
+    return code == XKMA_SELECT_PART      ? s_iPartTab
+           : code == XKMA_SELECT_ELEMENT ? s_iElementTab
+           : code == XKMA_SELECT_NODE    ? s_iNodeTab
+                                         : -1;
+}
+
+int XKSelectionPanel::selectActionOfTab(int tab)
+{
+    return tab == s_iPartTab      ? XKMA_SELECT_PART
+           : tab == s_iElementTab ? XKMA_SELECT_ELEMENT
+           : tab == s_iNodeTab    ? XKMA_SELECT_NODE
+                                  : XKMA_UNSET;
+}
+
 void XKSelectionPanel::setDefaultPages()
 {
     m_pTBPart->setHtml(m_strNoPartSelected);
@@ -255,13 +271,11 @@ void XKSelectionPanel::slotSelectionFinished(BKint caseID)
         XKTextBrowser* browser;
         const QString* defaultPage;
         bool (XKSelectionPanel::*show)(int);
-        int selectAction;
     };
     const TabKind tabs[] = {
-        {m_pTBPart, &m_strNoPartSelected, &XKSelectionPanel::showPartInfo, XKMA_SELECT_PART},
-        {m_pTBElement, &m_strNoElementSelected, &XKSelectionPanel::showElementInfo,
-         XKMA_SELECT_ELEMENT},
-        {m_pTBNode, &m_strNoNodeSelected, &XKSelectionPanel::showNodeInfo, XKMA_SELECT_NODE},
+        {m_pTBPart, &m_strNoPartSelected, &XKSelectionPanel::showPartInfo},
+        {m_pTBElement, &m_strNoElementSelected, &XKSelectionPanel::showElementInfo},
+        {m_pTBNode, &m_strNoNodeSelected, &XKSelectionPanel::showNodeInfo},
     };
     const int current = m_pTabWidget->currentIndex();
     if (current < 0 || current > s_iNodeTab)
@@ -270,5 +284,5 @@ void XKSelectionPanel::slotSelectionFinished(BKint caseID)
         if (tab != current || !(this->*tabs[tab].show)(caseID))
             tabs[tab].browser->setHtml(*tabs[tab].defaultPage);
     if (auto* window = qobject_cast<XKMainWindow*>(XKApplication::mainWindowInstance()))
-        window->setSelectMouseAction(tabs[current].selectAction);
+        window->setSelectMouseAction(selectActionOfTab(current));
 }

@@ -31,9 +31,13 @@ public:
     bool showNodeInfo(int caseID);
 
     // Tabs and the kinds they show: 0 part, 1 element, 2 node.
-    static const int s_iPartTab = 0;
-    static const int s_iElementTab = 1;
-    static const int s_iNodeTab = 2;
+    static constexpr int s_iPartTab = 0;
+    static constexpr int s_iElementTab = 1;
+    static constexpr int s_iNodeTab = 2;
+    // The tab of select part (8), element (10) or node (9), and back; -1 (16, unset) for
+    // other codes (tabs).
+    static int tabOfSelectAction(int code);
+    static int selectActionOfTab(int tab);
 
     int shownCaseID() const { return m_iShownCaseID; }
     bool nodeDetails() const { return m_bNodeDetails; }

@@ -4,11 +4,13 @@
 #include "XKMainWindow.h"
 #include "XKViewports.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QColor>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMenu>
 #include <QWidget>
 
 #include <X11/Xlib.h>
@@ -80,4 +82,13 @@ void MainWindowX11Test::TearDown()
 XKViewports* MainWindowX11Test::viewports() const
 {
     return window->viewports();
+}
+
+QAction* MainWindowX11Test::act(const QString& tip) const
+{
+    for (QAction* action : window->findChildren<QAction*>())
+        if (action->statusTip() == tip && !action->menu())
+            return action;
+    ADD_FAILURE() << "no action " << tip.toStdString();
+    return nullptr;
 }

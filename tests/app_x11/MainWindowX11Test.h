@@ -7,7 +7,9 @@
 #include <functional>
 #include <memory>
 
+class QAction;
 class QImage;
+class QString;
 class QWidget;
 class XKApplication;
 class XKMainWindow;
@@ -30,6 +32,8 @@ protected:
     void TearDown() override;
 
     XKViewports* viewports() const;
+    // The window's action (not a submenu's) with the status tip; a failure without one.
+    QAction* act(const QString& tip) const;
 
     Display* m_pDisplay = nullptr;
     XKApplication* app = nullptr;

@@ -70,14 +70,6 @@ protected:
 
     XKAPIViewWidget& widget() const { return *viewports()->viewWidget(0); }
     XKView& view() const { return *window->activeView(); }
-    QAction* act(const QString& tip) const
-    {
-        for (QAction* action : window->findChildren<QAction*>())
-            if (action->statusTip() == tip && !action->menu())
-                return action;
-        ADD_FAILURE() << "no action " << tip.toStdString();
-        return nullptr;
-    }
     // Only what the view draws besides the model is left.
     void hideModel()
     {
