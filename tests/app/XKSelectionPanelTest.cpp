@@ -6,6 +6,7 @@
 #include "AppTestSupport.h"
 #include "BKODataResults.h"
 #include "BKODatabase.h"
+#include "BKOElementType.h"
 #include "BKODisplayFeatures.h"
 #include "BKODisplayManager.h"
 #include "BKOFEMModel.h"
@@ -29,6 +30,7 @@
 
 #include <QAction>
 #include <QDockWidget>
+#include <QImage>
 #include <QKeyEvent>
 #include <QTest>
 #include <QTextDocument>
@@ -323,6 +325,44 @@ TEST_F(XKSelectionPanelTest, LinksSelectWhatTheyNameAndOthersDoNothing)
     Click("#ELEMENT,1:#1$1");
     EXPECT_EQ(selection.GetNumItems(), 0);
     EXPECT_EQ(Texts(), before);
+}
+
+TEST_F(XKSelectionPanelTest, TheFormsTabsAndTheElementImagesAreThere)
+{
+    const char* const titles[] = {"Part", "Element", "Node"};
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(panel->m_pTabWidget->tabText(i), QString(titles[i]));
+        EXPECT_FALSE(panel->m_pTabWidget->tabIcon(i).isNull()) << i;
+    }
+    EXPECT_EQ(panel->m_pTabWidget->tabToolTip(0), QString("Part information"));
+    EXPECT_EQ(panel->m_pTabWidget->tabToolTip(2), QString("Node information"));
+    EXPECT_EQ(panel->m_pLblActiveCase->textFormat(), Qt::PlainText);
+    EXPECT_EQ(panel->m_pTBElement->lineWrapMode(), QTextEdit::NoWrap);
+    EXPECT_LE(panel->maximumWidth(), 300);
+    for (int type = 0; type < BK_ELEMENT_UNKNOWN; ++type)
+    {
+        const QString name = BKQToQString(BKElementTypeGetName(type));
+        const bool drawn = !name.contains(' ') && name != "Brick" && name != "Shell";
+        EXPECT_EQ(QImage(":/elements/" + name + ".png").isNull(), !drawn) << name.toStdString();
+    }
+}
+
+TEST_F(XKSelectionPanelTest, TheCaseNameShowsAsSpelt)
+{
+    window->slotFileClose();
+    const std::string path = kavtest::SandboxDir() + "/hostile.jrfx";
+    kavexamples::PanelsNames names;
+    names.cases = {"<b>Salt</b> &amp; <img src=\"file:///etc/hostname\">", "%s\nsecond"};
+    std::string error;
+    ASSERT_TRUE(kavexamples::WritePanelsJRFx(path, error, names)) << error;
+    window->openFile(BKString(path.c_str()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return viewports()->view(1) != nullptr; }, 5000));
+    for (int caseID : {1, 2})
+    {
+        panel->slotSelectionFinished(caseID);
+        EXPECT_EQ(panel->m_pLblActiveCase->text().toStdString(), names.cases[size_t(caseID - 1)]);
+    }
 }
 
 TEST_F(XKSelectionPanelTest, TabsMoveAndBrowsersZoomTogether)
