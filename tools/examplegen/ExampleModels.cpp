@@ -15,19 +15,6 @@ namespace kavexamples
 {
 namespace
 {
-// Locale-free shortest form, read back to the same float.
-std::string Num(float v)
-{
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), v);
-    return std::string(buffer, result.ptr);
-}
-
-std::string Vec(const BKVector& v)
-{
-    return Num(v.x) + " " + Num(v.y) + " " + Num(v.z);
-}
-
 // Text lines through the library's writer.
 class TextWriter
 {
@@ -72,7 +59,7 @@ void WriteHexBlock(TextWriter& out)
     out.Line("*NODES 1");
     out.Line("%WITH_ID");
     for (int i = 0; i < HexNumNodes(); ++i)
-        out.Line(std::to_string(i + 1) + " " + Vec(HexNode(i)));
+        out.Line(std::to_string(i + 1) + " " + TextVector(HexNode(i)));
     out.Line("*ELEMENTS 10");
     out.Line("%NODES #1");
     out.Line("%NAME \"Block\"");
@@ -102,15 +89,15 @@ void WriteHexBlock(TextWriter& out)
                 out.Line(value(s, i));
         }
     };
-    results(100, false, [](int s, int i) { return Num(HexTemperature(s, i)); });
+    results(100, false, [](int s, int i) { return TextNumber(HexTemperature(s, i)); });
     out.Line("*KAVRIOSCALAR 1");
     out.Line("%NAME \"Temperature\"");
     StepList(out, kHexStates, 100);
-    results(200, true, [](int s, int i) { return Vec(HexVelocity(s, i)); });
+    results(200, true, [](int s, int i) { return TextVector(HexVelocity(s, i)); });
     out.Line("*KAVRIOVECTOR 2");
     out.Line("%NAME \"Velocity\"");
     StepList(out, kHexStates, 200);
-    results(300, true, [](int s, int i) { return Vec(HexDisplacement(s, i)); });
+    results(300, true, [](int s, int i) { return TextVector(HexDisplacement(s, i)); });
     out.Line("*KAVRIODISPLACEMENT 3");
     out.Line("%NAME \"Displacement\"");
     out.Line("%RELATIVE");
@@ -122,7 +109,7 @@ void WriteShell(TextWriter& out)
     const int n = kShellCells + 1;
     out.Line("*NODES 1");
     for (int i = 0; i < ShellNumNodes(); ++i)
-        out.Line(Vec(ShellNode(i)));
+        out.Line(TextVector(ShellNode(i)));
     out.Line("*ELEMENTS 10");
     out.Line("%NODES #1");
     out.Line("%NAME \"Plate\"");
@@ -145,7 +132,7 @@ void WriteShell(TextWriter& out)
         out.Line("*RESULTS " + std::to_string(100 + s - 1));
         out.Line("%PER_ELEMENT #10");
         for (int e = 0; e < ShellNumElements(); ++e)
-            out.Line(Num(ShellStress(s, e)));
+            out.Line(TextNumber(ShellStress(s, e)));
     }
     out.Line("*KAVRIOSCALAR 1");
     out.Line("%NAME \"Stress\"");
@@ -157,8 +144,8 @@ void WriteShell(TextWriter& out)
         out.Line("%MAPTO_ELEMENTS #10");
         out.Line("%MAP_ID");
         for (int e = 0; e < ShellNumElements(); e += kShellPeakStride)
-            out.Line(std::to_string(101 + e) + " " + Vec(ShellElementCentre(e)) + " " +
-                     Num(ShellPeak(s, e)));
+            out.Line(std::to_string(101 + e) + " " + TextVector(ShellElementCentre(e)) + " " +
+                     TextNumber(ShellPeak(s, e)));
     }
     out.Line("*KAVRIOPOSITIONRESULT 2");
     out.Line("%NAME \"Peak\"");
@@ -169,10 +156,10 @@ void WriteBeam(TextWriter& out)
 {
     out.Line("*NODES 1");
     for (int i = 0; i <= kBeamElements; ++i)
-        out.Line(Vec(BeamNode(i)));
+        out.Line(TextVector(BeamNode(i)));
     out.Line("*CROSSECTIONS 3");
     out.Line("%TYPE PIPE");
-    out.Line(Num(kPipeOuterDiameter) + " " + Num(kPipeThickness));
+    out.Line(TextNumber(kPipeOuterDiameter) + " " + TextNumber(kPipeThickness));
     out.Line("*ELEMENTS 10");
     out.Line("%NODES #1");
     out.Line("%NAME \"Beam\"");
@@ -192,7 +179,7 @@ void WriteBeam(TextWriter& out)
         out.Line("%PER_NODE #1");
         out.Line("%DIMENSION 3");
         for (int i = 0; i <= kBeamElements; ++i)
-            out.Line(Vec(BeamDisplacement(s, i)));
+            out.Line(TextVector(BeamDisplacement(s, i)));
     }
     out.Line("*KAVRIODISPLACEMENT 1");
     out.Line("%NAME \"Bending\"");
@@ -201,6 +188,18 @@ void WriteBeam(TextWriter& out)
 }
 } // namespace
 
+std::string TextNumber(float v)
+{
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), v);
+    return std::string(buffer, result.ptr);
+}
+
+std::string TextVector(const BKVector& v)
+{
+    return TextNumber(v.x) + " " + TextNumber(v.y) + " " + TextNumber(v.z);
+}
+
 const std::vector<ExampleFile>& ExampleFiles()
 {
     static const std::vector<ExampleFile> files = {
@@ -208,6 +207,7 @@ const std::vector<ExampleFile>& ExampleFiles()
         {"hexblock_binary.jrf", FileForm::Binary, ExampleFile::HexBlock},
         {"shell_compressed.jrf", FileForm::Compressed, ExampleFile::Shell},
         {"beam.jrf", FileForm::Text, ExampleFile::Beam},
+        {"cutplane.jrf", FileForm::Binary, ExampleFile::HexFeatures},
     };
     return files;
 }
@@ -298,7 +298,8 @@ BKVector BeamDisplacement(int state, int node)
 }
 
 bool RewriteAsBinary(const std::string& textPath, const std::string& binaryPath, bool compressed,
-                     std::string& error, int vessaVendor)
+                     std::string& error, int vessaVendor,
+                     const std::function<bool(JRFParser&)>& moreBlocks)
 {
     std::unique_ptr<JRFParser> parser;
     if (vessaVendor >= 0)
@@ -327,6 +328,7 @@ bool RewriteAsBinary(const std::string& textPath, const std::string& binaryPath,
     bool ok = parser->CreateOutputFile(true, compressed);
     for (int n = 0; ok && parser->GetBlockByIndex(n); ++n)
         ok = parser->GetBlockByIndex(n)->WriteBlock();
+    ok = ok && (!moreBlocks || moreBlocks(*parser));
     ok = parser->CloseOutputFile() && ok;
     if (!ok)
         error = "cannot write " + binaryPath;
@@ -351,12 +353,19 @@ bool WriteExamples(const std::string& folder, std::string& error)
         case ExampleFile::Beam:
             WriteBeam(out);
             break;
+        case ExampleFile::HexFeatures:
+            WriteHexBlock(out);
+            WriteHexFeatureBlocks([&](const std::string& line) { out.Line(line); });
+            break;
         }
         if (!out.Close(error))
             return false;
         if (file.form == FileForm::Text)
             continue;
-        const bool ok = RewriteAsBinary(textPath, path, file.form == FileForm::Compressed, error);
+        const bool features = file.model == ExampleFile::HexFeatures;
+        const bool ok =
+            RewriteAsBinary(textPath, path, file.form == FileForm::Compressed, error, -1,
+                            features ? WriteHexFeatureGroups : std::function<bool(JRFParser&)>());
         std::remove(textPath.c_str());
         if (!ok)
             return false;

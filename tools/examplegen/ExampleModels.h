@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+class JRFParser;
+
 namespace kavexamples
 {
 enum class FileForm
@@ -27,9 +29,15 @@ struct ExampleFile
     {
         HexBlock,
         Shell,
-        Beam
+        Beam,
+        // The hexahedron block with the scene features of its property groups.
+        HexFeatures
     } model;
 };
+
+// Numbers of the text files: the shortest form that reads back to the same float, locale-free.
+std::string TextNumber(float v);
+std::string TextVector(const BKVector& v);
 
 // Every example file, in the order they are written.
 const std::vector<ExampleFile>& ExampleFiles();
@@ -45,6 +53,23 @@ BKVector HexNode(int node);
 float HexTemperature(int state, int node);
 BKVector HexVelocity(int state, int node);
 BKVector HexDisplacement(int state, int node);
+
+// The scene-feature example (HexFeatures): the hexahedron block, drawn in outline, with the
+// scalar "Distance" (result kFeatureDistanceResult, HexDistance: the distance from the block's
+// centre, the same in every state), and the groups of cut plane kFeatureSlantedPlane (through
+// the centre, Temperature fringes, Velocity vectors, a grid with lines, vectors and labels),
+// cut plane kFeatureStoredPlane (horizontal at kStoredPlaneHeight, with a grid; stored
+// precomputed for state 1 in the directory of "*INTERNALSTRING" 1: a part from the face-set
+// and node blocks 800 with the state's temperature, and a 4 x 4 grid), iso surface 0 (Distance
+// kIsoDistance, Temperature fringes) and cut surface 0 (a cylinder about the vertical axis
+// from the face-set and node blocks kFeatureCylinderBlock, Temperature fringes).
+constexpr int kFeatureDistanceResult = 4;
+constexpr int kFeatureSlantedPlane = 0;
+constexpr int kFeatureStoredPlane = 1;
+constexpr int kFeatureCylinderBlock = 900;
+constexpr float kStoredPlaneHeight = 3.5f;
+constexpr float kIsoDistance = 1.5f;
+float HexDistance(int node);
 
 // The shell: kShellCells^2 quadrilaterals with element ids from 101 over a plane of
 // (kShellCells + 1)^2 nodes, node i at (i % n, i / n, 0).
@@ -113,8 +138,15 @@ bool WriteJRFxWithCases(const std::string& path, const std::vector<std::string>&
                         std::string& error);
 
 // Writes the blocks of a text JRF file again as a binary file (compressed data sections
-// when asked; a JRFVs file with the vendor code when it is 0 or more); false with the reason
-// in error.
+// when asked; a JRFVs file with the vendor code when it is 0 or more), then the blocks that
+// moreBlocks writes through the parser (binary-only blocks such as property groups); false
+// with the reason in error.
 bool RewriteAsBinary(const std::string& textPath, const std::string& binaryPath, bool compressed,
-                     std::string& error, int vessaVendor = -1);
+                     std::string& error, int vessaVendor = -1,
+                     const std::function<bool(JRFParser&)>& moreBlocks = {});
+
+// The text blocks the scene-feature example adds to the hexahedron block, line by line, and
+// its property groups as properties blocks.
+void WriteHexFeatureBlocks(const std::function<void(const std::string&)>& line);
+bool WriteHexFeatureGroups(JRFParser& parser);
 } // namespace kavexamples
