@@ -3,6 +3,7 @@
 #include "BKOCutPlaneGrid.h"
 #include "BKOMath.h"
 #include "BKOPart.h"
+#include "BKOSelection.h"
 
 namespace
 {
@@ -14,16 +15,22 @@ template <class A> bool CopyArray(A& to, const A& from)
         to[i] = from[i];
     return true;
 }
+
+bool IsValidRange(const BKFloatRangeIndex& range)
+{
+    return !BKIsUndefinedFloat(range.minimum) && !BKIsUndefinedFloat(range.maximum) &&
+           range.minimum <= range.maximum;
+}
 } // namespace
 
-BKDisplaySurfaceFeature::BKDisplaySurfaceFeature() : m_iID(-1)
+BKDisplaySurfaceFeature::BKDisplaySurfaceFeature()
 {
     SetClassName("BKDisplaySurfaceFeature");
 }
 
 BKDisplaySurfaceFeature::~BKDisplaySurfaceFeature()
 {
-    Clear();
+    BKDisplaySurfaceFeature::Clear();
 }
 
 void BKDisplaySurfaceFeature::Clear()
@@ -38,11 +45,10 @@ int BKDisplaySurfaceFeature::AddPart(BKPart* part)
     const int index = m_apParts.GetCount();
     if (!part || !m_apParts.SetAtGrow(index, part))
         return -1;
-    part->SetIndex(index);
     return index;
 }
 
-void BKDisplaySurfaceFeature::SetIndex(int i)
+void BKDisplaySurfaceFeature::SetPartIndices(int i)
 {
     for (int k = 0; k < m_apParts.GetCount(); ++k)
     {
@@ -51,28 +57,74 @@ void BKDisplaySurfaceFeature::SetIndex(int i)
     }
 }
 
-bool BKDisplaySurfaceFeature::GetScalarRange(const BKIntPair& ids, BKFloatRangeIndex& range) const
+void BKDisplaySurfaceFeature::UpdateFringeColors()
 {
-    bool any = false;
+    for (int k = 0; k < m_apParts.GetCount(); ++k)
+    {
+        if (m_apParts[k])
+            m_apParts[k]->UpdateFringeColors(true);
+    }
+}
+
+void BKDisplaySurfaceFeature::UpdateContourLines()
+{
+    for (int k = 0; k < m_apParts.GetCount(); ++k)
+    {
+        if (m_apParts[k])
+            m_apParts[k]->UpdateContourLines();
+    }
+}
+
+bool BKDisplaySurfaceFeature::Pick(const BKPickRay& ray, BKPickResult& result) const
+{
+    bool hit = false;
+    for (int k = 0; k < m_apParts.GetCount(); ++k)
+    {
+        const BKPart* part = m_apParts[k];
+        if (!part)
+            continue;
+        BKPickResult partResult;
+        partResult.SetKeepAll(result.GetKeepAll());
+        if (!part->Pick(ray, partResult))
+            continue;
+        partResult.SetPart(BKIntPair(k, part->GetIDs().pair.second));
+        result.MergeNearest(partResult);
+        hit = true;
+    }
+    return hit;
+}
+
+bool BKDisplaySurfaceFeature::GetPartsScalarRange(const BKIntPair& ids,
+                                                  BKFloatRangeIndex& range) const
+{
+    range.SetUndefined();
     for (int k = 0; k < m_apParts.GetCount(); ++k)
     {
         BKFloatRangeIndex partRange;
         if (m_apParts[k] && m_apParts[k]->GetResultRange(ids, partRange, false, false))
-            any = range.Expand(partRange) || any;
+            range.Expand(partRange);
     }
-    return any;
+    return IsValidRange(range);
 }
 
-bool BKDisplaySurfaceFeature::GetVectorRange(const BKIntPair& ids, BKFloatRangeIndex& range) const
+bool BKDisplaySurfaceFeature::GetPartsVectorRange(const BKIntPair& ids,
+                                                  BKFloatRangeIndex& range) const
 {
-    bool any = false;
+    range.SetUndefined();
     for (int k = 0; k < m_apParts.GetCount(); ++k)
     {
         BKFloatRangeIndex partRange;
         if (m_apParts[k] && m_apParts[k]->GetVectorResultRange(partRange, ids))
-            any = range.Expand(partRange) || any;
+            range.Expand(partRange);
     }
-    return any;
+    return IsValidRange(range);
+}
+
+BKDisplayCutPlane::BKDisplayCutPlane(BKPartFrame* owner)
+    : m_vPlanePoint(m_Definition.GetPosition()), m_vPlaneNormal(m_Definition.GetNormal()),
+      m_pGrid(nullptr), m_pOwnerFrame(owner)
+{
+    SetClassName("BKDisplayCutPlane");
 }
 
 BKDisplayCutPlane::~BKDisplayCutPlane()
@@ -86,12 +138,34 @@ void BKDisplayCutPlane::Clear()
     SetGrid(nullptr);
 }
 
+void BKDisplayCutPlane::SetDefinition(const BKCutPlaneSettings& definition)
+{
+    BKDisplaySurfaceFeatureOf::SetDefinition(definition);
+    SetPlane(definition.GetPosition(), definition.GetNormal());
+}
+
+void BKDisplayCutPlane::SetPlane(const BKVector& point, const BKVector& normal)
+{
+    m_vPlanePoint = point;
+    m_vPlaneNormal = normal;
+}
+
 void BKDisplayCutPlane::SetGrid(BKCutPlaneGrid* grid)
 {
     if (grid == m_pGrid)
         return;
     delete m_pGrid;
     m_pGrid = grid;
+}
+
+BKDisplayIsoSurface::BKDisplayIsoSurface()
+{
+    SetClassName("BKDisplayIsoSurface");
+}
+
+BKDisplayCutSurface::BKDisplayCutSurface()
+{
+    SetClassName("BKDisplayCutSurface");
 }
 
 BKDisplayParticleTrace::BKDisplayParticleTrace() : m_iID(-1)

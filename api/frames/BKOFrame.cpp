@@ -7,8 +7,8 @@
 #include "BKODisplayNodes.h"
 #include "BKOFrameGenerator.h"
 #include "BKOFrameSet.h"
-#include "BKOMetaData.h"
 #include "BKOIFSGeometry.h"
+#include "BKOMetaData.h"
 #include "BKOPart.h"
 #include "BKOPartResults.h"
 #include "BKOScalarSettings.h"
@@ -431,16 +431,19 @@ bool BKFrame::GetScalarRange(const BKIntPair& ids, BKFloatRangeIndex& range) con
 
 void BKFrame::FeatureRanges(const BKIntPair& ids, BKFloatRangeIndex& range, bool vectors) const
 {
+    auto merge = [&](const auto* item)
+    {
+        BKFloatRangeIndex itemRange;
+        if (item &&
+            (vectors ? item->GetVectorRange(ids, itemRange) : item->GetScalarRange(ids, itemRange)))
+            range.Expand(itemRange);
+    };
     for (int i = 0; i < GetNumDisplayCutPlanes(); ++i)
-    {
-        if (const BKDisplayCutPlane* item = GetDisplayCutPlane(i))
-            vectors ? item->GetVectorRange(ids, range) : item->GetScalarRange(ids, range);
-    }
+        merge(GetDisplayCutPlane(i));
+    for (int i = 0; i < GetNumDisplayCutSurfaces(); ++i)
+        merge(GetDisplayCutSurface(i));
     for (int i = 0; i < GetNumDisplayIsoSurfaces(); ++i)
-    {
-        if (const BKDisplayIsoSurface* item = GetDisplayIsoSurface(i))
-            vectors ? item->GetVectorRange(ids, range) : item->GetScalarRange(ids, range);
-    }
+        merge(GetDisplayIsoSurface(i));
     for (int i = 0; i < GetNumDisplayParticleTraces(); ++i)
     {
         if (const BKDisplayParticleTrace* item = GetDisplayParticleTrace(i))
@@ -500,16 +503,16 @@ void BKFrame::UpdateDisplacements(bool displacementsOn)
     // hold blended nodes of their own and rescale them.
     const BKFrameGenerator* generator = m_pFrameSet ? m_pFrameSet->GetFrameGenerator() : nullptr;
     const BKDatabase* database = m_pFrameSet ? m_pFrameSet->GetDatabase() : nullptr;
-    const float scale = generator && database && displacementsOn &&
-                                m_iFrameType != BK_FRAME_TYPE_STATE
-                            ? database->GetDisplacementScaleFactor(generator->GetDisplacementResultID())
-                            : BK_UNDEFINED_FLOAT;
+    const float scale =
+        generator && database && displacementsOn && m_iFrameType != BK_FRAME_TYPE_STATE
+            ? database->GetDisplacementScaleFactor(generator->GetDisplacementResultID())
+            : BK_UNDEFINED_FLOAT;
     for (int i = 0; i < GetNumParts() && !BKIsUndefinedFloat(scale); ++i)
     {
         BKPart* part = m_apParts[i];
-        BKDataPartDisplacements* data =
-            part && part->GetDisplacements() ? part->GetDisplacements()->GetDataDisplacements()
-                                             : nullptr;
+        BKDataPartDisplacements* data = part && part->GetDisplacements()
+                                            ? part->GetDisplacements()->GetDataDisplacements()
+                                            : nullptr;
         if (data && part->GetDisplayNodes())
             data->ComputeDisplacedNodes(scale, part->GetDisplayNodes()->GetNodes(), nullptr);
     }

@@ -235,7 +235,7 @@ void BKFrameSet::Clear()
     for (BKFeatureManager* manager : GetFeatureManagers())
     {
         if (manager)
-            manager->Clear();
+            manager->RemoveAll();
     }
     if (m_pClipPlaneManager)
         m_pClipPlaneManager->RemoveAll();
@@ -1325,9 +1325,9 @@ void BKFrameSet::IncrementFeatureChangeCounts(bool visiblePartsOnly, bool withTr
     for (BKFeatureManager* manager : GetFeatureManagers())
     {
         if (manager != m_pParticleTraceManager)
-            manager->IncrementChangeCounts(visiblePartsOnly);
+            manager->IncrementChangeCounters(visiblePartsOnly);
         else if (withTraces)
-            manager->IncrementChangeCounts(false);
+            manager->IncrementChangeCounters(false);
     }
 }
 
@@ -1449,7 +1449,11 @@ void BKFrameSet::GetLegendResultIDs(BKIntPairArray& ids, bool withGenerator) con
     const std::array<BKFeatureManager*, 4> managers = GetFeatureManagers();
     // Iso surfaces first, then cut planes, cut surfaces and particle traces.
     for (int k : {2, 0, 1, 3})
-        managers[static_cast<size_t>(k)]->AddUsedScalarResultIDs(ids);
+    {
+        BKIntPairArray pairs;
+        managers[static_cast<size_t>(k)]->CollectScalarResultIDs(pairs);
+        ids.AddUnique(pairs);
+    }
     ids.RemoveNegative();
 }
 
@@ -1457,7 +1461,12 @@ bool BKFrameSet::IsResultUsedByFeature(const BKIntPair& ids) const
 {
     for (const BKFeatureManager* manager : GetFeatureManagers())
     {
-        if (manager->FindItemUsingResult(ids) >= 0)
+        BKIntPairArray pairs;
+        manager->CollectScalarResultIDs(pairs);
+        if (pairs.Find(ids) >= 0)
+            return true;
+        manager->CollectVectorResultIDs(pairs);
+        if (pairs.Find(ids) >= 0)
             return true;
     }
     return false;
@@ -1486,10 +1495,12 @@ int BKFrameSet::AddUsedResultIDs(BKIntPairArray& ids, bool vectors) const
     {
         if (manager == m_pCutSurfaceManager)
             continue;
+        BKIntPairArray featurePairs;
         if (vectors)
-            manager->AddUsedVectorResultIDs(ids);
+            manager->CollectVectorResultIDs(featurePairs);
         else
-            manager->AddUsedScalarResultIDs(ids);
+            manager->CollectScalarResultIDs(featurePairs);
+        ids.AddUnique(featurePairs);
     }
     return ids.GetCount();
 }
