@@ -7,6 +7,8 @@ namespace
 // Type indices of the blocks written here (the type code is the index + 1001).
 constexpr int kNodes = 0;
 constexpr int kFaceSet = 5;
+constexpr int kElements = 6;
+constexpr int kGeometry = 7;
 constexpr int kResults = 8;
 constexpr int kInternalString = 21;
 constexpr int kProperties = 29;
@@ -60,6 +62,49 @@ void FaceSetBlock(JRFFixtureBuilder& file, int id, int nodeBlock,
     header.Int(static_cast<int32_t>(polygons.size())).Int(references);
     header.Int(-1).Int(refs == JRFNodeRefs::IDs ? kMapIDs : kMapIndices);
     file.Block(kFaceSet, id, header, data);
+}
+
+void ElementsBlock(JRFFixtureBuilder& file, int id, int nodeBlock, int partID, int typeCode,
+                   int nodesPerElement, const std::vector<int32_t>& references, JRFNodeRefs refs)
+{
+    JRFBytes data = file.NewBytes();
+    const int32_t count = static_cast<int32_t>(references.size()) / nodesPerElement;
+    // Extended group header: its size, type, count, no cross-section, no direction.
+    data.Ints({20, typeCode, count, -1, -1});
+    for (int32_t r : references)
+        data.Int(r);
+    JRFBytes header = file.NewBytes();
+    header.Int(nodeBlock).C80("").Float(-1).Float(-1).Float(-1).Int(0).Int(1);
+    header.Int(1).Int(partID).Int(refs == JRFNodeRefs::IDs ? kMapIDs : kMapIndices);
+    file.Block(kElements, id, header, data);
+}
+
+void GeometryBlock(JRFFixtureBuilder& file, int id, const std::vector<int32_t>& elementBlocks)
+{
+    JRFBytes data = file.NewBytes();
+    // Step 1 without a time, the element blocks, no face sets, reserved 0 and -1, state and
+    // geometry ID.
+    data.Int(1).C80("").Float(3.4e38f).Int(static_cast<int32_t>(elementBlocks.size())).Int(0);
+    data.Ints({0, -1, 1, 1});
+    for (int32_t b : elementBlocks)
+        data.Int(b);
+    file.Block(kGeometry, id, file.NewBytes().C80("").Int(1).Int(1).Int(1), data);
+}
+
+void ResultStepBlock(JRFFixtureBuilder& file, int typeIndex, int id, const std::string& name,
+                     const std::vector<int32_t>& blocks)
+{
+    JRFBytes data = file.NewBytes();
+    for (size_t s = 0; s < blocks.size(); ++s)
+    {
+        const int32_t step = static_cast<int32_t>(s) + 1;
+        // Step number, name, no time, one block ID, the state ID, the block ID.
+        data.Int(step).C80("").Float(3.4e38f).Int(1).Int(step).Int(blocks[s]);
+    }
+    // Name, step count, result ID and section ID from the block, state IDs stored.
+    JRFBytes header = file.NewBytes().C80(name).Int(static_cast<int32_t>(blocks.size()));
+    header.Ints({-1, -1, 1});
+    file.Block(typeIndex, id, header, data);
 }
 
 void ResultsBlock(JRFFixtureBuilder& file, int id, int dimension, int mapTo,
@@ -141,5 +186,40 @@ void PropertiesBlock(JRFFixtureBuilder& file, int id, int classType,
     const int32_t contextSize = 4 + 4 * static_cast<int32_t>(contexts.size());
     file.Block(kProperties, id, file.NewBytes().Int(classType).Int(values.Count()).Int(contextSize),
                data);
+}
+void HexBlockModel(JRFFixtureBuilder& file, int cells, const std::vector<JRFNodalScalar>& scalars)
+{
+    const int n = cells + 1;
+    std::vector<JRFPoint> nodes;
+    for (int k = 0; k < n; ++k)
+        for (int j = 0; j < n; ++j)
+            for (int i = 0; i < n; ++i)
+                nodes.push_back(
+                    {static_cast<float>(i), static_cast<float>(j), static_cast<float>(k)});
+    NodesBlock(file, 1, nodes);
+    std::vector<int32_t> corners;
+    for (int k = 0; k < cells; ++k)
+        for (int j = 0; j < cells; ++j)
+            for (int i = 0; i < cells; ++i)
+            {
+                const int a = 1 + i + n * j + n * n * k;
+                for (int c : {a, a + 1, a + 1 + n, a + n})
+                    corners.push_back(c);
+                for (int c : {a, a + 1, a + 1 + n, a + n})
+                    corners.push_back(c + n * n);
+            }
+    constexpr int kHexahedra = 9;
+    ElementsBlock(file, 10, 1, 1, kHexahedra, 8, corners);
+    GeometryBlock(file, 1, {10});
+    for (size_t r = 0; r < scalars.size(); ++r)
+    {
+        std::vector<float> values;
+        for (const JRFPoint& p : nodes)
+            values.push_back(scalars[r].value(p));
+        const int block = 100 + static_cast<int>(r);
+        ResultsBlock(file, block, 1, 1, values);
+        constexpr int kScalarSteps = 9;
+        ResultStepBlock(file, kScalarSteps, static_cast<int>(r) + 1, scalars[r].name, {block});
+    }
 }
 } // namespace kavtest

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -40,6 +41,21 @@ enum class JRFNodeRefs
 void FaceSetBlock(JRFFixtureBuilder& file, int id, int nodeBlock,
                   const std::vector<std::vector<int32_t>>& polygons,
                   JRFNodeRefs refs = JRFNodeRefs::Indices);
+
+// "*ELEMENTS" id over node block nodeBlock: one group of the binary element type code (9
+// hexahedra, 5 quadrilaterals, ...) with nodesPerElement references per element, the part ID
+// and the reference kind in the (extended) header.
+void ElementsBlock(JRFFixtureBuilder& file, int id, int nodeBlock, int partID, int typeCode,
+                   int nodesPerElement, const std::vector<int32_t>& references,
+                   JRFNodeRefs refs = JRFNodeRefs::Indices);
+
+// "*KAVRIOGEOMETRY" id: one step (number 1, state and geometry ID 1) of the element blocks.
+void GeometryBlock(JRFFixtureBuilder& file, int id, const std::vector<int32_t>& elementBlocks);
+
+// A result step block ("*KAVRIOSCALAR" = type index 9, "*KAVRIOVECTOR" = 10): the named
+// result whose step s + 1 (state ID s + 1) is held by the "*RESULTS" block blocks[s].
+void ResultStepBlock(JRFFixtureBuilder& file, int typeIndex, int id, const std::string& name,
+                     const std::vector<int32_t>& blocks);
 
 // "*RESULTS" id: per-node values ("%PER_NODE") mapped to block mapTo, dimension 1 (one
 // float per item) or 3 (three per item).
@@ -77,4 +93,14 @@ private:
 // "*PROPERTIES" id: one group of the class with its context list and values.
 void PropertiesBlock(JRFFixtureBuilder& file, int id, int classType,
                      std::initializer_list<int32_t> contexts, const JRFPropertyValues& values);
+// A block of cells^3 unit hexahedra from the origin: node block 1 (no IDs, node (i, j, k) at
+// position i + (cells + 1) (j + (cells + 1) k)), element block 10 (part 1), geometry block 1,
+// and per scalar r the nodal values of one state in "*RESULTS" block 100 + r, named by the
+// "*KAVRIOSCALAR" block r + 1 (result ID r + 1).
+struct JRFNodalScalar
+{
+    std::string name;
+    std::function<float(const JRFPoint&)> value;
+};
+void HexBlockModel(JRFFixtureBuilder& file, int cells, const std::vector<JRFNodalScalar>& scalars);
 } // namespace kavtest
