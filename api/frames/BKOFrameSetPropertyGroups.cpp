@@ -41,6 +41,51 @@ BKIntPair ResultPair(const BKPropertyGroup& group, int k)
     const int section = Context(group, k + 1);
     return BKIntPair(Context(group, k), Given(section) ? section : -1);
 }
+
+enum class FeatureApply
+{
+    Applied,
+    // No item of the ID can be had: the application ends without an error of its own.
+    Stop,
+    Refused,
+};
+
+// The scene feature with the ID in its manager (added when absent) applies the group: its
+// definition group, or the group of its part attributes.
+template <class MANAGER>
+FeatureApply ApplyToFeature(MANAGER* manager, int id, const BKPropertyGroup& group,
+                            bool partAttributes)
+{
+    if (!manager || !Given(id) || id < 0)
+        return FeatureApply::Stop;
+    int index = manager->FindIndex(id);
+    if (index < 0)
+        index = manager->Add(id, false);
+    if (index < 0)
+        return FeatureApply::Stop;
+    const bool applied = partAttributes
+                             ? manager->GetPartAttributes(index)->ApplyPropertyGroup(group)
+                             : manager->ApplyPropertyGroup(index, group);
+    return applied ? FeatureApply::Applied : FeatureApply::Refused;
+}
+
+// By the part type of the feature's parts: 1 iso surface, 2 cut plane, 3 cut surface; any
+// other type stops.
+FeatureApply ApplyToFeature(const BKFrameSet& frameSet, int partType, int id,
+                            const BKPropertyGroup& group, bool partAttributes)
+{
+    switch (partType)
+    {
+    case BK_PART_TYPE_ISO_SURFACE:
+        return ApplyToFeature(frameSet.GetIsoSurfaceManager(), id, group, partAttributes);
+    case BK_PART_TYPE_CUT_PLANE:
+        return ApplyToFeature(frameSet.GetCutPlaneManager(), id, group, partAttributes);
+    case BK_PART_TYPE_CUT_SURFACE:
+        return ApplyToFeature(frameSet.GetCutSurfaceManager(), id, group, partAttributes);
+    default:
+        return FeatureApply::Stop;
+    }
+}
 } // namespace
 
 BKColorLegend* BKFrameSet::AddNewColorLegend(int legendType, const BKIntPair& ids)
@@ -162,6 +207,28 @@ bool BKFrameSet::ApplyAllPropertyGroups(const BKPropertyGroup& root)
                 return SetError(where, 1001, "Error applying set settings");
             break;
         }
+        case BK_CT_CUTPLANE:
+        case BK_CT_ISO_SURFACE:
+        case BK_CT_CUT_SURFACE:
+        {
+            const int partType = classType == BK_CT_CUTPLANE      ? BK_PART_TYPE_CUT_PLANE
+                                 : classType == BK_CT_ISO_SURFACE ? BK_PART_TYPE_ISO_SURFACE
+                                                                  : BK_PART_TYPE_CUT_SURFACE;
+            switch (ApplyToFeature(*this, partType, Context(group, 1), group, false))
+            {
+            case FeatureApply::Applied:
+                break;
+            case FeatureApply::Stop:
+                return false;
+            case FeatureApply::Refused:
+                return SetError(
+                    where, 1001,
+                    partType == BK_PART_TYPE_CUT_PLANE     ? "Error applying cutplane settings"
+                    : partType == BK_PART_TYPE_ISO_SURFACE ? "Error applying iso surface settings"
+                                                           : "Error applying cut surface settings");
+            }
+            break;
+        }
         case BK_CT_FRAME_GENERATOR_SETTINGS:
             if (!m_pFrameGenerator || !m_pFrameGenerator->ApplyPropertyGroup(group))
                 return SetError(where, 1300, "Error applying Frame Generator settings");
@@ -172,10 +239,20 @@ bool BKFrameSet::ApplyAllPropertyGroups(const BKPropertyGroup& root)
             const int partID = Context(group, 3);
             if (!Given(geometryID) || !Given(partID))
                 return false;
-            // Derived surfaces keep their attributes with their feature definitions, which
-            // take no settings yet.
+            // Derived surfaces keep their attributes with their feature definitions.
             if (Context(group, 1) != BK_PART_TYPE_FEM)
+            {
+                switch (ApplyToFeature(*this, Context(group, 1), partID, group, true))
+                {
+                case FeatureApply::Applied:
+                    break;
+                case FeatureApply::Stop:
+                    return false;
+                case FeatureApply::Refused:
+                    return SetError(where, 1300, "Error applying Part Attribute settings");
+                }
                 break;
+            }
             const BKPartKey key(-1, -1, geometryID, partID);
             BKFrameSetPartAttributes* record = FindPartAttributes(key);
             if (!record)
@@ -197,7 +274,7 @@ bool BKFrameSet::ApplyAllPropertyGroups(const BKPropertyGroup& root)
             break;
         }
         default:
-            // Levels come in the second pass; clip planes, mirror settings, scene features
+            // Levels come in the second pass; clip planes, mirror settings, particle traces
             // and annotations are applied by their own objects once those read groups.
             break;
         }
