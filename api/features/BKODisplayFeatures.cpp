@@ -1,8 +1,13 @@
 #include "BKODisplayFeatures.h"
 
 #include "BKOCutPlaneGrid.h"
+#include "BKODrawContext.h"
+#include "BKOFeatureManagers.h"
 #include "BKOMath.h"
 #include "BKOPart.h"
+#include "BKOPartDrawSettings.h"
+#include "BKOPartResults.h"
+#include "BKOPartServices.h"
 #include "BKOSelection.h"
 
 namespace
@@ -94,6 +99,16 @@ bool BKDisplaySurfaceFeature::Pick(const BKPickRay& ray, BKPickResult& result) c
     return hit;
 }
 
+void BKDisplaySurfaceFeature::DrawParts(BKDrawContext& drawContext,
+                                        const BKPartViewSettings& viewSettings, bool moving)
+{
+    for (int k = 0; k < m_apParts.GetCount(); ++k)
+    {
+        if (m_apParts[k])
+            m_apParts[k]->Draw(drawContext, viewSettings, moving, true, 0);
+    }
+}
+
 bool BKDisplaySurfaceFeature::GetPartsScalarRange(const BKIntPair& ids,
                                                   BKFloatRangeIndex& range) const
 {
@@ -158,14 +173,76 @@ void BKDisplayCutPlane::SetGrid(BKCutPlaneGrid* grid)
     m_pGrid = grid;
 }
 
+void BKDisplayCutPlane::Draw(BKDrawContext& drawContext, const BKPartViewSettings& viewSettings,
+                             bool moving, const BKCutPlanePartAttributes& attributes)
+{
+    // Lines and vectors on the surface stay in front of it.
+    const bool offset = attributes.GetDrawAttributes().GetDrawStyle() == 0 &&
+                        viewSettings.GetPolygonOffset() &&
+                        (attributes.m_bDrawGridLines || attributes.m_bDrawGridVectors ||
+                         attributes.GetVectorAttributes().GetDrawVectors());
+    float vectorScale = 1.0f;
+    bool scaleFound = false;
+    for (int k = 0; k < GetNumParts(); ++k)
+    {
+        BKPart* part = GetPart(k);
+        if (!part)
+            continue;
+        if (offset)
+            drawContext.SetPolygonOffsetFill(true);
+        part->Draw(drawContext, viewSettings, moving, true, 0);
+        if (offset)
+            drawContext.SetPolygonOffsetFill(false);
+        if (!scaleFound && part->GetNumVectorResults() > 0 && part->GetVectorResult(0))
+        {
+            vectorScale = part->GetVectorResult(0)->GetScaleFactor();
+            scaleFound = true;
+        }
+    }
+    if (!m_pGrid || m_pGrid->GetNumPoints() < 1)
+        return;
+    const BKPartFrameSet* frameSet = m_pOwnerFrame ? m_pOwnerFrame->GetFrameSet() : nullptr;
+    BKPartVectorSettings vectorSettings;
+    const BKPartVectorSettings* vectors = nullptr;
+    const BKIntPair& vectorIDs = m_Definition.GetMapVectorResultID();
+    if (frameSet && vectorIDs.first >= 0 && frameSet->GetVectorSettings(vectorIDs, vectorSettings))
+    {
+        vectors = &vectorSettings;
+        vectorScale *= vectorSettings.scaleFactor;
+    }
+    BKPartScalarFilter filterSettings;
+    const BKPartScalarFilter* filter = nullptr;
+    const BKPartColorLegend* legend = nullptr;
+    const BKIntPair& scalarIDs = m_Definition.GetMapScalarResultID();
+    if (frameSet && scalarIDs.first >= 0)
+    {
+        if (frameSet->GetScalarFilter(scalarIDs, filterSettings))
+            filter = &filterSettings;
+        legend = frameSet->GetColorLegend(0, scalarIDs);
+    }
+    m_pGrid->Draw(drawContext, viewSettings, attributes, vectors, filter, legend, vectorScale);
+}
+
 BKDisplayIsoSurface::BKDisplayIsoSurface()
 {
     SetClassName("BKDisplayIsoSurface");
 }
 
+void BKDisplayIsoSurface::Draw(BKDrawContext& drawContext, const BKPartViewSettings& viewSettings,
+                               bool moving)
+{
+    DrawParts(drawContext, viewSettings, moving);
+}
+
 BKDisplayCutSurface::BKDisplayCutSurface()
 {
     SetClassName("BKDisplayCutSurface");
+}
+
+void BKDisplayCutSurface::Draw(BKDrawContext& drawContext, const BKPartViewSettings& viewSettings,
+                               bool moving)
+{
+    DrawParts(drawContext, viewSettings, moving);
 }
 
 BKDisplayParticleTrace::BKDisplayParticleTrace() : m_iID(-1)

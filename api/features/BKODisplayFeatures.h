@@ -50,6 +50,8 @@ public:
     bool Pick(const BKPickRay& ray, BKPickResult& result) const;
 
 protected:
+    // Every part, its surface included.
+    void DrawParts(BKDrawContext& drawContext, const BKPartViewSettings& viewSettings, bool moving);
     // The union of the parts' ranges of the result; false when it is not a valid range.
     bool GetPartsScalarRange(const BKIntPair& ids, BKFloatRangeIndex& range) const;
     bool GetPartsVectorRange(const BKIntPair& ids, BKFloatRangeIndex& range) const;

@@ -455,6 +455,7 @@ BKCutSurfaceManager::BKCutSurfaceManager()
     : BKSurfaceFeatureList("BKCutSurfaceManager::Add()", "BKOCutSurface")
 {
     SetClassName("BKCutSurfaceManager");
+    m_Template.SetDescription(BKString(u"Cut surface"));
     SetFeatureTemplateAttributes(m_TemplatePartAttributes);
 }
 

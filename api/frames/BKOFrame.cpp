@@ -495,6 +495,7 @@ void BKFrame::UpdateResultColors(const BKIntPair& ids, bool force)
         if (lines && lines->GetResultIDs() == ids)
             part->UpdateContourLines();
     }
+    UpdateFeatureResultColors(ids);
 }
 
 void BKFrame::UpdateDisplacements(bool displacementsOn)

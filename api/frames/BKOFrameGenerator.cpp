@@ -3,17 +3,18 @@
 #include "BKOClassType.h"
 #include "BKOColorLegend.h"
 #include "BKOColorLegendHandler.h"
-#include "BKODataInterface.h"
-#include "BKODisplayServices.h"
-#include "BKODataManager.h"
 #include "BKODataElementResults.h"
+#include "BKODataInterface.h"
+#include "BKODataManager.h"
 #include "BKODataResults.h"
 #include "BKODataState.h"
 #include "BKODatabase.h"
 #include "BKODisplayNodes.h"
+#include "BKODisplayServices.h"
 #include "BKOFEMElements.h"
 #include "BKOFEMModel.h"
 #include "BKOFEMPart.h"
+#include "BKOFeatureManagers.h"
 #include "BKOFrame.h"
 #include "BKOFrameSet.h"
 #include "BKOIFSGeometry.h"
@@ -136,9 +137,9 @@ bool BKFrameGenerator::SetDatabaseID(int id)
     return true;
 }
 
-#define BK_FG_COPY(function, to, from)                                                           \
-    if (!CopyInts(to, from))                                                                     \
-        return SetError(BK_LOCATION(function), 1002, "");                                        \
+#define BK_FG_COPY(function, to, from)                                                             \
+    if (!CopyInts(to, from))                                                                       \
+        return SetError(BK_LOCATION(function), 1002, "");                                          \
     return true
 
 bool BKFrameGenerator::SetStateIDs(const BKIntArray& ids)
@@ -257,9 +258,9 @@ int64_t BKFrameGenerator::GetNumFramesToGenerate() const
 
 bool BKFrameGenerator::IsFringeFiltered() const
 {
-    const BKScalarSettings* settings =
-        m_pFrameSet && m_FringeResult.first >= 0 ? m_pFrameSet->GetScalarSettings(m_FringeResult)
-                                                 : nullptr;
+    const BKScalarSettings* settings = m_pFrameSet && m_FringeResult.first >= 0
+                                           ? m_pFrameSet->GetScalarSettings(m_FringeResult)
+                                           : nullptr;
     return settings && settings->GetFilter();
 }
 
@@ -275,6 +276,23 @@ void BKFrameGenerator::CollectVectorResultIDs(BKIntPairArray& out) const
 {
     out.SetCount(0);
     out.AddUnique(m_aVectorResults);
+    out.RemoveNegative();
+}
+
+void BKFrameGenerator::AddFeatureResultIDs(BKIntPairArray& out, bool vectors) const
+{
+    const BKFeatureManager* managers[] = {
+        m_pFrameSet->GetIsoSurfaceManager(), m_pFrameSet->GetCutPlaneManager(),
+        m_pFrameSet->GetCutSurfaceManager(), m_pFrameSet->GetParticleTraceManager()};
+    for (const BKFeatureManager* manager : managers)
+    {
+        BKIntPairArray pairs;
+        if (vectors)
+            manager->CollectVectorResultIDs(pairs);
+        else
+            manager->CollectScalarResultIDs(pairs);
+        out.AddUnique(pairs);
+    }
     out.RemoveNegative();
 }
 
@@ -324,8 +342,7 @@ bool BKFrameGenerator::GenerateDisplayModel(BKProgress* progress, int stateID, b
     // Counts from settings files are checked before they size the frame list.
     const int64_t numFrames = GetNumFramesToGenerate();
     if (numFrames > BK_FG_MAX_NUM_FRAMES)
-        return SetError(BK_LOCATION(kWhere), 1004,
-                        "Too many frames asked for: %lld (at most %d).",
+        return SetError(BK_LOCATION(kWhere), 1004, "Too many frames asked for: %lld (at most %d).",
                         static_cast<long long>(numFrames), BK_FG_MAX_NUM_FRAMES);
 
     m_pFrameSet->SetDrawingBlocked(true);
@@ -363,6 +380,13 @@ bool BKFrameGenerator::GenerateDisplayModel(BKProgress* progress, int stateID, b
     CollectScalarResultIDs(scalars);
     BKIntPairArray vectors;
     CollectVectorResultIDs(vectors);
+    // Precomputed features bring their values with them.
+    const BKDatabaseMetaData* meta = database->GetMetaData();
+    if (!meta || meta->m_bHasPrecomputedItems != 1)
+    {
+        AddFeatureResultIDs(scalars, false);
+        AddFeatureResultIDs(vectors, true);
+    }
     BKIntArray displacements;
     if (m_iDisplacementResultID != -1)
         displacements.Add(m_iDisplacementResultID);
@@ -374,6 +398,10 @@ bool BKFrameGenerator::GenerateDisplayModel(BKProgress* progress, int stateID, b
         return FailureEnd(kWhere, progress);
     if (!m_pFrameSet->UpdateSetAttributes())
         return FailureEnd(kWhere, progress);
+    // The features cut the elements the set mode shows.
+    m_pFrameSet->GetCutPlaneManager()->SetElementFilter(m_ucSetModeMask, m_ucSetModeValue);
+    m_pFrameSet->GetIsoSurfaceManager()->SetElementFilter(m_ucSetModeMask, m_ucSetModeValue);
+    m_pFrameSet->GetCutSurfaceManager()->SetElementFilter(m_ucSetModeMask, m_ucSetModeValue);
 
     BKDataStateSpec spec;
     spec.m_paiModelIDs = m_aiFEMModelIDs.GetCount() > 0 ? &m_aiFEMModelIDs : nullptr;
@@ -611,7 +639,8 @@ bool BKFrameGenerator::UpdateFrameParts(BKFrame& frame, int f, BKDataState& stat
         }
         frame.DetachPart(i);
     }
-    const auto dropKept = [&kept]() {
+    const auto dropKept = [&kept]()
+    {
         for (int k = 0; k < kept.GetCount(); ++k)
             delete kept[k];
     };
@@ -731,8 +760,8 @@ bool BKFrameGenerator::SurfaceFor(BKPart& part, BKDataFEMPart& dataPart, bool re
     BKIntPair key;
     dataPart.GetIDPair(key);
     BKUbyteArray setFlags;
-    const bool flagged = m_aiVisibleSetIDs.GetCount() > 0 &&
-                         FlagVisibleSetElements(setFlags, key, elements);
+    const bool flagged =
+        m_aiVisibleSetIDs.GetCount() > 0 && FlagVisibleSetElements(setFlags, key, elements);
     // Visible sets only, and none of them reaches into this part: an empty surface.
     const bool empty = !flagged && GetSetMode() == 1;
     const BKUbyteArray* flags = flagged ? &setFlags : nullptr;
@@ -812,7 +841,8 @@ bool BKFrameGenerator::UpdateLODParts(BKPart& part, float normalEdgeThreshold)
     {
         const BKDataFEMPartLOD* data = dataPart->GetDataLODPart(k);
         const BKPartLOD* lod = part.GetLODPart(k);
-        same = data && lod && BKDisplayNodes::GetNodes(lod->GetDisplayNodes()) == data->GetNodes() &&
+        same = data && lod &&
+               BKDisplayNodes::GetNodes(lod->GetDisplayNodes()) == data->GetNodes() &&
                lod->GetPartIFS() == data->GetIFS();
     }
     if (same)
@@ -834,7 +864,8 @@ bool BKFrameGenerator::UpdateLODParts(BKPart& part, float normalEdgeThreshold)
         nodes->SetNodes(data->GetNodes());
         lod->SetDisplayNodes(nodes);
         if (data->GetIFS())
-            data->GetIFS()->ComputeNormals(nodes, m_bSameNormalPerFace, nullptr, normalEdgeThreshold);
+            data->GetIFS()->ComputeNormals(nodes, m_bSameNormalPerFace, nullptr,
+                                           normalEdgeThreshold);
         lod->SetPartIFS(data->GetIFS());
         lod->SetSwitchDistance(data->GetSwitchDistance());
     }
@@ -960,7 +991,8 @@ bool BKFrameGenerator::UpdatePart(BKFrame& frame, BKDataState& state, int f, int
     part->SetDataPart(dataPart);
     if (!UpdateLODParts(*part, normalEdgeThreshold))
         return false;
-    if (!UpdatePartResults(*part, state, elementsChanged || nodesChanged || needsUpdate || stateChanged,
+    if (!UpdatePartResults(*part, state,
+                           elementsChanged || nodesChanged || needsUpdate || stateChanged,
                            displacementsChanged))
         return false;
     part->UpdateBoundingBoxes(false, true, true);
@@ -1081,8 +1113,8 @@ bool BKFrameGenerator::UpdatePartResults(BKPart& part, BKDataState& state, bool 
         result->SetDataResult(data);
         if (part.AddVectorResult(result) < 0)
             return SetError(BK_LOCATION(kWhere), 1002, "");
-        m_pFrameSet->DebugInfo("Part %4d: BKPartVectorResult created. ID: %d",
-                               part.GetDataPartID(), ids.first);
+        m_pFrameSet->DebugInfo("Part %4d: BKPartVectorResult created. ID: %d", part.GetDataPartID(),
+                               ids.first);
     }
     for (int v = part.GetNumVectorResults() - 1; v >= 0; --v)
     {
@@ -1090,8 +1122,8 @@ bool BKFrameGenerator::UpdatePartResults(BKPart& part, BKDataState& state, bool 
         if (m_aVectorResults.Find(ids) >= 0)
             continue;
         part.RemoveVectorResult(v);
-        m_pFrameSet->DebugInfo("Part %4d: BKPartVectorResult deleted. ID: %d",
-                               part.GetDataPartID(), ids.first);
+        m_pFrameSet->DebugInfo("Part %4d: BKPartVectorResult deleted. ID: %d", part.GetDataPartID(),
+                               ids.first);
     }
 
     BKDataPartDisplacements* displacementData =
@@ -1128,7 +1160,8 @@ bool BKFrameGenerator::UpdatePartResults(BKPart& part, BKDataState& state, bool 
         {
             nodes->SetNodes(displaced);
             if (part.GetPartIFS())
-                part.GetPartIFS()->ComputeNormals(nodes, m_bSameNormalPerFace, part.GetDataElements(),
+                part.GetPartIFS()->ComputeNormals(nodes, m_bSameNormalPerFace,
+                                                  part.GetDataElements(),
                                                   m_pFrameSet->GetNormalEdgeThreshold());
             displacementData->ComputeRange(BKDisplayNodes::GetNodes(part.GetDisplayNodes()));
             displacementsChanged = true;
@@ -1227,6 +1260,7 @@ bool BKFrameGenerator::UpdateScalarAndItemColorLegends()
         return false;
     BKIntPairArray pairs;
     CollectScalarResultIDs(pairs);
+    AddFeatureResultIDs(pairs, false);
     for (int k = 0; k < pairs.GetCount(); ++k)
     {
         const BKIntPair ids = pairs.GetAt(k);
@@ -1251,7 +1285,7 @@ bool BKFrameGenerator::UpdateScalarAndItemColorLegends()
         }
         if (legend->GetAutoDescription())
         {
-            const char* label = ids == m_FringeResult ? "Frin" : ids == m_ContourResult ? "Cont" : "";
+            const char* label = GetLegendLabel(ids);
             BKString text = BKString::Formatted("%S [%i]", label, ids.first);
             const BKDatabaseMetaData* meta = database->GetMetaData();
             const BKDataResultInfo* info = meta ? meta->m_apScalarInfo.GetByID(ids.first) : nullptr;
@@ -1315,9 +1349,8 @@ bool BKFrameGenerator::UpdateUserPropertyLegend(BKColorLegend& legend, bool crea
             {
                 const BKDataFEMPart* part = geometry->GetPart(p);
                 const BKDataFEMElements* elements = part ? part->GetElements() : nullptr;
-                const BKIntArray* property = elements && k >= 0 && k <= 2
-                                                 ? elements->GetElementPropertyArray(k)
-                                                 : nullptr;
+                const BKIntArray* property =
+                    elements && k >= 0 && k <= 2 ? elements->GetElementPropertyArray(k) : nullptr;
                 for (int e = 0; property && e < property->GetCount(); ++e)
                     values.push_back((*property)[e]);
             }
@@ -1435,8 +1468,7 @@ bool BKFrameGenerator::UpdatePartItemColors(BKPart& part, const BKPartColorLegen
 namespace
 {
 // New settings of the pair added to the frame set, or null when memory runs out.
-template <class Settings, class Add>
-Settings* AddSettings(const BKIntPair& ids, Add add)
+template <class Settings, class Add> Settings* AddSettings(const BKIntPair& ids, Add add)
 {
     auto* settings = new (std::nothrow) Settings;
     if (!settings)
@@ -1453,8 +1485,8 @@ Settings* AddSettings(const BKIntPair& ids, Add add)
 
 BKScalarSettings* BKFrameGenerator::AddScalarSettings(const BKIntPair& ids)
 {
-    return AddSettings<BKScalarSettings>(
-        ids, [this](BKScalarSettings* s) { return m_pFrameSet->AddScalarSettings(s); });
+    return AddSettings<BKScalarSettings>(ids, [this](BKScalarSettings* s)
+                                         { return m_pFrameSet->AddScalarSettings(s); });
 }
 
 bool BKFrameGenerator::EnsureVectorSettings(const BKIntPair& ids)
@@ -1469,11 +1501,43 @@ bool BKFrameGenerator::EnsureVectorSettings(const BKIntPair& ids)
     return true;
 }
 
+const char* BKFrameGenerator::GetLegendLabel(const BKIntPair& ids) const
+{
+    const BKCutPlaneManager* planes = m_pFrameSet->GetCutPlaneManager();
+    const BKCutSurfaceManager* surfaces = m_pFrameSet->GetCutSurfaceManager();
+    const BKIsoSurfaceManager* iso = m_pFrameSet->GetIsoSurfaceManager();
+    BKIntPairArray traces;
+    m_pFrameSet->GetParticleTraceManager()->CollectScalarResultIDs(traces);
+    const struct
+    {
+        bool uses;
+        const char* label;
+    } roles[] = {
+        {ids == m_FringeResult, "Frin"},
+        {ids == m_ContourResult, "Cont"},
+        {planes->FindByMapScalarResult(ids) >= 0, "Cut"},
+        {planes->FindByContourResult(ids) >= 0, "Cut Cont"},
+        {surfaces->FindByMapScalarResult(ids) >= 0, "CSu"},
+        {surfaces->FindByContourResult(ids) >= 0, "CSu Cont"},
+        {iso->FindByIsoScalarResult(ids) >= 0, "Iso"},
+        {iso->FindByMapScalarResult(ids) >= 0, "Iso Map"},
+        {iso->FindByContourResult(ids) >= 0, "Iso Cont"},
+        {traces.Find(ids) >= 0, "Particle"},
+    };
+    for (const auto& role : roles)
+    {
+        if (role.uses)
+            return role.label;
+    }
+    return "";
+}
+
 bool BKFrameGenerator::UpdateResultSettings()
 {
     static const char* const kWhere = "BKFrameGenerator::UpdateResultSettings";
     BKIntPairArray pairs;
     CollectScalarResultIDs(pairs);
+    AddFeatureResultIDs(pairs, false);
     for (int k = 0; k < pairs.GetCount(); ++k)
     {
         const BKIntPair ids = pairs.GetAt(k);
@@ -1504,6 +1568,7 @@ bool BKFrameGenerator::UpdateResultSettings()
     }
     BKIntPairArray vectors;
     CollectVectorResultIDs(vectors);
+    AddFeatureResultIDs(vectors, true);
     for (int k = 0; k < vectors.GetCount(); ++k)
     {
         if (!EnsureVectorSettings(vectors.GetAt(k)))

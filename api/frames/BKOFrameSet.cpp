@@ -250,6 +250,7 @@ void BKFrameSet::PrepareFrame(const BKFrameReference& reference)
 {
     if (m_pLegendHandler->UpdateLegends())
         UpdateStamp();
+    UpdateDerivedItems(&reference);
     const int index = reference.frameIndex;
     BKFrame* frame = index >= 0 && index < GetNumFrames() ? m_apFrames[index] : nullptr;
     if (frame)
@@ -1244,11 +1245,26 @@ BKFrameSet::LegendView* BKFrameSet::FindLegendView(const BKColorLegend* legend) 
 
 BKFrameSetPartAttributes* BKFrameSet::GetPartAttributes(int partType, int index) const
 {
-    // Derived surfaces keep their attributes with their managers, which frame sets do not
-    // own yet.
-    if (partType != BK_PART_TYPE_FEM)
+    // Derived surfaces take the attributes of their feature, kept with its manager.
+    auto feature = [index](const auto* manager) -> BKFrameSetPartAttributes*
+    {
+        return manager && index >= 0 && index < manager->GetNumItems()
+                   ? manager->GetPartAttributes(index)
+                   : nullptr;
+    };
+    switch (partType)
+    {
+    case BK_PART_TYPE_FEM:
+        return index >= 0 && index < GetNumPartAttributes() ? m_apPartAttributes[index] : nullptr;
+    case BK_PART_TYPE_ISO_SURFACE:
+        return feature(m_pIsoSurfaceManager);
+    case BK_PART_TYPE_CUT_PLANE:
+        return feature(m_pCutPlaneManager);
+    case BK_PART_TYPE_CUT_SURFACE:
+        return feature(m_pCutSurfaceManager);
+    default:
         return nullptr;
-    return index >= 0 && index < GetNumPartAttributes() ? m_apPartAttributes[index] : nullptr;
+    }
 }
 
 BKPartColorLegend* BKFrameSet::GetColorLegend(int type, const BKIntPair& ids) const

@@ -11,6 +11,8 @@
 
 class BKDataFEMElements;
 class BKDataFEMModel;
+class BKDataPartScalarResult;
+class BKDataPartVectorResult;
 class BKDataSetManager;
 class BKFrameSetPartAttributes;
 class BKIntArray;
@@ -67,6 +69,8 @@ public:
     virtual bool GetUsePartLOD() const { return false; }
     virtual bool GetSmoothLines() const { return false; }
     virtual float GetMeshFactor() const { return 1.0f; }
+    // How far value labels are lifted toward the eye (BK_PF_VS_DS_VEC_AND_LABEL_LIFT_F).
+    virtual float GetLabelLiftFactor() const { return 1.0f; }
     virtual float GetVisualPriorityFactor() const { return 1.0f; }
     virtual BKRGBColor GetMeshColor() const { return BKRGBColor(255, 255, 255); }
     virtual BKRGBColor GetOutlineMeshColor() const { return BKRGBColor(255, 255, 255); }
@@ -168,4 +172,19 @@ public:
     virtual BKPartFrameSet* GetFrameSet() const = 0;
     // The FEM model of the frame's data state with that ID, or null.
     virtual BKDataFEMModel* GetFEMModel(int id) const = 0;
+    // The results of the part with the key in the frame's data state, or null.
+    virtual BKDataPartScalarResult* GetDataPartScalarResult(const BKPartKey& key,
+                                                            const BKIntPair& ids) const
+    {
+        (void)key;
+        (void)ids;
+        return nullptr;
+    }
+    virtual BKDataPartVectorResult* GetDataPartVectorResult(const BKPartKey& key,
+                                                            const BKIntPair& ids) const
+    {
+        (void)key;
+        (void)ids;
+        return nullptr;
+    }
 };

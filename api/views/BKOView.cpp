@@ -405,6 +405,11 @@ float BKView::PartSettings::GetMeshFactor() const
     return m_settings.GetDrawSettings()->GetMeshFactor();
 }
 
+float BKView::PartSettings::GetLabelLiftFactor() const
+{
+    return m_settings.GetDrawSettings()->GetVecAndLabelLift();
+}
+
 float BKView::PartSettings::GetVisualPriorityFactor() const
 {
     return m_settings.GetDrawSettings()->GetVisualPriorityFactor();

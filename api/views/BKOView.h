@@ -255,6 +255,7 @@ private:
         bool GetUsePartLOD() const override;
         bool GetSmoothLines() const override;
         float GetMeshFactor() const override;
+        float GetLabelLiftFactor() const override;
         float GetVisualPriorityFactor() const override;
         BKRGBColor GetMeshColor() const override;
         BKRGBColor GetOutlineMeshColor() const override;
