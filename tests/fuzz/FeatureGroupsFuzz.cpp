@@ -10,6 +10,7 @@
 #include "BKODatabase.h"
 #include "BKODisplayFeatures.h"
 #include "BKOError.h"
+#include "BKOFrame.h"
 #include "BKOFrameGenerator.h"
 #include "BKOFrameSet.h"
 #include "BKOKavrioAPIInstance.h"
@@ -29,11 +30,34 @@ namespace
 {
 constexpr int kViewSize = 96;
 
-void Trace(const char* step, bool ok)
+bool Tracing()
 {
     static const bool on = getenv("FEATURE_GROUPS_FUZZ_TRACE") != nullptr;
-    if (on)
+    return on;
+}
+
+void Trace(const char* step, bool ok)
+{
+    if (Tracing())
         fprintf(stderr, "%-24s %s\n", step, ok ? "ok" : "failed");
+}
+
+// The parts every item of the frame holds (the frame computes them as it is drawn).
+void TraceItems(const BKFrame& frame)
+{
+    if (!Tracing())
+        return;
+    const auto parts = [](const char* kind, int count, auto item)
+    {
+        for (int i = 0; i < count; ++i)
+            fprintf(stderr, "  %s %d: %d parts\n", kind, i, item(i) ? item(i)->GetNumParts() : -1);
+    };
+    parts("cut plane", frame.GetNumDisplayCutPlanes(),
+          [&](int i) { return frame.GetDisplayCutPlane(i); });
+    parts("iso surface", frame.GetNumDisplayIsoSurfaces(),
+          [&](int i) { return frame.GetDisplayIsoSurface(i); });
+    parts("cut surface", frame.GetNumDisplayCutSurfaces(),
+          [&](int i) { return frame.GetDisplayCutSurface(i); });
 }
 
 const std::string& BlockModel()
@@ -75,13 +99,15 @@ BKFrameSet* MakeFrameSet(BKFrameSetManager& frameSets, BKDatabase& database)
     BKRefCountClass::Release(frameSet);
     if (!added)
         return nullptr;
+    // The database first, as a case is set up: a generator given another database later
+    // starts the frame set afresh.
+    BKFrameGenerator& generator = *frameSet->GetFrameGenerator();
+    generator.SetDatabaseID(database.GetID());
     auto* root = new BKPropertyGroupAPI;
     BKRefCountClass::AddRef(root);
     Trace("GetProperties", database.GetInterface()->GetProperties(root));
     Trace("ApplyAllPropertyGroups", frameSet->ApplyAllPropertyGroups(*root));
     BKRefCountClass::Release(root);
-    BKFrameGenerator& generator = *frameSet->GetFrameGenerator();
-    generator.SetDatabaseID(database.GetID());
     // Two states whatever the groups asked, so that a frame without an item follows one.
     BKIntArray states;
     states.Add(1);
@@ -126,6 +152,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         {
             view.SetCurrentFrame(BKFrameReference(0, frame));
             Trace("Draw", view.Draw(true, true));
+            if (frameSet->GetFrame(frame))
+                TraceItems(*frameSet->GetFrame(frame));
         }
         view.RemoveFrameSets(0);
         view.DetachRenderContext();

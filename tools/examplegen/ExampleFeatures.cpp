@@ -1,11 +1,14 @@
 // The scene-feature example: the hexahedron block in outline with a slanted cut plane
 // (grid, vectors and value labels), a spherical iso surface of the distance from the block's
-// centre, a cylindrical cut surface, and a second cut plane stored precomputed for state 1.
+// centre, a curved cut surface under the top, and a second cut plane near the bottom stored
+// precomputed for state 1. Seen from above the slanted plane crosses the block as a band,
+// the other items show in the corners it leaves free.
 #include "ExampleModels.h"
 
 #include "BKOClassType.h"
 #include "BKOJRFParser.h"
 #include "BKOJRFPropertyBlocks.h"
+#include "BKOPart.h"
 #include "BKOPropertyGroup.h"
 
 #include <cmath>
@@ -16,9 +19,11 @@ namespace kavexamples
 namespace
 {
 constexpr float kCentre = 0.5f * static_cast<float>(kHexCells);
-constexpr int kCylinderSegments = 16;
-constexpr int kCylinderRings = 5;
-constexpr float kCylinderRadius = 1.2f;
+// The cut surface: a sheet of kSheetCells^2 quadrilaterals over the corner of the block
+// from kSheetStart to kSheetEnd in x and y, bulging up towards its middle.
+constexpr int kSheetCells = 6;
+constexpr float kSheetStart = 2.6f;
+constexpr float kSheetEnd = 3.8f;
 
 // Result ids of the hexahedron block, and the block IDs of the features' own blocks.
 constexpr int kTemperature = 1;
@@ -34,14 +39,17 @@ constexpr int kGridSize = 4;
 const BKVector kSlantedPlaneNormal(1.0f, 0.6f, 0.4f);
 
 constexpr int kPartAttributesDrawStyle = 16002;
+constexpr int kPartAttributesLighting = 16014;
 constexpr int kDrawStyleOutline = 3;
 
-BKVector CylinderNode(int ring, int segment)
+BKVector SheetNode(int i, int j)
 {
-    const float angle = 6.2831853f * static_cast<float>(segment) / kCylinderSegments;
-    return BKVector(kCentre + kCylinderRadius * std::cos(angle),
-                    kCentre + kCylinderRadius * std::sin(angle),
-                    0.5f + 0.75f * static_cast<float>(ring));
+    const float step = (kSheetEnd - kSheetStart) / static_cast<float>(kSheetCells);
+    const float u = static_cast<float>(i) / kSheetCells;
+    const float v = static_cast<float>(j) / kSheetCells;
+    return BKVector(kSheetStart + step * static_cast<float>(i),
+                    kSheetStart + step * static_cast<float>(j),
+                    3.0f + 0.6f * std::sin(3.1415927f * u) * std::sin(3.1415927f * v));
 }
 
 // Point (i, j) of an n x n lattice over the block's top view at the stored plane's height.
@@ -113,24 +121,23 @@ void WriteHexFeatureBlocks(const std::function<void(const std::string&)>& line)
         line(std::to_string(kDistanceBlocks + s - 1));
     }
 
-    // The cut surface: a cylinder around the block's vertical axis.
-    const std::string cylinder = std::to_string(kFeatureCylinderBlock);
-    line("*NODES " + cylinder);
-    for (int ring = 0; ring < kCylinderRings; ++ring)
-        for (int segment = 0; segment < kCylinderSegments; ++segment)
-            line(TextVector(CylinderNode(ring, segment)));
-    line("*INDEXEDFACESET " + cylinder);
-    line("%NODES #" + cylinder);
-    line("%NAME \"Cylinder\"");
+    // The cut surface.
+    const std::string sheet = std::to_string(kFeatureSheetBlock);
+    const int m = kSheetCells + 1;
+    line("*NODES " + sheet);
+    for (int j = 0; j < m; ++j)
+        for (int i = 0; i < m; ++i)
+            line(TextVector(SheetNode(i, j)));
+    line("*INDEXEDFACESET " + sheet);
+    line("%NODES #" + sheet);
+    line("%NAME \"Sheet\"");
     line("%MAP_NODE_INDICES");
-    for (int ring = 0; ring + 1 < kCylinderRings; ++ring)
-        for (int segment = 0; segment < kCylinderSegments; ++segment)
+    for (int j = 0; j < kSheetCells; ++j)
+        for (int i = 0; i < kSheetCells; ++i)
         {
-            const int a = 1 + ring * kCylinderSegments + segment;
-            const int b = 1 + ring * kCylinderSegments + (segment + 1) % kCylinderSegments;
-            line(std::to_string(a) + " " + std::to_string(b) + " " +
-                 std::to_string(b + kCylinderSegments) + " -" +
-                 std::to_string(a + kCylinderSegments));
+            const int a = 1 + i + m * j;
+            line(std::to_string(a) + " " + std::to_string(a + 1) + " " + std::to_string(a + 1 + m) +
+                 " -" + std::to_string(a + m));
         }
 
     // Cut plane 1 as stored for state 1: one part of (kHexCells + 1)^2 nodes with the state's
@@ -202,7 +209,7 @@ bool WriteHexFeatureGroups(JRFParser& parser)
     {
         GroupWriter plane(parser, BK_CT_CUTPLANE, {0, kFeatureStoredPlane});
         BKPropertyGroupAPI& g = plane.Group();
-        g.AddPropertyString(13001, BKString(u"Top plane (stored for state 1)"), false);
+        g.AddPropertyString(13001, BKString(u"Bottom plane (stored for state 1)"), false);
         g.AddPropertyVector(13002, BKVector(kCentre, kCentre, kStoredPlaneHeight), false);
         g.AddPropertyVector(13003, BKVector(0.0f, 0.0f, 1.0f), false);
         g.AddPropertyIntPair(13004, temperature, false);
@@ -224,15 +231,23 @@ bool WriteHexFeatureGroups(JRFParser& parser)
     {
         GroupWriter surface(parser, BK_CT_CUT_SURFACE, {0, 0});
         BKPropertyGroupAPI& g = surface.Group();
-        g.AddPropertyString(18001, BKString(u"Cylinder"), false);
+        g.AddPropertyString(18001, BKString(u"Sheet"), false);
         g.AddPropertyIntPair(18002, temperature, false);
-        g.AddPropertyInt(18007, kFeatureCylinderBlock, false);
-        g.AddPropertyInt(18008, kFeatureCylinderBlock, false);
+        g.AddPropertyInt(18007, kFeatureSheetBlock, false);
+        g.AddPropertyInt(18008, kFeatureSheetBlock, false);
         if (!surface.Write(blockID++))
             return false;
     }
+    // The slanted plane unlit, so that its fringes keep their colours seen from above.
+    {
+        GroupWriter attributes(parser, BK_CT_PART_ATTRIBUTES,
+                               {0, BK_PART_TYPE_CUT_PLANE, 1, kFeatureSlantedPlane});
+        attributes.Group().AddPropertyBool(kPartAttributesLighting, false, false);
+        if (!attributes.Write(blockID++))
+            return false;
+    }
     // The block in outline, so that the features inside it show.
-    GroupWriter block(parser, BK_CT_PART_ATTRIBUTES, {0, 0, 1, 1});
+    GroupWriter block(parser, BK_CT_PART_ATTRIBUTES, {0, BK_PART_TYPE_FEM, 1, 1});
     block.Group().AddPropertyInt(kPartAttributesDrawStyle, kDrawStyleOutline, false);
     return block.Write(blockID);
 }

@@ -61,13 +61,13 @@ BKVector HexDisplacement(int state, int node);
 // cut plane kFeatureStoredPlane (horizontal at kStoredPlaneHeight, with a grid; stored
 // precomputed for state 1 in the directory of "*INTERNALSTRING" 1: a part from the face-set
 // and node blocks 800 with the state's temperature, and a 4 x 4 grid), iso surface 0 (Distance
-// kIsoDistance, Temperature fringes) and cut surface 0 (a cylinder about the vertical axis
-// from the face-set and node blocks kFeatureCylinderBlock, Temperature fringes).
+// kIsoDistance, Temperature fringes) and cut surface 0 (a curved sheet under the top from the
+// face-set and node blocks kFeatureSheetBlock, Temperature fringes).
 constexpr int kFeatureDistanceResult = 4;
 constexpr int kFeatureSlantedPlane = 0;
 constexpr int kFeatureStoredPlane = 1;
-constexpr int kFeatureCylinderBlock = 900;
-constexpr float kStoredPlaneHeight = 3.5f;
+constexpr int kFeatureSheetBlock = 900;
+constexpr float kStoredPlaneHeight = 0.5f;
 constexpr float kIsoDistance = 1.5f;
 float HexDistance(int node);
 
