@@ -10,19 +10,25 @@
 #include "BKOIFSGeometry.h"
 #include "BKOIntersectionSurface.h"
 #include "BKONodes.h"
+#include "BKOParallel.h"
 #include "BKOSort.h"
 #include "BKOSurfaceIntersector.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <memory>
+#include <mutex>
 #include <new>
+#include <vector>
 
 namespace
 {
 constexpr const char* kFunction = "BKDataFEMPart::ComputeIntersectionSurface";
-// Elements per batch beyond the first (a batch spans up to this many plus one).
+// Cut elements per batch beyond the first (a batch spans up to this many plus one).
 constexpr int kBatchElements = 1000;
+// Elements one thread classifies at least.
+constexpr int64_t kClassifyChunk = 16384;
 // The most corners one polygon of the case table has.
 constexpr int kMaxCorners = BK_INTERSECTION_CASE_ROW_LENGTH;
 // Mappings of the surface's values A: per node, per polygon, per polygon node.
@@ -159,63 +165,220 @@ public:
     {
     }
 
-    // All elements in batches, merged into out; false when memory runs out.
+    // All elements in batches, merged into out; false when memory runs out. The elements
+    // are classified first, in parallel (the intersector's questions are read-only); the cut
+    // ones are then intersected and merged in element order, so the surface is the same
+    // whatever the number of threads.
     bool ComputePolygons(IntersectionArrays& out)
     {
         const int n = m_elements.GetNumElements();
         if (n < 1)
             return true;
-        const int c = std::max(10, n / 10);
+        std::vector<CutElement> cut;
+        int cutEdges = 0;
+        if (!ClassifyElements(n, cut, cutEdges))
+            return false;
+        const int c = std::max(10, static_cast<int>(cut.size()));
+        const int points = std::max(10, cutEdges);
         if (!out.EnsureValueArrays(m_bValue1, m_bVectors, m_bValue2) ||
-            !out.points.Alloc(4 * c, 4 * c, false) ||
-            !out.polygonNodes.Alloc(4 * c, 4 * c, false) || !out.polygonSizes.Alloc(c, c, false) ||
-            !out.polygonElements.Alloc(c, c, false) ||
-            (out.value1 && !out.value1->Alloc(4 * c, 4 * c, false)) ||
-            (out.vectors && !out.vectors->Alloc(4 * c, 4 * c, false)) ||
-            (out.value2 && !out.value2->Alloc(4 * c, 4 * c, false)))
+            !out.points.Alloc(points, points, false) ||
+            !out.polygonNodes.Alloc(points, points, false) ||
+            !out.polygonSizes.Alloc(c, c, false) || !out.polygonElements.Alloc(c, c, false) ||
+            (out.value1 && !out.value1->Alloc(points, points, false)) ||
+            (out.vectors && !out.vectors->Alloc(points, points, false)) ||
+            (out.value2 && !out.value2->Alloc(points, points, false)))
             return false;
         BKBoundingBox box;
         m_intersector.GetBoundingBox(box);
         const float largest = 1e-5f * box.GetMaxExtent();
         m_fTolerance = largest * largest;
-        if (!m_hash.Init(0, std::max(1, m_intersector.GetNumNodes())))
+        // Buckets by source node: twice as many as the cut points (a power of two), not one
+        // per node of the part, whose table would cost more than the cut itself.
+        int buckets = 1;
+        while (buckets < 2 * cutEdges && buckets < (1 << 30))
+            buckets <<= 1;
+        m_iBucketMask = buckets - 1;
+        if (!m_hash.Init(0, buckets))
             return false;
-        BKIntersectionBatch batch;
-        const int l = std::min(n, kBatchElements);
-        if (!batch.EnsureValueArrays(m_bValue1, m_bVectors, m_bValue2) ||
-            !batch.Reserve(l / 2, 2 * l))
-            return false;
-        for (int k = 0; k < n;)
+        // The batches are cut in parallel (each element's polygons depend on it alone) and
+        // merged one after the other in element order.
+        const int l = kBatchElements + 1;
+        const int numBatches = static_cast<int>((cut.size() + l - 1) / l);
+        std::vector<BKIntersectionBatch> batches;
+        try
         {
-            const int last = std::min(k + l, n - 1);
-            batch.Clear();
-            if (!IntersectElements(k, last, batch) || !MergeInto(batch, out))
+            batches.resize(static_cast<size_t>(numBatches));
+        }
+        catch (const std::bad_alloc&)
+        {
+            return false;
+        }
+        std::atomic<bool> failed{false};
+        BKParallelSlices(
+            numBatches,
+            [&](int b)
+            {
+                BKIntersectionBatch& batch = batches[static_cast<size_t>(b)];
+                const size_t first = static_cast<size_t>(b) * l;
+                const size_t last = std::min(first + l, cut.size());
+                const int count = static_cast<int>(last - first);
+                if (!batch.EnsureValueArrays(m_bValue1, m_bVectors, m_bValue2) ||
+                    !batch.Reserve(count, kMaxCorners * count))
+                {
+                    failed = true;
+                    return;
+                }
+                for (size_t j = first; j < last; ++j)
+                {
+                    if (IntersectElementEdges(cut[j].element, cut[j].count, cut[j].mask, batch) < 0)
+                    {
+                        failed = true;
+                        return;
+                    }
+                }
+            });
+        if (failed)
+            return false;
+        for (const BKIntersectionBatch& batch : batches)
+        {
+            if (!MergeInto(batch, out))
                 return false;
-            k = last + 1;
         }
         return true;
     }
 
 private:
-    bool IntersectElements(int first, int last, BKIntersectionBatch& batch)
+    struct CutElement
     {
-        for (int e = first; e <= last; ++e)
+        int element;
+        int mask;
+        int count;
+    };
+
+    // The elements that pass the filter and have at least two cut edges, in element order,
+    // with the number of their cut edges.
+    bool ClassifyElements(int n, std::vector<CutElement>& cut, int& cutEdges) const
+    {
+        struct Chunk
         {
-            if (m_flags && e < m_flags->GetCount() && ((*m_flags)[e] & m_mask) != m_value)
-                continue;
-            if (m_flags && e >= m_flags->GetCount() && m_value != 0)
-                continue;
-            int caseIndex = 0;
-            const int cut = m_intersector.ClassifyElement(m_elements, e, &caseIndex);
-            if (cut > 1 && IntersectElementEdges(e, cut, caseIndex, batch) < 0)
-                return false;
+            int64_t begin;
+            std::vector<CutElement> elements;
+        };
+        std::vector<Chunk> chunks;
+        std::mutex lock;
+        bool failed = false;
+        // Where the sides depend on the node alone, each node is asked once (the same answers
+        // ClassifyElement gives, without asking a shared node for every element).
+        std::vector<uint8_t> sides;
+        if (m_intersector.HasNodeSides() && !NodeSides(sides))
+            return false;
+        BKParallelFor(n, kClassifyChunk,
+                      [&](int64_t begin, int64_t end)
+                      {
+                          try
+                          {
+                              Chunk chunk{begin, {}};
+                              for (int e = static_cast<int>(begin); e < end; ++e)
+                              {
+                                  if (!Passes(e))
+                                      continue;
+                                  int mask = 0;
+                                  const int count =
+                                      sides.empty()
+                                          ? m_intersector.ClassifyElement(m_elements, e, &mask)
+                                          : ClassifyBySides(sides, e, mask);
+                                  if (count > 1)
+                                      chunk.elements.push_back({e, mask, count});
+                              }
+                              const std::lock_guard<std::mutex> guard(lock);
+                              chunks.push_back(std::move(chunk));
+                          }
+                          catch (const std::bad_alloc&)
+                          {
+                              const std::lock_guard<std::mutex> guard(lock);
+                              failed = true;
+                          }
+                      });
+        if (failed)
+            return false;
+        std::sort(chunks.begin(), chunks.end(),
+                  [](const Chunk& a, const Chunk& b) { return a.begin < b.begin; });
+        size_t total = 0;
+        for (const Chunk& chunk : chunks)
+            total += chunk.elements.size();
+        try
+        {
+            cut.reserve(total);
         }
+        catch (const std::bad_alloc&)
+        {
+            return false;
+        }
+        cutEdges = 0;
+        for (const Chunk& chunk : chunks)
+            for (const CutElement& element : chunk.elements)
+            {
+                cut.push_back(element);
+                cutEdges += element.count;
+            }
         return true;
+    }
+
+    bool NodeSides(std::vector<uint8_t>& sides) const
+    {
+        const int numNodes = m_intersector.GetNumNodes();
+        try
+        {
+            sides.resize(static_cast<size_t>(numNodes));
+        }
+        catch (const std::bad_alloc&)
+        {
+            return false;
+        }
+        const int mappingB = m_intersector.GetMappingB();
+        BKParallelFor(numNodes, kClassifyChunk,
+                      [&](int64_t begin, int64_t end)
+                      {
+                          for (int node = static_cast<int>(begin); node < end; ++node)
+                              sides[static_cast<size_t>(node)] =
+                                  static_cast<uint8_t>(m_intersector.GetCornerSide(
+                                      node,
+                                      BKSurfaceIntersector::MappedIndex(m_iMappingA, node, 0, 0),
+                                      BKSurfaceIntersector::MappedIndex(mappingB, node, 0, 0)));
+                      });
+        return true;
+    }
+
+    int ClassifyBySides(const std::vector<uint8_t>& sides, int e, int& mask) const
+    {
+        mask = 0;
+        const int type = m_elements.GetElementType(e);
+        const int local = BKSurfaceIntersector::GetNumSideNodes(type);
+        const int* nodes = m_elements.GetElementNodes(e);
+        const int numNodes = static_cast<int>(sides.size());
+        unsigned pattern = 0;
+        for (int i = 0; i < local; ++i)
+        {
+            const int node = nodes[i];
+            if (node < 0 || node >= numNodes ||
+                sides[static_cast<size_t>(node)] == BKSurfaceIntersector::CORNER_UNUSABLE)
+                return 0;
+            pattern |= static_cast<unsigned>(sides[static_cast<size_t>(node)]) << i;
+        }
+        return local > 0 ? BKSurfaceIntersector::ClassifyCorners(type, pattern, &mask) : 0;
+    }
+
+    bool Passes(int e) const
+    {
+        if (!m_flags)
+            return true;
+        const uint8_t flag = e < m_flags->GetCount() ? (*m_flags)[e] : 0;
+        return (flag & m_mask) == m_value;
     }
 
     // The polygons of one element: one per cycle of its row. The corner count, or -1 when
     // an append failed.
-    int IntersectElementEdges(int e, int count, int caseIndex, BKIntersectionBatch& batch)
+    int IntersectElementEdges(int e, int count, int caseIndex, BKIntersectionBatch& batch) const
     {
         const int type = m_elements.GetElementType(e);
         const BKElementTypeInfo& info = BKElementTypeTable[type];
@@ -267,7 +430,7 @@ private:
     // The polygon of the points from first on: pyramid cuts sorted about their centre,
     // turned to face the sum of the directions, appended with its element.
     bool FinishPolygon(int e, int type, int first, const BKVector& directionSum,
-                       BKIntersectionBatch& batch)
+                       BKIntersectionBatch& batch) const
     {
         const int n = batch.points.GetCount() - first;
         if (n < 2)
@@ -292,9 +455,10 @@ private:
     // The output point registered under node h within the tolerance of p, or -1.
     int FindPoint(const IntersectionArrays& out, int h, const BKVector& p) const
     {
-        if (h < 0 || h >= m_hash.GetBucketCount())
+        if (h < 0)
             return -1;
-        for (const BKHashEntry* entry = m_hash.GetBucket(h); entry; entry = entry->m_pNext)
+        for (const BKHashEntry* entry = m_hash.GetBucket(h & m_iBucketMask); entry;
+             entry = entry->m_pNext)
         {
             if (out.points[entry->m_iValue].GetDistanceSq(p) <= m_fTolerance)
                 return entry->m_iValue;
@@ -329,7 +493,7 @@ private:
                     (out.vectors &&
                      !out.vectors->SetGrow(out.vectors->GetCount(), (*batch.vectors)[g])) ||
                     !out.points.SetGrow(found, p) ||
-                    (h >= 0 && h < m_hash.GetBucketCount() && !m_hash.Add(h, found)))
+                    (h >= 0 && !m_hash.Add(h & m_iBucketMask, found)))
                     return false;
             }
             if (!out.polygonNodes.Add(found))
@@ -365,6 +529,7 @@ private:
     bool m_bValue2;
     int m_iMappingA;
     float m_fTolerance = 0.0f;
+    int m_iBucketMask = 0;
     BKHash m_hash;
 };
 

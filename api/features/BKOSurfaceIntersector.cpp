@@ -39,55 +39,72 @@ constexpr CaseTable ExpandCaseRows()
 
 constexpr CaseTable kCaseTable = ExpandCaseRows();
 
-// The shared classification over the corners of an element: valid (node, indexA) tells
-// whether a corner addresses the intersector's arrays (an element with a corner that does
-// not is not cut), inside (node, indexA, indexB) its side.
-template <class VALID, class INSIDE>
+// The cut edges of every corner pattern of every type (bit i: local node i inside), so
+// that classifying an element is one look-up once its corners' sides are known.
+struct CornerPatterns
+{
+    uint16_t mask[BK_NUM_ELEMENT_TYPES][256];
+    uint8_t count[BK_NUM_ELEMENT_TYPES][256];
+};
+
+CornerPatterns MakeCornerPatterns()
+{
+    CornerPatterns table{};
+    for (int type = 0; type < BK_NUM_ELEMENT_TYPES; ++type)
+    {
+        const BKElementTypeInfo& info = BKElementTypeTable[type];
+        const int local = BKSurfaceIntersector::GetNumSideNodes(type);
+        for (unsigned pattern = 0; local > 0 && pattern < (1u << local); ++pattern)
+        {
+            const unsigned corners = (1u << info.m_iNumCornerNodes) - 1;
+            // All corners on one side: not cut.
+            if ((pattern & corners) == 0 || (pattern & corners) == corners)
+                continue;
+            for (int k = 0; k < info.m_iNumEdges; ++k)
+            {
+                const BKElementEdge& edge = info.m_pEdges[k];
+                if (((pattern >> edge.m_iNodeA) & 1) != ((pattern >> edge.m_iNodeB) & 1))
+                {
+                    table.mask[type][pattern] =
+                        static_cast<uint16_t>(table.mask[type][pattern] | (1u << k));
+                    ++table.count[type][pattern];
+                }
+            }
+        }
+    }
+    return table;
+}
+
+// The element-type table is constant-initialised, so this is ready before any use.
+const CornerPatterns kCornerPatterns = MakeCornerPatterns();
+
+// The shared classification over the corners of an element: side (node, indexA, indexB)
+// gives each corner's side (2: the corner does not address the intersector's arrays, and
+// the element is not cut).
+template <class SIDE>
 int Classify(const BKDataFEMElements& elements, int element, int* maskOut, int mappingA,
-             int mappingB, VALID valid, INSIDE inside)
+             int mappingB, SIDE side)
 {
     if (maskOut)
         *maskOut = 0;
     const int type = elements.GetElementType(element);
-    if (type < 0 || type >= BK_NUM_ELEMENT_TYPES)
-        return 0;
-    const BKElementTypeInfo& info = BKElementTypeTable[type];
-    const int corners = info.m_iNumCornerNodes;
-    if (corners <= 0 || corners > 8 || info.m_iNumEdges <= 0 || !info.m_pEdges)
+    const int local = BKSurfaceIntersector::GetNumSideNodes(type);
+    if (local <= 0)
         return 0;
     const int* nodes = elements.GetElementNodes(element);
     const int start = elements.GetElementStart(element);
-    // Beam_3's one edge runs to its last node, beyond the corner count.
-    const int local = info.m_iType == BK_ELEMENT_BEAM_3 ? info.m_iNumNodes : corners;
-    bool side[20];
-    int balance = 0;
+    unsigned pattern = 0;
     for (int i = 0; i < local; ++i)
     {
         const int node = nodes[i];
-        const int indexA = BKSurfaceIntersector::MappedIndex(mappingA, node, element, start + i);
-        if (!valid(node, indexA))
+        const int s =
+            side(node, BKSurfaceIntersector::MappedIndex(mappingA, node, element, start + i),
+                 BKSurfaceIntersector::MappedIndex(mappingB, node, element, start + i));
+        if (s == BKSurfaceIntersector::CORNER_UNUSABLE)
             return 0;
-        side[i] = inside(node, indexA,
-                         BKSurfaceIntersector::MappedIndex(mappingB, node, element, start + i));
-        if (i < corners)
-            balance += side[i] ? 1 : -1;
+        pattern |= static_cast<unsigned>(s) << i;
     }
-    if (balance == corners || balance == -corners)
-        return 0;
-    int count = 0;
-    int mask = 0;
-    for (int k = 0; k < info.m_iNumEdges; ++k)
-    {
-        const BKElementEdge& edge = info.m_pEdges[k];
-        if (side[edge.m_iNodeA] != side[edge.m_iNodeB])
-        {
-            ++count;
-            mask |= 1 << k;
-        }
-    }
-    if (maskOut)
-        *maskOut = mask;
-    return count;
+    return BKSurfaceIntersector::ClassifyCorners(type, pattern, maskOut);
 }
 } // namespace
 
@@ -115,14 +132,38 @@ BKSurfaceIntersector::BKSurfaceIntersector(const BKFloatArray* valuesA, int mapp
         m_NodeBox.SetUndefined();
 }
 
+int BKSurfaceIntersector::GetNumSideNodes(int type)
+{
+    if (type < 0 || type >= BK_NUM_ELEMENT_TYPES)
+        return 0;
+    const BKElementTypeInfo& info = BKElementTypeTable[type];
+    if (info.m_iNumCornerNodes <= 0 || info.m_iNumCornerNodes > 8 || info.m_iNumEdges <= 0 ||
+        !info.m_pEdges)
+        return 0;
+    // Beam_3's one edge runs to its last node, beyond the corner count.
+    return type == BK_ELEMENT_BEAM_3 ? info.m_iNumNodes : info.m_iNumCornerNodes;
+}
+
+int BKSurfaceIntersector::ClassifyCorners(int type, unsigned pattern, int* mask)
+{
+    if (mask)
+        *mask = kCornerPatterns.mask[type][pattern];
+    return kCornerPatterns.count[type][pattern];
+}
+
 int BKSurfaceIntersector::ClassifyElement(const BKDataFEMElements& elements, int element,
                                           int* mask) const
 {
-    const int numNodes = GetNumNodes();
-    return Classify(
-        elements, element, mask, m_iMappingA, m_iMappingB,
-        [numNodes](int node, int) { return node >= 0 && node < numNodes; },
-        [this](int node, int indexA, int indexB) { return IsNodeInside(node, indexA, indexB); });
+    return Classify(elements, element, mask, m_iMappingA, m_iMappingB,
+                    [this](int node, int indexA, int indexB)
+                    { return GetCornerSide(node, indexA, indexB); });
+}
+
+int BKSurfaceIntersector::GetCornerSide(int node, int indexA, int indexB) const
+{
+    if (node < 0 || node >= GetNumNodes())
+        return CORNER_UNUSABLE;
+    return IsNodeInside(node, indexA, indexB) ? CORNER_INSIDE : CORNER_OUTSIDE;
 }
 
 bool BKSurfaceIntersector::IsValidBase(int node, int indexA, int indexB) const
@@ -210,15 +251,19 @@ bool BKPlaneIntersector::IsNodeInside(int node, int, int) const
     return m_vNormal.Dot(m_pNodes->GetData()[node]) > m_fD;
 }
 
+int BKPlaneIntersector::GetCornerSide(int node, int, int) const
+{
+    if (node < 0 || node >= GetNumNodes())
+        return CORNER_UNUSABLE;
+    return m_vNormal.Dot(m_pNodes->GetData()[node]) > m_fD ? CORNER_INSIDE : CORNER_OUTSIDE;
+}
+
 int BKPlaneIntersector::ClassifyElement(const BKDataFEMElements& elements, int element,
                                         int* mask) const
 {
-    const int numNodes = GetNumNodes();
-    const BKVector* p = m_pNodes ? m_pNodes->GetData() : nullptr;
-    return Classify(
-        elements, element, mask, m_iMappingA, m_iMappingB,
-        [numNodes](int node, int) { return node >= 0 && node < numNodes; },
-        [this, p](int node, int, int) { return m_vNormal.Dot(p[node]) > m_fD; });
+    return Classify(elements, element, mask, m_iMappingA, m_iMappingB,
+                    [this](int node, int indexA, int indexB)
+                    { return BKPlaneIntersector::GetCornerSide(node, indexA, indexB); });
 }
 
 void BKPlaneIntersector::IntersectEdge(int node0, int node1, int indexA0, int indexA1, int indexB0,
@@ -274,17 +319,20 @@ bool BKIsoSurfaceIntersector::IsNodeInside(int, int indexA, int) const
            m_pIsoValues->GetData()[indexA] > m_fIsoValue;
 }
 
+int BKIsoSurfaceIntersector::GetCornerSide(int node, int indexA, int) const
+{
+    if (node < 0 || node >= GetNumNodes() || !m_pIsoValues || indexA < 0 ||
+        indexA >= m_pIsoValues->GetCount())
+        return CORNER_UNUSABLE;
+    return m_pIsoValues->GetData()[indexA] > m_fIsoValue ? CORNER_INSIDE : CORNER_OUTSIDE;
+}
+
 int BKIsoSurfaceIntersector::ClassifyElement(const BKDataFEMElements& elements, int element,
                                              int* mask) const
 {
-    const int numNodes = GetNumNodes();
-    const int numValues = m_pIsoValues ? m_pIsoValues->GetCount() : 0;
-    const float* iso = m_pIsoValues ? m_pIsoValues->GetData() : nullptr;
-    return Classify(
-        elements, element, mask, m_iMappingA, m_iMappingB,
-        [numNodes, numValues](int node, int indexA)
-        { return node >= 0 && node < numNodes && indexA >= 0 && indexA < numValues; },
-        [this, iso](int, int indexA, int) { return iso[indexA] > m_fIsoValue; });
+    return Classify(elements, element, mask, m_iMappingA, m_iMappingB,
+                    [this](int node, int indexA, int indexB)
+                    { return BKIsoSurfaceIntersector::GetCornerSide(node, indexA, indexB); });
 }
 
 void BKIsoSurfaceIntersector::IntersectEdge(int node0, int node1, int indexA0, int indexA1,

@@ -44,8 +44,11 @@ public:
     // A and B).
     virtual bool IsNodeInside(int node, int indexA, int indexB) const = 0;
     // The number of cut edges of the element (0 when all corners lie on one side) with the
-    // mask of their numbers; mask may be null.
+    // mask of their numbers; mask may be null. An element with a corner that does not
+    // address the intersector's arrays is not cut.
     virtual int ClassifyElement(const BKDataFEMElements& elements, int element, int* mask) const;
+    // The side of a corner (the answer of IsNodeInside), or CORNER_UNUSABLE.
+    virtual int GetCornerSide(int node, int indexA, int indexB) const;
     // The cut point of edge node0-node1 with what it carries; every output may be null and
     // is then skipped. Undefined or out-of-range data gives FLT_MAX or the undefined vector.
     virtual void IntersectEdge(int node0, int node1, int indexA0, int indexA1, int indexB0,
@@ -66,6 +69,25 @@ public:
     const BKIntPair& GetVectorResultID() const { return m_VectorResultID; }
     int GetMappingA() const { return m_iMappingA; }
     int GetMappingB() const { return m_iMappingB; }
+
+    enum : int
+    {
+        CORNER_OUTSIDE = 0,
+        CORNER_INSIDE = 1,
+        CORNER_UNUSABLE = 2,
+    };
+    // The local nodes whose sides decide an element of the type: its corners (all three
+    // nodes of Beam_3, whose edge ends at its last node); 0 for types that are never cut.
+    static int GetNumSideNodes(int type);
+    // The cut-edge count and mask of a type whose local node i is inside when bit i of the
+    // pattern is set; mask may be null.
+    static int ClassifyCorners(int type, unsigned pattern, int* mask);
+    // Whether a corner's side depends on its node alone (no value mapped per element), so
+    // that the sides can be found once per node.
+    bool HasNodeSides() const
+    {
+        return m_iMappingA != 2 && m_iMappingA != 3 && m_iMappingB != 2 && m_iMappingB != 3;
+    }
 
     // Where a mapped value of an element's local node lies: the node number for mapping 1,
     // the element for 2, the element's connectivity position for 3, else -1.
@@ -118,6 +140,7 @@ public:
     // normal . P > d; a node in the plane, or outside the node array, is outside.
     bool IsNodeInside(int node, int indexA, int indexB) const override;
     int ClassifyElement(const BKDataFEMElements& elements, int element, int* mask) const override;
+    int GetCornerSide(int node, int indexA, int indexB) const override;
     void IntersectEdge(int node0, int node1, int indexA0, int indexA1, int indexB0, int indexB1,
                        BKVector* point, float* valueA, BKVector* vector, float* valueB,
                        BKVector* direction, float* t) const override;
@@ -144,6 +167,7 @@ public:
     // isoValues[indexA] > isoValue; an index outside the iso values is outside.
     bool IsNodeInside(int node, int indexA, int indexB) const override;
     int ClassifyElement(const BKDataFEMElements& elements, int element, int* mask) const override;
+    int GetCornerSide(int node, int indexA, int indexB) const override;
     void IntersectEdge(int node0, int node1, int indexA0, int indexA1, int indexB0, int indexB1,
                        BKVector* point, float* valueA, BKVector* vector, float* valueB,
                        BKVector* direction, float* t) const override;

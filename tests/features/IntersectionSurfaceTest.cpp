@@ -350,3 +350,26 @@ TEST(IntersectionSurface, PyramidCutsAreOrderedAboutTheirCentre)
         }
     }
 }
+
+// A plane through a corner of a tetrahedron whose next corners lie above it: the two cut
+// points at that corner merge, the quadrilateral keeps three corners, and its values per
+// corner keep in step with them.
+TEST(IntersectionSurface, MergedCornersKeepTheirValuesInStep)
+{
+    const std::vector<BKVector> nodes = {{0, 0, 0}, {1, 0, 1}, {0, 1, 1}, {0.3f, 0.3f, -1}};
+    Ref<BKDataFEMPart> tet(
+        featuretest::MakePart({"tet", nodes, {{BK_ELEMENT_TETRAHEDRON, elemtest::Sequence(4)}}}));
+    BKFloatArray perCorner = featuretest::NodeValues(nodes, featuretest::LinearField);
+    BKIntersectionSurface surface;
+    ASSERT_TRUE(tet->CreateCutPlaneSurface(surface, Plane({0, 0, 0}, {0, 0, 1}), 3,
+                                           *tet->GetNodes(), nullptr, &perCorner, nullptr, 99,
+                                           nullptr));
+    const BKPartIFS& ifs = *surface.m_pIFS;
+    ASSERT_EQ(ifs.GetNumPolygons(), 1);
+    ASSERT_EQ(ifs.GetPolygonNumNodes(0), 3);
+    ASSERT_EQ(surface.m_pScalar->GetNumValues(), 3);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(surface.m_pScalar->GetValue(k),
+                    featuretest::LinearField(Points(surface)[ifs.GetPolygonNodes(0)[k]]), 1e-5f)
+            << k;
+}
