@@ -9,6 +9,7 @@
 #include "BKODataManager.h"
 #include "BKODatabase.h"
 #include "BKODisplayFeatures.h"
+#include "BKODisplayManager.h"
 #include "BKOError.h"
 #include "BKOFrame.h"
 #include "BKOFrameGenerator.h"
@@ -135,12 +136,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     BKKavrioAPIInstance instance(1);
     if (!instance.Init())
         return 0;
+    // The display manager's frame sets tell the data side which results to keep.
+    auto* display = dynamic_cast<BKDisplayManager*>(instance.GetDisplayManager());
+    BKFrameSetManager* frameSets = display ? display->GetFrameSetManager() : nullptr;
     BKDatabase* database =
         instance.GetDataManager()->AddCreateDatabaseFromFile(BKString(input.c_str()), -1, 0);
-    if (!database || !database->Open(nullptr))
+    if (!frameSets || !database || !database->Open(nullptr))
         return 0;
-    BKFrameSetManager frameSets(nullptr, &instance);
-    BKFrameSet* frameSet = MakeFrameSet(frameSets, *database);
+    BKFrameSet* frameSet = MakeFrameSet(*frameSets, *database);
     BKRenderContextWin* context = Context();
     if (frameSet && context)
     {
@@ -159,6 +162,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         view.DetachRenderContext();
         BKReleaseCurrentRenderContext();
     }
-    frameSets.RemoveFrom(0);
+    display->RemoveAll();
     return 0;
 }
