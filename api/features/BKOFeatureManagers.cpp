@@ -628,6 +628,19 @@ BKAnnotation* BKAnnotationManager::GetAnnotation(int index) const
     return index >= 0 && index < m_apAnnotations.GetCount() ? m_apAnnotations.Get(index) : nullptr;
 }
 
+bool BKAnnotationManager::CreateFromPropertyGroup(const BKPropertyGroup& group)
+{
+    (void)group;
+    return true;
+}
+
+bool BKAnnotationManager::GetPropertyGroups(BKPropertyGroup& parent, int frameSetID) const
+{
+    (void)parent;
+    (void)frameSetID;
+    return true;
+}
+
 void BKAnnotationManager::RemoveAll()
 {
     m_apAnnotations.DeleteItemsFrom(0, -1);

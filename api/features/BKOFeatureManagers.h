@@ -231,6 +231,10 @@ public:
     // Frees the annotation with the id and redraws the frame set; false when none has it.
     bool RemoveAnnotation(int id);
     int GetNumAnnotations() const { return m_apAnnotations.GetCount(); }
+    // A class 123 group: the annotation kinds do not read groups yet, so none is made.
+    bool CreateFromPropertyGroup(const BKPropertyGroup& group);
+    // One class 123 child group per annotation that writes itself (none yet).
+    bool GetPropertyGroups(BKPropertyGroup& parent, int frameSetID) const;
     // Null outside 0..count-1.
     BKAnnotation* GetAnnotation(int index) const;
     void RemoveAll();

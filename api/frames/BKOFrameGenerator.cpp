@@ -841,33 +841,41 @@ bool BKFrameGenerator::UpdateLODParts(BKPart& part, float normalEdgeThreshold)
     {
         const BKDataFEMPartLOD* data = dataPart->GetDataLODPart(k);
         const BKPartLOD* lod = part.GetLODPart(k);
-        same = data && lod &&
-               BKDisplayNodes::GetNodes(lod->GetDisplayNodes()) == data->GetNodes() &&
-               lod->GetPartIFS() == data->GetIFS();
+        same =
+            (!data && !lod) ||
+            (data && lod && BKDisplayNodes::GetNodes(lod->GetDisplayNodes()) == data->GetNodes() &&
+             lod->GetPartIFS() == data->GetIFS());
     }
     if (same)
         return true;
     part.DeleteLODParts();
+    static const char* const kWhere = "BKFrameGenerator::UpdateLODParts";
     for (int k = 0; k < n; ++k)
     {
+        // An absent sub-part keeps its place, so that levels and sub-parts stay aligned.
         const BKDataFEMPartLOD* data = dataPart->GetDataLODPart(k);
         if (!data)
+        {
+            if (!part.AddLODPart(nullptr))
+                return SetError(BK_LOCATION(kWhere), 1002, "");
             continue;
+        }
         auto* lod = new (std::nothrow) BKPartLOD;
-        auto* nodes = new (std::nothrow) BKDisplayNodes;
-        if (!lod || !nodes || !part.AddLODPart(lod))
+        if (!lod || !part.AddLODPart(lod))
         {
             delete lod;
-            delete nodes;
-            return SetError(BK_LOCATION("BKFrameGenerator::UpdateLODParts"), 1002, "");
+            return SetError(BK_LOCATION(kWhere), 1002, "");
         }
+        auto* nodes = new (std::nothrow) BKDisplayNodes;
+        if (!nodes)
+            return SetError(BK_LOCATION(kWhere), 1002, "");
         nodes->SetNodes(data->GetNodes());
         lod->SetDisplayNodes(nodes);
         if (data->GetIFS())
             data->GetIFS()->ComputeNormals(nodes, m_bSameNormalPerFace, nullptr,
                                            normalEdgeThreshold);
         lod->SetPartIFS(data->GetIFS());
-        lod->SetSwitchDistance(data->GetSwitchDistance());
+        lod->SetDistance(data->GetSwitchDistance());
     }
     m_pFrameSet->DebugInfo("Part %4d: %d LOD Parts updated.", dataPart->GetID(), n);
     return true;
@@ -980,6 +988,7 @@ bool BKFrameGenerator::UpdatePart(BKFrame& frame, BKDataState& state, int f, int
 
     if (!found && (elementsChanged || needsUpdate))
     {
+        part->ClearHighlights();
         part->ResetPolygonFlags();
         surfaceRebuilt = true;
     }

@@ -70,8 +70,7 @@ bool BKFrameGenerator::BlendInterstateParts(BKFrame& clone, const BKFrame& a, co
             blended->SetResultID(pa->GetDisplacements()->GetResultID());
             if (!blended->CreateInterpolatedDisplacements(pa->GetDisplacements()->GetDisplayNodes(),
                                                           pb->GetDisplacements()->GetDisplayNodes(),
-                                                          x,
-                                                          pa->GetDisplacements()->GetScaleFactor()))
+                                                          x, pa->GetDisplacements()->GetScaleFactor()))
             {
                 BKRefCountClass::Release(blended);
                 return SetError(BK_LOCATION(kWhere), 1002, "");

@@ -94,8 +94,7 @@ class BKPrimitive : public BKObject
 {
 public:
     virtual void Prepare(BKFrameSet& frameSet) = 0;
-    virtual void Draw(BKDrawContext& drawContext, BKView* view, BKFrameSet& frameSet,
-                      int flags) = 0;
+    virtual void Draw(BKDrawContext& drawContext, BKView* view, BKFrameSet& frameSet, int flags) = 0;
     // False when culled by the frustum.
     virtual bool IsVisible(const BKVector& eye, const BKVector& direction,
                            const BKPartitionerPlanes& frustum, BKView* view) const = 0;

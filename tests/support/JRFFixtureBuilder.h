@@ -22,6 +22,7 @@
 #include <string_view>
 
 class BKErrorBase;
+class BKPropertyGroupAPI;
 
 namespace kavtest
 {
@@ -102,6 +103,9 @@ public:
     // One block of the given type index (0 to 36; use frame.typeCode for other codes).
     JRFFixtureBuilder& Block(int typeIndex, int32_t id, const JRFBytes& headerFields,
                              const JRFBytes& data, const JRFBlockFrame& frame = {});
+    // A "*PROPERTIES" block of the group: class type, context list and one record per value
+    // with the file's value type code (objects as bare records, as files store them).
+    JRFFixtureBuilder& PropertiesBlock(int32_t id, const BKPropertyGroupAPI& group);
     // Any bytes at the current end (a broken header, a second file header, garbage).
     JRFFixtureBuilder& Raw(const JRFBytes& bytes);
     JRFFixtureBuilder& Raw(std::string_view bytes);

@@ -4,15 +4,16 @@
 // precomputed for state 1. Seen from above the slanted plane crosses the block as a band,
 // the other items show in the corners it leaves free.
 #include "ExampleModels.h"
+#include "ExampleText.h"
 
 #include "BKOClassType.h"
-#include "BKOJRFParser.h"
-#include "BKOJRFPropertyBlocks.h"
 #include "BKOPart.h"
 #include "BKOPropertyGroup.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace kavexamples
 {
@@ -66,34 +67,17 @@ float Temperature1(const BKVector& p)
     return 21.5f + 2.0f * p.x + p.y + 0.25f * p.z;
 }
 
-// One group as a properties block; the group is released again.
-class GroupWriter
+// A new group of the class with the contexts, one reference held for the caller.
+BKPropertyGroupAPI* NewGroup(int classType, std::initializer_list<int> contexts)
 {
-public:
-    GroupWriter(JRFParser& parser, int classType, std::initializer_list<int> contexts)
-        : m_parser(parser), m_pGroup(new BKPropertyGroupAPI)
-    {
-        BKRefCountClass::AddRef(m_pGroup);
-        m_pGroup->SetClassType(classType);
-        int k = 0;
-        for (int c : contexts)
-            m_pGroup->SetContext(k++, c);
-    }
-    ~GroupWriter() { BKRefCountClass::Release(m_pGroup); }
-    GroupWriter(const GroupWriter&) = delete;
-    GroupWriter& operator=(const GroupWriter&) = delete;
-
-    BKPropertyGroupAPI& Group() { return *m_pGroup; }
-    bool Write(int blockID)
-    {
-        JRFPropertiesBlock block(&m_parser, blockID);
-        return block.WritePropertiesBlock(m_pGroup);
-    }
-
-private:
-    JRFParser& m_parser;
-    BKPropertyGroupAPI* m_pGroup;
-};
+    auto* group = new BKPropertyGroupAPI;
+    BKRefCountClass::AddRef(group);
+    group->SetClassType(classType);
+    int k = 0;
+    for (int c : contexts)
+        group->SetContext(k++, c);
+    return group;
+}
 } // namespace
 
 float HexDistance(int node)
@@ -111,7 +95,7 @@ void WriteHexFeatureBlocks(const std::function<void(const std::string&)>& line)
         line("%PER_NODE #1");
         line("%DIMENSION 1");
         for (int i = 0; i < HexNumNodes(); ++i)
-            line(TextNumber(HexDistance(i)));
+            line(Num(HexDistance(i)));
     }
     line("*KAVRIOSCALAR " + std::to_string(kFeatureDistanceResult));
     line("%NAME \"Distance\"");
@@ -127,7 +111,7 @@ void WriteHexFeatureBlocks(const std::function<void(const std::string&)>& line)
     line("*NODES " + sheet);
     for (int j = 0; j < m; ++j)
         for (int i = 0; i < m; ++i)
-            line(TextVector(SheetNode(i, j)));
+            line(Vec(SheetNode(i, j)));
     line("*INDEXEDFACESET " + sheet);
     line("%NODES #" + sheet);
     line("%NAME \"Sheet\"");
@@ -146,7 +130,7 @@ void WriteHexFeatureBlocks(const std::function<void(const std::string&)>& line)
     line("*NODES " + std::to_string(kPlaneBlock));
     for (int j = 0; j < n; ++j)
         for (int i = 0; i < n; ++i)
-            line(TextVector(PlanePoint(i, j, n, 0.0f)));
+            line(Vec(PlanePoint(i, j, n, 0.0f)));
     line("*INDEXEDFACESET " + std::to_string(kPlaneBlock));
     line("%NODES #" + std::to_string(kPlaneBlock));
     line("%MAP_NODE_INDICES");
@@ -162,11 +146,11 @@ void WriteHexFeatureBlocks(const std::function<void(const std::string&)>& line)
     line("%DIMENSION 1");
     for (int j = 0; j < n; ++j)
         for (int i = 0; i < n; ++i)
-            line(TextNumber(Temperature1(PlanePoint(i, j, n, 0.0f))));
+            line(Num(Temperature1(PlanePoint(i, j, n, 0.0f))));
     line("*NODES " + std::to_string(kGridNodes));
     for (int j = 0; j < kGridSize; ++j)
         for (int i = 0; i < kGridSize; ++i)
-            line(TextVector(PlanePoint(i, j, kGridSize, 0.5f)));
+            line(Vec(PlanePoint(i, j, kGridSize, 0.5f)));
     for (int block : {kGridFlags, kGridScalars})
     {
         line("*RESULTS " + std::to_string(block));
@@ -174,9 +158,8 @@ void WriteHexFeatureBlocks(const std::function<void(const std::string&)>& line)
         line("%DIMENSION 1");
         for (int j = 0; j < kGridSize; ++j)
             for (int i = 0; i < kGridSize; ++i)
-                line(block == kGridFlags
-                         ? std::string("1")
-                         : TextNumber(Temperature1(PlanePoint(i, j, kGridSize, 0.5f))));
+                line(block == kGridFlags ? std::string("1")
+                                         : Num(Temperature1(PlanePoint(i, j, kGridSize, 0.5f))));
     }
     line("*INTERNALSTRING 1");
     line("%CUTPLANE " + std::to_string(kFeatureStoredPlane) + " 1");
@@ -186,69 +169,48 @@ void WriteHexFeatureBlocks(const std::function<void(const std::string&)>& line)
          std::to_string(kGridScalars) + ",-1");
 }
 
-bool WriteHexFeatureGroups(JRFParser& parser)
+std::vector<BKPropertyGroupAPI*> HexFeatureProperties()
 {
-    int blockID = 1;
     const BKIntPair temperature(kTemperature, -1);
-    {
-        GroupWriter plane(parser, BK_CT_CUTPLANE, {0, kFeatureSlantedPlane});
-        BKPropertyGroupAPI& g = plane.Group();
-        g.AddPropertyString(13001, BKString(u"Slanted plane"), false);
-        g.AddPropertyVector(13002, BKVector(kCentre, kCentre, kCentre), false);
-        g.AddPropertyVector(13003, kSlantedPlaneNormal, false);
-        g.AddPropertyIntPair(13004, temperature, false);
-        g.AddPropertyIntPair(13005, BKIntPair(kVelocity, -1), false);
-        g.AddPropertyBool(13006, true, false);
-        g.AddPropertyFloat(13007, 0.25f, false);
-        g.AddPropertyBool(13008, true, false);
-        for (int grid : {13030, 13031, 13032})
-            g.AddPropertyBool(grid, true, false);
-        if (!plane.Write(blockID++))
-            return false;
-    }
-    {
-        GroupWriter plane(parser, BK_CT_CUTPLANE, {0, kFeatureStoredPlane});
-        BKPropertyGroupAPI& g = plane.Group();
-        g.AddPropertyString(13001, BKString(u"Bottom plane (stored for state 1)"), false);
-        g.AddPropertyVector(13002, BKVector(kCentre, kCentre, kStoredPlaneHeight), false);
-        g.AddPropertyVector(13003, BKVector(0.0f, 0.0f, 1.0f), false);
-        g.AddPropertyIntPair(13004, temperature, false);
-        g.AddPropertyBool(13006, true, false);
-        g.AddPropertyFloat(13007, 0.25f, false);
-        if (!plane.Write(blockID++))
-            return false;
-    }
-    {
-        GroupWriter iso(parser, BK_CT_ISO_SURFACE, {0, 0});
-        BKPropertyGroupAPI& g = iso.Group();
-        g.AddPropertyString(14001, BKString(u"Distance 1.5"), false);
-        g.AddPropertyFloat(14002, kIsoDistance, false);
-        g.AddPropertyIntPair(14003, BKIntPair(kFeatureDistanceResult, -1), false);
-        g.AddPropertyIntPair(14004, temperature, false);
-        if (!iso.Write(blockID++))
-            return false;
-    }
-    {
-        GroupWriter surface(parser, BK_CT_CUT_SURFACE, {0, 0});
-        BKPropertyGroupAPI& g = surface.Group();
-        g.AddPropertyString(18001, BKString(u"Sheet"), false);
-        g.AddPropertyIntPair(18002, temperature, false);
-        g.AddPropertyInt(18007, kFeatureSheetBlock, false);
-        g.AddPropertyInt(18008, kFeatureSheetBlock, false);
-        if (!surface.Write(blockID++))
-            return false;
-    }
+    BKPropertyGroupAPI* slanted = NewGroup(BK_CT_CUTPLANE, {0, kFeatureSlantedPlane});
+    slanted->AddPropertyString(13001, BKString(u"Slanted plane"), false);
+    slanted->AddPropertyVector(13002, BKVector(kCentre, kCentre, kCentre), false);
+    slanted->AddPropertyVector(13003, kSlantedPlaneNormal, false);
+    slanted->AddPropertyIntPair(13004, temperature, false);
+    slanted->AddPropertyIntPair(13005, BKIntPair(kVelocity, -1), false);
+    slanted->AddPropertyBool(13006, true, false);
+    slanted->AddPropertyFloat(13007, 0.25f, false);
+    slanted->AddPropertyBool(13008, true, false);
+    for (int grid : {13030, 13031, 13032})
+        slanted->AddPropertyBool(grid, true, false);
+
+    BKPropertyGroupAPI* stored = NewGroup(BK_CT_CUTPLANE, {0, kFeatureStoredPlane});
+    stored->AddPropertyString(13001, BKString(u"Bottom plane (stored for state 1)"), false);
+    stored->AddPropertyVector(13002, BKVector(kCentre, kCentre, kStoredPlaneHeight), false);
+    stored->AddPropertyVector(13003, BKVector(0.0f, 0.0f, 1.0f), false);
+    stored->AddPropertyIntPair(13004, temperature, false);
+    stored->AddPropertyBool(13006, true, false);
+    stored->AddPropertyFloat(13007, 0.25f, false);
+
+    BKPropertyGroupAPI* iso = NewGroup(BK_CT_ISO_SURFACE, {0, 0});
+    iso->AddPropertyString(14001, BKString(u"Distance 1.5"), false);
+    iso->AddPropertyFloat(14002, kIsoDistance, false);
+    iso->AddPropertyIntPair(14003, BKIntPair(kFeatureDistanceResult, -1), false);
+    iso->AddPropertyIntPair(14004, temperature, false);
+
+    BKPropertyGroupAPI* sheet = NewGroup(BK_CT_CUT_SURFACE, {0, 0});
+    sheet->AddPropertyString(18001, BKString(u"Sheet"), false);
+    sheet->AddPropertyIntPair(18002, temperature, false);
+    sheet->AddPropertyInt(18007, kFeatureSheetBlock, false);
+    sheet->AddPropertyInt(18008, kFeatureSheetBlock, false);
+
     // The slanted plane unlit, so that its fringes keep their colours seen from above.
-    {
-        GroupWriter attributes(parser, BK_CT_PART_ATTRIBUTES,
-                               {0, BK_PART_TYPE_CUT_PLANE, 1, kFeatureSlantedPlane});
-        attributes.Group().AddPropertyBool(kPartAttributesLighting, false, false);
-        if (!attributes.Write(blockID++))
-            return false;
-    }
+    BKPropertyGroupAPI* unlit =
+        NewGroup(BK_CT_PART_ATTRIBUTES, {0, BK_PART_TYPE_CUT_PLANE, 1, kFeatureSlantedPlane});
+    unlit->AddPropertyBool(kPartAttributesLighting, false, false);
     // The block in outline, so that the features inside it show.
-    GroupWriter block(parser, BK_CT_PART_ATTRIBUTES, {0, BK_PART_TYPE_FEM, 1, 1});
-    block.Group().AddPropertyInt(kPartAttributesDrawStyle, kDrawStyleOutline, false);
-    return block.Write(blockID);
+    BKPropertyGroupAPI* outline = NewGroup(BK_CT_PART_ATTRIBUTES, {0, BK_PART_TYPE_FEM, 1, 1});
+    outline->AddPropertyInt(kPartAttributesDrawStyle, kDrawStyleOutline, false);
+    return {slanted, stored, iso, sheet, unlit, outline};
 }
 } // namespace kavexamples

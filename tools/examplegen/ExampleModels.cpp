@@ -1,11 +1,13 @@
 #include "ExampleModels.h"
+#include "ExampleText.h"
 
 #include "BKOJRFBlockBase.h"
 #include "BKOJRFParser.h"
+#include "BKOJRFPropertyBlocks.h"
+#include "BKOPropertyGroup.h"
 #include "BKOString.h"
 #include "JRFVsParser.h"
 
-#include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -15,51 +17,12 @@ namespace kavexamples
 {
 namespace
 {
-// Text lines through the library's writer.
-class TextWriter
-{
-public:
-    explicit TextWriter(const std::string& path) : m_path(path)
-    {
-        m_writer.SetOutputFileName(BKString(path.c_str()));
-        m_ok = m_writer.CreateOutputFile(false, false);
-    }
-    void Line(const std::string& text)
-    {
-        if (m_ok)
-            m_writer.WriteLine(BKString(text.c_str()));
-    }
-    bool Close(std::string& error)
-    {
-        m_ok = m_ok && m_writer.CloseOutputFile() && !m_writer.HasError();
-        if (!m_ok)
-            error = "cannot write " + m_path;
-        return m_ok;
-    }
-
-private:
-    std::string m_path;
-    JRFParser m_writer;
-    bool m_ok = false;
-};
-
-// "%STEP n" with its result block ids, for steps 1..states, the result block of step s
-// being first + s - 1.
-void StepList(TextWriter& out, int states, int first)
-{
-    for (int s = 1; s <= states; ++s)
-    {
-        out.Line("%STEP " + std::to_string(s));
-        out.Line(std::to_string(first + s - 1));
-    }
-}
-
 void WriteHexBlock(TextWriter& out)
 {
     out.Line("*NODES 1");
     out.Line("%WITH_ID");
     for (int i = 0; i < HexNumNodes(); ++i)
-        out.Line(std::to_string(i + 1) + " " + TextVector(HexNode(i)));
+        out.Line(std::to_string(i + 1) + " " + Vec(HexNode(i)));
     out.Line("*ELEMENTS 10");
     out.Line("%NODES #1");
     out.Line("%NAME \"Block\"");
@@ -89,15 +52,15 @@ void WriteHexBlock(TextWriter& out)
                 out.Line(value(s, i));
         }
     };
-    results(100, false, [](int s, int i) { return TextNumber(HexTemperature(s, i)); });
+    results(100, false, [](int s, int i) { return Num(HexTemperature(s, i)); });
     out.Line("*KAVRIOSCALAR 1");
     out.Line("%NAME \"Temperature\"");
     StepList(out, kHexStates, 100);
-    results(200, true, [](int s, int i) { return TextVector(HexVelocity(s, i)); });
+    results(200, true, [](int s, int i) { return Vec(HexVelocity(s, i)); });
     out.Line("*KAVRIOVECTOR 2");
     out.Line("%NAME \"Velocity\"");
     StepList(out, kHexStates, 200);
-    results(300, true, [](int s, int i) { return TextVector(HexDisplacement(s, i)); });
+    results(300, true, [](int s, int i) { return Vec(HexDisplacement(s, i)); });
     out.Line("*KAVRIODISPLACEMENT 3");
     out.Line("%NAME \"Displacement\"");
     out.Line("%RELATIVE");
@@ -109,7 +72,7 @@ void WriteShell(TextWriter& out)
     const int n = kShellCells + 1;
     out.Line("*NODES 1");
     for (int i = 0; i < ShellNumNodes(); ++i)
-        out.Line(TextVector(ShellNode(i)));
+        out.Line(Vec(ShellNode(i)));
     out.Line("*ELEMENTS 10");
     out.Line("%NODES #1");
     out.Line("%NAME \"Plate\"");
@@ -132,7 +95,7 @@ void WriteShell(TextWriter& out)
         out.Line("*RESULTS " + std::to_string(100 + s - 1));
         out.Line("%PER_ELEMENT #10");
         for (int e = 0; e < ShellNumElements(); ++e)
-            out.Line(TextNumber(ShellStress(s, e)));
+            out.Line(Num(ShellStress(s, e)));
     }
     out.Line("*KAVRIOSCALAR 1");
     out.Line("%NAME \"Stress\"");
@@ -144,8 +107,8 @@ void WriteShell(TextWriter& out)
         out.Line("%MAPTO_ELEMENTS #10");
         out.Line("%MAP_ID");
         for (int e = 0; e < ShellNumElements(); e += kShellPeakStride)
-            out.Line(std::to_string(101 + e) + " " + TextVector(ShellElementCentre(e)) + " " +
-                     TextNumber(ShellPeak(s, e)));
+            out.Line(std::to_string(101 + e) + " " + Vec(ShellElementCentre(e)) + " " +
+                     Num(ShellPeak(s, e)));
     }
     out.Line("*KAVRIOPOSITIONRESULT 2");
     out.Line("%NAME \"Peak\"");
@@ -156,10 +119,10 @@ void WriteBeam(TextWriter& out)
 {
     out.Line("*NODES 1");
     for (int i = 0; i <= kBeamElements; ++i)
-        out.Line(TextVector(BeamNode(i)));
+        out.Line(Vec(BeamNode(i)));
     out.Line("*CROSSECTIONS 3");
     out.Line("%TYPE PIPE");
-    out.Line(TextNumber(kPipeOuterDiameter) + " " + TextNumber(kPipeThickness));
+    out.Line(Num(kPipeOuterDiameter) + " " + Num(kPipeThickness));
     out.Line("*ELEMENTS 10");
     out.Line("%NODES #1");
     out.Line("%NAME \"Beam\"");
@@ -179,7 +142,7 @@ void WriteBeam(TextWriter& out)
         out.Line("%PER_NODE #1");
         out.Line("%DIMENSION 3");
         for (int i = 0; i <= kBeamElements; ++i)
-            out.Line(TextVector(BeamDisplacement(s, i)));
+            out.Line(Vec(BeamDisplacement(s, i)));
     }
     out.Line("*KAVRIODISPLACEMENT 1");
     out.Line("%NAME \"Bending\"");
@@ -187,18 +150,6 @@ void WriteBeam(TextWriter& out)
     StepList(out, kBeamStates, 100);
 }
 } // namespace
-
-std::string TextNumber(float v)
-{
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), v);
-    return std::string(buffer, result.ptr);
-}
-
-std::string TextVector(const BKVector& v)
-{
-    return TextNumber(v.x) + " " + TextNumber(v.y) + " " + TextNumber(v.z);
-}
 
 const std::vector<ExampleFile>& ExampleFiles()
 {
@@ -299,7 +250,7 @@ BKVector BeamDisplacement(int state, int node)
 
 bool RewriteAsBinary(const std::string& textPath, const std::string& binaryPath, bool compressed,
                      std::string& error, int vessaVendor,
-                     const std::function<bool(JRFParser&)>& moreBlocks)
+                     const std::vector<const BKPropertyGroupAPI*>& properties)
 {
     std::unique_ptr<JRFParser> parser;
     if (vessaVendor >= 0)
@@ -328,7 +279,11 @@ bool RewriteAsBinary(const std::string& textPath, const std::string& binaryPath,
     bool ok = parser->CreateOutputFile(true, compressed);
     for (int n = 0; ok && parser->GetBlockByIndex(n); ++n)
         ok = parser->GetBlockByIndex(n)->WriteBlock();
-    ok = ok && (!moreBlocks || moreBlocks(*parser));
+    for (size_t i = 0; ok && i < properties.size(); ++i)
+    {
+        JRFPropertiesBlock block(parser.get(), static_cast<int>(i) + 1);
+        ok = block.WritePropertiesBlock(properties[i]);
+    }
     ok = parser->CloseOutputFile() && ok;
     if (!ok)
         error = "cannot write " + binaryPath;
@@ -362,10 +317,13 @@ bool WriteExamples(const std::string& folder, std::string& error)
             return false;
         if (file.form == FileForm::Text)
             continue;
-        const bool features = file.model == ExampleFile::HexFeatures;
-        const bool ok =
-            RewriteAsBinary(textPath, path, file.form == FileForm::Compressed, error, -1,
-                            features ? WriteHexFeatureGroups : std::function<bool(JRFParser&)>());
+        const std::vector<BKPropertyGroupAPI*> groups = file.model == ExampleFile::HexFeatures
+                                                            ? HexFeatureProperties()
+                                                            : std::vector<BKPropertyGroupAPI*>();
+        const bool ok = RewriteAsBinary(textPath, path, file.form == FileForm::Compressed, error,
+                                        -1, {groups.begin(), groups.end()});
+        for (BKPropertyGroupAPI* group : groups)
+            BKRefCountClass::Release(group);
         std::remove(textPath.c_str());
         if (!ok)
             return false;
@@ -373,19 +331,24 @@ bool WriteExamples(const std::string& folder, std::string& error)
     return true;
 }
 std::string WritePlateJRF(const std::string& path, int nx, int ny, const std::string& scalarName,
-                          const std::function<float(int i, int j)>& value)
+                          const std::function<float(int i, int j)>& value, bool triangles)
 {
     std::ofstream out(path);
     out << "*JRF-1.00\n\n*NODES 1\n";
     for (int j = 0; j <= ny; ++j)
         for (int i = 0; i <= nx; ++i)
             out << i << " " << j << " 0\n";
-    out << "*ELEMENTS 10\n%NODES #1\n%NAME \"Plate\"\n%PART_ID 1\n%MAP_NODE_INDICES\n%QUADS\n";
+    out << "*ELEMENTS 10\n%NODES #1\n%NAME \"Plate\"\n%PART_ID 1\n%MAP_NODE_INDICES\n"
+        << (triangles ? "%TRIANGLES\n" : "%QUADS\n");
     for (int j = 0; j < ny; ++j)
         for (int i = 0; i < nx; ++i)
         {
             const int a = 1 + i + (nx + 1) * j;
-            out << a << " " << a + 1 << " " << a + 2 + nx << " " << a + 1 + nx << "\n";
+            if (triangles)
+                out << a << " " << a + 1 << " " << a + 2 + nx << "\n"
+                    << a << " " << a + 2 + nx << " " << a + 1 + nx << "\n";
+            else
+                out << a << " " << a + 1 << " " << a + 2 + nx << " " << a + 1 + nx << "\n";
         }
     out << "*KAVRIOGEOMETRY 1\n%NAME \"Plate\"\n%ELEMENTS\n10\n*RESULTS 100\n%PER_NODE #1\n";
     for (int j = 0; j <= ny; ++j)
