@@ -211,6 +211,13 @@ std::vector<BKPropertyGroupAPI*> HexFeatureProperties()
     // The block in outline, so that the features inside it show.
     BKPropertyGroupAPI* outline = NewGroup(BK_CT_PART_ATTRIBUTES, {0, BK_PART_TYPE_FEM, 1, 1});
     outline->AddPropertyInt(kPartAttributesDrawStyle, kDrawStyleOutline, false);
-    return {slanted, stored, iso, sheet, unlit, outline};
+    // The results the case reads: Temperature fringes, Distance as contour result and Velocity
+    // as vectors. A file that flags precomputed items has the features' own results read only
+    // through these.
+    BKPropertyGroupAPI* generator = NewGroup(BK_CT_FRAME_GENERATOR_SETTINGS, {0});
+    generator->AddPropertyIntPair(12007, temperature, false);
+    generator->AddPropertyIntPair(12008, BKIntPair(kFeatureDistanceResult, -1), false);
+    generator->AddPropertyIntPair(12010, BKIntPair(kVelocity, -1), false);
+    return {slanted, stored, iso, sheet, unlit, outline, generator};
 }
 } // namespace kavexamples

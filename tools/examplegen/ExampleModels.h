@@ -58,7 +58,8 @@ BKVector HexDisplacement(int state, int node);
 // precomputed for state 1 in the directory of "*INTERNALSTRING" 1: a part from the face-set
 // and node blocks 800 with the state's temperature, and a 4 x 4 grid), iso surface 0 (Distance
 // kIsoDistance, Temperature fringes) and cut surface 0 (a curved sheet under the top from the
-// face-set and node blocks kFeatureSheetBlock, Temperature fringes).
+// face-set and node blocks kFeatureSheetBlock, Temperature fringes); the frame generator's
+// group reads Temperature as fringes, Distance as contour result and Velocity as vectors.
 constexpr int kFeatureDistanceResult = 4;
 constexpr int kFeatureSlantedPlane = 0;
 constexpr int kFeatureStoredPlane = 1;
