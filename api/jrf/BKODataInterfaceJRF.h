@@ -73,7 +73,8 @@ public:
     bool GetGeometryInfo(BKDatabaseMetaData& metaData);
     bool GetScalarResultInfo(BKDatabaseMetaData& metaData);
     bool GetVectorResultInfo(BKDatabaseMetaData& metaData);
-    bool GetDisplacementInfo(BKDatabaseMetaData& metaData);
+    // Virtual: the registered reader takes default scale factors from legacy blocks.
+    virtual bool GetDisplacementInfo(BKDatabaseMetaData& metaData);
     bool GetVisibilityResultInfo(BKDatabaseMetaData& metaData);
     bool GetElementResultInfo(BKDatabaseMetaData& metaData);
     bool GetTransformationInfo(BKDatabaseMetaData& metaData);
