@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -249,7 +250,8 @@ struct Vec
 {
     float x, y, z;
 };
-using Value = std::variant<bool, int, float, Vec, Color, std::string, Pair>;
+using Matrix = std::array<float, 16>;
+using Value = std::variant<bool, int, float, Vec, Color, std::string, Pair, Matrix>;
 struct Expected
 {
     std::string name;
@@ -288,6 +290,15 @@ inline std::string Describe(const BKPropertyValue& v)
     case BK_PT_INT_PAIR:
         v.GetIntPair(pair);
         return "(" + std::to_string(pair.first) + ", " + std::to_string(pair.second) + ")";
+    case BK_PT_MATRIX:
+    {
+        BKMatrix4 m;
+        v.GetMatrix(m);
+        std::string text = "[";
+        for (int i = 0; i < 16; ++i)
+            text += std::to_string(m[i]) + (i < 15 ? " " : "]");
+        return text;
+    }
     default:
         return "type " + std::to_string(v.GetType());
     }
@@ -316,6 +327,17 @@ inline bool Matches(const BKPropertyValue& v, const Value& expected)
                color.g == c->g && color.b == c->b;
     if (const std::string* s = std::get_if<std::string>(&expected))
         return v.GetType() == BK_PT_STRING && kavtest::U8(v.GetString()) == *s;
+    if (const Matrix* m = std::get_if<Matrix>(&expected))
+    {
+        BKMatrix4 matrix;
+        if (v.GetType() != BK_PT_MATRIX)
+            return false;
+        v.GetMatrix(matrix);
+        for (int i = 0; i < 16; ++i)
+            if (!same(matrix[i], (*m)[static_cast<size_t>(i)]))
+                return false;
+        return true;
+    }
     const Pair& p = std::get<Pair>(expected);
     return v.GetType() == BK_PT_INT_PAIR && (v.GetIntPair(pair), true) && pair.first == p.first &&
            pair.second == p.second;
