@@ -182,10 +182,14 @@ bool BKAUInterfaceJRFKavrio6::GetKavrio6xProperties(BKPropertyGroupAPI* root)
             OpenLegacyBlock<JRFItemsBlock>(*source, true, true, location, allocationFailed);
         if (allocationFailed)
             return false;
-        if (items && !goOn(ConvertItems(*items, *root, settings.get()), *source,
-                           BKString(u"The items need the settings record of the file's settings "
-                                    u"block.")))
-            return false;
+        if (items)
+        {
+            const bool ok = ConvertItems(*items, *root, settings.get());
+            if (!goOn(
+                    ok, *source,
+                    BKString(u"The items need the settings record of the file's settings block.")))
+                return false;
+        }
     }
 
     for (int i = 0; i < parser->GetNumBlocks(JRF_UNKNOWN); ++i)
@@ -197,16 +201,21 @@ bool BKAUInterfaceJRFKavrio6::GetKavrio6xProperties(BKPropertyGroupAPI* root)
                                                                   allocationFailed);
         if (allocationFailed)
             return false;
-        if (attributes && !goOn(ConvertAttributes(*attributes, settings.get(), *root), *source,
-                                FailureOf(*attributes)))
+        if (!attributes)
+            continue;
+        const bool ok = ConvertAttributes(*attributes, settings.get(), *root);
+        if (!goOn(ok, *source, FailureOf(*attributes)))
             return false;
     }
 
-    if (settings &&
-        !goOn(ConvertScalarSettings(*settings, *root) && ConvertVectorSettings(*settings, *root) &&
-                  ConvertKavrio6Settings(*settings, *root),
-              *settingsSource, FailureOf(*settings)))
-        return false;
+    if (settings)
+    {
+        const bool ok = ConvertScalarSettings(*settings, *root) &&
+                        ConvertVectorSettings(*settings, *root) &&
+                        ConvertKavrio6Settings(*settings, *root);
+        if (!goOn(ok, *settingsSource, FailureOf(*settings)))
+            return false;
+    }
     return true;
 }
 

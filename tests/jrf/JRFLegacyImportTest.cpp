@@ -163,7 +163,7 @@ TEST_P(JRFLegacyImportTest, PartRecordsBecomePartAttributeGroups)
     for (bool withSettings : {false, true})
     {
         JRFFixtureBuilder file = NewFile();
-        AddModel(file);
+        AddLegacyModel(file);
         file.Legacy(0, JRFLegacyPartAttributes{{PartRecord(), second}});
         // Another part attributes block: only ID 0 counts.
         file.Legacy(3, JRFLegacyPartAttributes{{JRFLegacyBytes(Kind::Part)}});
@@ -226,7 +226,7 @@ TEST_P(JRFLegacyImportTest, ScalarSettingsWithTheirLegend)
         settings.settings = t;
         settings.scalars = {ScalarRecord(), JRFLegacyBytes(Kind::Scalar)};
         JRFFixtureBuilder file = NewFile();
-        AddModel(file);
+        AddLegacyModel(file);
         file.Legacy(1002, settings);
         LegacyReader legacy(Save(file, "scalar"));
         ASSERT_TRUE(legacy.Properties()) << kavtest::JRFErrorChain(legacy.reader);
@@ -285,7 +285,7 @@ TEST_P(JRFLegacyImportTest, VectorSettingsAndSettingsBlocksWithoutSettingsRecord
     settings.scalars = {ScalarRecord()};
     settings.vectors = {VectorRecord(), JRFLegacyBytes(Kind::Vector)};
     JRFFixtureBuilder file = NewFile();
-    AddModel(file);
+    AddLegacyModel(file);
     file.Legacy(1002, settings);
     LegacyReader legacy(Save(file, "vector"));
     ASSERT_TRUE(legacy.Properties()) << kavtest::JRFErrorChain(legacy.reader);
@@ -362,7 +362,7 @@ TEST_P(JRFLegacyImportTest, ItemsBecomeIsoSurfacesCutPlanesClipPlanesAndTraces)
         items.traces = {JRFLegacyBytes(Kind::Trace)};
         items.nodePlots = {JRFLegacyBytes(Kind::NodePlot)};
         JRFFixtureBuilder file = NewFile();
-        AddModel(file);
+        AddLegacyModel(file);
         if (c.results)
         {
             AddResultBlock(file, JRF_KAVRIOSCALAR, 1);
@@ -483,7 +483,7 @@ TEST_P(JRFLegacyImportTest, ModelExtentFromTheInternalStringOrTheGeometry)
     for (const Case& c : cases)
     {
         JRFFixtureBuilder file = NewFile();
-        AddModel(file, 1, 3.0f);
+        AddLegacyModel(file, 1, 3.0f);
         if (c.text)
             file.Block(JRF_INTERNALSTRING, 20004, file.NewBytes(), file.NewBytes().Raw(c.text));
         LegacyReader legacy(Save(file, "extent"));
@@ -507,7 +507,7 @@ TEST_P(JRFLegacyImportTest, PropertiesBlocksWinAndFilesWithoutEitherHaveNone)
     settings.settings = SettingsRecord();
     // A properties block of one part attribute group with one int value.
     JRFFixtureBuilder file = NewFile();
-    AddModel(file);
+    AddLegacyModel(file);
     file.Legacy(0, JRFLegacyPartAttributes{{PartRecord()}}).Legacy(1002, settings);
     kavtest::JRFBytes data = file.NewBytes();
     data.Ints({1, 0, 0, 7, 3}).Ints({16, 4, 16001, 1, 0});
@@ -519,7 +519,7 @@ TEST_P(JRFLegacyImportTest, PropertiesBlocksWinAndFilesWithoutEitherHaveNone)
     EXPECT_EQ(both.reader.GetNextGroupID(), 0) << "nothing converted";
 
     JRFFixtureBuilder plain = NewFile();
-    AddModel(plain);
+    AddLegacyModel(plain);
     LegacyReader neither(Save(plain, "neither"));
     neither.root->AddPropertyInt(7, 1, false);
     EXPECT_FALSE(neither.Properties());
@@ -531,7 +531,7 @@ TEST_P(JRFLegacyImportTest, PropertiesBlocksWinAndFilesWithoutEitherHaveNone)
 TEST_P(JRFLegacyImportTest, GroupIDsContinueAcrossQueries)
 {
     JRFFixtureBuilder file = NewFile();
-    AddModel(file);
+    AddLegacyModel(file);
     file.Legacy(0, JRFLegacyPartAttributes{{PartRecord(), PartRecord()}});
     LegacyReader legacy(Save(file, "ids"));
     ASSERT_TRUE(legacy.Properties());
@@ -569,7 +569,7 @@ TEST_P(JRFLegacyImportTest, DefaultDisplacementScaleFromPartAndVectorRecords)
     for (const Case& c : cases)
     {
         JRFFixtureBuilder file = NewFile();
-        AddModel(file);
+        AddLegacyModel(file);
         // A displacement block with its own default scale 2.5, one step without results.
         kavtest::JRFBytes step = file.NewBytes();
         step.Int(1).C80("").Float(1).Int(0);

@@ -13,6 +13,7 @@
 #include "BKOProperty.h"
 #include "BKOPropertyGroup.h"
 #include "JRFFixtureBuilder.h"
+#include "JRFLegacyFixtures.h"
 #include "JRFVsParser.h"
 #include "TestSupport.h"
 
@@ -29,6 +30,7 @@
 
 namespace jrflegacy
 {
+using kavtest::AddLegacyModel;
 using kavtest::JRFLegacyBytes;
 using Kind = JRFLegacyBytes::Kind;
 
@@ -163,26 +165,6 @@ inline std::string ByteOrderName(const testing::TestParamInfo<bool>& info)
 
 // ---------------------------------------------------------------------------------------
 // Files with a model and legacy blocks, read through the registered reader.
-
-// Nodes 1 to 4 of the square (0, 0) to (side, side) at z 0, as face set 10 (part 1) of
-// every state of the geometry; the states are the geometry's steps 1 to numStates.
-inline void AddModel(kavtest::JRFFixtureBuilder& file, int numStates = 1, float side = 2.0f)
-{
-    kavtest::JRFBytes nodes = file.NewBytes();
-    nodes.Vec(0, 0, 0).Vec(side, 0, 0).Vec(side, side, 0).Vec(0, side, 0);
-    file.Block(JRF_NODES, 1, file.NewBytes().Int(0).Int(4), nodes);
-    kavtest::JRFBytes face = file.NewBytes();
-    face.Int(1).C80("Plate").Float(-1).Float(-1).Float(-1).Int(0).Int(1).Int(4).Int(1).Int(
-        JRF_MAP_NODE_INDICES);
-    file.Block(JRF_INDEXEDFACESET, 10, face, file.NewBytes().Ints({1, 2, 3, -4}));
-    kavtest::JRFBytes steps = file.NewBytes();
-    for (int n = 1; n <= numStates; ++n)
-        steps.Int(n)
-            .C80("State " + std::to_string(n))
-            .Float(static_cast<float>(n))
-            .Ints({0, 1, 0, -1, 10});
-    file.Block(JRF_KAVRIOGEOMETRY, 1, file.NewBytes().C80("Model").Int(numStates), steps);
-}
 
 // A result step block of the type (scalar 9, vector 10) with result ID 1 and one step that
 // names no values.

@@ -30,7 +30,7 @@ protected:
         JRFFixtureBuilder file = NewFile();
         if (withModel)
         {
-            AddModel(file, numStates, 10.0f);
+            AddLegacyModel(file, numStates, 10.0f);
             AddResultBlock(file, JRF_KAVRIOSCALAR, 1);
             AddResultBlock(file, JRF_KAVRIOVECTOR, 1);
         }
