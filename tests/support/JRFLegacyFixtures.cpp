@@ -206,10 +206,11 @@ std::vector<Damage> Damages()
 }
 } // namespace
 
-void AddLegacyModel(JRFFixtureBuilder& file, int numStates, float side)
+void AddLegacyModel(JRFFixtureBuilder& file, int numStates, float side, float sideY)
 {
+    const float y = sideY > 0.0f ? sideY : side;
     JRFBytes nodes = file.NewBytes();
-    nodes.Vec(0, 0, 0).Vec(side, 0, 0).Vec(side, side, 0).Vec(0, side, 0);
+    nodes.Vec(0, 0, 0).Vec(side, 0, 0).Vec(side, y, 0).Vec(0, y, 0);
     file.Block(0, 1, file.NewBytes().Int(0).Int(4), nodes);
     // Node block 1, no colour (red -1), no IDs, one polygon of four references, part 1,
     // references counted from 1.
@@ -254,7 +255,7 @@ std::vector<JRFLegacyFixture> JRFLegacyMalformedFixtures(bool bigEndian)
 std::string JRFLegacyOldStyleFile(bool bigEndian)
 {
     JRFFixtureBuilder file({.bigEndian = bigEndian});
-    AddLegacyModel(file);
+    AddLegacyModel(file, 1, 1.0f, 4.0f);
     JRFLegacyBytes part(Kind::Part);
     part.Int(1, 0).Int(2, 1).Int(3, 0).Int(4, 0).Int(5, 0).Int(6, 0).Int(7, 0).Int(8, 0);
     part.Floats(12, {1, 0, 0}).Floats(15, {1, 0, 0}).Floats(18, {0, 0, 0}).Floats(21, {0, 0, 0});
@@ -266,8 +267,10 @@ std::string JRFLegacyOldStyleFile(bool bigEndian)
     t.Int(77, 1);
     // Background type 1: blue at the bottom, yellow at the top.
     t.Int(12, 1).Floats(13, {0, 0, 1}).Floats(16, {1, 1, 0});
-    // Eye on the z axis above the middle of the plate and its copy, x up.
-    t.Floats(98, {0, 1, 10, 0, 1, 0, 1, 0, 0, 0, 1, 0});
+    // Clip planes at the model extent 4 times 0.5 and 20.
+    t.Floats(83, {0.5f, 20});
+    // Eye above the middle of the long side of the plate and its copy, x up.
+    t.Floats(98, {0, 2, 10, 0, 2, 0, 1, 0, 0, 0, 2, 0});
     // Mirrored once in the plane x = 0, the plane itself not drawn.
     t.Int(201, 1).Int(202, 1).Int(203, 1).Int(204, 0).Int(205, 0);
     t.Floats(206, {1, 0, 0, 0, 0, 1, 0, 0});

@@ -10,9 +10,11 @@
 
 namespace kavtest
 {
-// Nodes 1 to 4 of the square (0, 0) to (side, side) at z 0 as face set 10 (part 1) of every
-// state of the geometry, whose steps 1 to numStates are the states.
-void AddLegacyModel(JRFFixtureBuilder& file, int numStates = 1, float side = 2.0f);
+// Nodes 1 to 4 of the rectangle (0, 0) to (side, sideY) at z 0 (a square when sideY is 0)
+// as face set 10 (part 1) of every state of the geometry, whose steps 1 to numStates are
+// the states.
+void AddLegacyModel(JRFFixtureBuilder& file, int numStates = 1, float side = 2.0f,
+                    float sideY = 0.0f);
 
 // One file of the plate and its sound legacy blocks (a red part, a settings record with a
 // scalar and a vector record, an iso surface) with one damage or oddity.
@@ -28,9 +30,10 @@ struct JRFLegacyFixture
 };
 std::vector<JRFLegacyFixture> JRFLegacyMalformedFixtures(bool bigEndian);
 
-// Legacy blocks only: the plate in red, unlit, on a background from blue at the bottom to
-// yellow at the top, mirrored in the plane x = 0, seen along -z with x up (so the plate
-// lies above the middle of the picture and its mirror copy below), in parallel projection,
+// Legacy blocks only: a red plate 1 wide (x) and 4 long (y), unlit, on a background from
+// blue at the bottom to yellow at the top, mirrored in the plane x = 0, seen along -z from
+// above the middle of its long side with x up: the plate lies across the picture just above
+// its middle, the mirror copy just below. Parallel projection, clip planes at 2 and 80,
 // without legend, info box, state text or axis cross.
 std::string JRFLegacyOldStyleFile(bool bigEndian);
 } // namespace kavtest
