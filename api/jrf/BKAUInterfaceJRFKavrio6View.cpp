@@ -132,17 +132,17 @@ bool BKAUInterfaceJRFKavrio6::ConvertKavrio6Settings(JRFSettingsBlock& settings,
         .Bool(u"BK_PB_VS_FG_ENABLE_FOG", t.GetFlag(80))
         .Float(u"BK_PF_VS_FG_LIN_FOG_START", t.GetFloat(81))
         .Float(u"BK_PF_VS_FG_LIN_FOG_RANGE", t.GetFloat(82) - t.GetFloat(81));
-    // Clip distances relative to the model extent; none when either is unknown.
-    const float front = t.GetFloat(83);
-    const float back = t.GetFloat(84);
-    if (JRFLegacyIsDefined(front) && JRFLegacyIsDefined(back))
+    // Clip distances relative to the model extent; none where either is unknown.
+    const float extent = GetModelExtent();
+    const struct
     {
-        const float extent = GetModelExtent();
-        if (JRFLegacyIsDefined(extent) && JRFLegacyIsDefined(extent * front) &&
-            JRFLegacyIsDefined(extent * back))
-            vs.Float(u"BK_PF_VS_CLIP_FRONT", extent * front)
-                .Float(u"BK_PF_VS_CLIP_BACK", extent * back);
-    }
+        const char16_t* name;
+        float factor;
+    } clips[] = {{u"BK_PF_VS_CLIP_FRONT", t.GetFloat(83)}, {u"BK_PF_VS_CLIP_BACK", t.GetFloat(84)}};
+    for (const auto& clip : clips)
+        if (JRFLegacyIsDefined(extent) && JRFLegacyIsDefined(clip.factor) &&
+            JRFLegacyIsDefined(extent * clip.factor))
+            vs.Float(clip.name, extent * clip.factor);
     if (JRFLegacyIsDefined(t.GetFloat(237)))
         vs.Float(u"BK_PF_VS_DS_MESH_FACTOR", t.GetFloat(237));
     vs.Int(u"BK_PI_VS_STATE_INFO_TYPE", 3)

@@ -9,6 +9,7 @@
 #include "BKOMetaData.h"
 
 #include <cfloat>
+#include <climits>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -159,12 +160,18 @@ TEST_P(JRFLegacyImportTest, PartRecordsBecomePartAttributeGroups)
                                                 {"BK_PI_PA_TX_TEXTURE_PLANE", 2},
                                                 {"BK_PS_PA_TX_TEXTURE_IMAGE_NAME", std::string()},
                                                 {"BK_PB_PA_TX_AUTO_IMAGE_SCALE", false}};
-    // Record 0 of a transparent value 0 word 25 is read although it is an int among floats.
+    // A third record whose shininess and opacity have no int: neither value.
+    JRFLegacyBytes third(Kind::Part);
+    third.Int(1, 6).Float(24, std::nanf("")).Float(26, 1e30f).Int(50, 2);
+    std::vector<Expected> thirdValues;
+    for (const Expected& e : secondValues)
+        if (e.name != "BK_PI_PA_SHININESS_FRONT" && e.name != "BK_PI_PA_ALPHA_FRONT")
+            thirdValues.push_back(e);
     for (bool withSettings : {false, true})
     {
         JRFFixtureBuilder file = NewFile();
         AddLegacyModel(file);
-        file.Legacy(0, JRFLegacyPartAttributes{{PartRecord(), second}});
+        file.Legacy(0, JRFLegacyPartAttributes{{PartRecord(), second, third}});
         // Another part attributes block: only ID 0 counts.
         file.Legacy(3, JRFLegacyPartAttributes{{JRFLegacyBytes(Kind::Part)}});
         if (withSettings)
@@ -184,7 +191,8 @@ TEST_P(JRFLegacyImportTest, PartRecordsBecomePartAttributeGroups)
         if (!withSettings)
             ExpectGroups(*legacy.root,
                          {{BK_CT_PART_ATTRIBUTES, {1, 0, 1, 1}, PartValues(false)},
-                          {BK_CT_PART_ATTRIBUTES, {1, 0, 1, 2}, secondValues}},
+                          {BK_CT_PART_ATTRIBUTES, {1, 0, 1, 2}, secondValues},
+                          {BK_CT_PART_ATTRIBUTES, {1, 0, 1, 3}, thirdValues}},
                          0, what);
         else
         {
@@ -193,7 +201,7 @@ TEST_P(JRFLegacyImportTest, PartRecordsBecomePartAttributeGroups)
                         what);
             EXPECT_EQ(legacy.Group(0)->GetID(), 0);
             EXPECT_EQ(legacy.Group(1)->GetContext(3), 2);
-            EXPECT_EQ(GroupsOf(*legacy.root, BK_CT_PART_ATTRIBUTES).size(), 2u);
+            EXPECT_EQ(GroupsOf(*legacy.root, BK_CT_PART_ATTRIBUTES).size(), 3u);
         }
     }
 }
@@ -202,26 +210,27 @@ TEST_P(JRFLegacyImportTest, ScalarSettingsWithTheirLegend)
 {
     std::vector<Color> twoLevels(16, Color{0, 0, 255});
     twoLevels[0] = twoLevels[1] = Color{255, 0, 0};
-    std::vector<Color> undefined = kDefaultLegend;
     struct Case
     {
         const char* what;
         std::vector<Color> legend;
-        // A component of colour 5 undefined.
-        bool undefinedComponent;
+        // The green of colour 5 instead, when not 0.
+        float oddComponent;
         std::vector<Color> levels;
     };
     const Case cases[] = {
-        {"default legend", kDefaultLegend, false, {}},
-        {"red, red, blue and thirteen blues", twoLevels, false, {{255, 0, 0}, {0, 0, 255}}},
-        {"an undefined colour", twoLevels, true, {}},
+        {"default legend", kDefaultLegend, 0, {}},
+        {"red, red, blue and thirteen blues", twoLevels, 0, {{255, 0, 0}, {0, 0, 255}}},
+        {"an undefined colour", twoLevels, FLT_MAX, {}},
+        {"a colour that is not a number", twoLevels, std::nanf(""), {}},
+        {"a colour without an int", twoLevels, -1e30f, {}},
     };
     for (const Case& c : cases)
     {
         JRFLegacyBytes t = SettingsRecord();
         SetLegend(t, c.legend);
-        if (c.undefinedComponent)
-            t.Float(252 + 3 * 5 + 1, FLT_MAX);
+        if (c.oddComponent != 0)
+            t.Float(252 + 3 * 5 + 1, c.oddComponent);
         JRFLegacySettings settings;
         settings.settings = t;
         settings.scalars = {ScalarRecord(), JRFLegacyBytes(Kind::Scalar)};
@@ -348,7 +357,13 @@ TEST_P(JRFLegacyImportTest, ItemsBecomeIsoSurfacesCutPlanesClipPlanesAndTraces)
                 .Int(8, 0)
                 .Int(9, 1)
                 .Int(10, 0),
-            JRFLegacyBytes(Kind::CutPlane).Floats(1, {1, 0, 0, 3, 0, 4}).Int(7, 1).Int(8, 256)};
+            JRFLegacyBytes(Kind::CutPlane).Floats(1, {1, 0, 0, 3, 0, 4}).Int(7, 1).Int(8, 256),
+            // Grid counts whose sum passes the int range.
+            JRFLegacyBytes(Kind::CutPlane)
+                .Floats(1, {0, 0, 0, 0, 1, 0})
+                .Int(7, 1)
+                .Int(9, INT_MAX)
+                .Int(10, INT_MAX)};
         items.particleTraces = {JRFLegacyBytes(Kind::ParticleTrace)
                                     .Int(2, 2)
                                     .Int(3, 1)
@@ -427,6 +442,10 @@ TEST_P(JRFLegacyImportTest, ItemsBecomeIsoSurfacesCutPlanesClipPlanesAndTraces)
         clipPlane(1, 0, 0, 0, 0);
         cutPlane(2, {1, 0, 0}, {3, 0, 4}, false, {});
         cutPlanePart(2, true);
+        cutPlane(3, {0, 0, 0}, {0, 1, 0}, true,
+                 {{"BK_PF_CP_GRID_SPACING", 4.0f / 2147483647.0f},
+                  {"BK_PB_CP_RELATIVE_GRID_SPACING", false}});
+        cutPlanePart(3, true);
 
         // Seeds in z-innermost order; the second record starts its indices at 0 again.
         const std::vector<Vec> starts = {{0, 0, 0},    {0, 0, 0.5f}, {0, 0, 1}, {1, 0, 0},
@@ -492,13 +511,23 @@ TEST_P(JRFLegacyImportTest, ModelExtentFromTheInternalStringOrTheGeometry)
         EXPECT_FLOAT_EQ(legacy.reader.GetModelExtent(), c.extent) << c.what << ", again";
         EXPECT_FALSE(legacy.reader.HasError()) << c.what;
     }
-    // A model whose state has no parts has no extent.
+    // A model whose state has no parts has no extent, and a cut plane of it no grid spacing.
     JRFFixtureBuilder file = NewFile();
     file.Block(JRF_KAVRIOGEOMETRY, 1, file.NewBytes().C80("Empty").Int(1),
                file.NewBytes().Int(1).C80("").Float(0).Ints({0, 0, 0, -1}));
+    JRFLegacySettings settings;
+    settings.settings = JRFLegacyBytes(Kind::Settings);
+    JRFLegacyItems items;
+    items.cutPlanes = {JRFLegacyBytes(Kind::CutPlane).Int(9, 10).Int(10, 10)};
+    file.Legacy(1001, items).Legacy(1002, settings);
     LegacyReader legacy(Save(file, "no-extent"));
     EXPECT_EQ(legacy.reader.GetModelExtent(), FLT_MAX);
     EXPECT_FALSE(legacy.reader.HasError()) << kavtest::JRFErrorChain(legacy.reader);
+    ASSERT_TRUE(legacy.Properties()) << kavtest::JRFErrorChain(legacy.reader);
+    ASSERT_EQ(legacy.ClassAt(0), BK_CT_CUTPLANE);
+    EXPECT_EQ(legacy.Group(0)->GetPropertyByID(PropertyID("BK_PF_CP_GRID_SPACING")), nullptr);
+    EXPECT_EQ(legacy.Group(0)->GetPropertyByID(PropertyID("BK_PB_CP_RELATIVE_GRID_SPACING")),
+              nullptr);
 }
 
 TEST_P(JRFLegacyImportTest, PropertiesBlocksWinAndFilesWithoutEitherHaveNone)

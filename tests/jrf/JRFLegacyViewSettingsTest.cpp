@@ -8,6 +8,7 @@
 
 #include <cfloat>
 #include <climits>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -274,9 +275,12 @@ TEST_P(JRFLegacyViewSettingsTest, EdgeCasesOfTheConversion)
         {"up vector undefined",
          [](JRFLegacyBytes& t) { t.Float(105, FLT_MAX); },
          {{BK_CT_NAVIGATION_SETUP, {1}, NavigationValues(false)}}},
-        {"clip distance undefined",
+        {"back clip distance undefined",
          [](JRFLegacyBytes& t) { t.Float(84, FLT_MAX); },
-         {{BK_CT_VIEW_SETTINGS, {1}, ViewValues({})}}},
+         {{BK_CT_VIEW_SETTINGS, {1}, ViewValues({kClip[0]})}}},
+        {"front clip distance not a number",
+         [](JRFLegacyBytes& t) { t.Float(83, std::nanf("")); },
+         {{BK_CT_VIEW_SETTINGS, {1}, ViewValues({kClip[1]})}}},
         {"background type 0",
          backgroundType(0),
          {Background({{"BK_PI_BG_TYPE", 0}, {"BK_PC_BG_CENTER_COLOR", c1}})}},
