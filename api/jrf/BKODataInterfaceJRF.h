@@ -152,8 +152,8 @@ private:
                        const BKString& location, const char16_t* progressMessage,
                        const char16_t* stepKeyword, const char16_t* applyMessage,
                        BKProgress* progress, APPLY apply);
-    // Gives state records that no step names a state id of their own.
-    void AssignMissingStateIDs();
+    // Gives state records that no step names a state id of their own; false without memory.
+    bool AssignMissingStateIDs();
 
     JRFParser* m_pParser = nullptr;
     BKOArray<JRFStateInfoRecord> m_aStateTable;
