@@ -98,10 +98,10 @@ JRFUnknownBlock* BKAUInterfaceJRFKavrio6::FindLegacyBlock(int keywordType, int b
     return nullptr;
 }
 
-BKString BKAUInterfaceJRFKavrio6::FailureOf(const JRFBlock& block)
+BKString BKAUInterfaceJRFKavrio6::FailureOf(JRFBlock& block)
 {
     BKError error;
-    if (!const_cast<JRFBlock&>(block).GetError(error, false))
+    if (!block.GetError(error, false))
         return BKString();
     BKString message = error.GetMessage();
     const int blockLine = message.Find(BKString(u"\nBlock Type: "));
@@ -112,10 +112,10 @@ BKString BKAUInterfaceJRFKavrio6::FailureOf(const JRFBlock& block)
 
 void BKAUInterfaceJRFKavrio6::WarnLeftOut(const JRFUnknownBlock& source, const BKString& reason)
 {
+    const BKString text = reason.IsBlank() ? BKString(u"The block cannot be read.") : reason;
     GetParser()->Warning(BKString::Formatted(
         u"%s\nBlock Type: %s. ID: %d\nThe legacy settings of the block are left out.",
-        reason.GetText() ? reason.GetText() : u"", JRFBlockTypeToKeyword(source.GetKeywordType()),
-        source.GetID()));
+        text.GetText(), JRFBlockTypeToKeyword(source.GetKeywordType()), source.GetID()));
 }
 
 template <class BLOCK>

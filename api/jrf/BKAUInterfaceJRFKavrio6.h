@@ -83,7 +83,8 @@ private:
     void WarnLeftOut(const JRFUnknownBlock& source, const BKString& reason);
     // The reason a legacy block gives for its failure: its own message, without the block
     // line that its error appends.
-    static BKString FailureOf(const JRFBlock& block);
+    static BKString FailureOf(JRFBlock& block);
+    // The particle trace groups of the items' seed grids, within the seed cap.
     bool ConvertParticleTraces(JRFItemsBlock& items, BKPropertyGroupAPI& root,
                                const JRFSettingsRecord& settings);
 

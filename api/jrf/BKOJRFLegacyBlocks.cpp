@@ -330,11 +330,8 @@ bool JRFPartAttributesBlock::ReadBlock()
 {
     return ReadLegacyData(
         {{JRFLegacyRecordKind::Part, m_iNumPartRecords}},
-        [this]
-        {
-            m_pPartRecords = Allocate<JRFPartRecord>(m_iNumPartRecords);
-            return m_pPartRecords != nullptr;
-        },
+        // A block without records has nothing to read either.
+        [this] { return Allocate(m_pPartRecords, m_iNumPartRecords) && m_pPartRecords; },
         [this] { return ReadRecords(m_pPartRecords.get(), m_iNumPartRecords); });
 }
 
@@ -380,10 +377,8 @@ bool JRFSettingsBlock::ReadBlock()
          {JRFLegacyRecordKind::Auxiliary, m_iNumAuxiliaryRecords > 0 ? 1 : 0}},
         [this]
         {
-            m_pScalarRecords = Allocate<JRFScalarRecord>(m_iNumScalarRecords);
-            m_pVectorRecords = Allocate<JRFVectorRecord>(m_iNumVectorRecords);
-            return (m_iNumScalarRecords <= 0 || m_pScalarRecords) &&
-                   (m_iNumVectorRecords <= 0 || m_pVectorRecords);
+            return Allocate(m_pScalarRecords, m_iNumScalarRecords) &&
+                   Allocate(m_pVectorRecords, m_iNumVectorRecords);
         },
         [this]
         {
@@ -441,15 +436,10 @@ bool JRFItemsBlock::ReadBlock()
          {JRFLegacyRecordKind::NodePlot, m_iNumNodePlots}},
         [this]
         {
-            m_pCutPlanes = Allocate<JRFCutPlaneRecord>(m_iNumCutPlanes);
-            m_pIsoSurfaces = Allocate<JRFIsoSurfaceRecord>(m_iNumIsoSurfaces);
-            m_pParticleTraces = Allocate<JRFParticleTraceRecord>(m_iNumParticleTraces);
-            m_pTraces = Allocate<JRFTraceRecord>(m_iNumTraces);
-            m_pNodePlots = Allocate<JRFNodePlotRecord>(m_iNumNodePlots);
-            return (m_iNumCutPlanes <= 0 || m_pCutPlanes) &&
-                   (m_iNumIsoSurfaces <= 0 || m_pIsoSurfaces) &&
-                   (m_iNumParticleTraces <= 0 || m_pParticleTraces) &&
-                   (m_iNumTraces <= 0 || m_pTraces) && (m_iNumNodePlots <= 0 || m_pNodePlots);
+            return Allocate(m_pCutPlanes, m_iNumCutPlanes) &&
+                   Allocate(m_pIsoSurfaces, m_iNumIsoSurfaces) &&
+                   Allocate(m_pParticleTraces, m_iNumParticleTraces) &&
+                   Allocate(m_pTraces, m_iNumTraces) && Allocate(m_pNodePlots, m_iNumNodePlots);
         },
         [this]
         {

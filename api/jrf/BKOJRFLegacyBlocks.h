@@ -125,9 +125,12 @@ protected:
     static int Records(int count) { return count > 0 ? count : 0; }
     // The sum of the record counts, saturating at the int range.
     static int SumCounts(std::initializer_list<int> counts);
-    template <class RECORD> static std::unique_ptr<RECORD[]> Allocate(int count)
+    // Room for the records of a count, each at its defaults (none for 0 or less); false
+    // when it cannot be made.
+    template <class RECORD> static bool Allocate(std::unique_ptr<RECORD[]>& records, int count)
     {
-        return std::unique_ptr<RECORD[]>(count > 0 ? new (std::nothrow) RECORD[count] : nullptr);
+        records.reset(count > 0 ? new (std::nothrow) RECORD[count] : nullptr);
+        return count <= 0 || records;
     }
 
 private:

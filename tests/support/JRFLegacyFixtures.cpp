@@ -35,7 +35,8 @@ LegacyBlocks Sound()
     part.Float(24, 0).Int(25, 0).Float(26, 1).Int(54, 0);
     b.parts.parts = {part};
     JRFLegacyBytes settings(Kind::Settings);
-    settings.Int(1, 0).Int(2, 0).Int(3, 0).Int(34, 0).Int(70, 0).Int(76, 0).Int(77, 1);
+    settings.Int(1, 0).Int(2, 0).Int(3, 0).Int(8, 0).Int(34, 0).Int(70, 0).Int(76, 0).Int(77, 1);
+    settings.Int(80, 0);
     b.settings.settings = settings;
     b.settings.scalars = {JRFLegacyBytes(Kind::Scalar)};
     b.settings.vectors = {JRFLegacyBytes(Kind::Vector)};
@@ -262,9 +263,10 @@ std::string JRFLegacyOldStyleFile(bool bigEndian)
     part.Float(24, 0).Int(25, 0).Float(26, 1).Int(54, 0);
     file.Legacy(0, JRFLegacyPartAttributes{{part}});
     JRFLegacyBytes t(Kind::Settings);
-    // No info box, state text, axis cross, legend or lighting; parallel projection.
-    t.Int(1, 0).Int(2, 0).Int(3, 0).Int(5, 0).Int(6, 0).Int(34, 0).Int(70, 0).Int(76, 0);
-    t.Int(77, 1);
+    // No info box, state text, axis cross, rotation point, legend, lighting or fog; parallel
+    // projection.
+    t.Int(1, 0).Int(2, 0).Int(3, 0).Int(5, 0).Int(6, 0).Int(8, 0).Int(34, 0).Int(70, 0);
+    t.Int(76, 0).Int(77, 1).Int(80, 0);
     // Background type 1: blue at the bottom, yellow at the top.
     t.Int(12, 1).Floats(13, {0, 0, 1}).Floats(16, {1, 1, 0});
     // Clip planes at the model extent 4 times 0.5 and 20.

@@ -34,6 +34,6 @@ std::vector<JRFLegacyFixture> JRFLegacyMalformedFixtures(bool bigEndian);
 // blue at the bottom to yellow at the top, mirrored in the plane x = 0, seen along -z from
 // above the middle of its long side with x up: the plate lies across the picture just above
 // its middle, the mirror copy just below. Parallel projection, clip planes at 2 and 80,
-// without legend, info box, state text or axis cross.
+// without legend, info box, state text, axis cross, rotation point or fog.
 std::string JRFLegacyOldStyleFile(bool bigEndian);
 } // namespace kavtest
