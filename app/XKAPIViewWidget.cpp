@@ -8,16 +8,17 @@
 #include "BKODataInterfaceJRFx.h"
 #include "BKODataManager.h"
 #include "BKODatabase.h"
-#include "BKODrawContext.h"
 #include "BKODisplayManager.h"
+#include "BKODrawContext.h"
 #include "BKOFeatureManagers.h"
 #include "BKOFrameGenerator.h"
 #include "BKOFrameSet.h"
 #include "BKOImage.h"
 #include "BKOKavrioAPIInstance.h"
 #include "BKOMetaData.h"
-#include "BKOOGLExtensions.h"
+#include "BKONavigationCube.h"
 #include "BKONavigationHandler.h"
+#include "BKOOGLExtensions.h"
 #include "BKOPart.h"
 #include "BKOPartAttributes.h"
 #include "BKOPlot.h"
@@ -25,8 +26,8 @@
 #include "BKOPropertyGroup.h"
 #include "BKOQRubberBand.h"
 #include "BKOQString.h"
-#include "BKORenderSettings.h"
 #include "BKORenderContextWin.h"
+#include "BKORenderSettings.h"
 #include "BKOShaderProgram.h"
 #include "BKOViewManager.h"
 #include "KavX11.h"
@@ -36,6 +37,7 @@
 #include "XKStaticSetup.h"
 #include "XKStatusBar.h"
 #include "XKUIHintManager.h"
+#include "XKUIMediaHint.h"
 #include "XKView.h"
 #include "XKViewCase.h"
 #include "XKViewManager.h"
@@ -69,6 +71,9 @@ const char* const XKAPIViewWidget::s_strCaseMimeType = "text/XKTWCaseItem";
 
 namespace
 {
+// The edition whose cube in the bottom-left corner replaces the axis cross.
+constexpr int s_iBrandingCubeReplacesAxisCross = 1003;
+
 // The application's X display; null on a platform without X windows.
 void* XDisplay()
 {
@@ -279,20 +284,6 @@ void XKAPIViewWidget::setupNewView(XKView& view)
         view.GetAnimationControl()->SetFrameChangeDelay(1000 / XKPreferences::maxAnimFPS, true);
 }
 
-void XKAPIViewWidget::applyViewPropertyGroups(XKView& view, const BKPropertyGroup& root)
-{
-    for (int i = 0; i < root.GetNumChildGroups(); ++i)
-    {
-        const BKPropertyGroup* group = root.GetChildGroup(i);
-        if (!group)
-            continue;
-        if (group->GetClassType() == BK_CT_BACKGROUND)
-            view.GetBackground()->ApplyPropertyGroup(*group);
-        else if (group->GetClassType() == BK_CT_NAVIGATION_SETUP && view.GetNavigationHandler())
-            view.GetNavigationHandler()->ApplyPropertyGroup(*group);
-    }
-}
-
 void XKAPIViewWidget::assignCase(int caseID, int databaseID, bool superimpose)
 {
     if (!GetRenderContext())
@@ -397,7 +388,8 @@ void XKAPIViewWidget::assignCase(int caseID, int databaseID, bool superimpose)
     if (!superimpose)
     {
         animation->Reset();
-        applyViewPropertyGroups(*xkView, *properties.get());
+        // A group that cannot be applied leaves the view with the settings applied before it.
+        xkView->ApplyAllPropertyGroups(*properties.get());
     }
     const bool wasRunning = animation->IsAnimationRunning();
 
@@ -477,6 +469,12 @@ void XKAPIViewWidget::assignCase(int caseID, int databaseID, bool superimpose)
         if (wasRunning)
             manager->playAnimation();
     }
+    // That edition's cube in the bottom-left corner takes the axis cross's place.
+    const XKUIMediaHint* branding = XKUIHintManager::instance()->currentMediaHint();
+    const BKNavigationCube* cube = xkView->GetNavigationCube();
+    if (branding && branding->id() == s_iBrandingCubeReplacesAxisCross && cube &&
+        cube->GetAnchor() == BKNavigationCube::BOTTOM_LEFT)
+        xkView->GetViewSettings()->GetAxisCross()->SetShowFixed(false);
     xkView->RequestRedraw(false);
     resetMouseAction();
     ActivateView();
@@ -992,6 +990,9 @@ void XKAPIViewWidget::mouseMoveEvent(QMouseEvent* event)
     if (!xkView)
         return;
     const QPoint pos = event->position().toPoint();
+    BKNavigationCube* cube = xkView->GetNavigationCube();
+    if (cube && cube->IsEnabled())
+        cube->UpdateHighlight(pos.x(), pos.y());
     switch (m_mouseAction.m_eNavigation)
     {
     case XKMA_ZOOM:
@@ -1023,6 +1024,18 @@ void XKAPIViewWidget::mouseReleaseEvent(QMouseEvent* event)
     {
         if (event->button() == Qt::RightButton)
             execContextMenu(pos);
+        return;
+    }
+    BKNavigationCube* cube = xkView->GetNavigationCube();
+    if (cube && cube->IsEnabled() && event->button() == Qt::LeftButton &&
+        cube->Click(pos.x(), pos.y()))
+    {
+        xkView->navigationEnd();
+        if (m_bResetMouseAction)
+        {
+            resetMouseAction();
+            m_bResetMouseAction = false;
+        }
         return;
     }
     xkView->navigationEnd();

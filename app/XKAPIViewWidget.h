@@ -81,8 +81,6 @@ private:
     void paintFill(class QPainter& painter) const;
     // A view made by an assignment takes the animation and drawing preferences.
     void setupNewView(XKView& view);
-    // The settings of the case's file that belong to the view.
-    void applyViewPropertyGroups(XKView& view, const class BKPropertyGroup& root);
     void emitFinished(int code, const XKView& view);
     // Copies the view's navigation to the other views when navigation is synchronised.
     void syncNavigation(XKView& view);

@@ -9,6 +9,7 @@
 #include "BKOFeatureManagers.h"
 #include "BKOFrameSet.h"
 #include "BKOInfoBox.h"
+#include "BKONavigationCube.h"
 #include "BKONavigationHandler.h"
 #include "BKOPartAttributes.h"
 #include "BKOViewManager.h"
@@ -79,8 +80,12 @@ void XKMainWindow::slotViewLegend(bool on)
 
 void XKMainWindow::slotViewNavCube(bool on)
 {
-    // The views have no navigation cube yet; the refresh keeps the action disabled.
-    (void)on;
+    XKView* view = activeView();
+    BKNavigationCube* cube = view ? view->GetNavigationCube() : nullptr;
+    if (!cube)
+        return;
+    cube->SetEnabled(on);
+    view->RequestRedraw(false);
 }
 
 void XKMainWindow::slotViewDropShadow(bool on)
@@ -398,13 +403,11 @@ void XKMainWindow::slotViewMenu_R()
             action->setEnabled(on);
     };
     for (QAction* action :
-         {m_pActViewInfo, m_pActViewText, m_pActViewLegend, m_pActViewDropShadow,
+         {m_pActViewInfo, m_pActViewText, m_pActViewLegend, m_pActViewNavCube, m_pActViewDropShadow,
           m_pActViewWhiteBackground, m_pActViewFringes, m_pActViewRubberbandZoom,
           m_pActViewPerspective, m_pActViewMoveAsOutline, m_pActViewAutomaticRotationPoint,
           m_pActViewSetRotationPoint, m_pActViewSpinModel})
         enable(action, active);
-    // The views have no navigation cube to switch yet.
-    enable(m_pActViewNavCube, false);
     for (QMenu* menu : {m_pMenuModify, m_pMenuNavigationMode, m_pMenuViewFrom})
         menu->setEnabled(active);
     m_pMenuViewports->setEnabled(anyCase);
@@ -436,7 +439,8 @@ void XKMainWindow::slotViewMenu_R()
         else if (view->navigationMode() == 0)
             check(m_pActViewZoomNavigation, true);
         check(m_pActViewSpinModel, view->isSpinning());
-        check(m_pActViewNavCube, false);
+        const BKNavigationCube* cube = view->GetNavigationCube();
+        check(m_pActViewNavCube, cube && cube->IsEnabled());
         const BKDropShadow* shadow = settings->GetDropShadow();
         check(m_pActViewDropShadow, shadow && shadow->GetShow());
         if (m_pActViewFringes)

@@ -1,10 +1,18 @@
 #include "XKUIMediaHint.h"
 
+#include "BKODataImageManager.h"
+#include "BKODataManager.h"
+#include "BKOKavrioAPIInstance.h"
+#include "BKONavigationCube.h"
+#include "BKOQRGBImage.h"
 #include "BKOQString.h"
 #include "XKApplication.h"
 #include "XKUIHintManager.h"
 
 #include <QCoreApplication>
+#include <QPixmap>
+
+#include <new>
 
 const char* const XKUIMediaHint::s_strMakerWindowIcon = ":/vessa_window_16x16.png";
 const char* const XKUIMediaHint::s_strMakerApplicationIcon = ":/vessa_app_32x32.png";
@@ -43,6 +51,26 @@ bool XKUIMediaHint::setupNavigationCube(XKUINavigationCubeSetup& cube) const
     for (int face = 1; face <= 6; ++face)
         cube.setFaceImage(face, QString::fromLatin1(s_astrFaces[face - 1]));
     return false;
+}
+
+bool XKUIMediaHint::setCubeFaceImage(BKNavigationCube& cube, const QString& resource, int face)
+{
+    const QPixmap pixmap(resource);
+    auto* image = new (std::nothrow) BKQRGBImage;
+    BKRefCountClass::AddRef(image);
+    const bool loaded = image && !pixmap.isNull() && image->FromPixmap(pixmap);
+    if (loaded)
+    {
+        const XKApplication* app = XKApplication::instance();
+        const BKKavrioAPIInstance* instance = app ? app->GetKavrioAPIInstance() : nullptr;
+        const BKDataManager* data = instance ? instance->GetDataManager() : nullptr;
+        // The registry gives the picture its id and name; the frame sets make its texture.
+        if (BKDataImageManager* registry = data ? data->GetDataImageManager() : nullptr)
+            registry->AddImage(image);
+        cube.SetFaceImage(face, image);
+    }
+    BKRefCountClass::Release(image);
+    return loaded;
 }
 
 void XKUIMediaHint::registerAlsoUnder(int id)

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QtPlugin>
 
+class BKNavigationCube;
+
 // What a branding sets on the navigation cube of a new view. The view glue implements it
 // over the view's cube; setFaceImage loads the resource picture into the library's image
 // registry and gives it to the face (faces 1 to 6: +X, -X, +Y, -Y, +Z, -Z).
@@ -59,6 +61,9 @@ public:
     virtual QString productName() const;
     // 100 x 100 pixels and the six axis pictures; true when the hint set more than that.
     virtual bool setupNavigationCube(XKUINavigationCubeSetup& cube) const;
+    // Loads the resource picture into the library's image registry and gives it to the face
+    // (1 to 6); false, the face unchanged, when the picture cannot be loaded.
+    static bool setCubeFaceImage(BKNavigationCube& cube, const QString& resource, int face);
 
 protected:
     void registerAlsoUnder(int id);

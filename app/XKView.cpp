@@ -1,14 +1,62 @@
 #include "XKView.h"
 
 #include "BKOFrameSet.h"
+#include "BKONavigationCube.h"
 #include "BKONavigationHandler.h"
 #include "BKOQString.h"
 #include "BKOViewManager.h"
 #include "XKApplication.h"
+#include "XKUIHintManager.h"
+#include "XKUIMediaHint.h"
 
 #include <cfloat>
 
-XKView::XKView(int id) : BKView(id) {}
+namespace
+{
+// The branding whose views start without a navigation cube.
+constexpr int s_iBrandingWithoutCube = 1004;
+
+// What a branding sets on the cube of a new view, applied to the view's cube.
+class CubeSetup : public XKUINavigationCubeSetup
+{
+public:
+    explicit CubeSetup(BKNavigationCube& cube) : m_cube(cube) {}
+    void setAnchor(int anchor) override { m_cube.SetAnchor(anchor); }
+    void setViewportSize(int width, int height) override
+    {
+        m_cube.SetViewportSize(BKIntPair(width, height));
+    }
+    void setUpVector(float x, float y, float z) override { m_cube.SetUpAxis(BKVector(x, y, z)); }
+    void setAlternateUpVector(float x, float y, float z) override
+    {
+        m_cube.SetPolarUp(BKVector(x, y, z));
+    }
+    void setFaceName(int face, const QString& name) override
+    {
+        m_cube.SetFaceName(face, BKQFromQString(name));
+    }
+    void setFaceImage(int face, const QString& resource) override
+    {
+        XKUIMediaHint::setCubeFaceImage(m_cube, resource, face);
+    }
+    void setShowAxisLabels(bool show) override { m_cube.SetShowAxisLabels(show); }
+
+private:
+    BKNavigationCube& m_cube;
+};
+} // namespace
+
+XKView::XKView(int id) : BKView(id)
+{
+    BKNavigationCube* cube = GetNavigationCube();
+    const XKUIMediaHint* branding = XKUIHintManager::instance()->currentMediaHint();
+    if (!cube || !branding)
+        return;
+    if (branding->id() != s_iBrandingWithoutCube)
+        cube->SetEnabled(true);
+    CubeSetup setup(*cube);
+    branding->setupNavigationCube(setup);
+}
 
 XKView::~XKView() = default;
 

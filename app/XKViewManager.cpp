@@ -181,7 +181,9 @@ bool XKViewManager::stepAnimation()
     ForEachView(*this,
                 [&](BKView& view, BKAnimationControl& control)
                 {
-                    if (control.GetNumAnimationSteps() >= 2 && control.Advance())
+                    // A single step goes the requested way, wrapping at the ends.
+                    if (control.GetNumAnimationSteps() >= 2 &&
+                        control.Advance(control.GetAnimationDirection(), true, true, false))
                     {
                         view.RequestRedraw(false);
                         changed = true;

@@ -93,6 +93,9 @@ public:
     BKFloatRange& GetXFilterRange() { return m_xFilter; }
     BKFloatRange& GetYFilterRange() { return m_yFilter; }
     BKFloatRange& GetZFilterRange() { return m_zFilter; }
+    const BKFloatRange& GetXFilterRange() const { return m_xFilter; }
+    const BKFloatRange& GetYFilterRange() const { return m_yFilter; }
+    const BKFloatRange& GetZFilterRange() const { return m_zFilter; }
 
 private:
     BKOArray<BKDataElementResult1D*, BKDataElementResult1D*> m_ap1D;

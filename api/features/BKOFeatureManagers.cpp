@@ -1,5 +1,9 @@
 #include "BKOFeatureManagers.h"
 
+#include "BKOClassType.h"
+#include "BKOPropertyGroup.h"
+
+#include <memory>
 #include <new>
 
 BKFeatureDefinition::BKFeatureDefinition()
@@ -9,7 +13,7 @@ BKFeatureDefinition::BKFeatureDefinition()
     SetClassName("BKFeatureDef");
 }
 
-BKFeatureManager::BKFeatureManager()
+BKFeatureManager::BKFeatureManager(int classType) : m_iClassType(classType)
 {
     SetClassName("BKFeatureManager");
 }
@@ -18,16 +22,72 @@ int BKFeatureManager::Add(int id)
 {
     if (GetItemIndex(id) >= 0)
         return -1;
-    auto* item = new (std::nothrow) BKFeatureDefinition;
-    if (!item)
+    auto item = std::unique_ptr<BKFeatureDefinition>(new (std::nothrow) BKFeatureDefinition);
+    auto attributes =
+        std::unique_ptr<BKFrameSetPartAttributes>(new (std::nothrow) BKFrameSetPartAttributes);
+    if (!item || !attributes)
         return -1;
     item->SetID(id);
-    if (!m_apItems.Add(item))
+    if (!m_apItems.Add(item.get()))
+        return -1;
+    item.release();
+    if (!m_apPartAttributes.Add(attributes.get()))
     {
-        delete item;
+        m_apItems.DeleteItemsFrom(GetNumItems() - 1, -1);
         return -1;
     }
+    attributes.release();
     return GetNumItems() - 1;
+}
+
+int BKFeatureManager::Add(int id, bool copyCurrent)
+{
+    (void)copyCurrent;
+    return Add(id);
+}
+
+void BKFeatureManager::Clear()
+{
+    m_apItems.DeleteItemsFrom(0, -1);
+    m_apPartAttributes.DeleteItemsFrom(0, -1);
+}
+
+bool BKFeatureManager::ApplyPropertyGroup(int index, const BKPropertyGroup& group)
+{
+    (void)index;
+    (void)group;
+    return true;
+}
+
+bool BKFeatureManager::GetPropertyGroup(int index, BKPropertyGroupAPI& group, int frameSetID) const
+{
+    group.SetClassType(m_iClassType);
+    if (group.GetNumContexts() >= 2)
+    {
+        group.SetContext(0, frameSetID);
+        group.SetContext(1, GetItem(index)->GetID());
+    }
+    return true;
+}
+
+BKCutPlaneManager::BKCutPlaneManager() : BKFeatureManager(BK_CT_CUTPLANE)
+{
+    SetClassName("BKCutPlaneMgr");
+}
+
+BKCutSurfaceManager::BKCutSurfaceManager() : BKFeatureManager(BK_CT_CUT_SURFACE)
+{
+    SetClassName("BKCutSurfaceMgr");
+}
+
+BKIsoSurfaceManager::BKIsoSurfaceManager() : BKFeatureManager(BK_CT_ISO_SURFACE)
+{
+    SetClassName("BKIsoSurfaceMgr");
+}
+
+BKParticleTraceManager::BKParticleTraceManager() : BKFeatureManager(BK_CT_PARTICLE_TRACE)
+{
+    SetClassName("BKPartTraceMgr");
 }
 
 void BKFeatureManager::IncrementChangeCounts(bool visiblePartsOnly)
@@ -138,6 +198,19 @@ bool BKAnnotationManager::RemoveAnnotation(int id)
 BKAnnotation* BKAnnotationManager::GetAnnotation(int index) const
 {
     return index >= 0 && index < m_apAnnotations.GetCount() ? m_apAnnotations.Get(index) : nullptr;
+}
+
+bool BKAnnotationManager::CreateFromPropertyGroup(const BKPropertyGroup& group)
+{
+    (void)group;
+    return true;
+}
+
+bool BKAnnotationManager::GetPropertyGroups(BKPropertyGroup& parent, int frameSetID) const
+{
+    (void)parent;
+    (void)frameSetID;
+    return true;
 }
 
 void BKAnnotationManager::RemoveAll()

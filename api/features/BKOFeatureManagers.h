@@ -10,6 +10,7 @@
 #include "BKOArray.h"
 #include "BKOFeatureSettings.h"
 #include "BKOObject.h"
+#include "BKOPartAttributes.h"
 #include "BKOTemplateArray.h"
 #include "BKOValues.h"
 
@@ -17,6 +18,8 @@
 
 class BKDrawContext;
 class BKFrame;
+class BKPropertyGroup;
+class BKPropertyGroupAPI;
 class BKView;
 
 using BKAnnotationINPArray = BKTemplateINPArray_NRP<BKAnnotation>;
@@ -32,19 +35,30 @@ public:
 };
 
 using BKFeatureDefinitionIPArray = BKTemplateIPArray_NRP<BKFeatureDefinition>;
+using BKFeaturePartAttributesArray = BKTemplateIPArray_NRP<BKFrameSetPartAttributes>;
 
 class BKFeatureManager : public BKObject
 {
 public:
-    BKFeatureManager();
+    // classType: the property class of the definitions' groups.
+    explicit BKFeatureManager(int classType);
 
     int GetNumItems() const { return m_apItems.GetCount(); }
     // No index check.
     BKFeatureDefinition* GetItem(int i) const { return m_apItems.Get(i); }
+    // The part attributes the item's computed parts are drawn with; no index check.
+    BKFrameSetPartAttributes* GetPartAttributes(int i) const { return m_apPartAttributes.Get(i); }
     int GetItemIndex(int id) const { return m_apItems.FindIndexByID(id); }
-    // A new definition with the id; its index, or -1 for a repeated id or no memory.
+    int FindIndex(int id) const { return GetItemIndex(id); }
+    // A new definition with the id and its part attributes; its index, or -1 for a
+    // repeated id or no memory.
     int Add(int id);
-    void Clear() { m_apItems.DeleteItemsFrom(0, -1); }
+    int Add(int id, bool copyCurrent);
+    void Clear();
+    // The definitions' own values are not read or written yet: a group is taken as it comes
+    // and the export names the definition only.
+    bool ApplyPropertyGroup(int index, const BKPropertyGroup& group);
+    bool GetPropertyGroup(int index, BKPropertyGroupAPI& group, int frameSetID) const;
     // Raises the counters of every definition, or only of those on visible parts.
     void IncrementChangeCounts(bool visiblePartsOnly);
     // Adds, without duplicates, the scalar results the items are mapped or contoured with.
@@ -54,33 +68,35 @@ public:
     int FindItemUsingResult(const BKIntPair& ids) const;
 
 private:
+    int32_t m_iClassType;
     BKFeatureDefinitionIPArray m_apItems;
+    BKFeaturePartAttributesArray m_apPartAttributes;
 };
 
 class BKCutPlaneManager : public BKFeatureManager
 {
 public:
-    BKCutPlaneManager() { SetClassName("BKCutPlaneMgr"); }
+    BKCutPlaneManager();
     int GetNumCutPlanes() const { return GetNumItems(); }
 };
 
 class BKCutSurfaceManager : public BKFeatureManager
 {
 public:
-    BKCutSurfaceManager() { SetClassName("BKCutSurfaceMgr"); }
+    BKCutSurfaceManager();
 };
 
 class BKIsoSurfaceManager : public BKFeatureManager
 {
 public:
-    BKIsoSurfaceManager() { SetClassName("BKIsoSurfaceMgr"); }
+    BKIsoSurfaceManager();
     int GetNumIsoSurfaces() const { return GetNumItems(); }
 };
 
 class BKParticleTraceManager : public BKFeatureManager
 {
 public:
-    BKParticleTraceManager() { SetClassName("BKPartTraceMgr"); }
+    BKParticleTraceManager();
 };
 
 // The annotations of a frame set, in the order they were added; the list owns them. None are
@@ -104,6 +120,10 @@ public:
     // Frees the annotation with the id and redraws the frame set; false when none has it.
     bool RemoveAnnotation(int id);
     int GetNumAnnotations() const { return m_apAnnotations.GetCount(); }
+    // A class 123 group: the annotation kinds do not read groups yet, so none is made.
+    bool CreateFromPropertyGroup(const BKPropertyGroup& group);
+    // One class 123 child group per annotation that writes itself (none yet).
+    bool GetPropertyGroups(BKPropertyGroup& parent, int frameSetID) const;
     // Null outside 0..count-1.
     BKAnnotation* GetAnnotation(int index) const;
     void RemoveAll();

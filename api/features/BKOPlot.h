@@ -12,6 +12,19 @@
 class BKDrawContext;
 class BKView;
 
+// The properties of class 125 (context 1 the plot id) that the plot holds.
+enum : int
+{
+    BK_PB_EP_SHOW_MARKER_LINES = 21009,
+    BK_PI_EP_BACKGROUND_ALPHA = 21010,
+    BK_PB_EP_RELATIVE_PLACEMENT = 21011,
+    BK_PF_EP_POS_BOTTOM = 21012,
+    BK_PF_EP_POS_LEFT = 21013,
+    BK_PF_EP_POS_TOP = 21014,
+    BK_PF_EP_POS_RIGHT = 21015,
+    BK_PC_EP_BACKGROUND_COLOR = 21016,
+};
+
 class BKPlot : public BKRefCountClass
 {
 public:

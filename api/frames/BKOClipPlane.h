@@ -1,6 +1,6 @@
 // User clip planes of a frame set: BKClipPlane, one plane equation with an id and an enabled
-// flag, and BKClipPlaneManager, their list. The GL clip-plane number of an enabled plane is
-// its rank among the enabled planes in list order.
+// flag (property class 112), and BKClipPlaneManager, their list. The GL clip-plane number of
+// an enabled plane is its rank among the enabled planes in list order.
 #pragma once
 
 #include "BKOObject.h"
@@ -10,6 +10,19 @@
 #include <cstdint>
 
 class BKDrawContext;
+class BKPropertyGroup;
+class BKPropertyGroupAPI;
+struct BKPartPickRay;
+
+// Property ids of a clip plane (class 112; context 1 the plane's id).
+enum : int
+{
+    BK_PF_CS_PLANE_A = 10001,
+    BK_PF_CS_PLANE_B = 10002,
+    BK_PF_CS_PLANE_C = 10003,
+    BK_PF_CS_PLANE_D = 10004,
+    BK_PB_CS_ENABLE_PLANE = 10005,
+};
 
 class BKClipPlane : public BKObject
 {
@@ -23,6 +36,11 @@ public:
     void SetPlane(const BKPlane& plane) { m_plane = plane; }
     bool IsEnabled() const { return m_bEnabled; }
     void SetEnabled(bool enabled) { m_bEnabled = enabled; }
+
+    // The equation's components present in the group, and the last enabled flag in it.
+    // Always true.
+    bool ApplyPropertyGroup(const BKPropertyGroup& group);
+    bool GetPropertyGroup(BKPropertyGroupAPI& group, int frameSetID) const;
 
 private:
     int32_t m_iID;
@@ -58,6 +76,11 @@ public:
     virtual bool ApplyAll(BKDrawContext& drawContext, bool on);
     // The enabled plane with the id; false when there is none within the GL limit.
     virtual bool ApplyOne(BKDrawContext& drawContext, int id, bool on);
+
+    // Limits a pick ray to the side every enabled plane keeps: farLimit becomes the nearest
+    // ray parameter beyond which a plane clips, nearLimit the farthest before which one
+    // does (FLT_MAX when none). A limit passed as 0 is off and stays 0. Always true.
+    bool ClipPickRay(const BKPartPickRay& ray, float& farLimit, float& nearLimit) const;
 
 private:
     // Walks the enabled planes up to the GL limit, switching every one (id null: the count

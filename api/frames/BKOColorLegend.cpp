@@ -9,6 +9,7 @@
 #include <GL/gl.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
@@ -838,7 +839,7 @@ bool BKColorLegend::BuildTexture()
                         : m_Levels.GetCount();
     SetTextureColorCount(requested);
 
-    const bool alpha = UsesAlpha();
+    const bool alpha = HasTransparentColors();
     const int bpp = m_pTextureImage->GetBytesPerPixel();
     if ((alpha && bpp == 3) || (!alpha && bpp == 4))
     {
@@ -1015,7 +1016,7 @@ void BKColorLegend::SetAboveBelowFromLevels()
     SetAboveColor(m_Levels[n - 1].m_cTopColor, 255);
 }
 
-bool BKColorLegend::UsesAlpha() const
+bool BKColorLegend::HasTransparentColors() const
 {
     if (m_ucAboveAlpha != 255 || m_ucBelowAlpha != 255)
         return true;
@@ -1186,14 +1187,20 @@ bool BKColorLegend::GetPropertyGroup(BKPropertyGroupAPI& group, int frameSetID) 
 
 bool BKColorLegend::GetPropertyGroups(BKPropertyGroup& parent, int frameSetID) const
 {
-    auto addChild = [&parent](auto fill)
+    // The children's ids run on from the parent's largest, found once: a legend may have
+    // tens of thousands of levels.
+    int nextID = parent.GetNextFreeChildGroupID();
+    auto addChild = [&parent, &nextID](auto fill)
     {
         BKPropertyGroupAPI* group = new (std::nothrow) BKPropertyGroupAPI();
         if (!group)
             return BKReportAllocError("BKColorLegend::GetPropertyGroups()", __FILE__, __LINE__);
         BKRefCountClass::AddRef(group);
-        const bool ok = fill(*group) && parent.AddChildGroup(group);
+        group->SetID(nextID);
+        const bool ok = fill(*group) && parent.AppendChildGroup(group);
         BKRefCountClass::Release(group);
+        if (nextID < INT32_MAX)
+            ++nextID;
         return ok;
     };
     if (!addChild([&](BKPropertyGroupAPI& g) { return GetPropertyGroup(g, frameSetID); }))

@@ -208,7 +208,8 @@ public:
     uint8_t GetBelowAlpha() const { return m_ucBelowAlpha; }
     uint8_t GetAboveAlpha() const { return m_ucAboveAlpha; }
     void SetAboveBelowFromLevels();
-    bool UsesAlpha() const;
+    // A level colour or the below or above colour has an alpha below 255.
+    bool HasTransparentColors() const;
     bool ShouldDrawAboveBelow() const;
     float ApplyUserScaling(float value) const { return value * m_fScaleFirst + m_fScaleConstant; }
 

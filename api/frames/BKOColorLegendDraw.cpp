@@ -200,7 +200,7 @@ bool BKColorLegend::DrawLegend(BKDrawContext& dc, float x, float y, float width,
 
 void BKColorLegend::DrawInterpolated(BKDrawContext& dc, const BKFloatRect& bar)
 {
-    if (UsesAlpha())
+    if (HasTransparentColors())
         SetColor(dc, BKRGBColor(0, 0, 0));
     if (m_bTexturedFringes)
     {
@@ -255,7 +255,7 @@ void BKColorLegend::DrawLevels(BKDrawContext& dc, const BKFloatRect& bar,
             return bar.y0 + h * static_cast<float>(i) / static_cast<float>(count);
         return bar.y0 + h * below / sum;
     };
-    const bool blend = UsesAlpha();
+    const bool blend = HasTransparentColors();
     if (blend)
     {
         dc.SetBlending(true);

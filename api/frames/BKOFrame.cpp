@@ -7,8 +7,9 @@
 #include "BKODisplayNodes.h"
 #include "BKOFrameGenerator.h"
 #include "BKOFrameSet.h"
-#include "BKOMetaData.h"
 #include "BKOIFSGeometry.h"
+#include "BKOMetaData.h"
+#include "BKOMirrorHandler.h"
 #include "BKOPart.h"
 #include "BKOPartResults.h"
 #include "BKOScalarSettings.h"
@@ -240,6 +241,15 @@ bool BKFrame::GetItemScalarValue(int itemType, const BKPartItem& item, float& va
     return part && part->GetItemScalarValue(itemType, item, value, interpolated);
 }
 
+bool BKFrame::GetLabelTotals(BKPartLabelTotals& totals) const
+{
+    totals.numParts = GetNumParts();
+    totals.numNodes = GetNumNodes();
+    totals.numPolygonNodes = GetNumPolygonNodes();
+    totals.numDataElements = GetNumElements();
+    return true;
+}
+
 int BKFrame::GetNumNodes() const
 {
     int n = 0;
@@ -357,9 +367,37 @@ bool BKFrame::UpdateNodeAndEdgeTypes()
 bool BKFrame::GetBoundingBox(BKBoundingBox& box, int displacementMode, bool noDrawMatrix,
                              bool storedPartBoxes, bool withMirrorCopies) const
 {
-    // Mirror copies belong to the mirror handler, which frame sets do not own yet: the
-    // frame is its own only copy.
-    (void)withMirrorCopies;
+    if (withMirrorCopies)
+    {
+        BKBoundingBox model;
+        if (!GetBoundingBox(model, displacementMode, noDrawMatrix, storedPartBoxes, false))
+            return false;
+        box = model;
+        const BKMirrorHandler* mirror = m_pFrameSet ? m_pFrameSet->GetMirrorHandler() : nullptr;
+        if (!mirror || !mirror->IsEnabled())
+            return true;
+        // Every further copy the frame draws: each pass, and the master reflection of the
+        // model and of every pass.
+        BKMatrix4 reflection;
+        const int reflections = mirror->GetReflectionMatrix(reflection) ? 2 : 1;
+        for (int r = 0; r < reflections; ++r)
+        {
+            for (int j = 0; j <= mirror->GetNumPasses(); ++j)
+            {
+                if (r == 0 && j == 0)
+                    continue;
+                BKMatrix4 copy;
+                if (j > 0)
+                    mirror->GetPassMatrix(j - 1, &copy);
+                if (r == 1)
+                    copy.SetProduct(reflection, copy);
+                BKBoundingBox moved = model;
+                if (moved.Transform(copy))
+                    box.Expand(moved);
+            }
+        }
+        return true;
+    }
     if (displacementMode == 0 && !noDrawMatrix && storedPartBoxes && !m_bBoundingBoxStale)
     {
         box = m_boundingBox;
@@ -500,16 +538,16 @@ void BKFrame::UpdateDisplacements(bool displacementsOn)
     // hold blended nodes of their own and rescale them.
     const BKFrameGenerator* generator = m_pFrameSet ? m_pFrameSet->GetFrameGenerator() : nullptr;
     const BKDatabase* database = m_pFrameSet ? m_pFrameSet->GetDatabase() : nullptr;
-    const float scale = generator && database && displacementsOn &&
-                                m_iFrameType != BK_FRAME_TYPE_STATE
-                            ? database->GetDisplacementScaleFactor(generator->GetDisplacementResultID())
-                            : BK_UNDEFINED_FLOAT;
+    const float scale =
+        generator && database && displacementsOn && m_iFrameType != BK_FRAME_TYPE_STATE
+            ? database->GetDisplacementScaleFactor(generator->GetDisplacementResultID())
+            : BK_UNDEFINED_FLOAT;
     for (int i = 0; i < GetNumParts() && !BKIsUndefinedFloat(scale); ++i)
     {
         BKPart* part = m_apParts[i];
-        BKDataPartDisplacements* data =
-            part && part->GetDisplacements() ? part->GetDisplacements()->GetDataDisplacements()
-                                             : nullptr;
+        BKDataPartDisplacements* data = part && part->GetDisplacements()
+                                            ? part->GetDisplacements()->GetDataDisplacements()
+                                            : nullptr;
         if (data && part->GetDisplayNodes())
             data->ComputeDisplacedNodes(scale, part->GetDisplayNodes()->GetNodes(), nullptr);
     }

@@ -56,11 +56,12 @@ public:
 };
 
 // The pixels at the top and the bottom of the view that automatically placed legends keep
-// free for the view's own overlays (title, fixed axis cross).
+// free for the view's own overlays (title, fixed axis cross, navigation cube).
 struct BKLegendMargins
 {
-    float top = 35.0f;
-    float bottom = 80.0f;
+    // Of the left and the right column.
+    float top[2] = {35.0f, 35.0f};
+    float bottom[2] = {80.0f, 80.0f};
 };
 
 // What one draw of a frame needs of its view.
@@ -120,6 +121,7 @@ public:
     // BKPartFrame.
     BKPartFrameSet* GetFrameSet() const override;
     BKDataFEMModel* GetFEMModel(int id) const override;
+    bool GetLabelTotals(BKPartLabelTotals& totals) const override;
 
     BKFrameSet* GetOwner() const { return m_pFrameSet; }
     void SetFrameSet(BKFrameSet* frameSet) { m_pFrameSet = frameSet; }

@@ -454,7 +454,7 @@ bool BKFrame::SelectPartLODs(const BKDrawContext& drawContext, BKIntArray& level
         for (int k = 1; k <= part->GetNumLODParts(); ++k)
         {
             const BKPartLOD* lod = part->GetLODPart(k - 1);
-            if (lod && lod->GetPartIFS() && x > lod->GetSwitchDistance())
+            if (lod && lod->GetPartIFS() && x > lod->GetDistance())
                 level = k;
         }
         levels[i] = level;

@@ -3,14 +3,14 @@
 #include "BKOClassType.h"
 #include "BKOColorLegend.h"
 #include "BKOColorLegendHandler.h"
-#include "BKODataInterface.h"
-#include "BKODisplayServices.h"
-#include "BKODataManager.h"
 #include "BKODataElementResults.h"
+#include "BKODataInterface.h"
+#include "BKODataManager.h"
 #include "BKODataResults.h"
 #include "BKODataState.h"
 #include "BKODatabase.h"
 #include "BKODisplayNodes.h"
+#include "BKODisplayServices.h"
 #include "BKOFEMElements.h"
 #include "BKOFEMModel.h"
 #include "BKOFEMPart.h"
@@ -136,9 +136,9 @@ bool BKFrameGenerator::SetDatabaseID(int id)
     return true;
 }
 
-#define BK_FG_COPY(function, to, from)                                                           \
-    if (!CopyInts(to, from))                                                                     \
-        return SetError(BK_LOCATION(function), 1002, "");                                        \
+#define BK_FG_COPY(function, to, from)                                                             \
+    if (!CopyInts(to, from))                                                                       \
+        return SetError(BK_LOCATION(function), 1002, "");                                          \
     return true
 
 bool BKFrameGenerator::SetStateIDs(const BKIntArray& ids)
@@ -257,9 +257,9 @@ int64_t BKFrameGenerator::GetNumFramesToGenerate() const
 
 bool BKFrameGenerator::IsFringeFiltered() const
 {
-    const BKScalarSettings* settings =
-        m_pFrameSet && m_FringeResult.first >= 0 ? m_pFrameSet->GetScalarSettings(m_FringeResult)
-                                                 : nullptr;
+    const BKScalarSettings* settings = m_pFrameSet && m_FringeResult.first >= 0
+                                           ? m_pFrameSet->GetScalarSettings(m_FringeResult)
+                                           : nullptr;
     return settings && settings->GetFilter();
 }
 
@@ -324,8 +324,7 @@ bool BKFrameGenerator::GenerateDisplayModel(BKProgress* progress, int stateID, b
     // Counts from settings files are checked before they size the frame list.
     const int64_t numFrames = GetNumFramesToGenerate();
     if (numFrames > BK_FG_MAX_NUM_FRAMES)
-        return SetError(BK_LOCATION(kWhere), 1004,
-                        "Too many frames asked for: %lld (at most %d).",
+        return SetError(BK_LOCATION(kWhere), 1004, "Too many frames asked for: %lld (at most %d).",
                         static_cast<long long>(numFrames), BK_FG_MAX_NUM_FRAMES);
 
     m_pFrameSet->SetDrawingBlocked(true);
@@ -611,7 +610,8 @@ bool BKFrameGenerator::UpdateFrameParts(BKFrame& frame, int f, BKDataState& stat
         }
         frame.DetachPart(i);
     }
-    const auto dropKept = [&kept]() {
+    const auto dropKept = [&kept]()
+    {
         for (int k = 0; k < kept.GetCount(); ++k)
             delete kept[k];
     };
@@ -731,8 +731,8 @@ bool BKFrameGenerator::SurfaceFor(BKPart& part, BKDataFEMPart& dataPart, bool re
     BKIntPair key;
     dataPart.GetIDPair(key);
     BKUbyteArray setFlags;
-    const bool flagged = m_aiVisibleSetIDs.GetCount() > 0 &&
-                         FlagVisibleSetElements(setFlags, key, elements);
+    const bool flagged =
+        m_aiVisibleSetIDs.GetCount() > 0 && FlagVisibleSetElements(setFlags, key, elements);
     // Visible sets only, and none of them reaches into this part: an empty surface.
     const bool empty = !flagged && GetSetMode() == 1;
     const BKUbyteArray* flags = flagged ? &setFlags : nullptr;
@@ -812,31 +812,41 @@ bool BKFrameGenerator::UpdateLODParts(BKPart& part, float normalEdgeThreshold)
     {
         const BKDataFEMPartLOD* data = dataPart->GetDataLODPart(k);
         const BKPartLOD* lod = part.GetLODPart(k);
-        same = data && lod && BKDisplayNodes::GetNodes(lod->GetDisplayNodes()) == data->GetNodes() &&
-               lod->GetPartIFS() == data->GetIFS();
+        same =
+            (!data && !lod) ||
+            (data && lod && BKDisplayNodes::GetNodes(lod->GetDisplayNodes()) == data->GetNodes() &&
+             lod->GetPartIFS() == data->GetIFS());
     }
     if (same)
         return true;
     part.DeleteLODParts();
+    static const char* const kWhere = "BKFrameGenerator::UpdateLODParts";
     for (int k = 0; k < n; ++k)
     {
+        // An absent sub-part keeps its place, so that levels and sub-parts stay aligned.
         const BKDataFEMPartLOD* data = dataPart->GetDataLODPart(k);
         if (!data)
+        {
+            if (!part.AddLODPart(nullptr))
+                return SetError(BK_LOCATION(kWhere), 1002, "");
             continue;
+        }
         auto* lod = new (std::nothrow) BKPartLOD;
-        auto* nodes = new (std::nothrow) BKDisplayNodes;
-        if (!lod || !nodes || !part.AddLODPart(lod))
+        if (!lod || !part.AddLODPart(lod))
         {
             delete lod;
-            delete nodes;
-            return SetError(BK_LOCATION("BKFrameGenerator::UpdateLODParts"), 1002, "");
+            return SetError(BK_LOCATION(kWhere), 1002, "");
         }
+        auto* nodes = new (std::nothrow) BKDisplayNodes;
+        if (!nodes)
+            return SetError(BK_LOCATION(kWhere), 1002, "");
         nodes->SetNodes(data->GetNodes());
         lod->SetDisplayNodes(nodes);
         if (data->GetIFS())
-            data->GetIFS()->ComputeNormals(nodes, m_bSameNormalPerFace, nullptr, normalEdgeThreshold);
+            data->GetIFS()->ComputeNormals(nodes, m_bSameNormalPerFace, nullptr,
+                                           normalEdgeThreshold);
         lod->SetPartIFS(data->GetIFS());
-        lod->SetSwitchDistance(data->GetSwitchDistance());
+        lod->SetDistance(data->GetSwitchDistance());
     }
     m_pFrameSet->DebugInfo("Part %4d: %d LOD Parts updated.", dataPart->GetID(), n);
     return true;
@@ -949,6 +959,7 @@ bool BKFrameGenerator::UpdatePart(BKFrame& frame, BKDataState& state, int f, int
 
     if (!found && (elementsChanged || needsUpdate))
     {
+        part->ClearHighlights();
         part->ResetPolygonFlags();
         surfaceRebuilt = true;
     }
@@ -960,7 +971,8 @@ bool BKFrameGenerator::UpdatePart(BKFrame& frame, BKDataState& state, int f, int
     part->SetDataPart(dataPart);
     if (!UpdateLODParts(*part, normalEdgeThreshold))
         return false;
-    if (!UpdatePartResults(*part, state, elementsChanged || nodesChanged || needsUpdate || stateChanged,
+    if (!UpdatePartResults(*part, state,
+                           elementsChanged || nodesChanged || needsUpdate || stateChanged,
                            displacementsChanged))
         return false;
     part->UpdateBoundingBoxes(false, true, true);
@@ -1081,8 +1093,8 @@ bool BKFrameGenerator::UpdatePartResults(BKPart& part, BKDataState& state, bool 
         result->SetDataResult(data);
         if (part.AddVectorResult(result) < 0)
             return SetError(BK_LOCATION(kWhere), 1002, "");
-        m_pFrameSet->DebugInfo("Part %4d: BKPartVectorResult created. ID: %d",
-                               part.GetDataPartID(), ids.first);
+        m_pFrameSet->DebugInfo("Part %4d: BKPartVectorResult created. ID: %d", part.GetDataPartID(),
+                               ids.first);
     }
     for (int v = part.GetNumVectorResults() - 1; v >= 0; --v)
     {
@@ -1090,8 +1102,8 @@ bool BKFrameGenerator::UpdatePartResults(BKPart& part, BKDataState& state, bool 
         if (m_aVectorResults.Find(ids) >= 0)
             continue;
         part.RemoveVectorResult(v);
-        m_pFrameSet->DebugInfo("Part %4d: BKPartVectorResult deleted. ID: %d",
-                               part.GetDataPartID(), ids.first);
+        m_pFrameSet->DebugInfo("Part %4d: BKPartVectorResult deleted. ID: %d", part.GetDataPartID(),
+                               ids.first);
     }
 
     BKDataPartDisplacements* displacementData =
@@ -1128,7 +1140,8 @@ bool BKFrameGenerator::UpdatePartResults(BKPart& part, BKDataState& state, bool 
         {
             nodes->SetNodes(displaced);
             if (part.GetPartIFS())
-                part.GetPartIFS()->ComputeNormals(nodes, m_bSameNormalPerFace, part.GetDataElements(),
+                part.GetPartIFS()->ComputeNormals(nodes, m_bSameNormalPerFace,
+                                                  part.GetDataElements(),
                                                   m_pFrameSet->GetNormalEdgeThreshold());
             displacementData->ComputeRange(BKDisplayNodes::GetNodes(part.GetDisplayNodes()));
             displacementsChanged = true;
@@ -1251,7 +1264,9 @@ bool BKFrameGenerator::UpdateScalarAndItemColorLegends()
         }
         if (legend->GetAutoDescription())
         {
-            const char* label = ids == m_FringeResult ? "Frin" : ids == m_ContourResult ? "Cont" : "";
+            const char* label = ids == m_FringeResult    ? "Frin"
+                                : ids == m_ContourResult ? "Cont"
+                                                         : "";
             BKString text = BKString::Formatted("%S [%i]", label, ids.first);
             const BKDatabaseMetaData* meta = database->GetMetaData();
             const BKDataResultInfo* info = meta ? meta->m_apScalarInfo.GetByID(ids.first) : nullptr;
@@ -1315,9 +1330,8 @@ bool BKFrameGenerator::UpdateUserPropertyLegend(BKColorLegend& legend, bool crea
             {
                 const BKDataFEMPart* part = geometry->GetPart(p);
                 const BKDataFEMElements* elements = part ? part->GetElements() : nullptr;
-                const BKIntArray* property = elements && k >= 0 && k <= 2
-                                                 ? elements->GetElementPropertyArray(k)
-                                                 : nullptr;
+                const BKIntArray* property =
+                    elements && k >= 0 && k <= 2 ? elements->GetElementPropertyArray(k) : nullptr;
                 for (int e = 0; property && e < property->GetCount(); ++e)
                     values.push_back((*property)[e]);
             }
@@ -1435,8 +1449,7 @@ bool BKFrameGenerator::UpdatePartItemColors(BKPart& part, const BKPartColorLegen
 namespace
 {
 // New settings of the pair added to the frame set, or null when memory runs out.
-template <class Settings, class Add>
-Settings* AddSettings(const BKIntPair& ids, Add add)
+template <class Settings, class Add> Settings* AddSettings(const BKIntPair& ids, Add add)
 {
     auto* settings = new (std::nothrow) Settings;
     if (!settings)
@@ -1453,8 +1466,8 @@ Settings* AddSettings(const BKIntPair& ids, Add add)
 
 BKScalarSettings* BKFrameGenerator::AddScalarSettings(const BKIntPair& ids)
 {
-    return AddSettings<BKScalarSettings>(
-        ids, [this](BKScalarSettings* s) { return m_pFrameSet->AddScalarSettings(s); });
+    return AddSettings<BKScalarSettings>(ids, [this](BKScalarSettings* s)
+                                         { return m_pFrameSet->AddScalarSettings(s); });
 }
 
 bool BKFrameGenerator::EnsureVectorSettings(const BKIntPair& ids)

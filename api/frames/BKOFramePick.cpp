@@ -1,10 +1,13 @@
 // Picking of one frame: its parts by the pick mode of the ray, once per mirror copy, with
-// the hits of a copy moved to where the copy is drawn.
+// the hits of a copy moved to where the copy is drawn and cut to the side the clip planes
+// keep.
 #include "BKOFrame.h"
 
+#include "BKOClipPlane.h"
 #include "BKOFrameSet.h"
 #include "BKOMirrorHandler.h"
 
+#include "BKOIFSGeometry.h"
 #include "BKOPart.h"
 #include "BKOPartAttributes.h"
 #include "BKOSelection.h"
@@ -127,4 +130,10 @@ bool BKFrame::Pick(const BKPickRay& ray, BKPickResult& result) const
     if (hit)
         result.SetFrameID(m_iStateID);
     return hit;
+}
+
+void BKFrameSet::SetPickLimits(BKPartPickRay& ray) const
+{
+    if (m_pClipPlaneManager)
+        m_pClipPlaneManager->ClipPickRay(ray, ray.m_fMaxDistance, ray.m_fMinDistance);
 }

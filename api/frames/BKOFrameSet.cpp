@@ -86,8 +86,7 @@ private:
     const BKColorLegend* m_pLegend;
 };
 
-// A display part as the selection sees it. Parts keep no per-item highlights yet, so the
-// selection highlights whole parts only.
+// A display part as the selection sees it.
 class BKFrameSet::SelectionPartView : public BKSelectionPart
 {
 public:
@@ -126,11 +125,24 @@ public:
         return m_pPart->GetNodeID(i, indexFallback);
     }
     void SetHighlighted(bool on) override { m_pPart->SetHighlighted(on); }
-    int AddHighlightItems(int, const BKIntArray&, const BKIntArray&) override { return 0; }
-    bool RemoveHighlightItems(int, const BKIntArray&, const BKIntArray&) override { return false; }
-    int AddHighlight3DCoordinates(const BKVectorArray&) override { return 0; }
-    bool RemoveHighlight3DCoordinates(const BKVectorArray&) override { return false; }
-    void ClearHighlights() override {}
+    int AddHighlightItems(int type, const BKIntArray& items, const BKIntArray& subItems) override
+    {
+        return m_pPart->AddHighlightItems(type, items, subItems);
+    }
+    bool RemoveHighlightItems(int type, const BKIntArray& items,
+                              const BKIntArray& subItems) override
+    {
+        return m_pPart->RemoveHighlightItems(type, items, subItems);
+    }
+    int AddHighlight3DCoordinates(const BKVectorArray& points) override
+    {
+        return m_pPart->AddHighlight3DCoordinates(points);
+    }
+    bool RemoveHighlight3DCoordinates(const BKVectorArray& points) override
+    {
+        return m_pPart->RemoveHighlight3DCoordinates(points);
+    }
+    void ClearHighlights() override { m_pPart->ClearHighlights(); }
 
 private:
     BKPart* m_pPart;
@@ -775,8 +787,8 @@ bool BKFrameSet::ComputeLegendLayout(const BKIntPair& viewport, int i, int n, BK
         left = i % 2 == 0;
         row = i / 2;
     }
-    const float top = margins.top;
-    const float bottom = margins.bottom;
+    const float top = margins.top[left ? 0 : 1];
+    const float bottom = margins.bottom[left ? 0 : 1];
     const float available = static_cast<float>(viewport.second) - top - bottom;
     const float height =
         (available - static_cast<float>(rows - 1) * 25.0f) / static_cast<float>(rows);
@@ -1308,6 +1320,8 @@ void BKFrameSet::GetHighlightSettings(BKPartHighlightSettings& settings) const
     settings.color = m_pSelectionManager->GetHighlightColor();
     settings.lineWidth = m_pSelectionManager->GetHighlightLineWidth();
     settings.labelMode = m_pSelectionManager->GetLabelMode();
+    settings.propertyIndex = m_pSelectionManager->GetLabelVariant();
+    settings.prefix = m_pSelectionManager->GetLabelPrefix();
 }
 
 int BKFrameSet::GetFringeTextureIndex(const BKPartColorLegend& legend) const
@@ -1318,6 +1332,16 @@ int BKFrameSet::GetFringeTextureIndex(const BKPartColorLegend& legend) const
             return view->GetLegend()->GetTextureIndex();
     }
     return -1;
+}
+
+bool BKFrameSet::HasTransparentColors(const BKPartColorLegend& legend) const
+{
+    for (const auto& view : m_legendViews)
+    {
+        if (view.get() == &legend)
+            return view->GetLegend()->HasTransparentColors();
+    }
+    return false;
 }
 
 void BKFrameSet::IncrementFeatureChangeCounts(bool visiblePartsOnly, bool withTraces)

@@ -150,6 +150,9 @@ public:
     // when it is missing; groups of classes above 499 go to ApplyFrameSetAttributesGroup.
     // False at the first child that fails, the children before it staying applied.
     bool ApplyAllPropertyGroups(const BKPropertyGroup& root);
+    // Appends the frame set's groups as children of the tree, each object writing its own;
+    // false at the first that fails, the groups before it staying in the tree.
+    bool GetAllPropertyGroups(BKPropertyGroup& root) const;
 
     // Owner chain; null without an owner.
     BKFrameSetManager* GetOwner() const { return m_pOwner; }
@@ -272,7 +275,7 @@ public:
     float GetNormalEdgeThreshold() const override { return m_attributes.m_fNormalEdgeThreshold; }
     bool GetSameNormalPerFace() const override;
     int GetSetMode(BKIntArray& visibleSetIDs) const override;
-    void SetPickLimits(BKPartPickRay& ray) const override { (void)ray; }
+    void SetPickLimits(BKPartPickRay& ray) const override;
     bool GetElementExpansionRadius(const BKDataFEMElements& elements, int element,
                                    float& radius) const override;
     int GetFrameSetID() const override { return m_iID; }
@@ -280,7 +283,10 @@ public:
     bool GetShowUndeformedModel() const override { return m_attributes.m_bShowUndeformedModel; }
     BKRGBColor GetUndeformedColor() const override { return m_attributes.m_cUndeformedColor; }
     bool GetShowComplementMesh() const override { return m_attributes.m_bComplementMesh; }
+    int GetMaxNumLabelsToDraw() const override { return m_attributes.m_iMaxNumLabelsToDraw; }
+    int GetMaxNumLabelsToSort() const override { return m_attributes.m_iMaxNumLabelsToSort; }
     int GetFringeTextureIndex(const BKPartColorLegend& legend) const override;
+    bool HasTransparentColors(const BKPartColorLegend& legend) const override;
     int GetImageTextureIndex(const BKRGBImage* image) const override;
     // The record of the vector settings of the result; false when the frame set has none.
     bool GetVectorSettings(const BKIntPair& ids, BKPartVectorSettings& settings) const override;

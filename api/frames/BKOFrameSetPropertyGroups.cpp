@@ -1,18 +1,19 @@
-// BKFrameSet: applying a case's tree of property groups. The frame set reads only each
-// group's class type and contexts, finds or creates the object the group is meant for and
-// lets that object apply the values.
+// BKFrameSet: applying and exporting a case's tree of property groups. The frame set reads
+// only each group's class type and contexts, finds or creates the object the group is meant
+// for and lets that object apply the values; exporting, every object writes its own group.
 #include "BKOFrameSet.h"
 
 #include "BKOClassType.h"
+#include "BKOClipPlane.h"
 #include "BKOColorLegend.h"
 #include "BKOColorLegendHandler.h"
 #include "BKOFrameGenerator.h"
+#include "BKOMirrorHandler.h"
 #include "BKOPart.h"
 #include "BKOPropertyGroup.h"
 #include "BKOScalarSettings.h"
 #include "BKOVectorSettings.h"
 
-#include <climits>
 #include <memory>
 #include <new>
 #include <type_traits>
@@ -20,19 +21,15 @@
 namespace
 {
 constexpr const char* kWhere = "BKFrameSet::ApplyAllPropertyGroups";
-// A context value that names nothing.
-constexpr int kContextNotGiven = INT_MAX;
 
-// Context k of the group; kContextNotGiven beyond its list and for plain groups.
 int Context(const BKPropertyGroup& group, int k)
 {
-    const auto* api = dynamic_cast<const BKPropertyGroupAPI*>(&group);
-    return api && k >= 0 && k < api->GetNumContexts() ? api->GetContext(k) : kContextNotGiven;
+    return BKGetGroupContext(group, k);
 }
 
 bool Given(int context)
 {
-    return context != kContextNotGiven;
+    return context != BK_CONTEXT_NOT_GIVEN;
 }
 
 // The result pair of contexts k and k + 1; a section that is not given is none.
@@ -41,6 +38,28 @@ BKIntPair ResultPair(const BKPropertyGroup& group, int k)
     const int section = Context(group, k + 1);
     return BKIntPair(Context(group, k), Given(section) ? section : -1);
 }
+
+// An id of an object a group names: given and not negative.
+bool ValidID(int id)
+{
+    return Given(id) && id >= 0;
+}
+
+// The index of the feature item with the id, added when missing; -1 for an invalid id or a
+// failed add.
+template <class Manager> int FindOrAddFeature(Manager* manager, int id)
+{
+    if (!manager || !ValidID(id))
+        return -1;
+    const int index = manager->FindIndex(id);
+    return index >= 0 ? index : manager->Add(id, false);
+}
+
+// Part types of class 119 groups.
+constexpr int kPartTypeIsoSurface = 1;
+constexpr int kPartTypeCutPlane = 2;
+constexpr int kPartTypeCutSurface = 3;
+
 } // namespace
 
 BKColorLegend* BKFrameSet::AddNewColorLegend(int legendType, const BKIntPair& ids)
@@ -166,20 +185,82 @@ bool BKFrameSet::ApplyAllPropertyGroups(const BKPropertyGroup& root)
             if (!m_pFrameGenerator || !m_pFrameGenerator->ApplyPropertyGroup(group))
                 return SetError(where, 1300, "Error applying Frame Generator settings");
             break;
+        case BK_CT_CLIPPING_SETTINGS:
+        {
+            const int planeID = Context(group, 1);
+            if (!ValidID(planeID) || !m_pClipPlaneManager)
+                return false;
+            BKClipPlane* plane = m_pClipPlaneManager->GetClipPlane(planeID);
+            if (!plane)
+            {
+                const int index = m_pClipPlaneManager->AddClipPlane(planeID);
+                if (index < 0)
+                    return SetAllocError(where);
+                plane = m_pClipPlaneManager->GetClipPlaneAt(index);
+            }
+            if (!plane->ApplyPropertyGroup(group))
+                return SetError(where, 1001, "Error applying Clip plane settings");
+            break;
+        }
+        case BK_CT_CUTPLANE:
+        case BK_CT_ISO_SURFACE:
+        case BK_CT_CUT_SURFACE:
+        {
+            const int id = Context(group, 1);
+            bool applied = false;
+            const char* message = nullptr;
+            const auto apply = [&](auto* manager, const char* failure)
+            {
+                const int index = FindOrAddFeature(manager, id);
+                if (index < 0)
+                    return false;
+                applied = manager->ApplyPropertyGroup(index, group);
+                message = failure;
+                return true;
+            };
+            const bool found =
+                classType == BK_CT_CUTPLANE
+                    ? apply(m_pCutPlaneManager, "Error applying cutplane settings")
+                : classType == BK_CT_ISO_SURFACE
+                    ? apply(m_pIsoSurfaceManager, "Error applying iso surface settings")
+                    : apply(m_pCutSurfaceManager, "Error applying cut surface settings");
+            if (!found)
+                return false;
+            if (!applied)
+                return SetError(where, 1001, message);
+            break;
+        }
+        case BK_CT_PARTICLE_TRACE:
+        case BK_CT_PARTICLE_TRACE_ATTRIBUTES:
+        case BK_CT_PARTICLE_TRACE_METHOD:
+        {
+            // The trace is found or added; its definition, attributes and method read the
+            // groups once traces are computed.
+            const int index = FindOrAddFeature(m_pParticleTraceManager, Context(group, 1));
+            if (index < 0 || !m_pParticleTraceManager->GetItem(index))
+                return false;
+            break;
+        }
         case BK_CT_PART_ATTRIBUTES:
         {
             const int geometryID = Context(group, 2);
             const int partID = Context(group, 3);
             if (!Given(geometryID) || !Given(partID))
                 return false;
-            // Derived surfaces keep their attributes with their feature definitions, which
-            // take no settings yet.
-            if (Context(group, 1) != BK_PART_TYPE_FEM)
-                break;
-            const BKPartKey key(-1, -1, geometryID, partID);
-            BKFrameSetPartAttributes* record = FindPartAttributes(key);
-            if (!record)
+            BKFrameSetPartAttributes* record = nullptr;
+            const auto featureRecord = [&](auto* manager)
             {
+                const int index = FindOrAddFeature(manager, partID);
+                return index < 0 ? nullptr : manager->GetPartAttributes(index);
+            };
+            switch (Context(group, 1))
+            {
+            case BK_PART_TYPE_FEM:
+            {
+                const BKPartKey key(-1, -1, geometryID, partID);
+                record = FindPartAttributes(key);
+                if (record)
+                    break;
                 auto fresh = std::unique_ptr<BKFrameSetPartAttributes>(
                     new (std::nothrow) BKFrameSetPartAttributes);
                 if (!fresh)
@@ -191,14 +272,36 @@ bool BKFrameSet::ApplyAllPropertyGroups(const BKPropertyGroup& root)
                 if (!m_apPartAttributes.SetAtGrow(GetNumPartAttributes(), fresh.get()))
                     return SetAllocError(where);
                 record = fresh.release();
+                break;
             }
+            case kPartTypeIsoSurface:
+                record = featureRecord(m_pIsoSurfaceManager);
+                break;
+            case kPartTypeCutPlane:
+                record = featureRecord(m_pCutPlaneManager);
+                break;
+            case kPartTypeCutSurface:
+                record = featureRecord(m_pCutSurfaceManager);
+                break;
+            default:
+                break;
+            }
+            if (!record)
+                return false;
             if (!record->ApplyPropertyGroup(group))
                 return SetError(where, 1300, "Error applying Part Attribute settings");
             break;
         }
+        case BK_CT_MIRROR_SETTINGS:
+            if (!m_pMirrorHandler || !m_pMirrorHandler->ApplyPropertyGroup(group))
+                return SetError(where, 1300, "Error applying Mirror Handler settings");
+            break;
+        case BK_CT_ANNOTATION:
+            if (!m_pAnnotationManager || !m_pAnnotationManager->CreateFromPropertyGroup(group))
+                return SetError(where, 1300, "Error creating an annotation from its settings");
+            break;
         default:
-            // Levels come in the second pass; clip planes, mirror settings, scene features
-            // and annotations are applied by their own objects once those read groups.
+            // Levels come in the second pass; the view's classes belong to the view.
             break;
         }
     }
@@ -215,6 +318,91 @@ bool BKFrameSet::ApplyAllPropertyGroups(const BKPropertyGroup& root)
             return false;
         if (!legend->ApplyLevelPropertyGroup(level, *group))
             return SetError(where, 1001, "Error applying Legend Level Settings");
+    }
+    return true;
+}
+
+bool BKFrameSet::GetAllPropertyGroups(BKPropertyGroup& root) const
+{
+    const int id = m_iID;
+    const auto append = [&root](auto fill) { return BKAddExportedChildGroup(root, fill); };
+    if (!append([this](BKPropertyGroupAPI& g) { return GetFrameSetAttributesGroup(g); }))
+        return false;
+    if (m_pMirrorHandler &&
+        !append([&](BKPropertyGroupAPI& g) { return m_pMirrorHandler->GetPropertyGroup(g, id); }))
+        return false;
+    for (int i = 0; i < GetNumScalarSettings(); ++i)
+    {
+        const BKScalarSettings* settings = m_apScalarSettings[i];
+        if (settings &&
+            !append([&](BKPropertyGroupAPI& g) { return settings->GetPropertyGroup(g, id); }))
+            return false;
+    }
+    for (int i = 0; i < GetNumVectorSettings(); ++i)
+    {
+        const BKVectorSettings* settings = m_apVectorSettings[i];
+        if (settings &&
+            !append([&](BKPropertyGroupAPI& g) { return settings->GetPropertyGroup(g, id); }))
+            return false;
+    }
+    for (int i = 0; m_pLegendHandler && i < m_pLegendHandler->GetNumLegends(); ++i)
+    {
+        const BKColorLegend* legend = m_pLegendHandler->GetLegend(i);
+        if (legend && !legend->GetPropertyGroups(root, id))
+            return false;
+    }
+    for (int i = 0; m_pClipPlaneManager && i < m_pClipPlaneManager->GetNumClipPlanes(); ++i)
+    {
+        const BKClipPlane* plane = m_pClipPlaneManager->GetClipPlaneAt(i);
+        if (plane && !append([&](BKPropertyGroupAPI& g) { return plane->GetPropertyGroup(g, id); }))
+            return false;
+    }
+    for (int i = 0; i < GetNumSetAttributes(); ++i)
+    {
+        const BKFrameSetSetAttributes* record = m_apSetAttributes[i];
+        if (record &&
+            !append([&](BKPropertyGroupAPI& g) { return record->GetPropertyGroup(g, id); }))
+            return false;
+    }
+    // Each feature's group, then the group of its part attributes naming the feature.
+    const auto features = [&](const auto* manager, int partType)
+    {
+        for (int i = 0; manager && i < manager->GetNumItems(); ++i)
+        {
+            const BKFrameSetPartAttributes* attributes = manager->GetPartAttributes(i);
+            if (!manager->GetItem(i) || !attributes)
+                continue;
+            const int itemID = manager->GetItem(i)->GetID();
+            if (!append([&](BKPropertyGroupAPI& g) { return manager->GetPropertyGroup(i, g, id); }))
+                return false;
+            if (!append(
+                    [&](BKPropertyGroupAPI& g)
+                    {
+                        if (!attributes->GetPropertyGroup(g, id, partType) ||
+                            g.GetNumContexts() < 4)
+                            return false;
+                        g.SetContext(3, itemID);
+                        return true;
+                    }))
+                return false;
+        }
+        return true;
+    };
+    if (!features(m_pCutPlaneManager, kPartTypeCutPlane) ||
+        !features(m_pCutSurfaceManager, kPartTypeCutSurface) ||
+        !features(m_pIsoSurfaceManager, kPartTypeIsoSurface))
+        return false;
+    if (m_pFrameGenerator &&
+        !append([&](BKPropertyGroupAPI& g) { return m_pFrameGenerator->GetPropertyGroup(g); }))
+        return false;
+    if (m_pAnnotationManager && !m_pAnnotationManager->GetPropertyGroups(root, id))
+        return false;
+    for (int i = 0; i < GetNumPartAttributes(); ++i)
+    {
+        const BKFrameSetPartAttributes* record = m_apPartAttributes[i];
+        if (record && !append([&](BKPropertyGroupAPI& g)
+                              { return record->GetPropertyGroup(g, id, BK_PART_TYPE_FEM); }))
+            return false;
     }
     return true;
 }

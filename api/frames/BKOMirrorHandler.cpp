@@ -1,7 +1,10 @@
 #include "BKOMirrorHandler.h"
 
+#include "BKOClassType.h"
 #include "BKODrawContext.h"
 #include "BKOFrame.h"
+#include "BKOProperty.h"
+#include "BKOPropertyGroup.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,6 +38,20 @@ void AppendReflection(BKMatrix4& m, const BKPlane& plane, const BKVector& normal
         m.Rotate(0, 1, 0, beta);
     if (!IsZeroAngle(alpha))
         m.Rotate(1, 0, 0, alpha);
+}
+
+// The plane whose components are the four ids from first on, the current ones as defaults;
+// with old, the older ids override them when present.
+BKPlane GroupPlane(const BKPropertyGroup& group, int first, const BKPlane& current, bool old)
+{
+    float abcd[4] = {current.a, current.b, current.c, current.d};
+    for (int k = 0; k < 4; ++k)
+    {
+        abcd[k] = group.GetFloat(first + k, abcd[k]);
+        if (old)
+            abcd[k] = group.GetFloat(first + k - kOldMirrorIdOffset, abcd[k]);
+    }
+    return BKPlane(abcd[0], abcd[1], abcd[2], abcd[3]);
 }
 
 BKVector InPlaneVector(const BKPlane& plane)
@@ -206,4 +223,82 @@ void BKMirrorHandler::DrawPlanes(BKDrawContext& drawContext, const BKFrame& fram
         draw(m_plane2, m_vOrientation2, blue);
     if (m_bShowMasterPlane)
         draw(m_masterPlane, m_vMasterOrientation, green);
+}
+
+bool BKMirrorHandler::ApplyPropertyGroup(const BKPropertyGroup& group)
+{
+    SetPlane(1, GroupPlane(group, BK_PF_MI_PLANE_1_A, m_plane1, true));
+    SetPlane(2, GroupPlane(group, BK_PF_MI_PLANE_2_A, m_plane2, true));
+    SetMasterPlane(GroupPlane(group, BK_PF_MI_MASTER_PLANE_A, m_masterPlane, false));
+    for (int k = 0; k < group.GetNumProperties(); ++k)
+    {
+        const BKPropertyValue* value = group.GetProperty(k);
+        if (!value)
+            continue;
+        int id = value->GetID();
+        if (id >= BK_PB_MI_ENABLE_MIRRORING - kOldMirrorIdOffset &&
+            id <= BK_PF_MI_ARROW_SIZE - kOldMirrorIdOffset)
+            id += kOldMirrorIdOffset;
+        switch (id)
+        {
+        case BK_PB_MI_ENABLE_MIRRORING:
+            SetEnabled(value->GetBool());
+            break;
+        case BK_PB_MI_REFLECTIVE_SYMMETRY:
+            SetReflective(value->GetBool());
+            break;
+        case BK_PI_MI_NUM_PASSES:
+            SetNumPasses(value->GetInt());
+            break;
+        case BK_PB_MI_SHOW_PLANE_1:
+            SetShowPlane(1, value->GetBool());
+            break;
+        case BK_PB_MI_SHOW_PLANE_2:
+            SetShowPlane(2, value->GetBool());
+            break;
+        case BK_PV_MI_ORIETATION_PLANE_1:
+        case BK_PV_MI_ORIETATION_PLANE_2:
+        {
+            BKVector orientation;
+            value->GetVector(orientation);
+            SetPlaneOrientation(id == BK_PV_MI_ORIETATION_PLANE_1 ? 1 : 2, orientation);
+            break;
+        }
+        case BK_PF_MI_ARROW_SIZE:
+            SetArrowSize(value->GetFloat());
+            break;
+        case BK_PB_MI_SHOW_MASTER_PLANE:
+            SetShowMasterPlane(value->GetBool());
+            break;
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
+bool BKMirrorHandler::GetPropertyGroup(BKPropertyGroupAPI& group, int frameSetID) const
+{
+    group.SetClassType(BK_CT_MIRROR_SETTINGS);
+    if (group.GetNumContexts() >= 1)
+        group.SetContext(0, frameSetID);
+    group.AddPropertyBool(BK_PB_MI_ENABLE_MIRRORING, m_bEnabled, true);
+    group.AddPropertyBool(BK_PB_MI_REFLECTIVE_SYMMETRY, m_bReflective, true);
+    group.AddPropertyInt(BK_PI_MI_NUM_PASSES, m_iNumPasses, true);
+    group.AddPropertyBool(BK_PB_MI_SHOW_PLANE_1, m_bShowPlane1, true);
+    group.AddPropertyBool(BK_PB_MI_SHOW_PLANE_2, m_bShowPlane2, true);
+    const auto addPlane = [&group](int first, const BKPlane& plane)
+    {
+        const float abcd[4] = {plane.a, plane.b, plane.c, plane.d};
+        for (int k = 0; k < 4; ++k)
+            group.AddPropertyFloat(first + k, abcd[k], true);
+    };
+    addPlane(BK_PF_MI_PLANE_1_A, m_plane1);
+    addPlane(BK_PF_MI_PLANE_2_A, m_plane2);
+    addPlane(BK_PF_MI_MASTER_PLANE_A, m_masterPlane);
+    group.AddPropertyBool(BK_PB_MI_SHOW_MASTER_PLANE, m_bShowMasterPlane, true);
+    group.AddPropertyVector(BK_PV_MI_ORIETATION_PLANE_1, m_vOrientation1, true);
+    group.AddPropertyVector(BK_PV_MI_ORIETATION_PLANE_2, m_vOrientation2, true);
+    group.AddPropertyFloat(BK_PF_MI_ARROW_SIZE, m_fArrowSize, true);
+    return true;
 }

@@ -1,6 +1,7 @@
-// BKMirrorHandler, the symmetry settings of a frame set: a master plane through which the
-// whole model may be reflected once, and two planes whose reflections or rotations give a
-// series of passes. A frame is drawn and picked once per (reflection, pass) copy.
+// BKMirrorHandler, the symmetry settings of a frame set (property class 120): a master plane
+// through which the whole model may be reflected once, and two planes whose reflections or
+// rotations give a series of passes. A frame is drawn and picked once per (reflection, pass)
+// copy.
 #pragma once
 
 #include "BKOMath.h"
@@ -11,6 +12,36 @@
 
 class BKDrawContext;
 class BKFrame;
+class BKPropertyGroup;
+class BKPropertyGroupAPI;
+
+// Property ids of the mirror settings (class 120). Groups may also carry the older ids
+// 16001 to 16016, each kOldMirrorIdOffset below the id of the same setting.
+enum : int
+{
+    BK_PB_MI_ENABLE_MIRRORING = 17001,
+    BK_PB_MI_REFLECTIVE_SYMMETRY = 17002,
+    BK_PI_MI_NUM_PASSES = 17003,
+    BK_PB_MI_SHOW_PLANE_1 = 17004,
+    BK_PB_MI_SHOW_PLANE_2 = 17005,
+    BK_PF_MI_PLANE_1_A = 17006,
+    BK_PF_MI_PLANE_1_B = 17007,
+    BK_PF_MI_PLANE_1_C = 17008,
+    BK_PF_MI_PLANE_1_D = 17009,
+    BK_PF_MI_PLANE_2_A = 17010,
+    BK_PF_MI_PLANE_2_B = 17011,
+    BK_PF_MI_PLANE_2_C = 17012,
+    BK_PF_MI_PLANE_2_D = 17013,
+    BK_PV_MI_ORIETATION_PLANE_1 = 17014,
+    BK_PV_MI_ORIETATION_PLANE_2 = 17015,
+    BK_PF_MI_ARROW_SIZE = 17016,
+    BK_PF_MI_MASTER_PLANE_A = 17017,
+    BK_PF_MI_MASTER_PLANE_B = 17018,
+    BK_PF_MI_MASTER_PLANE_C = 17019,
+    BK_PF_MI_MASTER_PLANE_D = 17020,
+    BK_PB_MI_SHOW_MASTER_PLANE = 17021,
+};
+constexpr int kOldMirrorIdOffset = 1000;
 
 class BKMirrorHandler : public BKObject
 {
@@ -56,6 +87,11 @@ public:
     static void ComputeAlignAngles(const BKVector& normal, float& alpha, float& beta);
     // Symbols of the shown planes around the frame's box.
     void DrawPlanes(BKDrawContext& drawContext, const BKFrame& frame) const;
+
+    // The planes (orientations derived anew), then every setting in group order; orientations
+    // given in the group replace the derived ones. Always true.
+    bool ApplyPropertyGroup(const BKPropertyGroup& group);
+    bool GetPropertyGroup(BKPropertyGroupAPI& group, int frameSetID) const;
 
 private:
     bool m_bReflective;

@@ -12,6 +12,7 @@
 #include "BKOPartServices.h"
 #include "BKOPartShared.h"
 
+#include <cfloat>
 #include <new>
 
 namespace
@@ -65,7 +66,7 @@ template <class T> void ReleaseAll(BKOArray<T*, T*>& results)
 }
 } // namespace
 
-BKPartLOD::BKPartLOD() : m_pPartIFS(nullptr), m_pDisplayNodes(nullptr), m_fSwitchDistance(0.0f)
+BKPartLOD::BKPartLOD() : m_pPartIFS(nullptr), m_pDisplayNodes(nullptr), m_fDistance(FLT_MAX)
 {
     SetClassName("BKPartLOD");
 }

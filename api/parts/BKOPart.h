@@ -105,25 +105,41 @@ public:
     BKPartIFS* GetPartIFS() const { return m_pPartIFS; }
     void SetDisplayNodes(BKDisplayNodes* nodes);
     BKDisplayNodes* GetDisplayNodes() const { return m_pDisplayNodes; }
-    void SetSwitchDistance(float distance) { m_fSwitchDistance = distance; }
-    float GetSwitchDistance() const { return m_fSwitchDistance; }
+    // The switch distance: the LOD part is eligible when the eye is farther from the part's
+    // box than this.
+    void SetDistance(float distance) { m_fDistance = distance; }
+    float GetDistance() const { return m_fDistance; }
 
 private:
     BKPartIFS* m_pPartIFS;
     BKDisplayNodes* m_pDisplayNodes;
-    float m_fSwitchDistance;
+    float m_fDistance;
 };
 
-// The highlighted items of a part, created on its first highlight.
-struct BKPartHighlight
+// The highlighted items of a part (item types as in picking), created on its first
+// highlight. An edge is the connectivity position of its first node, kept with the polygon
+// that holds it; an element node is an element kept with the node's number in it.
+class BKPartHighlight
 {
-    BKIntArray m_aiNodes;
-    BKIntArray m_aiPolygons;
-    BKIntArray m_aiPolygonEdges;
+public:
+    // The main array of the type (1 nodes, 2 polygons, 3 edges, 4 elements, 5 element
+    // nodes), null for other types; for type 3 subItems receives the edge polygons.
+    BKIntArray* GetItems(int type, BKIntArray** subItems = nullptr);
+    // The element-node numbers for type 5, null for other types.
+    BKIntArray* GetSubItems(int type);
+    BKVectorArray& GetCoordinates() { return m_av3DCoordinates; }
+    const BKVectorArray& GetCoordinates() const { return m_av3DCoordinates; }
+    bool HasItems() const;
+    // Every count to 0, the capacity kept.
+    void Clear();
+
     BKIntArray m_aiElements;
+    BKIntArray m_aiPolygons;
+    BKIntArray m_aiNodes;
+    BKIntArray m_aiEdges;
+    BKIntArray m_aiEdgePolygons;
     BKIntArray m_aiElementNodes;
     BKIntArray m_aiElementNodeNumbers;
-    BKIntArray m_aiElementFaces;
     BKVectorArray m_av3DCoordinates;
 };
 
@@ -218,6 +234,20 @@ public:
     void SetHighlighted(bool on) { m_bHighlighted = on; }
     bool IsHighlighted() const { return m_bHighlighted; }
     BKPartHighlight* GetHighlight() const { return m_pHighlight; }
+
+    // Highlighted items (types as in picking). Items outside the type's range are skipped;
+    // one already held counts as accepted. With the selection's geometry drawing on, the
+    // polygons of highlighted polygons and elements get the highlight flag. The number
+    // accepted, 0 when the record cannot be made.
+    int AddHighlightItems(int type, const BKIntArray& items, const BKIntArray& subItems);
+    // False without record or for a type without items.
+    bool RemoveHighlightItems(int type, const BKIntArray& items, const BKIntArray& subItems);
+    // Points equal to a held one within the relative tolerance are not added again; the
+    // number added.
+    int AddHighlight3DCoordinates(const BKVectorArray& points);
+    // Removes the first exactly equal point of each; false without record.
+    bool RemoveHighlight3DCoordinates(const BKVectorArray& points);
+    void ClearHighlights();
 
     // Change counters of the data part when the part was last built.
     void SetVersions(int nodes, int elements, int ifs);
@@ -351,14 +381,50 @@ public:
     void DrawPartHighlight(BKDrawContext& drawContext, const BKPartViewSettings& viewSettings);
     void DrawHighlightedItems(BKDrawContext& drawContext, const BKPartViewSettings& viewSettings);
 
+    // What the highlight pass draws of the record, in the colour and width it set, on the
+    // drawn coordinates.
+    void DrawHighlightNodes(BKDrawContext& drawContext, const BKIntArray& nodes, bool asSpheres);
+    void DrawHighlightPolygons(const BKIntArray& polygons, const BKPartViewSettings& viewSettings);
+    void DrawHighlightElements(BKDrawContext& drawContext, const BKIntArray& elements);
+    void DrawHighlightEdges(BKDrawContext& drawContext, const BKIntArray& edges,
+                            const BKIntArray& edgePolygons);
+    // Labels of the items by the selection's label mode (1 identification, 2 node IDs of
+    // polygons and elements, 3 an element property, 4 identification and scalar value).
+    void DrawHighlightLabels(BKDrawContext& drawContext, int type, int labelMode, int propertyIndex,
+                             const BKString& prefix, const BKIntArray& items,
+                             const BKIntArray* subItems, const BKPartViewSettings& viewSettings);
+    void DrawHighlightCoordinateLabels(BKDrawContext& drawContext, const BKString& prefix,
+                                       const BKVectorArray& coordinates,
+                                       const BKPartViewSettings& viewSettings);
+
+    // Texts in the view within the frame set's label budget: node labels (referencedOnly:
+    // nodes of some polygon only), element labels at their faces, the scalar result's
+    // values for node, element and element-node fringes, and element results (values and
+    // arrows). Element results answer false only when data part, drawn nodes or attributes
+    // are missing.
+    void DrawNodeLabels(BKDrawContext& drawContext, bool referencedOnly, int labelType,
+                        const BKPartViewSettings& viewSettings);
+    void DrawElementLabels(BKDrawContext& drawContext, int labelType,
+                           const BKPartViewSettings& viewSettings);
+    void DrawNumericValues(BKDrawContext& drawContext, const BKPartColorLegend& legend,
+                           bool referencedOnly, const BKPartViewSettings& viewSettings);
+    bool DrawElementResults(BKDrawContext& drawContext, const BKPartViewSettings& viewSettings);
+
     // Fringes; polygons may be null (all).
     void DrawFringes(BKDrawContext& drawContext, const BKPartViewSettings& viewSettings,
                      bool navigating, const BKIntArray* polygons);
-    void DrawFringePolygons(BKDrawContext& drawContext, const BKPartColorLegend& legend, bool smooth,
-                            const BKPartViewSettings& viewSettings);
+    void DrawFringePolygons(BKDrawContext& drawContext, const BKPartColorLegend& legend,
+                            bool smooth, const BKPartViewSettings& viewSettings);
     void DrawFringePolygonList(BKDrawContext& drawContext, const BKPartColorLegend& legend,
                                bool smooth, const BKIntArray& polygons,
                                const BKPartViewSettings& viewSettings);
+    // The draw context's program that shows the part colour through the transparent colours
+    // of the legend texture, shaded as lighting shades the part: true when it is in use with
+    // its uniforms set, false when the part is to be drawn without it (below OpenGL 2.0, or
+    // when it does not assemble).
+    bool BeginTransparentLegendShader(BKDrawContext& drawContext,
+                                      const BKFrameSetPartAttributes& attributes);
+    void EndTransparentLegendShader(BKDrawContext& drawContext);
     // Vertex-buffer drawing of FEM parts; true when the part was drawn from buffers.
     bool DrawFringePolygonsVBO(BKDrawContext& drawContext, const BKPartColorLegend& legend,
                                const BKPartViewSettings& viewSettings);

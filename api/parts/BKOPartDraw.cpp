@@ -22,6 +22,7 @@
 #include "BKOPartResults.h"
 #include "BKOPartServices.h"
 #include "BKOPolygonDrawing.h"
+#include "BKOSelection.h"
 
 #include <GL/gl.h>
 
@@ -361,6 +362,13 @@ void BKPart::Draw(BKDrawContext& dc, const BKPartViewSettings& vs, bool navigati
                 glDisable(GL_CULL_FACE);
         }
 
+        if (fa.GetDrawNumericValues())
+        {
+            if (const BKPartColorLegend* legend = GetFringeLegend())
+                DrawNumericValues(dc, *legend, da.GetShowReferencedNodesOnly(), vs);
+        }
+        if (!simplified && GetNumElementResults() > 0)
+            DrawElementResults(dc, vs);
         if (mesh)
         {
             BKNotifyPartDrawPass(*this, BK_PDP_MESH_LINES);
@@ -388,6 +396,10 @@ void BKPart::Draw(BKDrawContext& dc, const BKPartViewSettings& vs, bool navigati
                 DrawNormals(dc);
             if (highlighted)
                 DrawPartHighlight(dc, vs);
+            if (da.GetNodeLabelType() != 0)
+                DrawNodeLabels(dc, true, da.GetNodeLabelType(), vs);
+            if (da.GetElementLabelType() != 0)
+                DrawElementLabels(dc, da.GetElementLabelType(), vs);
             DrawHighlightedItems(dc, vs);
             if (fa.GetContourLines())
                 DrawContourLines(dc, vs);
@@ -567,7 +579,9 @@ void BKPart::DrawPolygonsPlain(BKDrawContext& dc)
         in.numFlags = flags->GetCount();
         in.flagMask = mask;
     }
-    BKDrawFaces(in, nullptr, nullptr, true);
+    // Triangles and quads in runs rather than one GL_POLYGON each: the same pixels, and a
+    // silhouette pass of a big model takes a fraction of the time.
+    BKDrawFaces(in, nullptr, nullptr, false);
 }
 
 bool BKPart::SetupTextureMapping(BKDrawContext& dc)
@@ -734,95 +748,39 @@ void BKPart::DrawPartHighlight(BKDrawContext& dc, const BKPartViewSettings& vs)
 
 void BKPart::DrawHighlightedItems(BKDrawContext& dc, const BKPartViewSettings& vs)
 {
-    const BKPartHighlight* h = m_pHighlight;
-    if (!h || !m_pPartIFS || !m_pFrame)
-        return;
-    if (h->m_aiNodes.GetCount() == 0 && h->m_aiPolygons.GetCount() == 0 &&
-        h->m_aiElements.GetCount() == 0 && h->m_aiPolygonEdges.GetCount() == 0 &&
-        h->m_aiElementNodes.GetCount() == 0 && h->m_av3DCoordinates.GetCount() == 0)
+    BKPartHighlight* h = m_pHighlight;
+    if (!h || !h->HasItems() || !m_pFrame)
         return;
     const BKPartFrameSet* frameSet = GetFrameSet();
-    const BKVectorArray* coordinates = GetDrawCoordinates();
-    if (!frameSet || !coordinates)
+    if (!frameSet)
         return;
     BKPartHighlightSettings settings;
     frameSet->GetHighlightSettings(settings);
-    if (!settings.drawGeometry)
-        return;
     BKNotifyPartDrawPass(*this, BK_PDP_HIGHLIGHTED_ITEMS);
-    const BKIFS& ifs = *m_pPartIFS->GetIFS();
-    const BKVector* coords = coordinates->GetData();
-    const int numCoords = coordinates->GetCount();
-    const BKNormals* polygonNormals = GetDrawNormals(false);
-    const bool fast = vs.GetFastSingleFrame();
-    dc.SetColorMaterial(true);
-    dc.SetLighting(true);
-    SetColor(settings.color, 255);
-    dc.SetLineWidth(settings.lineWidth);
-    if (fast)
-        dc.SetDepthFunc(GL_LEQUAL);
-
-    BKFaceLoopInput in;
-    in.ifs = &ifs;
-    in.coordinates = coordinates;
-    auto drawPolygon = [&](int p)
+    if (settings.drawGeometry)
     {
-        if (p < 0 || p >= ifs.GetNumPolygons() || !in.Valid(p))
-            return;
-        if (polygonNormals && p < polygonNormals->GetNumNormals())
-            BKSetGLNormal(*polygonNormals, p, vs.GetByteNormals());
-        BKDrawPolygon(coords, ifs.GetPolygonNodes(p), ifs.GetPolygonSize(p), false, nullptr,
-                      nullptr, false, true);
-    };
-    for (int i = 0; i < h->m_aiPolygons.GetCount(); ++i)
-        drawPolygon(h->m_aiPolygons[i]);
-    if (h->m_aiElements.GetCount() > 0)
-    {
-        BKIntArray polygons;
-        for (int i = 0; i < h->m_aiElements.GetCount(); ++i)
-        {
-            GetElementPolygons(h->m_aiElements[i], polygons);
-            for (int k = 0; k < polygons.GetCount(); ++k)
-                drawPolygon(polygons[k]);
-        }
+        const bool fast = vs.GetFastSingleFrame();
+        dc.SetColorMaterial(true);
+        dc.SetLighting(true);
+        SetColor(settings.color, 255);
+        dc.SetLineWidth(settings.lineWidth);
+        if (fast)
+            dc.SetDepthFunc(GL_LEQUAL);
+        DrawHighlightPolygons(h->m_aiPolygons, vs);
+        DrawHighlightElements(dc, h->m_aiElements);
+        if (settings.labelMode != 1 && settings.labelMode != 4)
+            DrawHighlightNodes(dc, h->m_aiNodes, false);
+        DrawHighlightEdges(dc, h->m_aiEdges, h->m_aiEdgePolygons);
+        if (fast)
+            dc.SetDepthFunc(GL_LESS);
     }
-    if (settings.labelMode != 1 && settings.labelMode != 4 && h->m_aiNodes.GetCount() > 0)
-    {
-        dc.SetPointSize(4);
-        dc.SetLighting(false);
-        glBegin(GL_POINTS);
-        for (int i = 0; i < h->m_aiNodes.GetCount(); ++i)
-        {
-            const int node = h->m_aiNodes[i];
-            if (node >= 0 && node < numCoords)
-                BKGLVertex(coords[node]);
-        }
-        glEnd();
-    }
-    if (h->m_aiPolygonEdges.GetCount() > 0)
-    {
-        // Each edge is the connectivity position of its first node; it runs to the next node
-        // of its polygon, the last node back to the first.
-        dc.SetLineWidth(4);
-        dc.SetLighting(false);
-        const int* connectivity = ifs.GetConnectivityArray().GetData();
-        glBegin(GL_LINES);
-        for (int i = 0; i < h->m_aiPolygonEdges.GetCount(); ++i)
-        {
-            const int position = h->m_aiPolygonEdges[i];
-            const int p = ifs.FindPolygon(position);
-            if (p < 0 || !in.Valid(p))
-                continue;
-            const int start = ifs.GetPolygonStart(p);
-            const int n = ifs.GetPolygonSize(p);
-            const int next = position + 1 < start + n ? position + 1 : start;
-            BKGLVertex(coords[connectivity[position]]);
-            BKGLVertex(coords[connectivity[next]]);
-        }
-        glEnd();
-    }
-    if (fast)
-        dc.SetDepthFunc(GL_LESS);
+    if (settings.labelMode == 0)
+        return;
+    for (const int type :
+         {BK_PICK_ITEM_POLYGON, BK_PICK_ITEM_ELEMENT, BK_PICK_ITEM_NODE, BK_PICK_ITEM_ELEMENT_NODE})
+        DrawHighlightLabels(dc, type, settings.labelMode, settings.propertyIndex, settings.prefix,
+                            *h->GetItems(type), h->GetSubItems(type), vs);
+    DrawHighlightCoordinateLabels(dc, settings.prefix, h->GetCoordinates(), vs);
 }
 
 void BKPart::DrawFringes(BKDrawContext& dc, const BKPartViewSettings& vs, bool navigating,
@@ -847,6 +805,7 @@ void BKPart::DrawFringes(BKDrawContext& dc, const BKPartViewSettings& vs, bool n
     BKApplyMaterial(material);
 
     const int style = MoveAsStyle(GetDrawStyle(vs), vs, navigating);
+    bool legendShader = false;
     if (style <= 6 && style != 5)
     {
         BKNotifyPartDrawPass(*this, BK_PDP_FRINGES);
@@ -865,6 +824,8 @@ void BKPart::DrawFringes(BKDrawContext& dc, const BKPartViewSettings& vs, bool n
             {
                 if (frameSet && frameSet->HasTransparentColors(*legend))
                 {
+                    if (lit)
+                        legendShader = BeginTransparentLegendShader(dc, *attributes);
                     glColor3fv(ma.GetAmbient(true));
                     dc.SetTextureModulate(false);
                 }
@@ -925,6 +886,8 @@ void BKPart::DrawFringes(BKDrawContext& dc, const BKPartViewSettings& vs, bool n
         }
     }
     dc.SetColorMaterial(false);
+    if (legendShader)
+        EndTransparentLegendShader(dc);
 }
 
 namespace

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "BKOMath.h"
+#include "BKOString.h"
 #include "BKOValues.h"
 
 // The vector settings of one vector result (BK_P?_VA_ properties).
@@ -58,4 +59,7 @@ struct BKPartHighlightSettings
     int lineWidth = 2;
     // 0 none, 1 identification, 2 node IDs, 3 element property, 4 identification and value.
     int labelMode = 0;
+    // The element property array (0 to 2) label mode 3 shows.
+    int propertyIndex = 0;
+    BKString prefix;
 };

@@ -38,6 +38,11 @@ bool BKPart::Pick(const BKPickRay& ray, BKPickResult& result) const
 
     const BKDataFEMElements* elements = GetDataElements();
     BKPartPickRay partRay(ray);
+    // The clip planes cut the scene before the part's own matrix applies. A ray parameter
+    // stays the same through that matrix (the direction is not renormalised), so the limits
+    // are taken from the ray as it reaches the part.
+    if (const BKPartFrameSet* frameSet = m_pFrame ? GetFrameSet() : nullptr)
+        frameSet->SetPickLimits(partRay);
     BKMatrix4 drawMatrix;
     const bool withMatrix = GetDrawMatrix(drawMatrix);
     if (withMatrix)
@@ -74,9 +79,6 @@ bool BKPart::Pick(const BKPickRay& ray, BKPickResult& result) const
     // highlighted ones are.
     partRay.m_ucPolygonFlagMask =
         m_polygonFlagsUsed & static_cast<uint8_t>(~BK_POLYGON_FLAG_HIGHLIGHTED);
-    const BKPartFrameSet* frameSet = GetFrameSet();
-    if (frameSet)
-        frameSet->SetPickLimits(partRay);
 
     bool hit = m_pPartIFS->Pick(partRay, drawNodes, GetUsedPolygonFlags(), result);
     if (expandedBeams)

@@ -71,6 +71,8 @@ public:
     virtual BKRGBColor GetMeshColor() const { return BKRGBColor(255, 255, 255); }
     virtual BKRGBColor GetOutlineMeshColor() const { return BKRGBColor(255, 255, 255); }
     virtual BKRGBColor GetTextColor() const { return BKRGBColor(255, 255, 255); }
+    // BK_PF_VS_DS_VEC_AND_LABEL_LIFT_F: how far labels and vectors are lifted toward the eye.
+    virtual float GetLabelLiftFactor() const { return 1.0f; }
     virtual bool GetPolygonOffset() const { return false; }
     // Every line in its own glBegin/glEnd (BK_PB_VS_RS_DRAW_LINES_OAAT).
     virtual bool GetDrawLinesOneAtATime() const { return false; }
@@ -154,11 +156,24 @@ public:
         (void)filter;
         return false;
     }
+    // The label budget of a frame: labels drawn (BK_PI_FS_MAX_NUM_LABELS_TO_DRAW) and
+    // candidates still sorted by distance (BK_PI_FS_MAX_NUM_LABELS_TO_SORT).
+    virtual int GetMaxNumLabelsToDraw() const { return 233; }
+    virtual int GetMaxNumLabelsToSort() const { return 1000; }
     // Left as it is (the defaults) unless the frame set has a selection manager.
     virtual void GetHighlightSettings(struct BKPartHighlightSettings& settings) const
     {
         (void)settings;
     }
+};
+
+// A frame's totals over its parts, by which the label budget is shared among them.
+struct BKPartLabelTotals
+{
+    int numParts = 0;
+    int numNodes = 0;
+    int numPolygonNodes = 0;
+    int numDataElements = 0;
 };
 
 class BKPartFrame
@@ -168,4 +183,10 @@ public:
     virtual BKPartFrameSet* GetFrameSet() const = 0;
     // The FEM model of the frame's data state with that ID, or null.
     virtual BKDataFEMModel* GetFEMModel(int id) const = 0;
+    // False when the frame keeps no totals: a part then has the whole budget.
+    virtual bool GetLabelTotals(BKPartLabelTotals& totals) const
+    {
+        (void)totals;
+        return false;
+    }
 };

@@ -461,3 +461,9 @@ bool BKPropertyGroupAPI::IsContextComplete() const
     }
     return true;
 }
+
+int BKGetGroupContext(const BKPropertyGroup& group, int k)
+{
+    const auto* api = dynamic_cast<const BKPropertyGroupAPI*>(&group);
+    return api && k >= 0 && k < api->GetNumContexts() ? api->GetContext(k) : BK_CONTEXT_NOT_GIVEN;
+}

@@ -14,6 +14,7 @@
 #include "BKOValues.h"
 
 #include <cstdint>
+#include <new>
 
 class BKPropertyGroup;
 
@@ -150,3 +151,21 @@ public:
 private:
     BKIntArray m_aContextList;
 };
+
+// A context value that names nothing; appliers read it where a context is not given.
+constexpr int BK_CONTEXT_NOT_GIVEN = 2147483647;
+// Context k of the group; BK_CONTEXT_NOT_GIVEN beyond its list and for a plain group.
+int BKGetGroupContext(const BKPropertyGroup& group, int k);
+
+// A new group that fill (bool fill(BKPropertyGroupAPI&)) fills, then added to the tree as a
+// child; false when it cannot be made, fill fails or the tree cannot take it.
+template <class Fill> bool BKAddExportedChildGroup(BKPropertyGroup& tree, Fill fill)
+{
+    auto* group = new (std::nothrow) BKPropertyGroupAPI;
+    if (!group)
+        return false;
+    BKRefCountClass::AddRef(group);
+    const bool ok = fill(*group) && tree.AddChildGroup(group);
+    BKRefCountClass::Release(group);
+    return ok;
+}

@@ -2,6 +2,7 @@
 
 #include "BKODisplayManager.h"
 #include "BKOKavrioAPIInstance.h"
+#include "BKONavigationCube.h"
 #include "BKONavigationHandler.h"
 #include "BKOQApplication.h"
 #include "BKOQString.h"
@@ -241,8 +242,8 @@ void BKQAPIViewWidget::mousePressEvent(QMouseEvent* event)
     if (!m_pView)
         return;
     const QPoint p = event->position().toPoint();
-    m_bPressOnCube =
-        m_pView->IsNavigationCubeEnabled() && m_pView->IsInsideNavigationCube(p.x(), p.y());
+    const BKNavigationCube* cube = m_pView->GetNavigationCube();
+    m_bPressOnCube = cube && cube->IsEnabled() && cube->IsInside(p.x(), p.y());
     BKNavigationHandler* handler = m_pView->GetNavigationHandler();
     if (handler)
         handler->BeginNavigation(
@@ -254,15 +255,31 @@ void BKQAPIViewWidget::mouseMoveEvent(QMouseEvent* event)
     if (!m_pView)
         return;
     const QPoint p = event->position().toPoint();
-    if (BKNavigationHandler* handler = m_pView->GetNavigationHandler())
+    BKNavigationHandler* handler = m_pView->GetNavigationHandler();
+    BKNavigationCube* cube = m_pView->GetNavigationCube();
+    if (cube && cube->IsEnabled())
+    {
+        if (handler && handler->IsNavigating())
+            cube->ClearHighlight();
+        else
+            cube->UpdateHighlight(p.x(), p.y());
+    }
+    if (handler)
         handler->MouseMove(p.x(), p.y(), true);
 }
 
-void BKQAPIViewWidget::mouseReleaseEvent(QMouseEvent* /*event*/)
+void BKQAPIViewWidget::mouseReleaseEvent(QMouseEvent* event)
 {
     if (!m_pView)
         return;
+    const bool pressOnCube = m_bPressOnCube;
     m_bPressOnCube = false;
+    BKNavigationCube* cube = m_pView->GetNavigationCube();
+    if (pressOnCube && cube && cube->IsEnabled() && event->button() == Qt::LeftButton)
+    {
+        const QPoint p = event->position().toPoint();
+        cube->Click(p.x(), p.y());
+    }
     if (BKNavigationHandler* handler = m_pView->GetNavigationHandler())
         handler->EndNavigation(true);
 }

@@ -168,6 +168,10 @@ public:
 
     // Whether the cached state is on (false also while not set).
     bool IsLightingOn() const { return m_ucLighting == 1; }
+    bool IsSmoothShadingOn() const { return m_ucSmoothShading == 1; }
+    bool IsColorMaterialOn() const { return m_ucColorMaterial == 1; }
+    bool IsBlendingOn() const { return m_ucBlending == 1; }
+    bool IsTexture2DOn() const { return m_ucTexture2D == 1; }
     bool IsTwoSidedLightingOn() const { return m_ucTwoSidedLighting == 1; }
     bool IsNormalizeOn() const { return m_ucNormalize == 1; }
     bool IsDepthTestOn() const { return m_ucDepthTest == 1; }

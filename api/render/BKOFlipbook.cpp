@@ -159,7 +159,8 @@ bool BKFlipbookAnimation::Setup(BKRenderContext* ctx, int count, int width, int 
     // No frames is the released state; frames need a size.
     if (count == 0)
         return true;
-    if (count < 0 || width <= 0 || height <= 0)
+    if (count < 0 || width <= 0 || height <= 0 ||
+        int64_t(count) * width * height * BK_FLIPBOOK_BYTES_PER_PIXEL > BK_FLIPBOOK_MEMORY_BUDGET)
         return false;
 
     m_pFrameBuffer = new (std::nothrow) BKFrameBufferObject;

@@ -16,6 +16,12 @@ bool BKIsFlipbookPossible(BKRenderContext* ctx);
 // One process-wide counter, 0 at start; each call returns the next value.
 unsigned int BKNewModificationStamp();
 
+// The most memory the frames of one flipbook may take, counted at four bytes a pixel (what a
+// driver keeps of an RGB texture). A step count from a file can ask for any number of frames;
+// a set-up beyond it is refused, and the view draws live.
+constexpr int64_t BK_FLIPBOOK_MEMORY_BUDGET = int64_t(512) << 20;
+constexpr int64_t BK_FLIPBOOK_BYTES_PER_PIXEL = 4;
+
 // Side length of the recording marker image (RGBA, rows bottom-up).
 enum : int
 {
@@ -95,7 +101,8 @@ public:
     bool IsEnabled() const { return m_bEnabled; }
 
     // Frames of count x width x height; unchanged count and size only mark every frame
-    // dirty. Any failure leaves the flipbook released and disabled.
+    // dirty. Any failure, and frames beyond the memory budget, leave the flipbook released
+    // and disabled.
     bool Setup(BKRenderContext* ctx, int count, int width, int height);
     bool SetupSize(BKRenderContext* ctx, int count, const BKIntPair& size)
     {

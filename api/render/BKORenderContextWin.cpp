@@ -469,6 +469,11 @@ bool BKRenderContext::IsGLVersionAtLeast(unsigned major, unsigned minor) const
     return recordedMajor > major || (recordedMajor == major && recordedMinor >= minor);
 }
 
+void BKRenderContext::SetDrawBuffer(unsigned int buffer)
+{
+    glDrawBuffer(buffer);
+}
+
 BKString BKRenderContext::GetGLVersionString() const
 {
     return GLString(GL_VERSION);

@@ -126,6 +126,9 @@ public:
     virtual bool IsDoubleBuffered() const { return m_bDoubleBuffered; }
     virtual bool IsOffscreen() const { return m_bDrawToBitmap; }
     virtual bool IsStereo() const { return m_bStereo; }
+    // The colour buffer that following drawing goes to (glDrawBuffer); the context must be
+    // current.
+    virtual void SetDrawBuffer(unsigned int buffer);
     virtual BKHWND GetHWND() const = 0;
     virtual BKHDC GetHDC() const = 0;
     virtual bool IsValid() const = 0;

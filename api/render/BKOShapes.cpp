@@ -467,6 +467,25 @@ float BKComputeConstantScreenScale(const BKDrawContext& dc, BKVector& point, flo
     return (point - eye).Dot(direction) * factor / zoom;
 }
 
+void BKClearViewportDepth(BKDrawContext& dc)
+{
+    GLint depthFunc = GL_LESS;
+    glGetIntegerv(GL_DEPTH_FUNC, &depthFunc);
+    dc.SetLighting(false);
+    dc.SetColorMask(false);
+    dc.SetDepthTest(true);
+    dc.SetDepthMask(true);
+    dc.SetDepthFunc(GL_ALWAYS);
+    if (dc.BeginOverlayNormalized())
+    {
+        glLoadIdentity();
+        BKDrawRectangleAt(BKVector(0.0f, 0.0f, -0.99f), 2.0f, 2.0f, true);
+        dc.EndOverlay();
+    }
+    dc.SetColorMask(true);
+    dc.SetDepthFunc(static_cast<unsigned int>(depthFunc));
+}
+
 float BKDrawSphereConstantSize(const BKDrawContext& dc, const BKVector& point, float factor,
                                int segments, bool smooth)
 {

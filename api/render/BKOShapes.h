@@ -51,6 +51,9 @@ void BKDrawRectOutline(const BKFloatRect& rect);
 // Centred on the origin in z = 0; filled with the normal +z, else its outline.
 void BKDrawRectangle(float width, float height, bool filled);
 void BKDrawRectangleAt(const BKVector& point, float width, float height, bool filled);
+// Sets the depth of the draw context's viewport to nearly far, colours untouched, so that a
+// corner overlay drawn next lies over the scene; leaves lighting off and depth tests on.
+void BKClearViewportDepth(BKDrawContext& dc);
 
 // A marker of a 2D plot curve: types 1 to 10 are shapes (square, triangle, cross, diamond,
 // star, dash, plus, octagon, open square, open octagon), 100 to 801 the letter codes "A" to

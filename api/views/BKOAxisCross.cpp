@@ -157,24 +157,7 @@ void BKAxisCross::DrawFixed(BKDrawContext& dc, const BKRGBColor& textColor) cons
     dc.PushViewport(view[0] + vp[0], view[1] + vp[1], vp[2], vp[3]);
 
     if (m_bFixedDraw3D)
-    {
-        // Depth of the cross's viewport to nearly far, colours untouched.
-        GLint depthFunc = GL_LESS;
-        glGetIntegerv(GL_DEPTH_FUNC, &depthFunc);
-        dc.SetLighting(false);
-        dc.SetColorMask(false);
-        dc.SetDepthTest(true);
-        dc.SetDepthMask(true);
-        dc.SetDepthFunc(GL_ALWAYS);
-        if (dc.BeginOverlayNormalized())
-        {
-            glLoadIdentity();
-            BKDrawRectangleAt(BKVector(0.0f, 0.0f, -0.99f), 2.0f, 2.0f, true);
-            dc.EndOverlay();
-        }
-        dc.SetColorMask(true);
-        dc.SetDepthFunc(static_cast<unsigned int>(depthFunc));
-    }
+        BKClearViewportDepth(dc);
 
     const float sx = static_cast<float>(m_FixedSize.first);
     const float sy = static_cast<float>(m_FixedSize.second);

@@ -8,8 +8,10 @@
 #include "BKOFrameSet.h"
 #include "BKOLight.h"
 #include "BKOMetaData.h"
+#include "BKONavigationCube.h"
 #include "BKOPlot.h"
 #include "BKORenderContextWin.h"
+#include "BKOViewTextManager.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -56,10 +58,10 @@ BKView::BKView(int id)
       m_pLightConfig(nullptr), m_iLastDrawTime(0), m_iLastSceneTime(0), m_iDrawCount(0),
       m_iDrawNesting(0), m_uStamp(0), m_aiViewport{0, 0, 0, 0}, m_bPerspective(true),
       m_fNear(kDefaultNear), m_fFar(kDefaultFar), m_bAutoClip(false),
-      m_fFarNearRatioLimit(10000.0f), m_pNavigationHandler(nullptr),
-      m_vModelScale(1.0f, 1.0f, 1.0f), m_bActive(false), m_bShowActiveBorder(false),
-      m_BorderColor(0, 255, 0), m_iBorderLineWidth(2), m_bUseFlipbookAnimation(false),
-      m_PartSettings(m_ViewSettings), m_InputCheck(*this)
+      m_fFarNearRatioLimit(10000.0f), m_pNavigationHandler(nullptr), m_pNavigationCube(nullptr),
+      m_pViewTextManager(nullptr), m_vModelScale(1.0f, 1.0f, 1.0f), m_bActive(false),
+      m_bShowActiveBorder(false), m_BorderColor(0, 255, 0), m_iBorderLineWidth(2),
+      m_bUseFlipbookAnimation(false), m_PartSettings(m_ViewSettings), m_InputCheck(*this)
 {
     SetClassName("BKView");
     m_ViewSettings.SetView(this);
@@ -77,6 +79,8 @@ BKView::BKView(int id)
     const float t = kHalfFieldTan * kDefaultNear;
     m_Frustum = BKFloatRect(-t, -t, t, t);
     m_pNavigationHandler = new (std::nothrow) BKNavigationHandler(this);
+    m_pNavigationCube = new (std::nothrow) BKNavigationCube(this);
+    m_pViewTextManager = new (std::nothrow) BKViewTextManager;
 }
 
 BKView::~BKView()
@@ -86,6 +90,8 @@ BKView::~BKView()
         BKRefCountClass::Release(m_pLightConfig);
     delete m_pLighting;
     delete m_pNavigationHandler;
+    delete m_pNavigationCube;
+    delete m_pViewTextManager;
     delete m_pDrawContext;
     RemoveAllSuperimposedFrameSets();
     m_apPlots.SetSize(0);
@@ -179,14 +185,16 @@ int BKView::GetNumFrames(int i) const
 
 BKFrame* BKView::GetFrame(int i, int j)
 {
-    BKFrameSet* frameSet = m_apFrameSets[i];
-    return frameSet ? frameSet->GetFrame(j) : nullptr;
+    return const_cast<BKFrame*>(std::as_const(*this).GetFrame(i, j));
 }
 
 const BKFrame* BKView::GetFrame(int i, int j) const
 {
+    // The animation asks with the indices a file gave its steps.
+    if (i < 0 || i >= m_apFrameSets.GetCount() || !m_apFrameSets[i])
+        return nullptr;
     const BKFrameSet* frameSet = m_apFrameSets[i];
-    return frameSet ? frameSet->GetFrame(j) : nullptr;
+    return j >= 0 && j < frameSet->GetNumFrames() ? frameSet->GetFrame(j) : nullptr;
 }
 
 bool BKView::AddSuperimposedFrameSet(BKFrameSet* frameSet)
@@ -405,6 +413,11 @@ float BKView::PartSettings::GetMeshFactor() const
     return m_settings.GetDrawSettings()->GetMeshFactor();
 }
 
+float BKView::PartSettings::GetLabelLiftFactor() const
+{
+    return m_settings.GetDrawSettings()->GetVecAndLabelLift();
+}
+
 float BKView::PartSettings::GetVisualPriorityFactor() const
 {
     return m_settings.GetDrawSettings()->GetVisualPriorityFactor();
@@ -481,16 +494,21 @@ void BKView::ResetFlipbookTexture()
         m_pDrawContext->ResetBoundTexture();
 }
 
+bool BKView::IsNavigationCubeEnabled() const
+{
+    return m_pNavigationCube && m_pNavigationCube->IsEnabled();
+}
+
 bool BKView::IsInsideNavigationCube(int x, int y) const
 {
-    (void)x;
-    (void)y;
-    return false;
+    return m_pNavigationCube && m_pNavigationCube->IsInside(x, y);
 }
 
 void BKView::GetNavigationCubeViewport(int out[4]) const
 {
     out[0] = out[1] = out[2] = out[3] = 0;
+    if (m_pNavigationCube)
+        m_pNavigationCube->GetViewport(out[0], out[1], out[2], out[3]);
 }
 
 BKRGBColor BKView::GetBackgroundColor() const

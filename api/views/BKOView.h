@@ -25,11 +25,29 @@ class BKColorLegend;
 class BKDrawContext;
 class BKFrameSet;
 class BKLightConfigBase;
+class BKNavigationCube;
 class BKOpenGLLighting;
 class BKPickResult;
 class BKPlot;
+class BKPropertyGroup;
+class BKPropertyGroupAPI;
 class BKRenderContext;
+class BKStereo;
+class BKViewTextManager;
 struct BKPickRay;
+
+// The properties of class 101 that the view itself holds; the others are its settings
+// block's (BKOViewSettings.h).
+enum : int
+{
+    BK_PS_VS_VIEW_TITLE = 1001,
+    BK_PB_VS_PERSPECTIVE_PROJECTION = 1003,
+    BK_PB_VS_AUTO_CLIP = 1004,
+    BK_PF_VS_CLIP_FRONT = 1005,
+    BK_PF_VS_CLIP_BACK = 1006,
+    BK_PV_VS_MODEL_SCALE_FACTORS = 1008,
+    BK_PS_VS_VIEW_DESCRIPTION = 1018,
+};
 
 // What a view needs of the view manager that holds it. The library's view manager implements
 // it; a view that has none (tests, tools) uses the defaults.
@@ -98,6 +116,8 @@ public:
     BKDrawContext* GetDrawContext() override { return m_pDrawContext; }
     const BKDrawContext* GetDrawContext() const { return m_pDrawContext; }
     BKNavigationHandler* GetNavigationHandler() const { return m_pNavigationHandler; }
+    BKNavigationCube* GetNavigationCube() const { return m_pNavigationCube; }
+    BKViewTextManager* GetViewTextManager() const { return m_pViewTextManager; }
     BKViewSettings* GetViewSettings() { return &m_ViewSettings; }
     const BKViewSettings* GetViewSettings() const { return &m_ViewSettings; }
     BKAnimationControl* GetAnimationControl() { return &m_AnimationControl; }
@@ -126,10 +146,10 @@ public:
     bool RemoveFrameSets(int first);
     int GetNumFrameSets() const override { return m_apFrameSets.GetCount(); }
     BKFrameSet* GetFrameSet(int i) const override { return m_apFrameSets[i]; }
-    int FindFrameSet(int id) const;
+    int FindFrameSet(int id) const override;
     int GetNumFrames(int i) const override;
     BKFrame* GetFrame(int i, int j);
-    const BKFrame* GetFrame(int i, int j) const;
+    const BKFrame* GetFrame(int i, int j) const override;
 
     // Superimposed frame sets.
     bool AddSuperimposedFrameSet(BKFrameSet* frameSet);
@@ -194,6 +214,17 @@ public:
     BKMatrix4 GetModelScaleMatrix(BKMatrix4& out) const;
     void SetRotationPoint(const BKVector& point);
 
+    // Property groups. A class 101 group's values go to the view and its settings block;
+    // classes above 499 are refused here and left to an application's override.
+    virtual bool ApplyViewSettings(const BKPropertyGroup& group);
+    bool GetViewSettingsGroup(BKPropertyGroupAPI& group) const;
+    // Every child of the tree to the view's object it names (settings, background,
+    // navigation, texts, plots, lighting, animation); false at the first that fails, the
+    // children before it staying applied.
+    bool ApplyAllPropertyGroups(const BKPropertyGroup& tree);
+    // Appends the view's groups as children of the tree; false at the first that fails.
+    bool GetAllPropertyGroups(BKPropertyGroup& tree);
+
     // Picking; window points in pixels with y downward.
     bool ComputePickRay(int x, int y, BKPickRay& ray) const;
     bool Pick(const BKPickRay& ray, BKPickResult* result, bool select, int pickMode);
@@ -214,7 +245,7 @@ public:
     float GetSceneExtent() const override;
     bool ProjectToScreen(const BKVector& point, BKIntPair& out) const override;
     void ResetFlipbookTexture() override;
-    bool IsNavigationCubeEnabled() const override { return false; }
+    bool IsNavigationCubeEnabled() const override;
     bool IsInsideNavigationCube(int x, int y) const override;
     void GetNavigationCubeViewport(int out[4]) const override;
 
@@ -259,6 +290,7 @@ private:
         BKRGBColor GetMeshColor() const override;
         BKRGBColor GetOutlineMeshColor() const override;
         BKRGBColor GetTextColor() const override;
+        float GetLabelLiftFactor() const override;
         bool GetPolygonOffset() const override;
         bool GetDrawLinesOneAtATime() const override;
         bool GetByteNormals() const override;
@@ -279,6 +311,14 @@ private:
         const BKView& m_view;
     };
 
+    // The text item of a class 122 group, made when missing.
+    bool ApplyViewTextGroup(const BKPropertyGroup& group);
+    // The plot of a class 125 group, made and registered when missing.
+    bool ApplyPlotGroup(const BKPropertyGroup& group);
+    bool GetPlotGroups(BKPropertyGroup& tree) const;
+    // The 2D plot blocks of the current frame set's database: their count.
+    int GetNumPlotDataBlocks() const;
+
     // What the info box lists of the results shown.
     void CollectInfoBoxResults(BKOArray<BKInfoBoxResult>& out) const;
     // The request of a frame-set draw, but for the frame.
@@ -288,6 +328,9 @@ private:
     // Restores the matrix and the normalisation state the model scaling changed.
     void EndModelScaling(BKDrawContext& dc, bool normalizeWasOn);
     void DrawStateInfo(BKDrawContext& dc);
+    // The left and then the right eye's scene into their buffers of a stereo context; the
+    // scene times of both eyes go to sceneTime.
+    bool DrawStereoPair(BKDrawContext& dc, BKStereo& stereo, bool strict, int& sceneTime);
     // Brings the frame set's display lists, legend textures and per-context part buffers up
     // to date in the draw context and makes its lists the current ones.
     static bool PrepareFrameSetContext(BKDrawContext& dc, BKFrameSet& frameSet);
@@ -316,6 +359,8 @@ private:
     bool m_bAutoClip;
     float m_fFarNearRatioLimit;
     BKNavigationHandler* m_pNavigationHandler;
+    BKNavigationCube* m_pNavigationCube;
+    BKViewTextManager* m_pViewTextManager;
     BKVector m_vModelScale;
     BKFrameSetIPArray m_apFrameSets;
     BKPlotIPArray m_apPlots;

@@ -8,15 +8,19 @@
 #include "BKOColorLegendHandler.h"
 #include "BKODataState.h"
 #include "BKODrawContext.h"
+#include "BKODropShadow.h"
 #include "BKOFrameSet.h"
 #include "BKOInfoHandler.h"
 #include "BKOKavrioAPIInstance.h"
 #include "BKOLight.h"
 #include "BKOMetaData.h"
+#include "BKONavigationCube.h"
 #include "BKOPlot.h"
 #include "BKORenderContextWin.h"
 #include "BKOShapes.h"
+#include "BKOStereo.h"
 #include "BKOUtils.h"
+#include "BKOViewTextManager.h"
 #include "KavClock.h"
 
 #include <GL/gl.h>
@@ -136,12 +140,21 @@ bool BKView::Draw(bool noSwap, bool strict)
     int sceneTime = 0;
     if (!replayed)
     {
-        // Stereo pairs are not drawn: there is no stereo buffer road on this platform, so a
-        // stereo context draws the single image the flipbook road draws.
-        if (!DrawScene(dc, strict, sceneTime))
+        BKDropShadow* shadow = m_ViewSettings.GetDropShadow();
+        if (shadow && shadow->GetShow())
+            shadow->Render(*this);
+        BKStereo* stereo = m_ViewSettings.GetStereo();
+        if (!rc->IsStereo() || flipbook.IsEnabled() || !stereo)
         {
-            if (flipbook.IsRenderingFrame())
-                flipbook.EndRenderFrameDirty(rc);
+            if (!DrawScene(dc, strict, sceneTime))
+            {
+                if (flipbook.IsRenderingFrame())
+                    flipbook.EndRenderFrameDirty(rc);
+                return false;
+            }
+        }
+        else if (!DrawStereoPair(dc, *stereo, strict, sceneTime))
+        {
             return false;
         }
     }
@@ -159,6 +172,28 @@ bool BKView::Draw(bool noSwap, bool strict)
     }
     m_iLastDrawTime = Elapsed(t0);
     m_iLastSceneTime = sceneTime;
+    return true;
+}
+
+bool BKView::DrawStereoPair(BKDrawContext& dc, BKStereo& stereo, bool strict, int& sceneTime)
+{
+    BKFrameSet* frameSet = GetCurrentFrameSet();
+    for (const bool rightEye : {false, true})
+    {
+        stereo.BeginEye(rightEye, *this, dc, stereo.IsEnabled());
+        int eyeTime = 0;
+        const bool drawn = DrawScene(dc, strict, eyeTime);
+        stereo.End(dc);
+        if (!drawn)
+            return false;
+        // The superimposed cases made their own display lists the current ones.
+        if (frameSet && m_apSuperimposedFrameSets.GetCount() > 0)
+            PrepareFrameSetContext(dc, *frameSet);
+        sceneTime += eyeTime;
+    }
+    glFlush();
+    BKRenderContext* rc = dc.GetRenderContext();
+    rc->SetDrawBuffer(rc->IsDoubleBuffered() ? GL_BACK : GL_FRONT);
     return true;
 }
 
@@ -191,11 +226,27 @@ BKLegendMargins BKView::GetLegendMargins(BKDrawContext& dc) const
     BKLegendMargins margins;
     const BKAxisCross* axisCross = m_ViewSettings.GetAxisCross();
     if (axisCross->GetShowFixed())
-        margins.bottom = static_cast<float>(axisCross->GetFixedSize().second) + 20.0f;
+        margins.bottom[0] = margins.bottom[1] =
+            static_cast<float>(axisCross->GetFixedSize().second) + 20.0f;
+    // A cube in a corner keeps the legends of that column clear of it.
+    const int corner = IsNavigationCubeEnabled() ? m_pNavigationCube->GetAnchor() : -1;
+    if (corner >= BKNavigationCube::TOP_LEFT && corner <= BKNavigationCube::BOTTOM_RIGHT)
+    {
+        const float clear =
+            static_cast<float>(static_cast<int64_t>(m_pNavigationCube->GetAnchorOffset().second) +
+                               m_pNavigationCube->GetViewportSize().second + 10);
+        const int side =
+            corner == BKNavigationCube::TOP_LEFT || corner == BKNavigationCube::BOTTOM_LEFT ? 0 : 1;
+        if (corner == BKNavigationCube::TOP_LEFT || corner == BKNavigationCube::TOP_RIGHT)
+            margins.top[side] = clear;
+        else
+            margins.bottom[side] = clear;
+    }
     // The title line takes its height off the legends' column.
     if (m_ViewSettings.GetShowTitle() && !GetTitle().IsBlank())
         if (BKBitmapFont* bold = dc.GetFont(5))
-            margins.top += static_cast<float>(bold->GetTextHeight(BKString(u"ViewTitle")));
+            for (float& top : margins.top)
+                top += static_cast<float>(bold->GetTextHeight(BKString(u"ViewTitle")));
     return margins;
 }
 
@@ -302,6 +353,10 @@ bool BKView::DrawScene(BKDrawContext& dc, bool strict, int& sceneTime)
                 m_pLighting->ApplyLights(&dc, true);
             m_ViewSettings.GetFog()->Apply(dc, m_fFar, background);
             const unsigned int sceneStart = KavMonotonicMs();
+            BKDropShadow* shadow = m_ViewSettings.GetDropShadow();
+            const bool shadowShown = shadow && shadow->GetShow();
+            if (shadowShown)
+                shadow->DrawShadowQuad(dc);
             BKFrameDrawRequest request = MakeDrawRequest();
             request.currentFrame = &m_CurrentFrame;
             const bool drawn =
@@ -316,6 +371,9 @@ bool BKView::DrawScene(BKDrawContext& dc, bool strict, int& sceneTime)
                 return false;
             }
             sceneTime = Elapsed(sceneStart);
+            const bool clipModel = shadowShown && shadow->GetClipModel();
+            if (clipModel)
+                shadow->SetupClipPlane(BK_DROP_SHADOW_MODEL_PLANE, dc, true);
             if (m_ViewSettings.GetShowRotationPoint() && m_pNavigationHandler)
             {
                 dc.SetLighting(true);
@@ -326,13 +384,21 @@ bool BKView::DrawScene(BKDrawContext& dc, bool strict, int& sceneTime)
                                          true);
             }
             m_ViewSettings.GetAxisCross()->DrawOrigin(dc, textColor);
+            if (clipModel)
+                shadow->SetupClipPlane(BK_DROP_SHADOW_MODEL_PLANE, dc, false);
             if (scaling)
                 EndModelScaling(dc, normalizeWasOn);
+            // After the model scaling: the cube turns with the camera alone, as its clicks
+            // assume.
+            if (IsNavigationCubeEnabled())
+                m_pNavigationCube->Draw(dc);
             // The draw context keeps the scene's model-view matrix: pick rays and navigation
             // read the camera of the last draw from it.
             glPopMatrix();
             m_ViewSettings.GetAxisCross()->DrawFixed(dc, textColor);
         }
+        if (m_pViewTextManager)
+            m_pViewTextManager->Draw(dc);
         if (logo->GetPosition() != 4)
             logo->Draw(dc);
         DrawOverlays(dc);
@@ -495,6 +561,10 @@ void BKView::DrawStateInfo(BKDrawContext& dc)
     float x = 15.0f;
     if (vs.GetAxisCross()->GetShowFixed())
         x = static_cast<float>(vs.GetAxisCross()->GetFixedSize().first + 15);
+    if (IsNavigationCubeEnabled() &&
+        m_pNavigationCube->GetAnchor() == BKNavigationCube::BOTTOM_LEFT)
+        x = static_cast<float>(static_cast<int64_t>(m_pNavigationCube->GetAnchorOffset().first) +
+                               m_pNavigationCube->GetViewportSize().first + 15);
     float y = 10.0f;
     const BKDataState* state = GetCurrentFrame()->GetDataState();
     const BKDataStateInfo* info = state ? state->GetStateInfo() : nullptr;

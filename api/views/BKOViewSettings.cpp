@@ -3,6 +3,7 @@
 #include "BKODropShadow.h"
 #include "BKOImage.h"
 #include "BKOPropertyGroup.h"
+#include "BKOStereo.h"
 
 #include <new>
 

@@ -2,12 +2,14 @@
 // size, the placeholder, showing a view, and mouse and wheel input as navigation.
 #include "AppTestSupport.h"
 #include "BKOBackground.h"
+#include "BKONavigationCube.h"
 #include "BKONavigationHandler.h"
 #include "BKOQAPIViewWidget.h"
 #include "BKOQApplication.h"
 #include "BKORenderContextWin.h"
 #include "BKOView.h"
 #include "BKOViewManager.h"
+#include "KavClock.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +66,13 @@ protected:
     std::unique_ptr<BKQAPIViewWidget> m_pWidget;
     std::unique_ptr<BKView> m_pView;
 };
+// Each reading of this clock moves it on by 50 ms: a turn takes a few steps.
+uint32_t g_now = 0;
+uint32_t StepClock()
+{
+    return g_now += 50;
+}
+
 } // namespace
 
 TEST_F(QAPIViewWidgetTest, OffscreenContextOfTheWidgetsSize)
@@ -201,6 +210,48 @@ TEST_F(QAPIViewWidgetTest, DragsMoveTheCamera)
     SendMouse(w, QEvent::MouseMove, {70, 45}, Qt::NoButton, Qt::RightButton);
     SendMouse(w, QEvent::MouseButtonRelease, {70, 45}, Qt::RightButton, Qt::NoButton);
     EXPECT_FALSE(Handler().GetNavigationMatrix() == before) << "a right drag rotates";
+}
+
+TEST_F(QAPIViewWidgetTest, TheCubeHighlightsUnderTheMouseAndClicksOnALeftRelease)
+{
+    KavSetClockSource(StepClock);
+    BKQAPIViewWidget& w = *m_pWidget;
+    ASSERT_TRUE(w.SetView(m_pView.get()));
+    BKNavigationCube& cube = *m_pView->GetNavigationCube();
+    cube.SetEnabled(true);
+    // x 58 to 117, widget rows 2 to 61 of the 120 x 100 widget; the camera looks along -Z.
+    cube.SetViewportSize(BKIntPair(60, 60));
+    const QPoint home(62, 5), roll(112, 14), beside(20, 80);
+    ASSERT_EQ(cube.HitTest(roll.x(), roll.y()), BKNavigationCube::HIT_ROLL_NEGATIVE);
+    SendMouse(w, QEvent::MouseMove, home, Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(cube.GetHighlightedRegion(), BKNavigationCube::HIT_HOME);
+    SendMouse(w, QEvent::MouseMove, beside, Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(cube.GetHighlightedRegion(), BKNavigationCube::HIT_NONE);
+
+    const BKVector up = Handler().GetViewpoint().m_UpVector;
+    auto click = [&](QPoint press, QPoint release, Qt::MouseButton button)
+    {
+        SendMouse(w, QEvent::MouseButtonPress, press, button, button);
+        SendMouse(w, QEvent::MouseButtonRelease, release, button, Qt::NoButton);
+        EXPECT_FALSE(Handler().IsNavigating());
+    };
+    click(roll, roll, Qt::RightButton);
+    EXPECT_TRUE(Handler().GetViewpoint().m_UpVector.IsEqual(up)) << "a right release";
+    click(beside, roll, Qt::LeftButton);
+    EXPECT_TRUE(Handler().GetViewpoint().m_UpVector.IsEqual(up)) << "a press beside the cube";
+    click(roll, roll, Qt::LeftButton);
+    const BKVector rolled = Handler().GetViewpoint().m_UpVector;
+    EXPECT_NEAR(rolled.x, -1.0f, 1e-5f) << "rolled by -90 degrees about -Z";
+    EXPECT_NEAR(rolled.y, 0.0f, 1e-5f);
+
+    // While a navigation runs the highlight is cleared.
+    SendMouse(w, QEvent::MouseMove, home, Qt::NoButton, Qt::NoButton);
+    ASSERT_EQ(cube.GetHighlightedRegion(), BKNavigationCube::HIT_HOME);
+    SendMouse(w, QEvent::MouseButtonPress, beside, Qt::RightButton, Qt::RightButton);
+    SendMouse(w, QEvent::MouseMove, home, Qt::NoButton, Qt::RightButton);
+    EXPECT_EQ(cube.GetHighlightedRegion(), BKNavigationCube::HIT_NONE);
+    SendMouse(w, QEvent::MouseButtonRelease, home, Qt::RightButton, Qt::NoButton);
+    KavSetClockSource(nullptr);
 }
 
 TEST_F(QAPIViewWidgetTest, OneWheelNotchIsAFifthOfTheHeight)

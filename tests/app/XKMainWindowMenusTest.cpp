@@ -175,8 +175,7 @@ const MenuRow s_aMenuRows[] = {
     {"View/Info Box", "-EEEEEEx"},
     {"View/Text", "-EEEEEEx"},
     {"View/Legend", "-EEEEEEx"},
-    // Present, greyed and unchecked until the views have a navigation cube.
-    {"View/Navigation Cube", "--------"},
+    {"View/Navigation Cube", "-EEEEEEx"},
     {"View/Drop Shadow", "-eeeeee-"},
     {"View/Set White Background", "-eeeeee-"},
     {"View/Show Filled Contours", "aaaaaaaa"},

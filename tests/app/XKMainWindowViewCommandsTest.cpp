@@ -439,6 +439,7 @@ TEST_F(ViewCommandsTest, EnabledStatesFollowTheActiveViewAndTheFile)
     const QStringList needView = {"Info Box",
                                   "Text",
                                   "Legend",
+                                  "Navigation Cube",
                                   "Drop Shadow",
                                   "Set White Background",
                                   "Rubber Band Zoom",
@@ -459,7 +460,6 @@ TEST_F(ViewCommandsTest, EnabledStatesFollowTheActiveViewAndTheFile)
             EXPECT_EQ(ViewSubmenu(*window, QString::fromLatin1(title))->isEnabled(), view) << title;
         EXPECT_EQ(ViewSubmenu(*window, QStringLiteral("Viewports"))->isEnabled(), file);
         EXPECT_EQ(ViewSubmenu(*window, QStringLiteral("Selection"))->isEnabled(), file);
-        EXPECT_FALSE(act(QStringLiteral("Navigation Cube"))->isEnabled());
         EXPECT_FALSE(act(QStringLiteral("Delete Distance Measurement"))->isEnabled());
         EXPECT_TRUE(act(QStringLiteral("Full Screen"))->isEnabled());
     };

@@ -19,6 +19,7 @@
 #include "BKOJRFBlockBase.h"
 #include "BKOKavrioAPIInstance.h"
 #include "BKOMetaData.h"
+#include "BKONavigationCube.h"
 #include "BKOPropertyGroup.h"
 #include "BKOSelection.h"
 #include "BKOViewSettings.h"
@@ -146,6 +147,7 @@ protected:
             return;
         view->GetViewSettings()->GetInfoBox()->SetShow(false);
         view->GetViewSettings()->GetAxisCross()->SetShowFixed(false);
+        view->GetNavigationCube()->SetEnabled(false);
         view->GetViewSettings()->SetShowLegend(false);
         view->GetViewSettings()->SetShowStateInfo(false);
         view->GetViewSettings()->SetShowFrameNumber(false);

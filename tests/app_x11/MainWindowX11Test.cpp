@@ -5,10 +5,14 @@
 #include "XKViewports.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QImage>
+#include <QWidget>
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 bool WaitForX11(const std::function<bool()>& condition, int ms)
 {
@@ -17,6 +21,32 @@ bool WaitForX11(const std::function<bool()>& condition, int ms)
     while (!condition() && timer.elapsed() < ms)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     return condition();
+}
+
+QImage ScreenShot(Display* display, const QWidget& widget, int margin)
+{
+    const QPoint origin = widget.mapToGlobal(QPoint(-margin, -margin));
+    const int width = widget.width() + 2 * margin, height = widget.height() + 2 * margin;
+    XImage* image =
+        XGetImage(display, DefaultRootWindow(display), origin.x(), origin.y(),
+                  static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    if (!image)
+        return QImage();
+    QImage out(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            out.setPixel(x, y, static_cast<QRgb>(XGetPixel(image, x, y)) | 0xff000000u);
+    XDestroyImage(image);
+    return out;
+}
+
+int Saturated(const QImage& image)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += QColor(image.pixel(x, y)).hsvSaturation() > 150 ? 1 : 0;
+    return n;
 }
 
 void MainWindowX11Test::ShowWindow(int width, int height)

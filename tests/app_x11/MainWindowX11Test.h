@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 
+class QImage;
+class QWidget;
 class XKApplication;
 class XKMainWindow;
 class XKViewports;
@@ -14,6 +16,11 @@ typedef struct _XDisplay Display;
 
 // Runs the event loop until condition holds or ms pass; the condition's last answer.
 bool WaitForX11(const std::function<bool()>& condition, int ms = 10000);
+// The screen's pixels under the widget and a margin around it, read from the root window
+// (the tests run one at a time, so no other window covers it); null when it cannot be read.
+QImage ScreenShot(Display* display, const QWidget& widget, int margin = 0);
+// The number of strongly coloured pixels (the model's fringes, a legend bar).
+int Saturated(const QImage& image);
 
 class MainWindowX11Test : public ::testing::Test
 {

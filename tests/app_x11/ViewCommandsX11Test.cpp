@@ -41,34 +41,6 @@ bool WaitFor(const std::function<bool()>& condition, int ms = 10000)
     return WaitForX11(condition, ms);
 }
 
-// The screen's pixels under the widget and a margin around it, read from the root window
-// (the tests run one at a time, so no other window covers it); null when it cannot be read.
-QImage Screen(Display* display, const QWidget& widget, int margin = 0)
-{
-    const QPoint origin = widget.mapToGlobal(QPoint(-margin, -margin));
-    const int width = widget.width() + 2 * margin, height = widget.height() + 2 * margin;
-    XImage* image =
-        XGetImage(display, DefaultRootWindow(display), origin.x(), origin.y(),
-                  static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes, ZPixmap);
-    if (!image)
-        return QImage();
-    QImage out(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            out.setPixel(x, y, static_cast<QRgb>(XGetPixel(image, x, y)) | 0xff000000u);
-    XDestroyImage(image);
-    return out;
-}
-
-int Saturated(const QImage& image)
-{
-    int n = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            n += QColor(image.pixel(x, y)).hsvSaturation() > 150 ? 1 : 0;
-    return n;
-}
-
 int Differing(const QImage& a, const QImage& b)
 {
     if (a.size() != b.size())
@@ -93,7 +65,7 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return viewports()->viewWidget(0)->width() > 300; }));
         ASSERT_NE(window->activeView(), nullptr);
         // The model's fringes are drawn.
-        ASSERT_TRUE(WaitFor([&] { return Saturated(Screen(m_pDisplay, widget())) > 2000; }));
+        ASSERT_TRUE(WaitFor([&] { return Saturated(ScreenShot(m_pDisplay, widget())) > 2000; }));
     }
 
     XKAPIViewWidget& widget() const { return *viewports()->viewWidget(0); }
@@ -120,7 +92,7 @@ TEST_F(ViewCommandsX11Test, LegendOffRemovesTheLegendBar)
     // The legend's colour bar stands at the left, above the axis cross.
     const auto legendPixels = [&]
     {
-        const QImage shot = Screen(m_pDisplay, widget());
+        const QImage shot = ScreenShot(m_pDisplay, widget());
         return Saturated(
             shot.copy(0, shot.height() / 20, shot.width() * 15 / 100, shot.height() * 70 / 100));
     };
@@ -138,7 +110,7 @@ TEST_F(ViewCommandsX11Test, WhiteBackgroundGivesWhiteCorners)
     act(QStringLiteral("Toggle info box"))->setChecked(false);
     const auto corners = [&]
     {
-        const QImage shot = Screen(m_pDisplay, widget());
+        const QImage shot = ScreenShot(m_pDisplay, widget());
         const int r = shot.width() - 3, b = shot.height() - 3;
         int white = 0;
         for (const QPoint& p : {QPoint(2, 2), QPoint(r, 2), QPoint(2, b), QPoint(r, b)})
@@ -171,7 +143,7 @@ TEST_F(ViewCommandsX11Test, FourViewportsShowFourBorderedWidgets)
                 if (!each || !each->isVisible() || each->width() < 100)
                     return false;
                 // Just outside the widget, half-way down its left side: its frame.
-                const QImage shot = Screen(m_pDisplay, *each, 1);
+                const QImage shot = ScreenShot(m_pDisplay, *each, 1);
                 const QRgb border = shot.pixel(0, shot.height() / 2);
                 green += border == qRgb(105, 255, 105) ? 1 : 0;
                 grey += border == qRgb(100, 100, 100) ? 1 : 0;
@@ -192,16 +164,16 @@ TEST_F(ViewCommandsX11Test, AViewDirectionChangesThePicture)
     ASSERT_TRUE(WaitFor(
         [&]
         {
-            const QImage a = Screen(m_pDisplay, widget());
+            const QImage a = ScreenShot(m_pDisplay, widget());
             QApplication::processEvents(QEventLoop::AllEvents, 50);
-            before = Screen(m_pDisplay, widget());
+            before = ScreenShot(m_pDisplay, widget());
             return Differing(a, before) == 0;
         }));
     act(QStringLiteral("View from positive X axis"))->trigger();
     const int area = widget().width() * widget().height();
     EXPECT_TRUE(
-        WaitFor([&] { return Differing(before, Screen(m_pDisplay, widget())) > area / 20; }))
-        << Differing(before, Screen(m_pDisplay, widget()));
+        WaitFor([&] { return Differing(before, ScreenShot(m_pDisplay, widget())) > area / 20; }))
+        << Differing(before, ScreenShot(m_pDisplay, widget()));
 }
 } // namespace
 } // namespace kavtest::viewcmd

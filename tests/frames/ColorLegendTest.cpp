@@ -231,7 +231,7 @@ TEST(ColorLegend, AlphaSchemeMakesAnRGBAStrip)
 {
     BKColorLegend legend;
     ASSERT_TRUE(legend.SetColorScheme(14, true));
-    EXPECT_TRUE(legend.UsesAlpha());
+    EXPECT_TRUE(legend.HasTransparentColors());
     ASSERT_TRUE(legend.UpdateColors());
     const BKRGBImage* image = legend.GetTextureImage();
     ASSERT_EQ(image->GetBytesPerPixel(), 4);

@@ -3,6 +3,7 @@
 // parts with visible, unlit attribute records.
 #pragma once
 
+#include "BKODisplayFeatures.h"
 #include "BKODisplayNodes.h"
 #include "BKOFrame.h"
 #include "BKOFrameSet.h"
@@ -79,5 +80,18 @@ inline BKFrameSet* MakeSquareFrameSet(const std::vector<SquareSpec>& squares)
         a.GetMaterialAttributes().SetAlpha(s.transparent ? 128 : 255, true);
     }
     return frameSet;
+}
+
+// A particle trace through two points at the times t0 and t1, added to the frame's traces.
+inline void AddParticleTrace(BKFrame& frame, float t0, float t1)
+{
+    BKVectorArray points;
+    BKFloatArray times;
+    ASSERT_TRUE(points.SetGrow(0, BKVector(0, 0, 0)) && points.SetGrow(1, BKVector(1, 0, 0)));
+    ASSERT_TRUE(times.SetGrow(0, t0) && times.SetGrow(1, t1));
+    auto* trace = new BKDisplayParticleTrace;
+    BKOArray<BKDisplayParticleTrace*>& traces = *frame.GetDisplayParticleTraces();
+    ASSERT_TRUE(traces.SetAtGrow(traces.GetCount(), trace));
+    ASSERT_TRUE(trace->Set(points, &times, nullptr, nullptr));
 }
 } // namespace frametest

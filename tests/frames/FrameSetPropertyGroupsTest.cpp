@@ -4,8 +4,10 @@
 #include "../datamodel/DataManagerFixture.h"
 
 #include "BKOClassType.h"
+#include "BKOClipPlane.h"
 #include "BKOColorLegend.h"
 #include "BKOColorLegendHandler.h"
+#include "BKOFeatureManagers.h"
 #include "BKOFrameGenerator.h"
 #include "BKOFrameSet.h"
 #include "BKOPartAttributes.h"
@@ -157,6 +159,13 @@ TEST_F(FrameSetPropertyGroupsTest, TheFirstFailingGroupEndsTheCall)
         {"legend without result", BK_CT_COLOR_LEGEND_SETTINGS, {4, 0, none, -1}, ""},
         {"negative set", BK_CT_SET_ATTRIBUTES, {4, -2}, ""},
         {"part attributes without part", BK_CT_PART_ATTRIBUTES, {4, 0, 7}, ""},
+        {"part attributes of an unknown part type", BK_CT_PART_ATTRIBUTES, {4, 7, 1, 2}, ""},
+        {"cut-plane part attributes without id", BK_CT_PART_ATTRIBUTES, {4, 2, 1, -1}, ""},
+        {"negative clip plane", BK_CT_CLIPPING_SETTINGS, {4, -1}, ""},
+        {"negative cut plane", BK_CT_CUTPLANE, {4, -3}, ""},
+        {"iso surface without id", BK_CT_ISO_SURFACE, {4}, ""},
+        {"negative cut surface", BK_CT_CUT_SURFACE, {4, -1}, ""},
+        {"negative particle trace", BK_CT_PARTICLE_TRACE_METHOD, {4, -2}, ""},
         {"level of no legend", BK_CT_COLOR_LEGEND_LEVEL, {4, 0, 5, -1, 0}, "", true},
         {"negative level", BK_CT_COLOR_LEGEND_LEVEL, {4, 0, 0, -1, -1}, "", true},
     };
@@ -236,5 +245,94 @@ TEST_F(FrameSetPropertyGroupsTest, PartAttributesFromTheTreeMeetTheGeneratedPart
         EXPECT_EQ(record->GetDrawAttributes().GetVisible(), !(partID == 2 && geometryID == 7))
             << geometryID << "," << partID;
     }
+}
+// A frame set set up through its objects, exported, applied to a fresh frame set and exported
+// again gives the same groups, each object's in the order of the export.
+TEST_F(FrameSetPropertyGroupsTest, ExportedTreeAppliedToAFreshFrameSetExportsTheSame)
+{
+    frameSet->GetFrameSetAttributes()->m_bShowUndeformedModel = true;
+    auto* scalar = new BKScalarSettings;
+    scalar->SetResultID(BKIntPair(2, -1));
+    scalar->SetInvertedFiltering(true);
+    ASSERT_TRUE(frameSet->AddScalarSettings(scalar));
+    auto* vectors = new BKVectorSettings;
+    vectors->SetResultID(BKIntPair(5, 1));
+    vectors->SetShowVectors(true);
+    ASSERT_TRUE(frameSet->AddVectorSettings(vectors));
+    BKColorLegend* legend = frameSet->AddNewColorLegend(0, BKIntPair(2, -1));
+    ASSERT_NE(legend, nullptr);
+    ASSERT_TRUE(legend->SetLegendMode(BK_CL_MODE_LEVELS));
+    ASSERT_TRUE(legend->SetNumLevels(3, true));
+    legend->SetDescription(BKString(u"Stress"));
+    // A level read from a group keeps its colours as given.
+    for (int i = 0; i < 3; ++i)
+        legend->GetLevel(i).m_bColorSpecified = true;
+    ASSERT_GE(frameSet->GetClipPlaneManager()->AddClipPlane(3), 0);
+    frameSet->GetFrameGenerator()->SetSetMode(1);
+    // Feature items with their part attributes; every kind with an id of its own.
+    const auto addFeature = [](auto* manager, int id, bool visible)
+    {
+        const int index = manager->Add(id, false);
+        ASSERT_GE(index, 0);
+        manager->GetPartAttributes(index)->GetDrawAttributes().SetVisible(visible);
+    };
+    addFeature(frameSet->GetCutPlaneManager(), 6, true);
+    addFeature(frameSet->GetCutSurfaceManager(), 2, false);
+    addFeature(frameSet->GetIsoSurfaceManager(), 9, true);
+    // Set and model part attributes come through groups.
+    Group(BK_CT_SET_ATTRIBUTES, {4, 8})
+        .AddPropertyColor(BK_PC_SE_SET_COLOR, BKRGBColor(9, 8, 7), false);
+    Group(BK_CT_PART_ATTRIBUTES, {4, 0, 1, 12}).AddPropertyBool(BK_PB_PA_VISIBLE, false, false);
+    ASSERT_TRUE(frameSet->ApplyAllPropertyGroups(*root)) << Error();
+
+    auto* exported = new BKPropertyGroupAPI;
+    BKRefCountClass::AddRef(exported);
+    ASSERT_TRUE(frameSet->GetAllPropertyGroups(*exported));
+    std::vector<std::vector<int>> heads;
+    for (int i = 0; i < exported->GetNumChildGroups(); ++i)
+    {
+        const auto* group = static_cast<const BKPropertyGroupAPI*>(exported->GetChildGroup(i));
+        std::vector<int> head{group->GetClassType()};
+        for (int k = 0; k < group->GetNumContexts(); ++k)
+            head.push_back(group->GetContext(k));
+        heads.push_back(head);
+    }
+    const std::vector<std::vector<int>> expected = {
+        {BK_CT_FRAME_SET_ATTRIBUTES, 4},
+        {BK_CT_MIRROR_SETTINGS, 4},
+        {BK_CT_SCALAR_SETTINGS, 4, 2, -1},
+        {BK_CT_VECTOR_SETTINGS, 4, 5, 1},
+        {BK_CT_COLOR_LEGEND_SETTINGS, 4, 0, 2, -1},
+        {BK_CT_COLOR_LEGEND_LEVEL, 4, 0, 2, -1, 0},
+        {BK_CT_COLOR_LEGEND_LEVEL, 4, 0, 2, -1, 1},
+        {BK_CT_COLOR_LEGEND_LEVEL, 4, 0, 2, -1, 2},
+        {BK_CT_CLIPPING_SETTINGS, 4, 3},
+        {BK_CT_SET_ATTRIBUTES, 4, 8},
+        {BK_CT_CUTPLANE, 4, 6},
+        {BK_CT_PART_ATTRIBUTES, 4, 2, -1, 6},
+        {BK_CT_CUT_SURFACE, 4, 2},
+        {BK_CT_PART_ATTRIBUTES, 4, 3, -1, 2},
+        {BK_CT_ISO_SURFACE, 4, 9},
+        {BK_CT_PART_ATTRIBUTES, 4, 1, -1, 9},
+        {BK_CT_FRAME_GENERATOR_SETTINGS, 4},
+        {BK_CT_PART_ATTRIBUTES, 4, 0, 1, 12},
+    };
+    EXPECT_EQ(heads, expected);
+
+    auto* fresh = new RecordingFrameSet;
+    BKRefCountClass::AddRef(fresh);
+    fresh->SetID(4);
+    EXPECT_TRUE(fresh->ApplyAllPropertyGroups(*exported)) << ErrorMessage(*fresh);
+    auto* again = new BKPropertyGroupAPI;
+    BKRefCountClass::AddRef(again);
+    EXPECT_TRUE(fresh->GetAllPropertyGroups(*again));
+    kavtest::ExpectSameChildGroups(*exported, *again);
+    // Applying the tree once more changes nothing.
+    EXPECT_TRUE(fresh->ApplyAllPropertyGroups(*exported));
+    EXPECT_EQ(fresh->GetCutPlaneManager()->GetNumItems(), 1);
+    EXPECT_EQ(fresh->GetNumPartAttributes(), 1);
+    BKRefCountClass::Release(again);
+    BKRefCountClass::Release(fresh);
+    BKRefCountClass::Release(exported);
 }
 } // namespace

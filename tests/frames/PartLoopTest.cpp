@@ -103,7 +103,7 @@ TEST_F(FrameGeneratorTest, LevelOfDetailPartsFollowTheDataPart)
     ASSERT_TRUE(Generator().GenerateDisplayModel(nullptr, -1, false, false));
     ASSERT_EQ(part.GetNumLODParts(), 1);
     const BKPartLOD* lod = part.GetLODPart(0);
-    EXPECT_EQ(lod->GetSwitchDistance(), 40.0f);
+    EXPECT_EQ(lod->GetDistance(), 40.0f);
     EXPECT_EQ(lod->GetPartIFS(), part.GetPartIFS());
     ASSERT_NE(lod->GetDisplayNodes(), nullptr);
     EXPECT_EQ(lod->GetDisplayNodes()->GetNodes(), nodes);

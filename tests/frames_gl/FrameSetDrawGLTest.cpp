@@ -279,7 +279,7 @@ TEST_F(FrameSetDrawGL, CullingAndLevelsOfDetail)
     BKFrame& frame = *m_frameSet->GetFrame(0);
     auto* lod = new BKPartLOD;
     lod->SetPartIFS(frame.GetPart(2)->GetPartIFS());
-    lod->SetSwitchDistance(50.0f);
+    lod->SetDistance(50.0f);
     ASSERT_TRUE(frame.GetPart(2)->AddLODPart(lod));
 
     BKIntArray levels(0, 0, 0);
@@ -290,7 +290,7 @@ TEST_F(FrameSetDrawGL, CullingAndLevelsOfDetail)
     ASSERT_TRUE(frame.SelectPartLODs(m_dc, levels));
     EXPECT_EQ(levels[1], -1);
     EXPECT_EQ(levels[2], 1) << "the eye is 100 away, beyond the switch distance";
-    lod->SetSwitchDistance(150.0f);
+    lod->SetDistance(150.0f);
     ASSERT_TRUE(frame.SelectPartLODs(m_dc, levels));
     EXPECT_EQ(levels[2], 0);
 

@@ -52,6 +52,7 @@ public:
     BKRGBColor GetUndeformedColor() const override { return undeformedColor; }
     bool GetShowComplementMesh() const override { return complementMesh; }
     int GetFringeTextureIndex(const BKPartColorLegend&) const override { return 0; }
+    bool HasTransparentColors(const BKPartColorLegend&) const override { return transparentLegend; }
     bool GetVectorSettings(const BKIntPair& ids, BKPartVectorSettings& out) const override
     {
         const auto it = vectorSettings.find(ids.first);
@@ -74,6 +75,7 @@ public:
     std::map<int, BKPartVectorSettings> vectorSettings;
     BKPartScalarFilter scalarFilter;
     bool hasScalarSettings = true;
+    bool transparentLegend = false;
 };
 
 class DrawViewSettings : public parttest::FakeViewSettings

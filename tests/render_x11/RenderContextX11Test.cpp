@@ -2,6 +2,8 @@
 // config's visual, the window DC per make-current, exact pixels of the back buffer.
 #include "X11WindowTest.h"
 
+#include "BKOFlipbook.h"
+
 #include <GL/gl.h>
 
 #include <vector>
@@ -27,15 +29,18 @@ TEST_F(RenderContextX11, WindowContextDrawsIntoTheBackBuffer)
         const char* name;
         bool doubleBuffer;
         bool forceSoftware;
-    } cases[] = {{"choice", true, false},
-                 {"forced software", true, true},
-                 {"single-buffered", false, false}};
+        bool stereo;
+    } cases[] = {{"choice", true, false, false},
+                 {"forced software", true, true, false},
+                 {"single-buffered", false, false, false},
+                 // No stereo config: a mono context, which can hold a flipbook.
+                 {"stereo asked", true, false, true}};
     ASSERT_TRUE(MakeWindow(width, height, true));
     for (const Case& c : cases)
     {
         BKRenderContextWin context;
         ASSERT_TRUE(context.Create(BKNativeWindow{m_display, m_window}, 24, 24, c.doubleBuffer,
-                                   c.forceSoftware, false))
+                                   c.forceSoftware, c.stereo))
             << c.name << " " << context.GetErrorCode();
         EXPECT_TRUE(context.IsCreated()) << c.name;
         EXPECT_TRUE(context.IsValid()) << c.name;
@@ -46,6 +51,7 @@ TEST_F(RenderContextX11, WindowContextDrawsIntoTheBackBuffer)
         EXPECT_EQ(BKGetCurrentRenderContext(), nullptr) << c.name;
 
         ASSERT_TRUE(context.MakeCurrent()) << c.name;
+        EXPECT_TRUE(BKIsFlipbookPossible(&context)) << c.name;
         // A single-buffer request may still get a back buffer; the flag follows the driver,
         // so that SwapBuffers shows the frame.
         GLboolean doubleBuffered = GL_FALSE;

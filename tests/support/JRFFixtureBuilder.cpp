@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 
 #include "BKOError.h"
+#include "BKOPropertyGroup.h"
 #include "BKOString.h"
 
 #include <bzlib.h>
@@ -362,6 +363,90 @@ JRFFixtureBuilder& JRFFixtureBuilder::Legacy(int32_t id, const JRFLegacyItems& b
                  Records(NewBytes(), {&block.cutPlanes, &block.isoSurfaces, &block.particleTraces,
                                       &block.traces, &block.nodePlots}),
                  frame);
+}
+
+JRFFixtureBuilder& JRFFixtureBuilder::PropertiesBlock(int32_t id, const BKPropertyGroupAPI& group)
+{
+    JRFBytes data = NewBytes();
+    data.Int(1);
+    for (int k = 0; k < group.GetNumContexts(); ++k)
+        data.Int(group.GetContext(k));
+    for (int k = 0; k < group.GetNumProperties(); ++k)
+    {
+        const BKPropertyValue& v = *group.GetProperty(k);
+        JRFBytes value = NewBytes();
+        // The file's type codes: 1 int, 2 float, 3 bool, 4 vector, 5 matrix, 6 string,
+        // 7 colour, 8 int pair, 10 four floats, -1 object.
+        int32_t type = 0;
+        switch (v.GetType())
+        {
+        case BK_PT_INT:
+            type = 1, value.Int(v.GetInt());
+            break;
+        case BK_PT_FLOAT:
+            type = 2, value.Float(v.GetFloat());
+            break;
+        case BK_PT_BOOL:
+            type = 3, value.Int(v.GetBool() ? 1 : 0);
+            break;
+        case BK_PT_VECTOR:
+        {
+            BKVector x;
+            v.GetVector(x);
+            type = 4, value.Vec(x.x, x.y, x.z);
+            break;
+        }
+        case BK_PT_MATRIX:
+        {
+            BKMatrix4 m;
+            v.GetMatrix(m);
+            type = 5;
+            for (int e = 0; e < 16; ++e)
+                value.Float(m.GetData()[e]);
+            break;
+        }
+        case BK_PT_STRING:
+        {
+            const std::string text = U8(v.GetString());
+            // An empty text as files store it: one zero byte.
+            type = 6, value.Raw(text.empty() ? std::string(1, '\0') : text);
+            break;
+        }
+        case BK_PT_COLOR:
+        {
+            BKRGBColor c;
+            v.GetColor(c);
+            type = 7, value.Ints({c.r, c.g, c.b});
+            break;
+        }
+        case BK_PT_INT_PAIR:
+        {
+            BKIntPair pair;
+            v.GetIntPair(pair);
+            type = 8, value.Ints({pair.first, pair.second});
+            break;
+        }
+        case BK_PT_FLOAT4:
+        {
+            BKColorRGBAFloat c;
+            v.GetFloat4(c);
+            type = 10, value.Float(c.r).Float(c.g).Float(c.b).Float(c.a);
+            break;
+        }
+        case BK_PT_OBJECT:
+            type = -1;
+            break;
+        default:
+            throw std::invalid_argument("a property value of a type files do not store");
+        }
+        data.Int(16).Int(static_cast<int32_t>(value.Size())).Int(v.GetID()).Int(type).Append(value);
+    }
+    return Block(29, id,
+                 NewBytes()
+                     .Int(group.GetClassType())
+                     .Int(group.GetNumProperties())
+                     .Int(4 + 4 * group.GetNumContexts()),
+                 data);
 }
 
 JRFFixtureBuilder& JRFFixtureBuilder::Raw(const JRFBytes& bytes)

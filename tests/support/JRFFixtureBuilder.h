@@ -25,6 +25,7 @@
 #include <vector>
 
 class BKErrorBase;
+class BKPropertyGroupAPI;
 
 namespace kavtest
 {
@@ -188,6 +189,9 @@ public:
                               const JRFBlockFrame& frame = {});
     JRFFixtureBuilder& Legacy(int32_t id, const JRFLegacyItems& block,
                               const JRFBlockFrame& frame = {});
+    // A "*PROPERTIES" block of the group: class type, context list and one record per value
+    // with the file's value type code (objects as bare records, as files store them).
+    JRFFixtureBuilder& PropertiesBlock(int32_t id, const BKPropertyGroupAPI& group);
     // Any bytes at the current end (a broken header, a second file header, garbage).
     JRFFixtureBuilder& Raw(const JRFBytes& bytes);
     JRFFixtureBuilder& Raw(std::string_view bytes);

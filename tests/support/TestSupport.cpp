@@ -47,3 +47,48 @@ BKPropertyGroupAPI& kavtest::AddChildGroup(BKPropertyGroupAPI& root, int classTy
     EXPECT_TRUE(root.AddChildGroup(group));
     return *group;
 }
+
+std::string kavtest::DescribeChildGroups(const BKPropertyGroup& tree)
+{
+    std::string text;
+    for (int i = 0; i < tree.GetNumChildGroups(); ++i)
+    {
+        const BKPropertyGroup* group = tree.GetChildGroup(i);
+        if (!group)
+        {
+            text += "null\n";
+            continue;
+        }
+        text += "class " + std::to_string(group->GetClassType()) + " (";
+        if (const auto* api = dynamic_cast<const BKPropertyGroupAPI*>(group))
+        {
+            for (int k = 0; k < api->GetNumContexts(); ++k)
+                text += (k ? " " : "") + std::to_string(api->GetContext(k));
+        }
+        text += ")\n";
+        for (int k = 0; k < group->GetNumProperties(); ++k)
+        {
+            const BKPropertyValue* value = group->GetProperty(k);
+            text += "  " + std::to_string(value->GetID()) + " type " +
+                    std::to_string(value->GetType()) + " = " + U8(value->GetAsString()) + "\n";
+        }
+    }
+    return text;
+}
+
+void kavtest::ExpectSameChildGroups(const BKPropertyGroup& expected, const BKPropertyGroup& actual)
+{
+    const std::string described = DescribeChildGroups(expected);
+    ASSERT_EQ(described, DescribeChildGroups(actual));
+    // The display forms may round; the stored bytes must agree as well.
+    for (int i = 0; i < expected.GetNumChildGroups(); ++i)
+    {
+        const BKPropertyGroup* a = expected.GetChildGroup(i);
+        const BKPropertyGroup* b = actual.GetChildGroup(i);
+        if (!a || !b)
+            continue;
+        for (int k = 0; k < a->GetNumProperties(); ++k)
+            EXPECT_TRUE(*a->GetProperty(k) == *b->GetProperty(k))
+                << "group " << i << ", value " << a->GetProperty(k)->GetID();
+    }
+}

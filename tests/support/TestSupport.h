@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+class BKPropertyGroup;
 class BKPropertyGroupAPI;
 class BKString;
 
@@ -27,4 +28,11 @@ std::string DataPath(const std::string& relative);
 // A new child group of the root, which owns it, with the class type and the context list.
 BKPropertyGroupAPI& AddChildGroup(BKPropertyGroupAPI& root, int classType,
                                   const std::vector<int>& contexts);
+
+// The child groups of the tree as text: a line per group with its class type and contexts,
+// a line per value with its id, type and display form.
+std::string DescribeChildGroups(const BKPropertyGroup& tree);
+// The two trees have the same child groups in the same order: class types, contexts and
+// values (ids, types and bytes) alike.
+void ExpectSameChildGroups(const BKPropertyGroup& expected, const BKPropertyGroup& actual);
 } // namespace kavtest

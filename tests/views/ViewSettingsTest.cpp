@@ -2,6 +2,7 @@
 #include "BKODropShadow.h"
 #include "BKOImage.h"
 #include "BKOPropertyGroup.h"
+#include "BKOStereo.h"
 #include "BKOViewSettings.h"
 
 #include "CountingView.h"
@@ -118,7 +119,7 @@ TEST(ViewSettingsTest, SettersStampTheViewOnlyOnceOwned)
         [](BKViewSettings& s) { s.GetDrawSettings()->SetTextColor(BKRGBColor(1, 2, 3)); },
         [](BKViewSettings& s) { s.GetRenderSettings()->SetDithering(false); },
         [](BKViewSettings& s) { s.GetFog()->SetMode(1); },
-        [](BKViewSettings& s) { s.GetStereo()->SetStereoOn(true); },
+        [](BKViewSettings& s) { s.GetStereo()->SetEnabled(true); },
         [](BKViewSettings& s) { s.GetInfoBox()->SetWidth(100); },
         [](BKViewSettings& s) { s.GetAxisCross()->SetFixedSize(BKIntPair(10, 20)); },
         [](BKViewSettings& s) { s.GetLogo()->SetXOffset(9); },

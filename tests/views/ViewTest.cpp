@@ -127,7 +127,12 @@ TEST(ViewTest, ValidFrameReferences)
         EXPECT_EQ(view.IsValidFrameRef(c.set, c.frame), c.empty) << c.set << "," << c.frame;
     view.AddFrameSet(a.frameSet);
     for (const Case& c : cases)
+    {
         EXPECT_EQ(view.IsValidFrameRef(c.set, c.frame), c.assigned) << c.set << "," << c.frame;
+        // A frame is looked up with the indices a file gave an animation step.
+        EXPECT_EQ(view.GetFrame(c.set, c.frame) != nullptr, c.assigned && c.frame >= 0)
+            << c.set << "," << c.frame;
+    }
 }
 
 TEST(ViewTest, AnimationStepsFollowTheFrameSets)
@@ -176,7 +181,7 @@ TEST(ViewTest, AnimationStepsGoInTheirDirection)
         std::vector<int> steps;
         for (size_t i = 0; i < c.steps.size(); ++i)
         {
-            EXPECT_TRUE(animation.Advance());
+            EXPECT_TRUE(animation.Advance(animation.GetAnimationDirection(), true, true, false));
             steps.push_back(animation.GetCurrentAnimationStep());
         }
         EXPECT_EQ(steps, c.steps);

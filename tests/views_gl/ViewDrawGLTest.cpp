@@ -22,7 +22,7 @@ constexpr BKRGBColor kBackground(20, 40, 60);
 
 int ColorDistance(const RGB& a, const BKRGBColor& b)
 {
-    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+    return viewtest::ColorDistance(a, ToRGB(b));
 }
 
 class ViewDrawGL : public viewtest::ViewGL

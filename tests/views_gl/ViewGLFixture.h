@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <locale>
@@ -37,6 +38,12 @@ using kavtest::RGB;
 inline RGB ToRGB(const BKRGBColor& c)
 {
     return RGB{c.r, c.g, c.b};
+}
+
+// The sum of the channel differences.
+inline int ColorDistance(const RGB& a, const RGB& b)
+{
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
 }
 
 // Pixel bounds, y from the bottom; empty when x1 < 0.
@@ -192,6 +199,17 @@ protected:
         for (int i = 0; handler && i < handler->GetNumLegends(); ++i)
             if (handler->GetLegend(i))
                 handler->GetLegend(i)->SetDisplayMode(2);
+    }
+
+    // Leaves the scene alone in the picture: no state line, frame number, info box or fixed
+    // axis cross.
+    void HideOverlays()
+    {
+        BKViewSettings& settings = *m_view->GetViewSettings();
+        settings.SetShowStateInfo(false);
+        settings.SetShowFrameNumber(false);
+        settings.GetInfoBox()->SetShow(false);
+        settings.GetAxisCross()->SetShowFixed(false);
     }
 
     // Draws without swapping and reads the image back (rows bottom-up).

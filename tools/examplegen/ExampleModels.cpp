@@ -1,11 +1,12 @@
 #include "ExampleModels.h"
+#include "ExampleText.h"
 
 #include "BKOJRFBlockBase.h"
 #include "BKOJRFParser.h"
+#include "BKOJRFPropertyBlocks.h"
 #include "BKOString.h"
 #include "JRFVsParser.h"
 
-#include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -15,58 +16,6 @@ namespace kavexamples
 {
 namespace
 {
-// Locale-free shortest form, read back to the same float.
-std::string Num(float v)
-{
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), v);
-    return std::string(buffer, result.ptr);
-}
-
-std::string Vec(const BKVector& v)
-{
-    return Num(v.x) + " " + Num(v.y) + " " + Num(v.z);
-}
-
-// Text lines through the library's writer.
-class TextWriter
-{
-public:
-    explicit TextWriter(const std::string& path) : m_path(path)
-    {
-        m_writer.SetOutputFileName(BKString(path.c_str()));
-        m_ok = m_writer.CreateOutputFile(false, false);
-    }
-    void Line(const std::string& text)
-    {
-        if (m_ok)
-            m_writer.WriteLine(BKString(text.c_str()));
-    }
-    bool Close(std::string& error)
-    {
-        m_ok = m_ok && m_writer.CloseOutputFile() && !m_writer.HasError();
-        if (!m_ok)
-            error = "cannot write " + m_path;
-        return m_ok;
-    }
-
-private:
-    std::string m_path;
-    JRFParser m_writer;
-    bool m_ok = false;
-};
-
-// "%STEP n" with its result block ids, for steps 1..states, the result block of step s
-// being first + s - 1.
-void StepList(TextWriter& out, int states, int first)
-{
-    for (int s = 1; s <= states; ++s)
-    {
-        out.Line("%STEP " + std::to_string(s));
-        out.Line(std::to_string(first + s - 1));
-    }
-}
-
 void WriteHexBlock(TextWriter& out)
 {
     out.Line("*NODES 1");
@@ -298,7 +247,8 @@ BKVector BeamDisplacement(int state, int node)
 }
 
 bool RewriteAsBinary(const std::string& textPath, const std::string& binaryPath, bool compressed,
-                     std::string& error, int vessaVendor)
+                     std::string& error, int vessaVendor,
+                     const std::vector<const BKPropertyGroupAPI*>& properties)
 {
     std::unique_ptr<JRFParser> parser;
     if (vessaVendor >= 0)
@@ -327,6 +277,11 @@ bool RewriteAsBinary(const std::string& textPath, const std::string& binaryPath,
     bool ok = parser->CreateOutputFile(true, compressed);
     for (int n = 0; ok && parser->GetBlockByIndex(n); ++n)
         ok = parser->GetBlockByIndex(n)->WriteBlock();
+    for (size_t i = 0; ok && i < properties.size(); ++i)
+    {
+        JRFPropertiesBlock block(parser.get(), static_cast<int>(i) + 1);
+        ok = block.WritePropertiesBlock(properties[i]);
+    }
     ok = parser->CloseOutputFile() && ok;
     if (!ok)
         error = "cannot write " + binaryPath;
@@ -364,19 +319,24 @@ bool WriteExamples(const std::string& folder, std::string& error)
     return true;
 }
 std::string WritePlateJRF(const std::string& path, int nx, int ny, const std::string& scalarName,
-                          const std::function<float(int i, int j)>& value)
+                          const std::function<float(int i, int j)>& value, bool triangles)
 {
     std::ofstream out(path);
     out << "*JRF-1.00\n\n*NODES 1\n";
     for (int j = 0; j <= ny; ++j)
         for (int i = 0; i <= nx; ++i)
             out << i << " " << j << " 0\n";
-    out << "*ELEMENTS 10\n%NODES #1\n%NAME \"Plate\"\n%PART_ID 1\n%MAP_NODE_INDICES\n%QUADS\n";
+    out << "*ELEMENTS 10\n%NODES #1\n%NAME \"Plate\"\n%PART_ID 1\n%MAP_NODE_INDICES\n"
+        << (triangles ? "%TRIANGLES\n" : "%QUADS\n");
     for (int j = 0; j < ny; ++j)
         for (int i = 0; i < nx; ++i)
         {
             const int a = 1 + i + (nx + 1) * j;
-            out << a << " " << a + 1 << " " << a + 2 + nx << " " << a + 1 + nx << "\n";
+            if (triangles)
+                out << a << " " << a + 1 << " " << a + 2 + nx << "\n"
+                    << a << " " << a + 2 + nx << " " << a + 1 + nx << "\n";
+            else
+                out << a << " " << a + 1 << " " << a + 2 + nx << " " << a + 1 + nx << "\n";
         }
     out << "*KAVRIOGEOMETRY 1\n%NAME \"Plate\"\n%ELEMENTS\n10\n*RESULTS 100\n%PER_NODE #1\n";
     for (int j = 0; j <= ny; ++j)

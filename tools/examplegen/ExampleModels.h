@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+class BKPropertyGroupAPI;
+
 namespace kavexamples
 {
 enum class FileForm
@@ -72,9 +74,9 @@ BKVector BeamDisplacement(int state, int node);
 // A text JRF file of a plate of nx x ny quadrilaterals (part 1 "Plate") over the grid nodes
 // (i, j, 0), with the nodal scalar result 1 of the given name valued value(i, j) in one state;
 // the path, or empty when the file could not be written. For tests and benchmarks that need
-// a plate of a chosen size.
+// a plate of a chosen size. With triangles each quadrilateral is split into two triangles.
 std::string WritePlateJRF(const std::string& path, int nx, int ny, const std::string& scalarName,
-                          const std::function<float(int i, int j)>& value);
+                          const std::function<float(int i, int j)>& value, bool triangles = false);
 
 // Writes every example file into the folder; false with the reason in error.
 bool WriteExamples(const std::string& folder, std::string& error);
@@ -113,8 +115,43 @@ bool WriteJRFxWithCases(const std::string& path, const std::vector<std::string>&
                         std::string& error);
 
 // Writes the blocks of a text JRF file again as a binary file (compressed data sections
-// when asked; a JRFVs file with the vendor code when it is 0 or more); false with the reason
-// in error.
+// when asked; a JRFVs file with the vendor code when it is 0 or more), followed by a
+// properties block for each group (block IDs from 1); false with the reason in error.
 bool RewriteAsBinary(const std::string& textPath, const std::string& binaryPath, bool compressed,
-                     std::string& error, int vessaVendor = -1);
+                     std::string& error, int vessaVendor = -1,
+                     const std::vector<const BKPropertyGroupAPI*>& properties = {});
+
+// The animation examples: binary JRF files whose case properties ask for a running animation.
+// Both hold a strip of kStripCells x kStripRows quadrilaterals (part 1 "Strip") over the grid
+// nodes, node i at (i % n, i / n, 0) for n = kStripCells + 1, with the nodal scalar result 1
+// and the relative displacement result 2.
+// - interstate.jrf: kInterstateStates states of the scalar "Stress" and the displacement
+//   "Bending", kInterstateFrames interstate frames between states, cycling back and forth.
+// - modeshape.jrf: one state holding the eigenmode "Mode 1" and its scalar "Amplitude",
+//   animated as kModeShapeFrames mode-shape phases with bounce.
+constexpr int kStripCells = 16;
+constexpr int kStripRows = 2;
+constexpr int kInterstateStates = 3;
+constexpr int kInterstateFrames = 2;
+constexpr int kModeShapeFrames = 8;
+int StripNumNodes();
+BKVector StripNode(int node);
+// The scalar and the displacement of state (counted from 1) at a node of interstate.jrf.
+float StripStress(int state, int node);
+BKVector StripBending(int state, int node);
+// The mode's displacement and amplitude at a node of modeshape.jrf.
+BKVector StripMode(int node);
+float StripModeAmplitude(int node);
+struct AnimationExampleFile
+{
+    std::string name;
+    bool modeShape;
+};
+const std::vector<AnimationExampleFile>& AnimationExampleFiles();
+// The case properties of a file: the frame generator's (class 114), the strip's part
+// attributes (class 119, drawn displaced) and the animation control's (class 103) groups;
+// the caller holds one reference to each.
+std::vector<BKPropertyGroupAPI*> AnimationExampleProperties(const AnimationExampleFile& file);
+// Writes the animation examples into the folder; false with the reason in error.
+bool WriteAnimationExamples(const std::string& folder, std::string& error);
 } // namespace kavexamples

@@ -1,0 +1,65 @@
+// What the example writers share: locale-free numbers and text JRF lines written through the
+// library's writer.
+#pragma once
+
+#include "BKOJRFParser.h"
+#include "BKOMath.h"
+#include "BKOString.h"
+
+#include <charconv>
+#include <string>
+
+namespace kavexamples
+{
+// Locale-free shortest form, read back to the same float.
+inline std::string Num(float v)
+{
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), v);
+    return std::string(buffer, result.ptr);
+}
+
+inline std::string Vec(const BKVector& v)
+{
+    return Num(v.x) + " " + Num(v.y) + " " + Num(v.z);
+}
+
+// Text lines through the library's writer.
+class TextWriter
+{
+public:
+    explicit TextWriter(const std::string& path) : m_path(path)
+    {
+        m_writer.SetOutputFileName(BKString(path.c_str()));
+        m_ok = m_writer.CreateOutputFile(false, false);
+    }
+    void Line(const std::string& text)
+    {
+        if (m_ok)
+            m_writer.WriteLine(BKString(text.c_str()));
+    }
+    bool Close(std::string& error)
+    {
+        m_ok = m_ok && m_writer.CloseOutputFile() && !m_writer.HasError();
+        if (!m_ok)
+            error = "cannot write " + m_path;
+        return m_ok;
+    }
+
+private:
+    std::string m_path;
+    JRFParser m_writer;
+    bool m_ok = false;
+};
+
+// "%STEP n" with its result block ids, for steps 1..states, the result block of step s
+// being first + s - 1.
+inline void StepList(TextWriter& out, int states, int first)
+{
+    for (int s = 1; s <= states; ++s)
+    {
+        out.Line("%STEP " + std::to_string(s));
+        out.Line(std::to_string(first + s - 1));
+    }
+}
+} // namespace kavexamples
