@@ -265,6 +265,15 @@ TEST(KavPrimSnapshotFeatures, BadGroupsStillRender)
              MiddlePlane(file, 2);
              kavtest::InternalStringBlock(file, 3, "%CUTPLANE 0 1\n1 -2\n");
          }},
+        {"an iso surface of a result the file does not hold",
+         [](JRFFixtureBuilder& file)
+         {
+             kavtest::PropertiesBlock(file, 2, kIsoSurfaceClass, {0, 0},
+                                      JRFPropertyValues(file)
+                                          .Float(kIsoValue, 1)
+                                          .IntPair(kIsoScalar, 99, -1)
+                                          .IntPair(kIsoMappedScalar, 98, -1));
+         }},
         {"a zero normal",
          [](JRFFixtureBuilder& file)
          {
