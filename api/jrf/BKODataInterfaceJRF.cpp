@@ -2579,7 +2579,17 @@ bool BKDataJRFInterface::GetProperties(BKPropertyGroupAPI* root)
             break;
         case BK_CT_CUT_SURFACE:
             if (!CompleteCutSurface(*group))
-                return false;
+            {
+                // A cut surface whose face set cannot be read is left out with a warning: the
+                // case still opens. Only running out of memory ends the query.
+                if (GetErrorCode() == kAllocError)
+                    return false;
+                BKError error;
+                GetError(error, true);
+                m_pParser->Warning(error.GetText(false, -1) +
+                                   BKString(u"\nThe cut surface is left out."));
+                continue;
+            }
             break;
         default:
             break;

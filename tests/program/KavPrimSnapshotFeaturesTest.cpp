@@ -274,6 +274,15 @@ TEST(KavPrimSnapshotFeatures, BadGroupsStillRender)
                                           .IntPair(kIsoScalar, 99, -1)
                                           .IntPair(kIsoMappedScalar, 98, -1));
          }},
+        {"a cut surface of face-set blocks the file does not hold",
+         [](JRFFixtureBuilder& file)
+         {
+             kavtest::PropertiesBlock(file, 2, kCutSurfaceClass, {0, 0},
+                                      JRFPropertyValues(file)
+                                          .IntPair(kSurfaceScalar, kT, -1)
+                                          .Int(kSurfaceFaceSet, 999)
+                                          .Int(kSurfaceNodes, 999));
+         }},
         {"a zero normal",
          [](JRFFixtureBuilder& file)
          {
