@@ -129,9 +129,16 @@ bool BKAUInterfaceJRFKavrio6::ConvertKavrio6Settings(JRFSettingsBlock& settings,
         .Color(u"BK_PC_VS_DS_TEXT_COLOR", t.GetVector(25))
         .Bool(u"BK_PB_VS_AX_SHOW_FIXED", t.GetFlag(3))
         .Bool(u"BK_PB_VS_AX_SHOW_ORIGIN", t.GetFlag(3))
-        .Bool(u"BK_PB_VS_FG_ENABLE_FOG", t.GetFlag(80))
-        .Float(u"BK_PF_VS_FG_LIN_FOG_START", t.GetFloat(81))
-        .Float(u"BK_PF_VS_FG_LIN_FOG_RANGE", t.GetFloat(82) - t.GetFloat(81));
+        .Bool(u"BK_PB_VS_FG_ENABLE_FOG", t.GetFlag(80));
+    // Fog distances only from defined words: an undefined start makes a fog of range 0 at
+    // FLT_MAX that covers the whole model.
+    const float fogStart = t.GetFloat(81), fogEnd = t.GetFloat(82);
+    if (JRFLegacyIsDefined(fogStart))
+    {
+        vs.Float(u"BK_PF_VS_FG_LIN_FOG_START", fogStart);
+        if (JRFLegacyIsDefined(fogEnd) && JRFLegacyIsDefined(fogEnd - fogStart))
+            vs.Float(u"BK_PF_VS_FG_LIN_FOG_RANGE", fogEnd - fogStart);
+    }
     // Clip distances relative to the model extent; none where either is unknown.
     const float extent = GetModelExtent();
     const struct

@@ -73,7 +73,12 @@ JRFLegacyBytes ViewRecord()
 // The model extent 10 times the clip words 0.01 and 8.
 const std::vector<Expected> kClip = {{"BK_PF_VS_CLIP_FRONT", 0.1f}, {"BK_PF_VS_CLIP_BACK", 80.0f}};
 
-std::vector<Expected> ViewValues(std::vector<Expected> clip = kClip, bool meshFactor = true)
+// Fog words 81 and 82 of 2 and 10.
+const std::vector<Expected> kFog = {{"BK_PF_VS_FG_LIN_FOG_START", 2.0f},
+                                    {"BK_PF_VS_FG_LIN_FOG_RANGE", 8.0f}};
+
+std::vector<Expected> ViewValues(std::vector<Expected> clip = kClip, bool meshFactor = true,
+                                 std::vector<Expected> fog = kFog)
 {
     std::vector<Expected> values = {{"BK_PS_VS_VIEW_TITLE", std::string("Model")},
                                     {"BK_PB_VS_SHOW_TITLE", true},
@@ -94,9 +99,8 @@ std::vector<Expected> ViewValues(std::vector<Expected> clip = kClip, bool meshFa
                                     {"BK_PC_VS_DS_TEXT_COLOR", Color{255, 255, 255}},
                                     {"BK_PB_VS_AX_SHOW_FIXED", true},
                                     {"BK_PB_VS_AX_SHOW_ORIGIN", true},
-                                    {"BK_PB_VS_FG_ENABLE_FOG", true},
-                                    {"BK_PF_VS_FG_LIN_FOG_START", 2.0f},
-                                    {"BK_PF_VS_FG_LIN_FOG_RANGE", 8.0f}};
+                                    {"BK_PB_VS_FG_ENABLE_FOG", true}};
+    values.insert(values.end(), fog.begin(), fog.end());
     values.insert(values.end(), clip.begin(), clip.end());
     if (meshFactor)
         values.push_back({"BK_PF_VS_DS_MESH_FACTOR", 1.5f});
@@ -281,6 +285,14 @@ TEST_P(JRFLegacyViewSettingsTest, EdgeCasesOfTheConversion)
         {"front clip distance not a number",
          [](JRFLegacyBytes& t) { t.Float(83, std::nanf("")); },
          {{BK_CT_VIEW_SETTINGS, {1}, ViewValues({kClip[1]})}}},
+        // Undefined fog words give no fog distances: the fog of FLT_MAX with range 0
+        // covers the model.
+        {"fog start undefined",
+         [](JRFLegacyBytes& t) { t.Float(81, FLT_MAX); },
+         {{BK_CT_VIEW_SETTINGS, {1}, ViewValues(kClip, true, {})}}},
+        {"fog end not a number",
+         [](JRFLegacyBytes& t) { t.Float(82, std::nanf("")); },
+         {{BK_CT_VIEW_SETTINGS, {1}, ViewValues(kClip, true, {kFog[0]})}}},
         {"background type 0",
          backgroundType(0),
          {Background({{"BK_PI_BG_TYPE", 0}, {"BK_PC_BG_CENTER_COLOR", c1}})}},
