@@ -87,8 +87,9 @@ void WriteModeShape(TextWriter& out)
                      [](int, int i) { return Vec(StripMode(i)); });
 }
 
-// A group of the class with the contexts given, the others 0 (the case, the view).
-BKPropertyGroupAPI* NewGroup(int classType, const std::vector<int>& contexts = {})
+} // namespace
+
+BKPropertyGroupAPI* NewExampleGroup(int classType, const std::vector<int>& contexts)
 {
     auto* group = new BKPropertyGroupAPI;
     BKRefCountClass::AddRef(group);
@@ -97,7 +98,6 @@ BKPropertyGroupAPI* NewGroup(int classType, const std::vector<int>& contexts = {
         group->SetContext(k, k < static_cast<int>(contexts.size()) ? contexts[k] : 0);
     return group;
 }
-} // namespace
 
 int StripNumNodes()
 {
@@ -142,11 +142,11 @@ const std::vector<AnimationExampleFile>& AnimationExampleFiles()
 
 std::vector<BKPropertyGroupAPI*> AnimationExampleProperties(const AnimationExampleFile& file)
 {
-    BKPropertyGroupAPI* generator = NewGroup(BK_CT_FRAME_GENERATOR_SETTINGS);
+    BKPropertyGroupAPI* generator = NewExampleGroup(BK_CT_FRAME_GENERATOR_SETTINGS);
     // Part 1 of geometry 1, a model part, drawn on its displaced nodes.
-    BKPropertyGroupAPI* part = NewGroup(BK_CT_PART_ATTRIBUTES, {0, BK_PART_TYPE_FEM, 1, 1});
+    BKPropertyGroupAPI* part = NewExampleGroup(BK_CT_PART_ATTRIBUTES, {0, BK_PART_TYPE_FEM, 1, 1});
     part->AddPropertyBool(BK_PB_PA_DISPLACEMENTS, true, false);
-    BKPropertyGroupAPI* animation = NewGroup(BK_CT_ANIMATION_CONTROL);
+    BKPropertyGroupAPI* animation = NewExampleGroup(BK_CT_ANIMATION_CONTROL);
     if (file.modeShape)
     {
         generator->AddPropertyInt(BK_PI_FG_NUM_MODE_SHAPE_FRAMES, kModeShapeFrames, false);
