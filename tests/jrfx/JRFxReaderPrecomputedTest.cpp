@@ -110,9 +110,9 @@ protected:
         settings.SetID(id);
         settings.SetNormal(BKVector(0.6f, 0.8f, 0.0f));
         settings.SetVectorResultAsDisplacement(carpet);
-        settings.m_scalarResultID = BKIntPair(3, 0);
-        settings.m_contourResultID = BKIntPair(4, 1);
-        settings.m_vectorResultID = BKIntPair(5, 2);
+        settings.SetMapScalarResultID(BKIntPair(3, 0));
+        settings.SetContourLinesResultID(BKIntPair(4, 1));
+        settings.SetMapVectorResultID(BKIntPair(5, 2));
         return m_reader.GetCutPlane(&m_frame, &settings, stateID, 6, &out, false);
     }
     bool CutSurface(int id, int stateID, BKDisplayCutSurface& out, const BKMatrix4& matrix)
@@ -120,15 +120,14 @@ protected:
         BKCutSurfaceSettings settings;
         settings.SetID(id);
         settings.SetMatrix(matrix);
-        settings.m_scalarResultID = BKIntPair(3, 0);
+        settings.SetMapScalarResultID(BKIntPair(3, 0));
         return m_reader.GetCutSurface(&m_frame, &settings, stateID, 1, &out, false);
     }
     bool IsoSurface(int id, int stateID, BKDisplayIsoSurface& out)
     {
         BKIsoSurfaceSettings settings;
         settings.SetID(id);
-        settings.m_scalarResultID = BKIntPair(3, 0);
-        settings.m_contourResultID = BKIntPair(4, 1);
+        settings.SetMapScalarResultID(BKIntPair(3, 0));
         return m_reader.GetIsoSurface(&m_frame, &settings, stateID, 2, &out, false);
     }
     bool Trace(int id, int stateID, BKDisplayParticleTrace& out)

@@ -9,7 +9,6 @@
 #include "ExampleModels.h"
 #include "ExampleText.h"
 
-#include <cstdio>
 #include <functional>
 
 namespace kavexamples
@@ -86,18 +85,7 @@ void WriteModeShape(TextWriter& out)
     WriteNodalResult(out, "KAVRIODISPLACEMENT", 2, "Mode 1", 1, 200, true,
                      [](int, int i) { return Vec(StripMode(i)); });
 }
-
 } // namespace
-
-BKPropertyGroupAPI* NewExampleGroup(int classType, const std::vector<int>& contexts)
-{
-    auto* group = new BKPropertyGroupAPI;
-    BKRefCountClass::AddRef(group);
-    group->SetClassType(classType);
-    for (int k = 0; k < group->GetNumContexts(); ++k)
-        group->SetContext(k, k < static_cast<int>(contexts.size()) ? contexts[k] : 0);
-    return group;
-}
 
 int StripNumNodes()
 {
@@ -142,11 +130,11 @@ const std::vector<AnimationExampleFile>& AnimationExampleFiles()
 
 std::vector<BKPropertyGroupAPI*> AnimationExampleProperties(const AnimationExampleFile& file)
 {
-    BKPropertyGroupAPI* generator = NewExampleGroup(BK_CT_FRAME_GENERATOR_SETTINGS);
+    BKPropertyGroupAPI* generator = NewGroup(BK_CT_FRAME_GENERATOR_SETTINGS);
     // Part 1 of geometry 1, a model part, drawn on its displaced nodes.
-    BKPropertyGroupAPI* part = NewExampleGroup(BK_CT_PART_ATTRIBUTES, {0, BK_PART_TYPE_FEM, 1, 1});
+    BKPropertyGroupAPI* part = NewGroup(BK_CT_PART_ATTRIBUTES, {0, BK_PART_TYPE_FEM, 1, 1});
     part->AddPropertyBool(BK_PB_PA_DISPLACEMENTS, true, false);
-    BKPropertyGroupAPI* animation = NewExampleGroup(BK_CT_ANIMATION_CONTROL);
+    BKPropertyGroupAPI* animation = NewGroup(BK_CT_ANIMATION_CONTROL);
     if (file.modeShape)
     {
         generator->AddPropertyInt(BK_PI_FG_NUM_MODE_SHAPE_FRAMES, kModeShapeFrames, false);
@@ -165,22 +153,9 @@ bool WriteAnimationExamples(const std::string& folder, std::string& error)
 {
     for (const AnimationExampleFile& file : AnimationExampleFiles())
     {
-        const std::string path = folder + "/" + file.name;
-        const std::string textPath = path + ".txt";
-        TextWriter out(textPath);
-        if (file.modeShape)
-            WriteModeShape(out);
-        else
-            WriteInterstate(out);
-        if (!out.Close(error))
-            return false;
-        const std::vector<BKPropertyGroupAPI*> groups = AnimationExampleProperties(file);
-        const bool ok =
-            RewriteAsBinary(textPath, path, false, error, -1, {groups.begin(), groups.end()});
-        for (BKPropertyGroupAPI* group : groups)
-            BKRefCountClass::Release(group);
-        std::remove(textPath.c_str());
-        if (!ok)
+        if (!WriteBinaryWithProperties(folder + "/" + file.name,
+                                       file.modeShape ? WriteModeShape : WriteInterstate,
+                                       AnimationExampleProperties(file), error))
             return false;
     }
     return true;

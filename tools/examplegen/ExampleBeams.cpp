@@ -8,7 +8,6 @@
 #include "ExampleText.h"
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 namespace kavexamples
@@ -191,26 +190,14 @@ std::vector<int> BeamsBlockCorners(int element)
 std::vector<BKPropertyGroupAPI*> BeamsExampleProperties()
 {
     // Part 2 of geometry 1.
-    BKPropertyGroupAPI* blocks =
-        NewExampleGroup(BK_CT_PART_ATTRIBUTES, {0, BK_PART_TYPE_FEM, 1, 2});
+    BKPropertyGroupAPI* blocks = NewGroup(BK_CT_PART_ATTRIBUTES, {0, BK_PART_TYPE_FEM, 1, 2});
     blocks->AddPropertyBool(BK_PB_PA_SHRUNKEN_ELEMENTS, true, false);
     return {blocks};
 }
 
 bool WriteBeamsExample(const std::string& folder, std::string& error)
 {
-    const std::string path = folder + "/" + kBeamsExample;
-    const std::string textPath = path + ".txt";
-    TextWriter out(textPath);
-    WriteBeams(out);
-    if (!out.Close(error))
-        return false;
-    const std::vector<BKPropertyGroupAPI*> groups = BeamsExampleProperties();
-    const bool ok =
-        RewriteAsBinary(textPath, path, false, error, -1, {groups.begin(), groups.end()});
-    for (BKPropertyGroupAPI* group : groups)
-        BKRefCountClass::Release(group);
-    std::remove(textPath.c_str());
-    return ok;
+    return WriteBinaryWithProperties(folder + "/" + kBeamsExample, WriteBeams,
+                                     BeamsExampleProperties(), error);
 }
 } // namespace kavexamples

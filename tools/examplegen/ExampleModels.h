@@ -137,9 +137,6 @@ std::vector<int> BeamsBlockCorners(int element);
 // one reference to each.
 std::vector<BKPropertyGroupAPI*> BeamsExampleProperties();
 bool WriteBeamsExample(const std::string& folder, std::string& error);
-// A new property group of the class with the contexts given, the others 0; one reference is
-// the caller's.
-BKPropertyGroupAPI* NewExampleGroup(int classType, const std::vector<int>& contexts = {});
 
 // Writes the blocks of a text JRF file again as a binary file (compressed data sections
 // when asked; a JRFVs file with the vendor code when it is 0 or more), followed by a
@@ -147,6 +144,14 @@ BKPropertyGroupAPI* NewExampleGroup(int classType, const std::vector<int>& conte
 bool RewriteAsBinary(const std::string& textPath, const std::string& binaryPath, bool compressed,
                      std::string& error, int vessaVendor = -1,
                      const std::vector<const BKPropertyGroupAPI*>& properties = {});
+
+class TextWriter;
+// The binary JRF file at path of the text blocks that write gives, followed by a properties
+// block for each group; the groups' references (one each) are released. False with the
+// reason in error.
+bool WriteBinaryWithProperties(const std::string& path,
+                               const std::function<void(TextWriter&)>& write,
+                               const std::vector<BKPropertyGroupAPI*>& groups, std::string& error);
 
 // The animation examples: binary JRF files whose case properties ask for a running animation.
 // Both hold a strip of kStripCells x kStripRows quadrilaterals (part 1 "Strip") over the grid
@@ -181,4 +186,32 @@ const std::vector<AnimationExampleFile>& AnimationExampleFiles();
 std::vector<BKPropertyGroupAPI*> AnimationExampleProperties(const AnimationExampleFile& file);
 // Writes the animation examples into the folder; false with the reason in error.
 bool WriteAnimationExamples(const std::string& folder, std::string& error);
+
+// The features example, features.jrf (binary): a block of kFeaturesCellsX x kFeaturesCellsY x
+// kFeaturesCellsZ hexahedra (part 1 "Block" of geometry 1) over the grid nodes (i, j, k),
+// node IDs from 1 with x running fastest, and the nodal scalar result 1 "Temperature" in one
+// state. Its case properties show the display features on it: a clip plane that keeps
+// x <= kFeaturesClipX, a mirror copy through the plane x = kFeaturesMirrorX, the node IDs as
+// labels, a view text naming the planes at the top right beside the navigation cube, offset
+// kFeaturesTextOffsetX pixels, and a drop shadow of grey kFeaturesShadowGrey below the model
+// on a background of grey kFeaturesBackgroundGrey.
+constexpr const char* kFeaturesName = "features.jrf";
+constexpr int kFeaturesCellsX = 5;
+constexpr int kFeaturesCellsY = 3;
+constexpr int kFeaturesCellsZ = 2;
+constexpr float kFeaturesClipX = 3.5f;
+constexpr float kFeaturesMirrorX = -1.0f;
+// Left of the navigation cube, 125 pixels wide 2 pixels from the corner.
+constexpr int kFeaturesTextOffsetX = -130;
+constexpr unsigned char kFeaturesShadowGrey = 0;
+constexpr unsigned char kFeaturesBackgroundGrey = 110;
+int FeaturesNumNodes();
+BKVector FeaturesNode(int node);
+float FeaturesTemperature(int node);
+// The case properties: the clip plane (class 112), the mirror settings (120), the block's
+// part attributes with node labels (119), the view text (122), the view settings with the
+// drop shadow (101) and the background (102); the caller holds one reference to each.
+std::vector<BKPropertyGroupAPI*> FeaturesExampleProperties();
+// Writes features.jrf into the folder; false with the reason in error.
+bool WriteFeaturesExample(const std::string& folder, std::string& error);
 } // namespace kavexamples
