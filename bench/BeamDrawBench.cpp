@@ -3,7 +3,8 @@
 // more than a pixel and is drawn solid, and from twenty times as far, where every beam is
 // simplified to a line. Against a bare vertex-array draw (glDrawArrays with face normals) of
 // the very triangles the near draw emits, recorded through GL feedback in the same run, so
-// that the cost of drawing the sections shape by shape shows as a ratio.
+// that the cost of drawing the sections shape by shape shows as a ratio; the three draws
+// take turns in every iteration.
 #include "BKOBeamCrossSection.h"
 #include "BKODisplayNodes.h"
 #include "BKODrawContext.h"
@@ -21,6 +22,7 @@
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -144,24 +146,6 @@ void SetView(BKDrawContext& dc, float factor)
     dc.SetDepthTest(true);
 }
 
-void BM_ExpandedBeams(benchmark::State& state, float factor)
-{
-    OffscreenBench gl(state, kWidth, kHeight, 1.0);
-    if (!gl.ok)
-        return;
-    auto beams = std::make_unique<Beams>();
-    SetView(gl.dc, factor);
-    beams->Draw(gl.dc);
-    glFinish();
-    for (auto _ : state)
-    {
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        beams->Draw(gl.dc);
-        glFinish();
-    }
-    state.SetItemsProcessed(int64_t(state.iterations()) * kColumns * kRows);
-}
-
 // The triangles of the near draw: fed back in window coordinates through an orthographic
 // view of the beams' box, mapped back to the beams' coordinates, each corner with its
 // triangle's normal.
@@ -230,7 +214,21 @@ bool Record(BKDrawContext& dc, Beams& beams, Recorded& out)
     return true;
 }
 
-void BM_RecordedTrianglesVertexArray(benchmark::State& state)
+// Milliseconds of one draw into the cleared buffers, finished.
+template <class Draw> double TimeDraw(Draw&& draw)
+{
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const auto start = std::chrono::steady_clock::now();
+    draw();
+    glFinish();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+// Each iteration draws the beams near, then far, then the recorded triangles, so that the
+// ratios compare draws made under the same load of the machine. The iteration's time is
+// the near draw's; the counters give all three and the two ratios.
+void BM_BeamsAgainstVertexArray(benchmark::State& state)
 {
     OffscreenBench gl(state, kWidth, kHeight, 1.0);
     if (!gl.ok)
@@ -242,36 +240,53 @@ void BM_RecordedTrianglesVertexArray(benchmark::State& state)
         state.SkipWithError("the feedback of the beams could not be read");
         return;
     }
-    SetView(gl.dc, 1.0f);
     const int vertices = static_cast<int>(recorded.points.size() / 3);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_NORMAL_ARRAY);
     glVertexPointer(3, GL_FLOAT, 0, recorded.points.data());
     glNormalPointer(GL_BYTE, 0, recorded.normals.data());
-    glDrawArrays(GL_TRIANGLES, 0, vertices);
-    glFinish();
+    auto near = [&]
+    {
+        SetView(gl.dc, 1.0f);
+        beams->Draw(gl.dc);
+    };
+    auto far = [&]
+    {
+        SetView(gl.dc, kFarFactor);
+        beams->Draw(gl.dc);
+    };
+    auto arrays = [&]
+    {
+        SetView(gl.dc, 1.0f);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_NORMAL_ARRAY);
+        glDrawArrays(GL_TRIANGLES, 0, vertices);
+        glDisableClientState(GL_NORMAL_ARRAY);
+        glDisableClientState(GL_VERTEX_ARRAY);
+    };
+    // Once each first: the driver builds its pipelines.
+    TimeDraw(near);
+    TimeDraw(far);
+    TimeDraw(arrays);
+    double solid = 0, distant = 0, bare = 0;
     for (auto _ : state)
     {
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glDrawArrays(GL_TRIANGLES, 0, vertices);
-        glFinish();
+        const double t = TimeDraw(near);
+        solid += t;
+        distant += TimeDraw(far);
+        bare += TimeDraw(arrays);
+        state.SetIterationTime(t / 1000.0);
     }
-    glDisableClientState(GL_NORMAL_ARRAY);
-    glDisableClientState(GL_VERTEX_ARRAY);
+    const double n = static_cast<double>(state.iterations());
     state.SetItemsProcessed(int64_t(state.iterations()) * kColumns * kRows);
+    state.counters["solid_ms"] = solid / n;
+    state.counters["distant_ms"] = distant / n;
+    state.counters["arrays_ms"] = bare / n;
+    state.counters["solid_per_arrays"] = solid / bare;
+    state.counters["distant_per_solid"] = distant / solid;
     state.counters["triangles"] = vertices / 3;
 }
 
-BENCHMARK_CAPTURE(BM_ExpandedBeams, NearSolid, 1.0f)
+BENCHMARK(BM_BeamsAgainstVertexArray)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(BM_ExpandedBeams, DistantSimplified, kFarFactor)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(5)
-    ->UseRealTime();
-BENCHMARK(BM_RecordedTrianglesVertexArray)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(5)
-    ->UseRealTime();
+    ->UseManualTime();
 } // namespace
