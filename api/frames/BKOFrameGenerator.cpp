@@ -380,13 +380,10 @@ bool BKFrameGenerator::GenerateDisplayModel(BKProgress* progress, int stateID, b
     CollectScalarResultIDs(scalars);
     BKIntPairArray vectors;
     CollectVectorResultIDs(vectors);
-    // Precomputed features bring their values with them.
-    const BKDatabaseMetaData* meta = database->GetMetaData();
-    if (!meta || meta->m_bHasPrecomputedItems != 1)
-    {
-        AddFeatureResultIDs(scalars, false);
-        AddFeatureResultIDs(vectors, true);
-    }
+    // Also with precomputed features: a file may store only some of them, or some states,
+    // and the frame computes the others from these values.
+    AddFeatureResultIDs(scalars, false);
+    AddFeatureResultIDs(vectors, true);
     BKIntArray displacements;
     if (m_iDisplacementResultID != -1)
         displacements.Add(m_iDisplacementResultID);
