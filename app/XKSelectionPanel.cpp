@@ -266,23 +266,20 @@ void XKSelectionPanel::slotSelectionFinished(BKint caseID)
     const XKCaseInfo* info = app ? &app->caseInfo(caseID, found) : nullptr;
     m_pLblActiveCase->setText(found ? info->m_strName : QString());
 
-    struct TabKind
-    {
-        XKTextBrowser* browser;
-        const QString* defaultPage;
-        bool (XKSelectionPanel::*show)(int);
-    };
-    const TabKind tabs[] = {
-        {m_pTBPart, &m_strNoPartSelected, &XKSelectionPanel::showPartInfo},
-        {m_pTBElement, &m_strNoElementSelected, &XKSelectionPanel::showElementInfo},
-        {m_pTBNode, &m_strNoNodeSelected, &XKSelectionPanel::showNodeInfo},
-    };
     const int current = m_pTabWidget->currentIndex();
-    if (current < 0 || current > s_iNodeTab)
+    if (current < s_iPartTab || current > s_iNodeTab)
         return;
-    for (int tab = 0; tab <= s_iNodeTab; ++tab)
-        if (tab != current || !(this->*tabs[tab].show)(caseID))
-            tabs[tab].browser->setHtml(*tabs[tab].defaultPage);
+    // The current tab shows the selection when it is of its kind; every other tab, and the
+    // current one otherwise, its default page.
+    const bool shown = current == s_iPartTab      ? showPartInfo(caseID)
+                       : current == s_iElementTab ? showElementInfo(caseID)
+                                                  : showNodeInfo(caseID);
+    if (current != s_iPartTab || !shown)
+        m_pTBPart->setHtml(m_strNoPartSelected);
+    if (current != s_iElementTab || !shown)
+        m_pTBElement->setHtml(m_strNoElementSelected);
+    if (current != s_iNodeTab || !shown)
+        m_pTBNode->setHtml(m_strNoNodeSelected);
     if (auto* window = qobject_cast<XKMainWindow*>(XKApplication::mainWindowInstance()))
         window->setSelectMouseAction(selectActionOfTab(current));
 }
