@@ -381,7 +381,7 @@ void XKAPIViewWidget::assignCase(int caseID, int databaseID, bool superimpose)
         xkView->AddSuperimposedFrameSet(frameSet);
     auto* display = dynamic_cast<BKDisplayManager*>(instance->GetDisplayManager());
     if (display && display->GetPlotManager())
-        display->GetPlotManager()->RemoveFrom(0);
+        display->GetPlotManager()->RemovePlotsFrom(0);
     xkView->RemovePlots(0);
 
     BKAnimationControl* animation = xkView->GetAnimationControl();

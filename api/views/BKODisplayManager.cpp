@@ -57,7 +57,7 @@ void BKDisplayManager::RemoveAll()
     if (m_pFrameSetManager)
         m_pFrameSetManager->RemoveFrom(0);
     if (m_pPlotManager)
-        m_pPlotManager->RemoveFrom(0);
+        m_pPlotManager->RemovePlotsFrom(0);
 }
 
 BKViewManagerServices* BKDisplayManager::GetViewManagerServices()

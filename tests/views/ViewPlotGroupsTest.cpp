@@ -81,7 +81,8 @@ TEST_F(ViewPlotGroupsTest, PlotsComeOnlyWithPlotData)
 TEST_F(ViewPlotGroupsTest, PlotGroupPlacesThePlotAndCurvesNeedTheirPlot)
 {
     database->SetInterface(new PlotReader);
-    // Pixel rectangles truncate; values no int holds are clamped.
+    // Pixel rectangles truncate; values beyond a million pixels are clamped, and a side that
+    // is no finite number keeps the plot's own (a new plot's 0, 0, 100, 100).
     PlotGroup(3, 10.9f, 20.2f, 110.5f, 220.7f)
         .AddPropertyInt(BK_PI_EP_BACKGROUND_ALPHA, 300, false);
     PlotGroup(4, NAN, -1e30f, 1e30f, 5.0f);
@@ -93,13 +94,13 @@ TEST_F(ViewPlotGroupsTest, PlotGroupPlacesThePlotAndCurvesNeedTheirPlot)
     const BKPlot* pixels = view->FindPlot(3);
     ASSERT_NE(pixels, nullptr);
     EXPECT_FALSE(pixels->IsRelativePlacement());
-    const int* r = pixels->GetPixelRect();
-    EXPECT_EQ(std::vector<int>(r, r + 4), (std::vector<int>{20, 10, 220, 110}));
+    const BKIntRect& r = pixels->GetPixelRect();
+    EXPECT_EQ((std::vector<int>{r.x0, r.y0, r.x1, r.y1}), (std::vector<int>{20, 10, 220, 110}));
     // Stored as a byte.
     EXPECT_EQ(pixels->GetBackgroundAlpha(), 300 % 256);
-    const int* clamped = view->FindPlot(4)->GetPixelRect();
-    EXPECT_EQ(std::vector<int>(clamped, clamped + 4),
-              (std::vector<int>{-2147483520, 0, 5, 2147483520}));
+    const BKIntRect& clamped = view->FindPlot(4)->GetPixelRect();
+    EXPECT_EQ((std::vector<int>{clamped.x0, clamped.y0, clamped.x1, clamped.y1}),
+              (std::vector<int>{-1000000, 0, 5, 1000000}));
     // Relative placement keeps the plot's rectangle where the group gives no value.
     const float* relative = view->FindPlot(5)->GetRelativeRect();
     EXPECT_EQ(std::vector<float>(relative, relative + 4),
