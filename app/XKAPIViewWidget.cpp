@@ -1,6 +1,7 @@
 #include "XKAPIViewWidget.h"
 
 #include "BKOAnnotation.h"
+#include "BKOAnnotationManager.h"
 #include "BKOBackground.h"
 #include "BKOClassType.h"
 #include "BKOColorLegend.h"

@@ -1,12 +1,12 @@
 // The scene-feature managers a frame set owns: the definitions of its cut planes, cut
-// surfaces, iso surfaces and particle traces, and its annotations. Each definition carries
-// an id, a change counter that the frame set raises to force recomputation, whether it is
-// computed on visible parts only, and the results it is coloured with. Computing and drawing
+// surfaces, iso surfaces and particle traces (its annotations have a manager of their own).
+// Each definition carries an id, a change counter that the frame set raises to force
+// recomputation, whether it is computed on visible parts only, and the results it is
+// coloured with. Computing and drawing
 // the items belong to the features themselves; these lists hold what the frame set asks of
 // them.
 #pragma once
 
-#include "BKOAnnotation.h"
 #include "BKOArray.h"
 #include "BKOFeatureSettings.h"
 #include "BKOObject.h"
@@ -16,13 +16,8 @@
 
 #include <cstdint>
 
-class BKDrawContext;
-class BKFrame;
 class BKPropertyGroup;
 class BKPropertyGroupAPI;
-class BKView;
-
-using BKAnnotationINPArray = BKTemplateINPArray_NRP<BKAnnotation>;
 
 // What the feature managers need of the frame set that owns them. The library's frame set
 // implements it.
@@ -97,39 +92,4 @@ class BKParticleTraceManager : public BKFeatureManager
 {
 public:
     BKParticleTraceManager();
-};
-
-// The annotations of a frame set, in the order they were added; the list owns them. None are
-// drawn until the annotation kinds draw themselves.
-class BKAnnotationManager : public BKObject
-{
-public:
-    BKAnnotationManager();
-
-    void SetFrameSet(BKFeatureFrameSet* frameSet) { m_pFrameSet = frameSet; }
-    BKFeatureFrameSet* GetFrameSet() const { return m_pFrameSet; }
-    // The frame set is redrawn.
-    void Notify();
-    // Takes ownership; an annotation without an id gets the lowest free one. The index it
-    // was appended at, or -1 (the caller keeps it) when the list cannot grow.
-    int Add(BKAnnotation* annotation);
-    // The annotations of the type (any for 0 or less) and category (any below 0).
-    int GetCount(int type, int category) const;
-    // The annotations of the kind (any for 0 or less) with the id (any for -1).
-    int CountAnnotations(int kind, int id) const;
-    // Frees the annotation with the id and redraws the frame set; false when none has it.
-    bool RemoveAnnotation(int id);
-    int GetNumAnnotations() const { return m_apAnnotations.GetCount(); }
-    // A class 123 group: the annotation kinds do not read groups yet, so none is made.
-    bool CreateFromPropertyGroup(const BKPropertyGroup& group);
-    // One class 123 child group per annotation that writes itself (none yet).
-    bool GetPropertyGroups(BKPropertyGroup& parent, int frameSetID) const;
-    // Null outside 0..count-1.
-    BKAnnotation* GetAnnotation(int index) const;
-    void RemoveAll();
-    void Draw(BKDrawContext& drawContext, BKView* view, const BKFrame& frame) const;
-
-private:
-    BKFeatureFrameSet* m_pFrameSet;
-    BKAnnotationINPArray m_apAnnotations;
 };

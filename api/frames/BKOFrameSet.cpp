@@ -1,5 +1,6 @@
 #include "BKOFrameSet.h"
 
+#include "BKOAnnotationManager.h"
 #include "BKOClassType.h"
 #include "BKOClipPlane.h"
 #include "BKOColorLegend.h"
@@ -9,6 +10,7 @@
 #include "BKODatabase.h"
 #include "BKODrawContext.h"
 #include "BKOFEMPart.h"
+#include "BKOFeatureFrameAdapter.h"
 #include "BKOFeatureManagers.h"
 #include "BKOFrame.h"
 #include "BKOFrameGenerator.h"
@@ -252,7 +254,7 @@ void BKFrameSet::Clear()
     if (m_pClipPlaneManager)
         m_pClipPlaneManager->RemoveAll();
     if (m_pAnnotationManager)
-        m_pAnnotationManager->RemoveAll();
+        m_pAnnotationManager->RemoveAll(-1, -1);
     m_legendViews.clear();
     if (m_pLegendHandler)
         m_pLegendHandler->Clear();
@@ -487,7 +489,7 @@ bool BKFrameSet::Draw(BKDrawContext& drawContext, BKView* view, const BKFrameDra
     if (!hook(false) && strict)
         return false;
     if (frame)
-        m_pAnnotationManager->Draw(drawContext, view, *frame);
+        m_pAnnotationManager->Draw(drawContext, BKFeatureFrameAdapter(*frame));
     drawContext.DrawLabels();
     drawContext.ClearLabels();
     if (!skipLegends && request.showLegends)

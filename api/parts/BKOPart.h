@@ -333,6 +333,21 @@ public:
                               bool applyMatrix) const;
     bool GetElementNodeLabelPoint(int element, int nodeNumber, const BKVector& eye,
                                   BKVector& point) const;
+    // The same points as the annotations name them.
+    bool GetElementMarkerPosition(int element, const BKVector& eye, BKVector& point,
+                                  bool applyMatrix) const
+    {
+        return GetElementLabelPoint(element, eye, point, applyMatrix);
+    }
+    bool GetElementNodeMarkerPosition(int element, int nodeNumber, const BKVector& eye,
+                                      BKVector& point) const
+    {
+        return GetElementNodeLabelPoint(element, nodeNumber, eye, point);
+    }
+    // The node where the model puts it: drawn displacements at their true scale of 1
+    // (undisplaced + (drawn - undisplaced) / scale), unless useDrawn or the scale is 1, 0 or
+    // undefined. No draw matrix; false for a node the part does not have.
+    bool GetTrueNodePosition(int node, bool useDrawn, BKVector& point) const;
     bool FindNearestVisibleFace(int element, const BKVector& point, int& face,
                                 const int* nodeFilter) const;
     bool ShrinkTowardElementCentroid(int element, float* points, int count, float factor) const;

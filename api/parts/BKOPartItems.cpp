@@ -17,6 +17,7 @@
 #include "BKOSelection.h"
 
 #include <cfloat>
+#include <cmath>
 
 namespace
 {
@@ -157,7 +158,8 @@ bool BKPart::GetItemScalarValue(int type, const BKPartItem& item, float& value,
         value = data->GetElementValue(i, *elements, &interpolated);
         break;
     case BK_PICK_ITEM_ELEMENT_NODE:
-        if (!elements || i < 0 || i >= elements->GetNumElements())
+        if (!elements || i < 0 || i >= elements->GetNumElements() ||
+            item.subItemIndex >= elements->GetNumElementNodes(i))
             return false;
         value = data->GetElementNodeValue(i, item.subItemIndex, *elements, &interpolated);
         break;
@@ -248,6 +250,25 @@ bool BKPart::GetElementText(int element, int face, int textType, BKString& text)
     }
     text = u"N/A";
     return false;
+}
+
+bool BKPart::GetTrueNodePosition(int node, bool useDrawn, BKVector& point) const
+{
+    bool displaced = false;
+    const BKDisplayNodes* drawNodes = GetDrawNodes(&displaced);
+    const BKVector* drawn = CoordinateAt(drawNodes ? drawNodes->GetCoordinateArray() : nullptr, node);
+    if (!drawn)
+        return false;
+    point = *drawn;
+    const float scale = displaced ? m_pDisplacements->GetScaleFactor() : 1.0f;
+    if (useDrawn || !displaced || scale == 1.0f || scale == 0.0f || BKIsUndefinedFloat(scale) ||
+        !std::isfinite(scale))
+        return true;
+    const BKVector* undisplaced =
+        CoordinateAt(m_pDisplayNodes ? m_pDisplayNodes->GetCoordinateArray() : nullptr, node);
+    if (undisplaced)
+        point = *undisplaced + (*drawn - *undisplaced) * (1.0f / scale);
+    return true;
 }
 
 bool BKPart::FindNearestVisibleFace(int element, const BKVector& point, int& face,

@@ -91,6 +91,11 @@ void BKDisplayManager::ViewServices::OnFrameSetChanged(int frameSetID)
         m_owner.m_pViewManager->ValidateCurrentFrames(frameSetID);
 }
 
+BKString BKDisplayManager::ViewServices::GetNumberFormat() const
+{
+    return m_owner.m_pViewManager ? m_owner.m_pViewManager->GetNumberFormat() : BKString(u"%g");
+}
+
 int BKDisplayManager::GetNumFrameSets() const
 {
     return m_pFrameSetManager ? m_pFrameSetManager->GetNumFrameSets() : 0;

@@ -1,6 +1,7 @@
 // The annotation list of a frame set: ids given to annotations that bring none, counts by
 // type and category, and the frame set redrawn on every change.
 #include "BKOAnnotation.h"
+#include "BKOAnnotationManager.h"
 #include "BKOFeatureManagers.h"
 #include "BKOFrameSet.h"
 
@@ -44,12 +45,12 @@ TEST(AnnotationManagerTest, IdsCountsAndRedraws)
     first->SetForceDisplay(true);
     EXPECT_NE(frameSet.GetStamp(), stamp);
 
-    manager.RemoveAll();
+    manager.RemoveAll(-1, -1);
     EXPECT_EQ(manager.GetCount(0, -1), 0);
 }
 
-// Removal by id frees only that annotation and redraws; counting by kind and id.
-TEST(AnnotationManagerTest, RemoveByIdAndCountByKindAndId)
+// Removal by id frees only that annotation and redraws; lookups by id.
+TEST(AnnotationManagerTest, RemoveByIdAndFindById)
 {
     BKFrameSet frameSet;
     BKAnnotationManager& manager = *frameSet.GetAnnotationManager();
@@ -59,29 +60,28 @@ TEST(AnnotationManagerTest, RemoveByIdAndCountByKindAndId)
         distance->SetID(id);
         ASSERT_GE(manager.Add(distance), 0);
     }
-    struct Count
-    {
-        int kind;
-        int id;
-        int expected;
-    };
-    const Count counts[] = {
-        {0, -1, 3}, {BK_ANNOTATION_DISTANCE, -1, 3}, {BK_ANNOTATION_NOTE, -1, 0},
-        {0, 7, 1},  {BK_ANNOTATION_DISTANCE, 9, 1},  {BK_ANNOTATION_ANGLE, 9, 0},
-        {-5, 8, 0}};
-    for (const Count& c : counts)
-        EXPECT_EQ(manager.CountAnnotations(c.kind, c.id), c.expected) << c.kind << " " << c.id;
+    EXPECT_EQ(manager.FindIndexByID(7), 1);
+    EXPECT_EQ(manager.FindByID(9), manager.GetAnnotation(2));
+    EXPECT_EQ(manager.FindByID(8), nullptr);
+    const BKIntArray firstTwo = [] {
+        BKIntArray a;
+        a.SetGrow(0, 0);
+        a.SetGrow(1, 1);
+        return a;
+    }();
+    EXPECT_EQ(manager.FindIndexByID(9, &firstTwo), -1) << "only the listed positions";
+    EXPECT_EQ(manager.FindIndexByID(7, &firstTwo), 1);
 
     unsigned int stamp = frameSet.GetStamp();
-    EXPECT_FALSE(manager.RemoveAnnotation(5));
+    EXPECT_FALSE(manager.RemoveByID(5));
     EXPECT_EQ(frameSet.GetStamp(), stamp) << "nothing removed, nothing redrawn";
-    EXPECT_TRUE(manager.RemoveAnnotation(7));
+    EXPECT_TRUE(manager.RemoveByID(7));
     EXPECT_NE(frameSet.GetStamp(), stamp);
     ASSERT_EQ(manager.GetNumAnnotations(), 2);
     EXPECT_EQ(manager.GetAnnotation(0)->GetID(), 4);
     EXPECT_EQ(manager.GetAnnotation(1)->GetID(), 9);
-    EXPECT_FALSE(manager.RemoveAnnotation(7)) << "an id is removed once";
-    EXPECT_TRUE(manager.RemoveAnnotation(4));
-    EXPECT_TRUE(manager.RemoveAnnotation(9));
-    EXPECT_EQ(manager.CountAnnotations(0, -1), 0);
+    EXPECT_FALSE(manager.RemoveByID(7)) << "an id is removed once";
+    EXPECT_TRUE(manager.RemoveByID(4));
+    EXPECT_TRUE(manager.RemoveByID(9));
+    EXPECT_EQ(manager.GetCount(0, -1), 0);
 }
