@@ -344,9 +344,8 @@ public:
     {
         return GetElementNodeLabelPoint(element, nodeNumber, eye, point);
     }
-    // The node where the model puts it: drawn displacements at their true scale of 1
-    // (undisplaced + (drawn - undisplaced) / scale), unless useDrawn or the scale is 1, 0 or
-    // undefined. No draw matrix; false for a node the part does not have.
+    // GetNodePosition, false for a node the part does not have: drawn displacements at
+    // their true scale of 1 unless useDrawn. No draw matrix.
     bool GetTrueNodePosition(int node, bool useDrawn, BKVector& point) const;
     bool FindNearestVisibleFace(int element, const BKVector& point, int& face,
                                 const int* nodeFilter) const;

@@ -17,7 +17,6 @@
 #include "BKOSelection.h"
 
 #include <cfloat>
-#include <cmath>
 
 namespace
 {
@@ -254,20 +253,9 @@ bool BKPart::GetElementText(int element, int face, int textType, BKString& text)
 
 bool BKPart::GetTrueNodePosition(int node, bool useDrawn, BKVector& point) const
 {
-    bool displaced = false;
-    const BKDisplayNodes* drawNodes = GetDrawNodes(&displaced);
-    const BKVector* drawn = CoordinateAt(drawNodes ? drawNodes->GetCoordinateArray() : nullptr, node);
-    if (!drawn)
+    if (!CoordinateAt(GetDrawCoordinates(), node))
         return false;
-    point = *drawn;
-    const float scale = displaced ? m_pDisplacements->GetScaleFactor() : 1.0f;
-    if (useDrawn || !displaced || scale == 1.0f || scale == 0.0f || BKIsUndefinedFloat(scale) ||
-        !std::isfinite(scale))
-        return true;
-    const BKVector* undisplaced =
-        CoordinateAt(m_pDisplayNodes ? m_pDisplayNodes->GetCoordinateArray() : nullptr, node);
-    if (undisplaced)
-        point = *undisplaced + (*drawn - *undisplaced) * (1.0f / scale);
+    point = GetNodePosition(node, useDrawn);
     return true;
 }
 
