@@ -41,12 +41,13 @@ BKIntPair TextSize(BKDrawContext& dc, int font, const BKString& text)
     return f && !text.IsEmpty() ? f->GetTextSize(text) : BKIntPair(0, 0);
 }
 
-// Nothing is drawn for a width below 0: a fitted text must fit somewhere.
+// Drawn whole without a fit width; a text fitted to a negative width is not drawn.
+constexpr float kWhole = -1.0f;
 void DrawText(BKDrawContext& dc, int font, float x, float y, const BKString& text, int hAlign,
               int vAlign, float fitWidth)
 {
     BKBitmapFont* f = dc.GetFont(font);
-    if (f && fitWidth >= 0.0f)
+    if (f && (fitWidth == kWhole || fitWidth >= 0.0f))
         f->DrawTextAligned(x, y, text, hAlign, vAlign, static_cast<int>(fitWidth), nullptr, false,
                            false);
 }
@@ -411,7 +412,7 @@ void BKPlot::DrawTickLabels(BKDrawContext& dc)
             continue;
         float px, py;
         DataToPlot(v, xCrossing, px, py);
-        DrawText(dc, TICK_LABEL_FONT, px, py - offset, xLabels[i], 2, 1, -1.0f);
+        DrawText(dc, TICK_LABEL_FONT, px, py - offset, xLabels[i], 2, 1, kWhole);
     }
     const BKStringArray& yLabels = m_YAxis.GetTickLabels();
     for (int i = 0; m_YAxis.GetShowTickLabels() && i < m_YAxis.GetTickCount(); ++i)
@@ -421,7 +422,7 @@ void BKPlot::DrawTickLabels(BKDrawContext& dc)
             continue;
         float px, py;
         DataToPlot(yCrossing, v, px, py);
-        DrawText(dc, TICK_LABEL_FONT, px - offset, py, yLabels[i], 3, 2, -1.0f);
+        DrawText(dc, TICK_LABEL_FONT, px - offset, py, yLabels[i], 3, 2, kWhole);
     }
 }
 
