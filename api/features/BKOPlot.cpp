@@ -482,7 +482,8 @@ void BKPlot::DrawLegend(BKDrawContext& dc)
         if (const BKPlotCurve* curve = m_apCurves.Get(i))
             textHeight = std::max(
                 textHeight, static_cast<float>(TextSize(dc, LEGEND_FONT, curve->GetName()).second));
-    const float line = std::max((current - y) / static_cast<float>(n), textHeight);
+    // The lines share what is left of the box above its bottom margin.
+    const float line = std::max((current - y - 4.0f * s) / static_cast<float>(n), textHeight);
     if (!(line > 0.0f))
         return;
     current -= line * 0.5f;

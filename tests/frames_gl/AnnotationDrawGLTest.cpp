@@ -119,6 +119,39 @@ TEST_F(AnnotationDrawGL, AngleLabelsReadTheAngle)
     EXPECT_NEAR(at.x, at.y, 1e-4f);
 }
 
+// Forced on display, an angle's legs and arc show through the model it lies on: hidden by
+// a square in front of them otherwise.
+TEST_F(AnnotationDrawGL, ForcedAngleShowsItsArcThroughTheModel)
+{
+    BKAnnotationAngle angle;
+    angle.SetStartAnchor(PointAnchor({4, 0, 0}));
+    angle.SetCenterAnchor(PointAnchor({0, 0, 0}));
+    angle.SetEndAnchor(PointAnchor({0, 4, 0}));
+    angle.SetArcPosition(50);
+    angle.SetDrawLine(false);
+    const auto magenta = [&](bool forced)
+    {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        m_dc.SetDepthTest(true);
+        m_dc.SetDepthMask(true);
+        glColor3ub(0, 0, 255);
+        glRectf(-1, -1, 6, 6);
+        glTranslatef(0, 0, -0.5f);
+        angle.SetForceDisplay(forced);
+        angle.Draw(m_dc, Frame());
+        glTranslatef(0, 0, 0.5f);
+        int n = 0;
+        for (const kavtest::RGB& p : kavtest::ReadRGBPixels(kSize, kSize))
+            n += p == kavtest::RGB{255, 0, 255} ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(magenta(false), 0);
+    // A quarter circle of radius 2 (32 pixels), stippled: some 25 pixels at least.
+    EXPECT_GT(magenta(true), 20);
+    angle.SetDrawLine(true);
+    EXPECT_GT(magenta(true), 20) << "after the legs as well";
+}
+
 // Notes, distances and lines add their labels; the manager draws the visible ones in order.
 TEST_F(AnnotationDrawGL, ManagerDrawsTheVisibleAnnotationsLabels)
 {

@@ -100,8 +100,8 @@ bool WriteCaseProperties(JRFxAccess& access, const std::string& folder)
 {
     JRFxXmlDocument document(true);
     TiXmlElement* root = BKXmlElement::AddChildElement(&document, "Properties");
-    TiXmlElement* group = root ? BKXmlElement::AddChildElement(root, "BKPropertyGroupAPI", 1)
-                               : nullptr;
+    TiXmlElement* group =
+        root ? BKXmlElement::AddChildElement(root, "BKPropertyGroupAPI", 1) : nullptr;
     if (!group)
         return false;
     BKXmlElement::SetAttributeString(group, "BKClassType", u"BK_CT_FRAME_GENERATOR_SETTINGS");
