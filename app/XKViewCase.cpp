@@ -50,6 +50,10 @@ constexpr int kSelectionLabelMode = 4;
 constexpr int kInterpolationPower = 1;
 // The polygon nodes the interpolation takes at most.
 constexpr int kMaxInterpolationNodes = 16;
+// Mappings of a feature part's scalar values per polygon and per polygon corner; others are
+// read by node.
+constexpr int kPolygonMapping = 6;
+constexpr int kPolygonNodeMapping = 7;
 // The state type whose reference value is a time.
 constexpr int kTimeStateType = 0;
 
@@ -278,12 +282,29 @@ bool XKViewCase::valuesAtFeaturePoint(const BKSelectItem& item, float& scalar,
     }
     if (used == 0)
         return true;
-    const bool haveScalars = scalars && maxIndex < scalars->GetCount();
+    // Cut planes of values per element carry one value per polygon (mapping 6) or per
+    // polygon corner (7), not per node.
+    const int mapping = scalarData ? scalarData->GetMapping() : 0;
+    const bool perPolygon = mapping == kPolygonMapping || mapping == kPolygonNodeMapping;
+    const bool haveScalars = scalars && !perPolygon && maxIndex < scalars->GetCount();
     const bool haveVectors = vectors && maxIndex < vectors->GetCount();
     BKInterpolateInverseDistance(
         coordinates.GetData(), corners, used, haveScalars ? scalars->GetData() : nullptr,
         haveVectors ? vectors->GetData() : nullptr, kInterpolationPower, &item.m_v3DCoordinate,
         haveScalars ? &scalar : nullptr, haveVectors ? &vector : nullptr);
+    const int start = ifs->GetPolygonStart(polygon);
+    if (scalars && mapping == kPolygonMapping && polygon < scalars->GetCount())
+        scalar = (*scalars)[polygon];
+    else if (scalars && mapping == kPolygonNodeMapping && start + used <= scalars->GetCount())
+    {
+        BKVector points[kMaxInterpolationNodes];
+        for (int k = 0; k < used; ++k)
+            points[k] = coordinates[corners[k]];
+        static constexpr int kLocal[kMaxInterpolationNodes] = {0, 1, 2,  3,  4,  5,  6,  7,
+                                                               8, 9, 10, 11, 12, 13, 14, 15};
+        BKInterpolateInverseDistance(points, kLocal, used, scalars->GetData() + start, nullptr,
+                                     kInterpolationPower, &item.m_v3DCoordinate, &scalar, nullptr);
+    }
     return true;
 }
 

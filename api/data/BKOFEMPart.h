@@ -17,6 +17,12 @@ class BKPartIFS;
 class BKAABBFEMPartElementsTree;
 class BKDataPartScalarResult;
 class BKDataPartVectorResult;
+class BKCutPlaneSettings;
+class BKFloatArray;
+class BKIntersectionSurface;
+class BKIsoSurfaceSettings;
+class BKSurfaceIntersector;
+class BKUbyteArray;
 class BKVectorArray;
 struct BKMatrix4;
 struct BKNode;
@@ -119,6 +125,27 @@ public:
                          BKDataPartScalarResult* contourTarget,
                          const BKDataPartVectorResult* vectorSource,
                          BKDataPartVectorResult* vectorTarget, const BKNodes* sourceNodes) const;
+
+    // The surface the intersector cuts out of the elements (BKODataFEMIntersection.cpp).
+    // An element takes part when flags is null or (its flag byte & mask) == value. False,
+    // the output empty, when nothing is cut (no report) or memory runs out (reported).
+    bool ComputeIntersectionSurface(BKIntersectionSurface& out,
+                                    const BKSurfaceIntersector& intersector,
+                                    const BKUbyteArray* flags, uint8_t mask, uint8_t value) const;
+    // The cut of the definition's plane through the elements over the nodes, carrying
+    // values A (mapping mappingA), the node vectors and values B (mapping mappingB), each
+    // optional; the definition's element filter applies with the flags.
+    bool CreateCutPlaneSurface(BKIntersectionSurface& out, const BKCutPlaneSettings& definition,
+                               int mappingA, const BKNodes& nodes, const BKUbyteArray* flags,
+                               const BKFloatArray* valuesA, const BKVectorArray* vectors,
+                               int mappingB, const BKFloatArray* valuesB) const;
+    // The iso surface of the definition's iso value in isoValues (of mapping mappingA);
+    // without valuesA the iso values are carried as values A.
+    bool CreateIsoSurface(BKIntersectionSurface& out, const BKIsoSurfaceSettings& definition,
+                          int mappingA, const BKNodes& nodes, const BKFloatArray* isoValues,
+                          const BKUbyteArray* flags, const BKFloatArray* valuesA,
+                          const BKVectorArray* vectors, int mappingB,
+                          const BKFloatArray* valuesB) const;
 
     int GetNumLODParts() const { return m_apLODParts.GetCount(); }
     BKObject* GetLODPart(int i) const { return m_apLODParts[i]; }

@@ -1,16 +1,28 @@
 // BKCutPlaneGrid: the regular grid of points a cut plane can carry, I points along one
-// in-plane direction by J along the other, stored row by row. Each point has a flag byte
-// (non-zero where the point carries results) and, when the grid has them, a scalar value
-// and a vector.
+// in-plane direction by J along the other; point (i, j) has index i + j * I. Each point has
+// a valid flag (1 where the point lies on the cut surface and carries values) and, when the
+// grid has them, a scalar value and a vector. The displayed cut plane computes it from its
+// parts, or a reader fills it from a file.
 #pragma once
 
 #include "BKOArray.h"
 
 #include <cstdint>
 
+class BKCutPlanePartAttributes;
+class BKDrawContext;
+class BKPartColorLegend;
+class BKPartViewSettings;
+struct BKPartScalarFilter;
+struct BKPartVectorSettings;
+
 class BKCutPlaneGrid
 {
 public:
+    // The most points a computed grid may have; larger ones are refused before anything is
+    // allocated.
+    static constexpr int64_t MAX_COMPUTED_POINTS = 4000000;
+
     // numI x numJ undefined points with flag 0, scalars FLT_MAX and undefined vectors when
     // asked for. Sizes below 1, a point count beyond an int or a failed allocation leave an
     // empty grid (IsValid false).
@@ -37,6 +49,22 @@ public:
     const BKFloatArray& GetScalars() const { return m_scalars; }
     BKVectorArray& GetVectors() { return m_vectors; }
     const BKVectorArray& GetVectors() const { return m_vectors; }
+
+    // Lines, vectors and labels, as the attributes' three grid switches ask. The vector
+    // settings are those of the cut plane's mapped vector result (no vectors without),
+    // the scalar filter and legend those of its mapped scalar result (either may be null);
+    // vectorScale multiplies the settings' scale factor.
+    void Draw(BKDrawContext& drawContext, const BKPartViewSettings& viewSettings,
+              const BKCutPlanePartAttributes& attributes, const BKPartVectorSettings* vectors,
+              const BKPartScalarFilter* filter, const BKPartColorLegend* legend,
+              float vectorScale) const;
+    // Segments between valid horizontal and vertical neighbours.
+    void DrawLines(BKDrawContext& drawContext, const BKPartViewSettings& viewSettings,
+                   const BKCutPlanePartAttributes& attributes) const;
+    void DrawVectors(BKDrawContext& drawContext, const BKPartVectorSettings& vectors,
+                     const BKPartColorLegend* legend, float vectorScale, bool arrowHeads) const;
+    void DrawLabels(BKDrawContext& drawContext, const BKPartViewSettings& viewSettings,
+                    const BKPartScalarFilter* filter) const;
 
 private:
     int32_t m_iNumI = 0;

@@ -1,10 +1,12 @@
 // The scene-feature managers a frame set owns: the definitions of its cut planes, cut
-// surfaces, iso surfaces and particle traces (its annotations have a manager of their own).
-// Each definition carries an id, a change counter that the frame set raises to force
-// recomputation, whether it is computed on visible parts only, and the results it is
-// coloured with. Computing and drawing
-// the items belong to the features themselves; these lists hold what the frame set asks of
-// them.
+// surfaces, iso surfaces and particle traces, each with the part attributes its computed
+// parts are drawn with (the annotations have a manager of their own).
+//
+// Every feature kind follows one pattern (BKFeatureList): definitions and part attributes
+// in two parallel owned lists (item i of both belongs together), a template of each that
+// new items copy, and a current ID. IDs are unique; adding with ID -1 takes the smallest ID
+// from 0 that no item has. The frames keep one computed item per definition, in step by ID
+// and recomputed when the definition's change counter moves on.
 #pragma once
 
 #include "BKOArray.h"
@@ -29,67 +31,175 @@ public:
     virtual void UpdateStamp() = 0;
 };
 
-using BKFeatureDefinitionIPArray = BKTemplateIPArray_NRP<BKFeatureDefinition>;
-using BKFeaturePartAttributesArray = BKTemplateIPArray_NRP<BKFrameSetPartAttributes>;
+// The part attributes of a cut plane: those of any part, and whether its regular grid is
+// drawn with lines, vectors and value labels (13030 to 13032; only drawing reads them).
+class BKCutPlanePartAttributes : public BKFrameSetPartAttributes
+{
+public:
+    BKCutPlanePartAttributes();
 
+    using BKFrameSetPartAttributes::CopyFrom;
+    // The base attributes, then the three grid switches.
+    void CopyFrom(const BKCutPlanePartAttributes& other);
+    // The base defaults, then grid lines off, grid vectors on, grid labels off.
+    void SetDefaults(int paletteIndex) override;
+
+    bool m_bDrawGridLines;
+    bool m_bDrawGridVectors;
+    bool m_bDrawGridLabels;
+};
+
+// What the frame set drives in every feature manager alike.
 class BKFeatureManager : public BKObject
 {
 public:
-    // classType: the property class of the definitions' groups.
-    explicit BKFeatureManager(int classType);
-
-    int GetNumItems() const { return m_apItems.GetCount(); }
-    // No index check.
-    BKFeatureDefinition* GetItem(int i) const { return m_apItems.Get(i); }
-    // The part attributes the item's computed parts are drawn with; no index check.
-    BKFrameSetPartAttributes* GetPartAttributes(int i) const { return m_apPartAttributes.Get(i); }
-    int GetItemIndex(int id) const { return m_apItems.FindIndexByID(id); }
-    int FindIndex(int id) const { return GetItemIndex(id); }
-    // A new definition with the id and its part attributes; its index, or -1 for a
-    // repeated id or no memory.
-    int Add(int id);
-    int Add(int id, bool copyCurrent);
-    void Clear();
-    // The definitions' own values are not read or written yet: a group is taken as it comes
-    // and the export names the definition only.
-    bool ApplyPropertyGroup(int index, const BKPropertyGroup& group);
-    bool GetPropertyGroup(int index, BKPropertyGroupAPI& group, int frameSetID) const;
-    // Raises the counters of every definition, or only of those on visible parts.
-    void IncrementChangeCounts(bool visiblePartsOnly);
-    // Adds, without duplicates, the scalar results the items are mapped or contoured with.
-    void AddUsedScalarResultIDs(BKIntPairArray& ids) const;
-    void AddUsedVectorResultIDs(BKIntPairArray& ids) const;
-    // The index of the first item that maps, contours or draws vectors of the pair; -1.
-    int FindItemUsingResult(const BKIntPair& ids) const;
-
-private:
-    int32_t m_iClassType;
-    BKFeatureDefinitionIPArray m_apItems;
-    BKFeaturePartAttributesArray m_apPartAttributes;
+    virtual int GetNumItems() const = 0;
+    // Deletes every definition and its part attributes; no current item is left.
+    virtual void RemoveAll() = 0;
+    // Forces recomputation of every item, or only of those computed on visible parts only.
+    virtual void IncrementChangeCounters(bool visiblePartsOnly) = 0;
+    // The pairs (result id 0 or more) the items carry, each once, appended to the list;
+    // the list's count.
+    virtual int CollectScalarResultIDs(BKIntPairArray& ids) const = 0;
+    virtual int CollectVectorResultIDs(BKIntPairArray& ids) const = 0;
 };
 
-class BKCutPlaneManager : public BKFeatureManager
+// The feature pattern over definitions S and part attributes A (explicitly instantiated
+// for each kind in BKOFeatureManagers.cpp).
+template <class S, class A> class BKFeatureList : public BKFeatureManager
+{
+public:
+    // addLocation and sourceFile name the allocation failures of Add.
+    BKFeatureList(const char* addLocation, const char* sourceFile);
+    ~BKFeatureList() override;
+    BKFeatureList(const BKFeatureList&) = delete;
+    BKFeatureList& operator=(const BKFeatureList&) = delete;
+
+    // A new item with the ID (-1: the next free ID from 0), copied from the templates, or
+    // from the current item when copyCurrent is set and there is one. Its part attributes
+    // take palette colour (items before adding) as material colour, front and back. The
+    // new item becomes the current one. Its index, or -1 for an ID in use or no memory.
+    int Add(int id, bool copyCurrent);
+    // -1 removes all. The current ID moves to the item now at the index, to the one before
+    // when the last was removed, or to none.
+    void Remove(int index);
+    void RemoveAll() override { Remove(-1); }
+    int FindIndex(int id) const;
+    int GetNumItems() const override { return m_apItems.GetCount(); }
+    // No index checks.
+    S* GetItem(int i) const { return m_apItems[i]; }
+    A* GetPartAttributes(int i) const { return m_apPartAttributes[i]; }
+    int GetID(int i) const { return m_apItems[i]->GetID(); }
+    // The definitions in manager order, for the frames to keep in step with.
+    const BKOArray<S*>& GetItems() const { return m_apItems; }
+    // -1 is accepted; an ID no item has is refused.
+    bool SetCurrent(int id);
+    int GetCurrentID() const { return m_iCurrentID; }
+    int GetCurrentIndex() const { return FindIndex(m_iCurrentID); }
+    // The smallest ID not below start that no item uses.
+    int GetNextFreeID(int start) const;
+    S& GetTemplate() { return m_Template; }
+    A& GetTemplatePartAttributes() { return m_TemplatePartAttributes; }
+    void IncrementChangeCounters(bool visiblePartsOnly) override;
+    const BKIntPair& GetMapScalarResultID(int i) const
+    {
+        return m_apItems[i]->GetMapScalarResultID();
+    }
+    // The first item whose mapped scalar result is the pair, or -1.
+    int FindByMapScalarResult(const BKIntPair& ids) const;
+
+protected:
+    S m_Template;
+    A m_TemplatePartAttributes;
+
+private:
+    const char* m_szAddLocation;
+    const char* m_szSourceFile;
+    int32_t m_iCurrentID;
+    BKOArray<S*> m_apItems;
+    BKOArray<A*> m_apPartAttributes;
+};
+
+// The surfaces cut out of (or resampled from) the elements: cut planes, iso surfaces and
+// cut surfaces, which share the element filter and the contour-lines result.
+template <class S, class A> class BKSurfaceFeatureList : public BKFeatureList<S, A>
+{
+public:
+    using BKFeatureList<S, A>::BKFeatureList;
+
+    // Sets the filter on every definition.
+    void SetElementFilter(uint8_t mask, uint8_t value)
+    {
+        for (int i = 0; i < this->GetNumItems(); ++i)
+            this->GetItem(i)->SetElementFilter(mask, value);
+    }
+    // The first item whose contour-lines result is the pair, or -1.
+    int FindByContourResult(const BKIntPair& ids) const
+    {
+        for (int i = 0; i < this->GetNumItems(); ++i)
+        {
+            if (this->GetItem(i)->GetContourLinesResultID() == ids)
+                return i;
+        }
+        return -1;
+    }
+};
+
+class BKCutPlaneManager : public BKSurfaceFeatureList<BKCutPlaneSettings, BKCutPlanePartAttributes>
 {
 public:
     BKCutPlaneManager();
-    int GetNumCutPlanes() const { return GetNumItems(); }
+
+    // Clears the description, applies the group's values of class 115 to definition and
+    // part attributes `index`, and names an undescribed definition "Cutplane %d".
+    bool ApplyPropertyGroup(int index, const BKPropertyGroup& group);
+    // Class 115, context 0 the frame-set ID and 1 the ID, the values in export order.
+    bool GetPropertyGroup(int index, BKPropertyGroupAPI& group, int frameSetID) const;
+    // Mapped scalar and contour pairs; vectors: the mapped vector pairs.
+    int CollectScalarResultIDs(BKIntPairArray& ids) const override;
+    int CollectVectorResultIDs(BKIntPairArray& ids) const override;
 };
 
-class BKCutSurfaceManager : public BKFeatureManager
-{
-public:
-    BKCutSurfaceManager();
-};
-
-class BKIsoSurfaceManager : public BKFeatureManager
+class BKIsoSurfaceManager
+    : public BKSurfaceFeatureList<BKIsoSurfaceSettings, BKFrameSetPartAttributes>
 {
 public:
     BKIsoSurfaceManager();
-    int GetNumIsoSurfaces() const { return GetNumItems(); }
+
+    // Class 116; an undescribed definition is named "Iso Surface %d".
+    bool ApplyPropertyGroup(int index, const BKPropertyGroup& group);
+    bool GetPropertyGroup(int index, BKPropertyGroupAPI& group, int frameSetID) const;
+    // The first item computed from the pair, or -1.
+    int FindByIsoScalarResult(const BKIntPair& ids) const;
+    // Iso scalar, mapped scalar and contour pairs; vectors: the mapped vector pairs.
+    int CollectScalarResultIDs(BKIntPairArray& ids) const override;
+    int CollectVectorResultIDs(BKIntPairArray& ids) const override;
 };
 
-class BKParticleTraceManager : public BKFeatureManager
+class BKCutSurfaceManager
+    : public BKSurfaceFeatureList<BKCutSurfaceSettings, BKFrameSetPartAttributes>
+{
+public:
+    BKCutSurfaceManager();
+
+    // Class 121; a blank description becomes "Cut Surface %d". 18007 and 18008 are taken
+    // only as a face set and as nodes; the surface of a group carrying anything else there
+    // is left out (false).
+    bool ApplyPropertyGroup(int index, const BKPropertyGroup& group);
+    bool GetPropertyGroup(int index, BKPropertyGroupAPI& group, int frameSetID) const;
+    // Mapped scalar and contour pairs, each once; vectors: the mapped vector pairs.
+    int CollectScalarResultIDs(BKIntPairArray& ids) const override;
+    int CollectVectorResultIDs(BKIntPairArray& ids) const override;
+};
+
+// Particle traces hold their definitions in the same pattern; their drawing attributes,
+// computation and property groups belong to the traces themselves.
+class BKParticleTraceManager
+    : public BKFeatureList<BKParticleTraceSettings, BKFrameSetPartAttributes>
 {
 public:
     BKParticleTraceManager();
+
+    int CollectScalarResultIDs(BKIntPairArray& ids) const override;
+    int CollectVectorResultIDs(BKIntPairArray& ids) const override;
 };

@@ -478,16 +478,19 @@ bool BKFrame::GetScalarRange(const BKIntPair& ids, BKFloatRangeIndex& range) con
 
 void BKFrame::FeatureRanges(const BKIntPair& ids, BKFloatRangeIndex& range, bool vectors) const
 {
+    auto merge = [&](const auto* item)
+    {
+        BKFloatRangeIndex itemRange;
+        if (item &&
+            (vectors ? item->GetVectorRange(ids, itemRange) : item->GetScalarRange(ids, itemRange)))
+            range.Expand(itemRange);
+    };
     for (int i = 0; i < GetNumDisplayCutPlanes(); ++i)
-    {
-        if (const BKDisplayCutPlane* item = GetDisplayCutPlane(i))
-            vectors ? item->GetVectorRange(ids, range) : item->GetScalarRange(ids, range);
-    }
+        merge(GetDisplayCutPlane(i));
+    for (int i = 0; i < GetNumDisplayCutSurfaces(); ++i)
+        merge(GetDisplayCutSurface(i));
     for (int i = 0; i < GetNumDisplayIsoSurfaces(); ++i)
-    {
-        if (const BKDisplayIsoSurface* item = GetDisplayIsoSurface(i))
-            vectors ? item->GetVectorRange(ids, range) : item->GetScalarRange(ids, range);
-    }
+        merge(GetDisplayIsoSurface(i));
     for (int i = 0; i < GetNumDisplayParticleTraces(); ++i)
     {
         if (const BKDisplayParticleTrace* item = GetDisplayParticleTrace(i))
@@ -539,6 +542,7 @@ void BKFrame::UpdateResultColors(const BKIntPair& ids, bool force)
         if (lines && lines->GetResultIDs() == ids)
             part->UpdateContourLines();
     }
+    UpdateFeatureResultColors(ids);
 }
 
 void BKFrame::UpdateDisplacements(bool displacementsOn)

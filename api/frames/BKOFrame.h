@@ -13,6 +13,8 @@
 #include <cfloat>
 #include <cstdint>
 
+class BKCutPlaneSettings;
+class BKCutSurfaceSettings;
 class BKDataFEMModel;
 class BKDisplayCutPlane;
 class BKDisplayCutSurface;
@@ -23,6 +25,7 @@ class BKDataPartVectorResult;
 class BKDataState;
 class BKDrawContext;
 class BKFrameSet;
+class BKIsoSurfaceSettings;
 class BKPart;
 class BKPickResult;
 class BKView;
@@ -143,9 +146,9 @@ public:
     void SetFringeVisibilityStale() { m_bFringeVisibilityStale = true; }
     bool IsFringeVisibilityStale() const { return m_bFringeVisibilityStale; }
     BKDataPartScalarResult* GetDataPartScalarResult(const BKPartKey& key,
-                                                    const BKIntPair& ids) const;
+                                                    const BKIntPair& ids) const override;
     BKDataPartVectorResult* GetDataPartVectorResult(const BKPartKey& key,
-                                                    const BKIntPair& ids) const;
+                                                    const BKIntPair& ids) const override;
 
     int GetNumNodes() const;
     int GetNumPolygonNodes() const;
@@ -191,6 +194,33 @@ public:
     {
         return (*m_papParticleTraces)[i];
     }
+    // Keep the computed items of one kind in step with the definitions by ID and compute
+    // those that are forced or whose definition's change counter moved on (the others are
+    // re-indexed); true when any was computed (BKOFrameFeatures.cpp). The option goes to the
+    // data interface's precomputed items.
+    bool ComputeCutPlanes(const BKOArray<BKCutPlaneSettings*>& definitions, bool force,
+                          bool option);
+    bool ComputeIsoSurfaces(const BKOArray<BKIsoSurfaceSettings*>& definitions, bool force,
+                            bool option);
+    bool ComputeCutSurfaces(const BKOArray<BKCutSurfaceSettings*>& definitions, bool force,
+                            bool option);
+    // Item index of definition index: read precomputed from the file when it carries it,
+    // else computed from the frame's parts.
+    bool ComputeCutPlane(const BKCutPlaneSettings& definition, int index, BKDisplayCutPlane& item,
+                         bool option);
+    bool ComputeIsoSurface(const BKIsoSurfaceSettings& definition, int index,
+                           BKDisplayIsoSurface& item, bool option);
+    bool ComputeCutSurface(const BKCutSurfaceSettings& definition, int index,
+                           BKDisplayCutSurface& item, bool option);
+    // False when given up because input waits.
+    bool DrawCutPlanes(BKDrawContext& drawContext, const BKFrameDrawRequest& request);
+    bool DrawIsoSurfaces(BKDrawContext& drawContext, const BKFrameDrawRequest& request);
+    bool DrawCutSurfaces(BKDrawContext& drawContext, const BKFrameDrawRequest& request);
+    // The computed items' parts; each hit carries (item position, item ID) and the
+    // definition's change counter.
+    bool PickFeatures(const BKPickRay& ray, BKPickResult& result) const;
+    // Fringes of the items mapping the result, contour lines of those contouring it.
+    void UpdateFeatureResultColors(const BKIntPair& ids);
     // Delete the computed items of one kind, to be computed again.
     void DeleteCutPlanes();
     void DeleteCutSurfaces();

@@ -178,7 +178,9 @@ bool BKFrame::Draw(BKDrawContext& drawContext, const BKFrameDrawRequest& request
             }
             if (clipPlanes)
                 clipPlanes->ApplyAll(drawContext, true);
-            drawn = DrawPartLists(drawContext, request, lists);
+            drawn = DrawCutPlanes(drawContext, request) && DrawCutSurfaces(drawContext, request) &&
+                    DrawIsoSurfaces(drawContext, request) &&
+                    DrawPartLists(drawContext, request, lists);
             if (drawn)
             {
                 if (j == 0)

@@ -14,6 +14,7 @@
 #include "BKOFEMElements.h"
 #include "BKOFEMModel.h"
 #include "BKOFEMPart.h"
+#include "BKOFeatureManagers.h"
 #include "BKOFrame.h"
 #include "BKOFrameSet.h"
 #include "BKOIFSGeometry.h"
@@ -278,6 +279,23 @@ void BKFrameGenerator::CollectVectorResultIDs(BKIntPairArray& out) const
     out.RemoveNegative();
 }
 
+void BKFrameGenerator::AddFeatureResultIDs(BKIntPairArray& out, bool vectors) const
+{
+    const BKFeatureManager* managers[] = {
+        m_pFrameSet->GetIsoSurfaceManager(), m_pFrameSet->GetCutPlaneManager(),
+        m_pFrameSet->GetCutSurfaceManager(), m_pFrameSet->GetParticleTraceManager()};
+    for (const BKFeatureManager* manager : managers)
+    {
+        BKIntPairArray pairs;
+        if (vectors)
+            manager->CollectVectorResultIDs(pairs);
+        else
+            manager->CollectScalarResultIDs(pairs);
+        out.AddUnique(pairs);
+    }
+    out.RemoveNegative();
+}
+
 bool BKFrameGenerator::FailureEnd(const char* location, BKProgress* progress)
 {
     BKProgress::SetPercent(progress, 100);
@@ -362,6 +380,13 @@ bool BKFrameGenerator::GenerateDisplayModel(BKProgress* progress, int stateID, b
     CollectScalarResultIDs(scalars);
     BKIntPairArray vectors;
     CollectVectorResultIDs(vectors);
+    // Precomputed features bring their values with them.
+    const BKDatabaseMetaData* meta = database->GetMetaData();
+    if (!meta || meta->m_bHasPrecomputedItems != 1)
+    {
+        AddFeatureResultIDs(scalars, false);
+        AddFeatureResultIDs(vectors, true);
+    }
     BKIntArray displacements;
     if (m_iDisplacementResultID != -1)
         displacements.Add(m_iDisplacementResultID);
@@ -373,6 +398,10 @@ bool BKFrameGenerator::GenerateDisplayModel(BKProgress* progress, int stateID, b
         return FailureEnd(kWhere, progress);
     if (!m_pFrameSet->UpdateSetAttributes())
         return FailureEnd(kWhere, progress);
+    // The features cut the elements the set mode shows.
+    m_pFrameSet->GetCutPlaneManager()->SetElementFilter(m_ucSetModeMask, m_ucSetModeValue);
+    m_pFrameSet->GetIsoSurfaceManager()->SetElementFilter(m_ucSetModeMask, m_ucSetModeValue);
+    m_pFrameSet->GetCutSurfaceManager()->SetElementFilter(m_ucSetModeMask, m_ucSetModeValue);
 
     BKDataStateSpec spec;
     spec.m_paiModelIDs = m_aiFEMModelIDs.GetCount() > 0 ? &m_aiFEMModelIDs : nullptr;
@@ -1240,6 +1269,7 @@ bool BKFrameGenerator::UpdateScalarAndItemColorLegends()
         return false;
     BKIntPairArray pairs;
     CollectScalarResultIDs(pairs);
+    AddFeatureResultIDs(pairs, false);
     for (int k = 0; k < pairs.GetCount(); ++k)
     {
         const BKIntPair ids = pairs.GetAt(k);
@@ -1264,9 +1294,7 @@ bool BKFrameGenerator::UpdateScalarAndItemColorLegends()
         }
         if (legend->GetAutoDescription())
         {
-            const char* label = ids == m_FringeResult    ? "Frin"
-                                : ids == m_ContourResult ? "Cont"
-                                                         : "";
+            const char* label = GetLegendLabel(ids);
             BKString text = BKString::Formatted("%S [%i]", label, ids.first);
             const BKDatabaseMetaData* meta = database->GetMetaData();
             const BKDataResultInfo* info = meta ? meta->m_apScalarInfo.GetByID(ids.first) : nullptr;
@@ -1482,11 +1510,43 @@ bool BKFrameGenerator::EnsureVectorSettings(const BKIntPair& ids)
     return true;
 }
 
+const char* BKFrameGenerator::GetLegendLabel(const BKIntPair& ids) const
+{
+    const BKCutPlaneManager* planes = m_pFrameSet->GetCutPlaneManager();
+    const BKCutSurfaceManager* surfaces = m_pFrameSet->GetCutSurfaceManager();
+    const BKIsoSurfaceManager* iso = m_pFrameSet->GetIsoSurfaceManager();
+    BKIntPairArray traces;
+    m_pFrameSet->GetParticleTraceManager()->CollectScalarResultIDs(traces);
+    const struct
+    {
+        bool uses;
+        const char* label;
+    } roles[] = {
+        {ids == m_FringeResult, "Frin"},
+        {ids == m_ContourResult, "Cont"},
+        {planes->FindByMapScalarResult(ids) >= 0, "Cut"},
+        {planes->FindByContourResult(ids) >= 0, "Cut Cont"},
+        {surfaces->FindByMapScalarResult(ids) >= 0, "CSu"},
+        {surfaces->FindByContourResult(ids) >= 0, "CSu Cont"},
+        {iso->FindByIsoScalarResult(ids) >= 0, "Iso"},
+        {iso->FindByMapScalarResult(ids) >= 0, "Iso Map"},
+        {iso->FindByContourResult(ids) >= 0, "Iso Cont"},
+        {traces.Find(ids) >= 0, "Particle"},
+    };
+    for (const auto& role : roles)
+    {
+        if (role.uses)
+            return role.label;
+    }
+    return "";
+}
+
 bool BKFrameGenerator::UpdateResultSettings()
 {
     static const char* const kWhere = "BKFrameGenerator::UpdateResultSettings";
     BKIntPairArray pairs;
     CollectScalarResultIDs(pairs);
+    AddFeatureResultIDs(pairs, false);
     for (int k = 0; k < pairs.GetCount(); ++k)
     {
         const BKIntPair ids = pairs.GetAt(k);
@@ -1517,6 +1577,7 @@ bool BKFrameGenerator::UpdateResultSettings()
     }
     BKIntPairArray vectors;
     CollectVectorResultIDs(vectors);
+    AddFeatureResultIDs(vectors, true);
     for (int k = 0; k < vectors.GetCount(); ++k)
     {
         if (!EnsureVectorSettings(vectors.GetAt(k)))

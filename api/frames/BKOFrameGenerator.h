@@ -134,6 +134,9 @@ public:
     // negative ids dropped.
     void CollectScalarResultIDs(BKIntPairArray& out) const;
     void CollectVectorResultIDs(BKIntPairArray& out) const;
+    // Appends, each once, the scalar (or vector) results of the frame set's iso surfaces,
+    // cut planes, cut surfaces and particle traces, in this order.
+    void AddFeatureResultIDs(BKIntPairArray& out, bool vectors) const;
 
     // stateID -1: every state; clearFrames deletes the frames first; forceReload reads the
     // data again.
@@ -156,6 +159,9 @@ public:
     bool EnsureAllFramesHaveSameNumParts();
     BKPart* FindPartInEarlierFrames(const BKPartKey& key, int f) const;
     bool UpdateScalarAndItemColorLegends();
+    // The label of a scalar legend by the first use of its result: "Frin", "Cont", "Cut",
+    // "Cut Cont", "CSu", "CSu Cont", "Iso", "Iso Map", "Iso Cont", "Particle", or empty.
+    const char* GetLegendLabel(const BKIntPair& ids) const;
     // The item-colour legend from the set attributes: one level per set.
     bool UpdateSetLegend(BKColorLegend& legend, bool created);
     // The item-colour legend from a user property: one level per distinct value, ascending.

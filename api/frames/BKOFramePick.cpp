@@ -50,30 +50,41 @@ namespace
 // The hits by pick mode in one copy of the frame.
 bool PickByMode(const BKFrame& frame, const BKPickRay& ray, BKPickResult& result)
 {
+    // The surface parts together with the features.
+    auto surfaces = [&]
+    {
+        const bool hit = frame.PickParts(ray, result, kSurfaceOnly);
+        return frame.PickFeatures(ray, result) || hit;
+    };
     switch (ray.m_iPickMode)
     {
     case 0:
     {
         bool hit = frame.PickParts(ray, result, kAllButOutline);
-        return frame.PickParts(ray, result, kOutlineOnly) || hit;
+        hit = frame.PickParts(ray, result, kOutlineOnly) || hit;
+        return frame.PickFeatures(ray, result) || hit;
     }
     case 1:
-        return frame.PickParts(ray, result, kSurfaceOnly) ||
-               frame.PickParts(ray, result, kAllButOutline);
+        return surfaces() || frame.PickParts(ray, result, kAllButOutline);
     case 2:
-        if (frame.PickParts(ray, result, kSurfaceOnly))
+        if (surfaces())
             return true;
         {
             bool hit = frame.PickParts(ray, result, kAllButOutline);
             return frame.PickParts(ray, result, kOutlineOnly) || hit;
         }
     case 3:
-        return frame.PickParts(ray, result, kSurfaceOnly);
+        return surfaces();
     case 4:
-        return frame.PickParts(ray, result, kAllButOutline);
+    {
+        const bool hit = frame.PickParts(ray, result, kAllButOutline);
+        return frame.PickFeatures(ray, result) || hit;
+    }
     case 5:
         return frame.PickParts(ray, result, kAllButOutline) ||
                frame.PickParts(ray, result, kOutlineOnly);
+    case 6:
+        return frame.PickFeatures(ray, result);
     default:
         return false;
     }

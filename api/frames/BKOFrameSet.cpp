@@ -249,7 +249,7 @@ void BKFrameSet::Clear()
     for (BKFeatureManager* manager : GetFeatureManagers())
     {
         if (manager)
-            manager->Clear();
+            manager->RemoveAll();
     }
     if (m_pClipPlaneManager)
         m_pClipPlaneManager->RemoveAll();
@@ -264,6 +264,7 @@ void BKFrameSet::PrepareFrame(const BKFrameReference& reference)
 {
     if (m_pLegendHandler->UpdateLegends())
         UpdateStamp();
+    UpdateDerivedItems(&reference);
     const int index = reference.frameIndex;
     BKFrame* frame = index >= 0 && index < GetNumFrames() ? m_apFrames[index] : nullptr;
     if (frame)
@@ -1258,11 +1259,26 @@ BKFrameSet::LegendView* BKFrameSet::FindLegendView(const BKColorLegend* legend) 
 
 BKFrameSetPartAttributes* BKFrameSet::GetPartAttributes(int partType, int index) const
 {
-    // Derived surfaces keep their attributes with their managers, which frame sets do not
-    // own yet.
-    if (partType != BK_PART_TYPE_FEM)
+    // Derived surfaces take the attributes of their feature, kept with its manager.
+    auto feature = [index](const auto* manager) -> BKFrameSetPartAttributes*
+    {
+        return manager && index >= 0 && index < manager->GetNumItems()
+                   ? manager->GetPartAttributes(index)
+                   : nullptr;
+    };
+    switch (partType)
+    {
+    case BK_PART_TYPE_FEM:
+        return index >= 0 && index < GetNumPartAttributes() ? m_apPartAttributes[index] : nullptr;
+    case BK_PART_TYPE_ISO_SURFACE:
+        return feature(m_pIsoSurfaceManager);
+    case BK_PART_TYPE_CUT_PLANE:
+        return feature(m_pCutPlaneManager);
+    case BK_PART_TYPE_CUT_SURFACE:
+        return feature(m_pCutSurfaceManager);
+    default:
         return nullptr;
-    return index >= 0 && index < GetNumPartAttributes() ? m_apPartAttributes[index] : nullptr;
+    }
 }
 
 BKPartColorLegend* BKFrameSet::GetColorLegend(int type, const BKIntPair& ids) const
@@ -1351,9 +1367,9 @@ void BKFrameSet::IncrementFeatureChangeCounts(bool visiblePartsOnly, bool withTr
     for (BKFeatureManager* manager : GetFeatureManagers())
     {
         if (manager != m_pParticleTraceManager)
-            manager->IncrementChangeCounts(visiblePartsOnly);
+            manager->IncrementChangeCounters(visiblePartsOnly);
         else if (withTraces)
-            manager->IncrementChangeCounts(false);
+            manager->IncrementChangeCounters(false);
     }
 }
 
@@ -1475,7 +1491,11 @@ void BKFrameSet::GetLegendResultIDs(BKIntPairArray& ids, bool withGenerator) con
     const std::array<BKFeatureManager*, 4> managers = GetFeatureManagers();
     // Iso surfaces first, then cut planes, cut surfaces and particle traces.
     for (int k : {2, 0, 1, 3})
-        managers[static_cast<size_t>(k)]->AddUsedScalarResultIDs(ids);
+    {
+        BKIntPairArray pairs;
+        managers[static_cast<size_t>(k)]->CollectScalarResultIDs(pairs);
+        ids.AddUnique(pairs);
+    }
     ids.RemoveNegative();
 }
 
@@ -1483,7 +1503,12 @@ bool BKFrameSet::IsResultUsedByFeature(const BKIntPair& ids) const
 {
     for (const BKFeatureManager* manager : GetFeatureManagers())
     {
-        if (manager->FindItemUsingResult(ids) >= 0)
+        BKIntPairArray pairs;
+        manager->CollectScalarResultIDs(pairs);
+        if (pairs.Find(ids) >= 0)
+            return true;
+        manager->CollectVectorResultIDs(pairs);
+        if (pairs.Find(ids) >= 0)
             return true;
     }
     return false;
@@ -1512,10 +1537,12 @@ int BKFrameSet::AddUsedResultIDs(BKIntPairArray& ids, bool vectors) const
     {
         if (manager == m_pCutSurfaceManager)
             continue;
+        BKIntPairArray featurePairs;
         if (vectors)
-            manager->AddUsedVectorResultIDs(ids);
+            manager->CollectVectorResultIDs(featurePairs);
         else
-            manager->AddUsedScalarResultIDs(ids);
+            manager->CollectScalarResultIDs(featurePairs);
+        ids.AddUnique(featurePairs);
     }
     return ids.GetCount();
 }

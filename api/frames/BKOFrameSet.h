@@ -252,6 +252,17 @@ public:
     bool ComputeVectorRange(BKFloatRangeIndex& range, const BKIntPair& ids) const;
     // The automatic scale factors of the vector results (all for the undefined pair).
     bool UpdateVectorScaleFactors(const BKIntPair& ids);
+
+    // Scene features (BKOFrameSetFeatures.cpp). Each frame in range (the referenced one,
+    // none for a negative index, every frame for null) brings its items of the kind in
+    // step with the manager's definitions; true when any was computed or read, false
+    // without frames.
+    bool UpdateCutPlanes(const BKFrameReference* reference, bool force, bool option);
+    bool UpdateIsoSurfaces(const BKFrameReference* reference, bool force, bool option);
+    bool UpdateCutSurfaces(const BKFrameReference* reference, bool force, bool option);
+    // All three kinds unforced; a new stamp when anything was computed, and for a file of
+    // precomputed items the full range of the scalar results it reads.
+    void UpdateDerivedItems(const BKFrameReference* reference);
     // The generator's fringe and contour results (when asked) and the results coloured on
     // derived items, without negative ids.
     void GetLegendResultIDs(BKIntPairArray& ids, bool withGenerator) const;

@@ -490,13 +490,13 @@ bool ReadGrid(const Request& request, const JRFxPrecomputedItemBlock::Precompute
     return true;
 }
 
-SurfaceSettings FromDefinition(const BKFeatureDefinition& definition)
+template <class DEFINITION> SurfaceSettings FromDefinition(const DEFINITION& definition)
 {
     SurfaceSettings settings;
     settings.itemID = definition.GetID();
-    settings.fringesIDs = definition.m_scalarResultID;
-    settings.contourIDs = definition.m_contourResultID;
-    settings.vectorIDs = definition.m_vectorResultID;
+    settings.fringesIDs = definition.GetMapScalarResultID();
+    settings.contourIDs = definition.GetContourLinesResultID();
+    settings.vectorIDs = definition.GetMapVectorResultID();
     return settings;
 }
 

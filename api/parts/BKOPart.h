@@ -18,12 +18,15 @@
 
 #include <cstdint>
 
+class BKCutPlaneSettings;
+class BKCutSurfaceSettings;
 class BKDataFEMElements;
 class BKDataFEMModel;
 class BKDataFEMPart;
 class BKDisplayNodes;
 class BKDrawContext;
 class BKFrameSetPartAttributes;
+class BKIsoSurfaceSettings;
 class BKNodes;
 class BKNormals;
 class BKPartColorLegend;
@@ -352,6 +355,16 @@ public:
     bool ShrinkTowardElementCentroid(int element, float* points, int count, float factor) const;
     bool FindElementContainingPoint(const BKVector& point, int& element, int& face,
                                     bool nearestAllowed, float& distance, bool useTree) const;
+
+    // Scene features of this FEM part in its frame (BKOPartFeatures.cpp). The cut by the
+    // definition's plane, or the iso surface, as a new part of type 2 or 1 (the caller's)
+    // carrying the definition's results; null when the part is not cut. The plane is given
+    // in world coordinates; the new part takes this part's draw matrix.
+    BKPart* ComputeCutPlane(const BKCutPlaneSettings& definition) const;
+    BKPart* ComputeIsoSurface(const BKIsoSurfaceSettings& definition) const;
+    // This part's results at the nodes of the cut-surface part that lie in its elements;
+    // the other nodes keep what they had. False without data part or drawn nodes.
+    bool ComputeCutSurface(const BKCutSurfaceSettings& definition, BKPart& cutSurface) const;
 
     // Picking.
     bool Pick(const BKPickRay& ray, BKPickResult& result) const;

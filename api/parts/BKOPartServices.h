@@ -11,6 +11,8 @@
 
 class BKDataFEMElements;
 class BKDataFEMModel;
+class BKDataPartScalarResult;
+class BKDataPartVectorResult;
 class BKDataSetManager;
 class BKFrameSetPartAttributes;
 class BKIntArray;
@@ -183,6 +185,21 @@ public:
     virtual BKPartFrameSet* GetFrameSet() const = 0;
     // The FEM model of the frame's data state with that ID, or null.
     virtual BKDataFEMModel* GetFEMModel(int id) const = 0;
+    // The results of the part with the key in the frame's data state, or null.
+    virtual BKDataPartScalarResult* GetDataPartScalarResult(const BKPartKey& key,
+                                                            const BKIntPair& ids) const
+    {
+        (void)key;
+        (void)ids;
+        return nullptr;
+    }
+    virtual BKDataPartVectorResult* GetDataPartVectorResult(const BKPartKey& key,
+                                                            const BKIntPair& ids) const
+    {
+        (void)key;
+        (void)ids;
+        return nullptr;
+    }
     // False when the frame keeps no totals: a part then has the whole budget.
     virtual bool GetLabelTotals(BKPartLabelTotals& totals) const
     {

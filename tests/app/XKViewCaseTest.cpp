@@ -382,6 +382,25 @@ TEST_F(FeaturePointTest, ValuesAreInterpolatedAtPointsOfIsoSurfacesAndCutPlanes)
         EXPECT_EQ(vector.y, c.vector.y);
         EXPECT_EQ(vector.z, c.vector.z);
     }
+    // Values per polygon: the polygon's own; per polygon corner: weighted at its corners.
+    BKDataPartScalarResult& values = *viewCase->GetFrame(0)
+                                          ->GetDisplayCutPlane(1)
+                                          ->GetPart(1)
+                                          ->GetScalarResult()
+                                          ->GetDataResult();
+    ASSERT_TRUE(values.SetNumResults(6, false));
+    for (int k = 0; k < 6; ++k)
+        values.SetValue(k, 10.0f + k);
+    values.SetMapping(6);
+    float perPolygon = 0.0f;
+    BKVector ignored;
+    ASSERT_TRUE(viewCase->valuesAtFeaturePoint(Item(2, 1, 1, 1, corner2), perPolygon, ignored));
+    EXPECT_EQ(perPolygon, 11.0f) << "polygon 1's value";
+    // Polygon 1 (nodes 0, 2, 3) starts at corner entry 3; node 2 is its second corner.
+    values.SetMapping(7);
+    ASSERT_TRUE(viewCase->valuesAtFeaturePoint(Item(2, 1, 1, 1, corner2), perPolygon, ignored));
+    EXPECT_EQ(perPolygon, 14.0f);
+
     // The square's centre lies as far from each node of triangle 0, 1, 2: their mean.
     float scalar = 0.0f;
     BKVector vector;

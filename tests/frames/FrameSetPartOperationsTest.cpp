@@ -111,8 +111,8 @@ TEST(FrameSetPartOperations, PickAndSelectAndClear)
 
     frameSet->GetMirrorHandler()->SetEnabled(true);
     frameSet->GetClipPlaneManager()->AddClipPlane(-1);
-    frameSet->GetCutPlaneManager()->Add(4);
-    frameSet->GetParticleTraceManager()->Add(1);
+    frameSet->GetCutPlaneManager()->Add(4, false);
+    frameSet->GetParticleTraceManager()->Add(1, false);
     frameSet->Clear();
     EXPECT_EQ(selection.GetNumItems(), 0);
     EXPECT_FALSE(frameSet->GetMirrorHandler()->IsEnabled());
@@ -126,11 +126,11 @@ TEST(FrameSetPartOperations, AttributeChangesInvalidateWhatTheyAffect)
 {
     BKFrameSet* frameSet = MakeFourSquares();
     BKCutPlaneManager& cutPlanes = *frameSet->GetCutPlaneManager();
-    cutPlanes.Add(1);
-    cutPlanes.Add(2);
+    cutPlanes.Add(1, false);
+    cutPlanes.Add(2, false);
     cutPlanes.GetItem(1)->SetVisiblePartsOnly(true);
     BKParticleTraceManager& traces = *frameSet->GetParticleTraceManager();
-    traces.Add(1);
+    traces.Add(1, false);
     struct Case
     {
         int id;
@@ -149,17 +149,17 @@ TEST(FrameSetPartOperations, AttributeChangesInvalidateWhatTheyAffect)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.id);
-        const int planeCount = cutPlanes.GetItem(0)->GetChangeCount();
-        const int visibleCount = cutPlanes.GetItem(1)->GetChangeCount();
-        const int traceCount = traces.GetItem(0)->GetChangeCount();
+        const int planeCount = cutPlanes.GetItem(0)->GetChangeCounter();
+        const int visibleCount = cutPlanes.GetItem(1)->GetChangeCounter();
+        const int traceCount = traces.GetItem(0)->GetChangeCounter();
         const int displayCount = frameSet->GetDisplayChangeCount();
         const unsigned int stamp = frameSet->GetStamp();
         bool value = false;
         ASSERT_TRUE(frameSet->GetPartAttributeBool(c.id, &value, 0, 0));
         ASSERT_TRUE(frameSet->SetPartAttributeBool(c.id, !value, 0, 0));
-        EXPECT_EQ(cutPlanes.GetItem(0)->GetChangeCount() - planeCount, c.allPlanes);
-        EXPECT_EQ(cutPlanes.GetItem(1)->GetChangeCount() - visibleCount, c.visibleOnly);
-        EXPECT_EQ(traces.GetItem(0)->GetChangeCount() - traceCount, c.trace);
+        EXPECT_EQ(cutPlanes.GetItem(0)->GetChangeCounter() - planeCount, c.allPlanes);
+        EXPECT_EQ(cutPlanes.GetItem(1)->GetChangeCounter() - visibleCount, c.visibleOnly);
+        EXPECT_EQ(traces.GetItem(0)->GetChangeCounter() - traceCount, c.trace);
         EXPECT_EQ(frameSet->GetDisplayChangeCount() - displayCount, c.displayChange);
         EXPECT_NE(frameSet->GetStamp(), stamp);
     }
@@ -172,11 +172,11 @@ TEST(FrameSetPartOperations, ResultsOfDerivedItemsJoinTheListsAndLegends)
     BKFrameGenerator& generator = *frameSet->GetFrameGenerator();
     generator.SetFringeResultID(BKIntPair(3, 0));
     BKIsoSurfaceManager& iso = *frameSet->GetIsoSurfaceManager();
-    iso.Add(1);
-    iso.GetItem(0)->m_scalarResultID = BKIntPair(5, 1);
-    iso.GetItem(0)->m_vectorResultID = BKIntPair(6, 0);
-    frameSet->GetCutSurfaceManager()->Add(1);
-    frameSet->GetCutSurfaceManager()->GetItem(0)->m_contourResultID = BKIntPair(7, 0);
+    iso.Add(1, false);
+    iso.GetItem(0)->SetMapScalarResultID(BKIntPair(5, 1));
+    iso.GetItem(0)->SetMapVectorResultID(BKIntPair(6, 0));
+    frameSet->GetCutSurfaceManager()->Add(1, false);
+    frameSet->GetCutSurfaceManager()->GetItem(0)->SetContourLinesResultID(BKIntPair(7, 0));
 
     BKIntPairArray ids;
     frameSet->GetLegendResultIDs(ids, false);

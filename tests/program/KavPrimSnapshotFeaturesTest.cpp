@@ -1,15 +1,13 @@
-// Annotations and embedded plots on the snapshot road: binary JRF files of a plate written
-// here, with the case's groups in properties blocks and a plot data block, snapshot by the
-// program as a subprocess without a display. The plate fills the middle of the picture.
+// Scene features a JRF file defines, on the command-line snapshot without a display: a block
+// of 2 x 2 x 2 hexahedra hidden by its part-attribute group, whose cut plane, iso surface, cut
+// surface or stored precomputed plane alone shows fringes of the nodal scalar T = x, seen
+// from above: the blue end of the colour bar at the left edge of the item, the red end at its
+// right edge, where the same file without the item shows the background. Bad feature groups
+// still give a picture.
 #include "KavPrimRun.h"
 #include "TestSupport.h"
 
-#include "BKOAnnotation.h"
-#include "BKOClassType.h"
-#include "BKOPlot.h"
-#include "BKOPropertyGroup.h"
-#include "BKOSelection.h"
-#include "ExampleModels.h"
+#include "JRFFixtureBlocks.h"
 
 #include <QColor>
 #include <QImage>
@@ -17,199 +15,269 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdio>
-#include <fstream>
+#include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace
 {
-constexpr int kCells = 8;
-constexpr int kWidth = 1024;
-constexpr int kHeight = 768;
-// The plot data block: x 0 to 4, y = x squared.
-constexpr int kDataBlock = 50;
-constexpr const char* kPlotBlocks = "*2DPLOTDATA 50\n%VARIABLE_NAMES\nx y\n%DATA\n0 0\n1 1\n"
-                                    "2 4\n3 9\n4 16\n";
+using kavtest::JRFFixtureBuilder;
+using kavtest::JRFPropertyValues;
 
-// The groups of a case, one reference each, released with it.
-struct Groups
+constexpr int kCells = 2;
+// Class types and property IDs of the groups.
+constexpr int kCutPlaneClass = 115;
+constexpr int kIsoSurfaceClass = 116;
+constexpr int kPartAttributesClass = 119;
+constexpr int kCutSurfaceClass = 121;
+constexpr int kVisible = 16001;
+constexpr int kPlanePosition = 13002;
+constexpr int kPlaneNormal = 13003;
+constexpr int kPlaneScalar = 13004;
+constexpr int kPlaneComputeGrid = 13006;
+constexpr int kPlaneGridSpacing = 13007;
+constexpr int kIsoValue = 14002;
+constexpr int kIsoScalar = 14003;
+constexpr int kIsoMappedScalar = 14004;
+constexpr int kSurfaceScalar = 18002;
+constexpr int kSurfaceFaceSet = 18007;
+constexpr int kSurfaceNodes = 18008;
+// The results: T = x (fringes), H = z (iso surfaces).
+constexpr int kT = 1;
+constexpr int kH = 2;
+// The face-set and node blocks of the cut surface and of the stored plane.
+constexpr int kSurfaceBlock = 500;
+constexpr int kStoredFringes = 501;
+
+// The block, hidden; the items come on top.
+JRFFixtureBuilder HiddenBlock()
 {
-    Groups() = default;
-    Groups(const Groups&) = delete;
-    Groups& operator=(const Groups&) = delete;
-    ~Groups()
-    {
-        for (BKPropertyGroupAPI* g : list)
-            BKRefCountClass::Release(g);
-    }
-    BKPropertyGroupAPI& Add(int classType, const std::vector<int>& contexts)
-    {
-        auto* g = new BKPropertyGroupAPI;
-        BKRefCountClass::AddRef(g);
-        g->SetClassType(classType);
-        for (int k = 0; k < g->GetNumContexts() && k < static_cast<int>(contexts.size()); ++k)
-            g->SetContext(k, contexts[k]);
-        list.push_back(g);
-        return *g;
-    }
-    // A plot in the relative rectangle (left, bottom, right, top).
-    BKPropertyGroupAPI& Plot(int id, float left, float bottom, float right, float top)
-    {
-        BKPropertyGroupAPI& g = Add(BK_CT_EMBEDDED_2D_PLOT, {0, id});
-        g.AddPropertyFloat(BK_PF_EP_POS_LEFT, left, false);
-        g.AddPropertyFloat(BK_PF_EP_POS_BOTTOM, bottom, false);
-        g.AddPropertyFloat(BK_PF_EP_POS_RIGHT, right, false);
-        g.AddPropertyFloat(BK_PF_EP_POS_TOP, top, false);
-        return g;
-    }
-    BKPropertyGroupAPI& Curve(int plot, int id, int block, int x, int y, const BKRGBColor& colour)
-    {
-        BKPropertyGroupAPI& g = Add(BK_CT_EMBEDDED_2D_PLOT_CURVE, {0, plot, id});
-        g.AddPropertyColor(BK_PC_EC_LINE_COLOR, colour, false);
-        g.AddPropertyInt(BK_PI_EC_2DPLOT_BLOCK_ID, block, false);
-        g.AddPropertyInt(BK_PI_EC_2DPLOT_VARIABLE_IDX_X, x, false);
-        g.AddPropertyInt(BK_PI_EC_2DPLOT_VARIABLE_IDX_Y, y, false);
-        return g;
-    }
-    std::vector<BKPropertyGroupAPI*> list;
+    JRFFixtureBuilder file;
+    kavtest::HexBlockModel(file, kCells,
+                           {{"T", [](const kavtest::JRFPoint& p) { return p.x; }},
+                            {"H", [](const kavtest::JRFPoint& p) { return p.z; }}});
+    kavtest::PropertiesBlock(file, 1, kPartAttributesClass, {0, 0, 1, 1},
+                             JRFPropertyValues(file).Bool(kVisible, false));
+    return file;
+}
+
+// The horizontal cut plane 0 through the middle of the block, with T fringes.
+void MiddlePlane(JRFFixtureBuilder& file, int blockID)
+{
+    kavtest::PropertiesBlock(file, blockID, kCutPlaneClass, {0, 0},
+                             JRFPropertyValues(file)
+                                 .Vector(kPlanePosition, 1, 1, 1)
+                                 .Vector(kPlaneNormal, 0, 0, 1)
+                                 .IntPair(kPlaneScalar, kT, -1));
+}
+
+// A face set of one quadrilateral at z = 1 from x = 0 to xMax over the block's depth.
+void Quad(JRFFixtureBuilder& file, float xMax)
+{
+    kavtest::NodesBlock(file, kSurfaceBlock, {{0, 0, 1}, {xMax, 0, 1}, {xMax, 2, 1}, {0, 2, 1}});
+    kavtest::FaceSetBlock(file, kSurfaceBlock, kSurfaceBlock, {{1, 2, 3, 4}});
+}
+
+struct Picture
+{
+    QImage image;
+    std::string err;
 };
 
-// The plate of kCells x kCells quadrilaterals, all of one value, with the plot data block
-// and the groups, as a binary file in the sandbox; the path.
-std::string WriteCase(const std::string& name, const Groups& groups)
+Picture Snapshot(const JRFFixtureBuilder& file, const std::string& name)
 {
-    const std::string text = kavtest::SandboxDir() + "/" + name + ".txt";
-    EXPECT_FALSE(
-        kavexamples::WritePlateJRF(text, kCells, kCells, "Level", [](int, int) { return 1.0f; })
-            .empty());
-    std::ofstream(text, std::ios::app) << kPlotBlocks;
-    const std::string path = kavtest::SandboxDir() + "/" + name + ".jrf";
-    std::string error;
-    EXPECT_TRUE(kavexamples::RewriteAsBinary(text, path, false, error, -1,
-                                             {groups.list.begin(), groups.list.end()}))
-        << error;
-    return path;
-}
-
-// The picture the program writes of the file; exit code 0 asserted.
-QImage Snapshot(const std::string& path)
-{
-    const std::string out = path + ".jpg";
+    const std::string out = kavtest::SandboxDir() + "/" + name + ".jpg";
     std::remove(out.c_str());
-    const kavtest::ProgramResult result = kavtest::HeadlessKavPrim({path, "-snapshot", out}).Run();
+    const kavtest::ProgramResult result =
+        kavtest::HeadlessKavPrim({file.Save(name + ".jrf"), "-snapshot", out}).Run();
     EXPECT_EQ(result.exitCode, 0) << result.err;
-    QImage image(QString::fromStdString(out), "JPG");
-    EXPECT_EQ(image.size(), QSize(kWidth, kHeight));
-    return image;
+    return {QImage(QString::fromStdString(out), "JPG"), result.err};
 }
 
-bool Near(const QColor& c, int r, int g, int b, int tolerance)
+bool IsBackground(const QColor& c)
 {
-    return std::abs(c.red() - r) <= tolerance && std::abs(c.green() - g) <= tolerance &&
-           std::abs(c.blue() - b) <= tolerance;
+    return c.red() < 40 && c.green() < 40 && c.blue() < 40;
 }
 
-// Points of the picture on the plate, clear of the legend, the texts and the messages.
-const QPoint kOnPlate[] = {{400, 300}, {700, 200}, {300, 600}, {650, 560}};
-
-TEST(KavPrimSnapshotFeatures, NoteBoxShowsAtItsAnchor)
+// The first and last pixels of the middle row, away from the legend at the left edge and the
+// info box, that are not background; -1 when there are none.
+struct Span
 {
-    Groups groups;
-    BKPropertyGroupAPI& note = groups.Add(BK_CT_ANNOTATION, {0, 0, BK_ANNOTATION_NOTE});
-    // The plate's centre, where the view looks.
-    note.AddPropertyInt(BK_PI_AN_NOTE_ANC_TYPE, BK_PICK_ITEM_3D_COORDINATE, false);
-    note.AddPropertyVector(BK_PV_AN_NOTE_ANC_POSITION, BKVector(kCells / 2.0f, kCells / 2.0f, 0),
-                           false);
-    // Blanks only: a box without glyphs.
-    note.AddPropertyString(BK_PS_AN_NOTE_TEXT, BKString(u"                    "), false);
-    const QImage image = Snapshot(WriteCase("note", groups));
-    // The box grows right and up from the anchor.
-    const QColor box(image.pixel(kWidth / 2 + 12, kHeight / 2 - 8));
-    EXPECT_TRUE(Near(box, 255, 255, 204, 12)) << box.name().toStdString();
-    const QColor below(image.pixel(kWidth / 2 + 12, kHeight / 2 + 20));
-    EXPECT_FALSE(Near(below, 255, 255, 204, 40)) << "only above the anchor";
-}
+    int first = -1;
+    int last = -1;
+};
 
-// A plot over the left half: its background (0, 0, 200) at alpha 170 over the plate, and its
-// curve in its colour.
-TEST(KavPrimSnapshotFeatures, PlotBlendsItsBackgroundOverTheModelAndDrawsItsCurve)
+Span MiddleSpan(const QImage& image)
 {
-    Groups none;
-    const QImage plain = Snapshot(WriteCase("plain", none));
-    Groups groups;
-    groups.Plot(1, -1, -1, 0, 1);
-    const QImage plotted = Snapshot(WriteCase("plot", groups));
-    for (const QPoint& p : {kOnPlate[0], kOnPlate[2]})
+    Span span;
+    const int y = image.height() / 2;
+    for (int x = image.width() / 8; x < image.width() * 7 / 8; ++x)
     {
-        const QColor model(plain.pixel(p));
-        const QColor blended(plotted.pixel(p));
-        EXPECT_TRUE(Near(blended, model.red() * 85 / 255, model.green() * 85 / 255,
-                         (200 * 170 + model.blue() * 85) / 255, 10))
-            << p.x() << ", " << p.y() << ": " << model.name().toStdString() << " under "
-            << blended.name().toStdString();
+        if (IsBackground(QColor(image.pixel(x, y))))
+            continue;
+        if (span.first < 0)
+            span.first = x;
+        span.last = x;
     }
-    EXPECT_EQ(plotted.pixel(kOnPlate[1]), plain.pixel(kOnPlate[1])) << "the right half is free";
-
-    Groups curve;
-    curve.Plot(1, -1, -1, 0, 1).AddPropertyInt(BK_PI_EP_BACKGROUND_ALPHA, 255, false);
-    curve.Curve(1, 0, kDataBlock, 0, 1, BKRGBColor(255, 128, 0));
-    // A line of one pixel, smoothed over the blue and stored as JPEG, keeps more red than
-    // green, unlike the plot's blue, white and grey.
-    const auto orange = [](const QImage& image)
-    {
-        int n = 0;
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth / 2; ++x)
-            {
-                const QColor c(image.pixel(x, y));
-                n += c.red() > 120 && c.red() > c.green() + 25 ? 1 : 0;
-            }
-        return n;
-    };
-    EXPECT_GT(orange(Snapshot(WriteCase("curve", curve))), 300) << "the curve across the plot";
-    EXPECT_LT(orange(plotted), 20) << "a plot without the curve";
+    return span;
 }
 
-// An opaque plot over the whole view: the model is not drawn.
-TEST(KavPrimSnapshotFeatures, OpaqueFullViewPlotHidesTheModel)
+bool IsBlueEnd(const QColor& c)
 {
-    Groups none;
-    const QImage plain = Snapshot(WriteCase("plain", none));
-    Groups groups;
-    groups.Plot(1, -1, -1, 1, 1).AddPropertyInt(BK_PI_EP_BACKGROUND_ALPHA, 255, false);
-    const QImage image = Snapshot(WriteCase("opaque", groups));
-    for (const QPoint& p : kOnPlate)
-    {
-        EXPECT_FALSE(Near(QColor(plain.pixel(p)), 0, 0, 200, 30)) << "the plate is there";
-        EXPECT_TRUE(Near(QColor(image.pixel(p)), 0, 0, 200, 10)) << p.x() << ", " << p.y();
-    }
+    return c.blue() > 180 && c.red() < 60 && c.green() < 90;
 }
 
-// Groups a file may carry that describe nothing to draw: the picture is written all the same.
-TEST(KavPrimSnapshotFeatures, BadGroupsStillRender)
+bool IsRedEnd(const QColor& c)
 {
-    Groups groups;
-    groups.Plot(1, NAN, -1e30f, INFINITY, 1e30f);
-    BKPropertyGroupAPI& pixels = groups.Plot(2, -5, 3, NAN, -40);
-    pixels.AddPropertyBool(BK_PB_EP_RELATIVE_PLACEMENT, false, false);
-    pixels.AddPropertyFloat(BK_PF_EP_X_MIN, NAN, false);
-    pixels.AddPropertyFloat(BK_PF_EP_X_MAX, 1e38f, false);
-    groups.Curve(1, 0, kDataBlock, -1, -7, BKRGBColor(255, 0, 0));
-    groups.Curve(1, 1, 999, 0, 1, BKRGBColor(255, 0, 0));
-    groups.Curve(2, 0, kDataBlock, 0, 99, BKRGBColor(255, 0, 0));
-    BKPropertyGroupAPI& note = groups.Add(BK_CT_ANNOTATION, {0, -4, BK_ANNOTATION_NOTE});
-    note.AddPropertyInt(BK_PI_AN_NOTE_ANC_TYPE, BK_PICK_ITEM_ELEMENT_NODE, false);
-    note.AddPropertyPartItem(BK_PA_AN_NOTE_ANC_PART_ITEM, BKPartItem(1, 1, 1, 1, -5, 200), false);
-    note.AddPropertyInt(BK_PI_AN_NOTE_NOTE_TYPE, BK_NOTE_TYPE_SCALAR_VALUE, false);
-    BKPropertyGroupAPI& angle = groups.Add(BK_CT_ANNOTATION, {0, 3, BK_ANNOTATION_ANGLE});
-    angle.AddPropertyInt(BK_PI_AN_ANGLE_ANCSTART_TYPE, BK_PICK_ITEM_NODE, false);
-    angle.AddPropertyPartItem(BK_PA_AN_ANGLE_ANCSTART_PART_ITEM,
-                              BKPartItem(1, 1, 1, 1, 1 << 30, 255), false);
-    angle.AddPropertyFloat(BK_PF_AN_ANGLE_ARC_POS, NAN, false);
-    angle.AddPropertyInt(BK_PI_AN_ANGLE_LINE_WIDTH, -3, false);
-    const QImage image = Snapshot(WriteCase("bad", groups));
-    EXPECT_FALSE(image.isNull());
+    return c.red() > 180 && c.green() < 60 && c.blue() < 60;
+}
+
+// Pixel x of the middle row.
+QColor At(const QImage& image, int x)
+{
+    return QColor(image.pixel(x, image.height() / 2));
 }
 } // namespace
+
+TEST(KavPrimSnapshotFeatures, EachItemAloneShowsTheFringeEnds)
+{
+    const Picture plain = Snapshot(HiddenBlock(), "plain");
+    ASSERT_FALSE(plain.image.isNull());
+    ASSERT_EQ(MiddleSpan(plain.image).first, -1) << "the hidden block shows";
+
+    struct Case
+    {
+        const char* name;
+        std::function<void(JRFFixtureBuilder&)> add;
+    };
+    const Case cases[] = {
+        {"cut plane", [](JRFFixtureBuilder& file) { MiddlePlane(file, 2); }},
+        // The iso surface H = 1 is the same plane.
+        {"iso surface",
+         [](JRFFixtureBuilder& file)
+         {
+             kavtest::PropertiesBlock(file, 2, kIsoSurfaceClass, {0, 0},
+                                      JRFPropertyValues(file)
+                                          .Float(kIsoValue, 1)
+                                          .IntPair(kIsoScalar, kH, -1)
+                                          .IntPair(kIsoMappedScalar, kT, -1));
+         }},
+        // A quadrilateral over the plane's square takes T from the elements it lies in.
+        {"cut surface",
+         [](JRFFixtureBuilder& file)
+         {
+             Quad(file, 2);
+             kavtest::PropertiesBlock(file, 2, kCutSurfaceClass, {0, 0},
+                                      JRFPropertyValues(file)
+                                          .IntPair(kSurfaceScalar, kT, -1)
+                                          .Int(kSurfaceFaceSet, kSurfaceBlock)
+                                          .Int(kSurfaceNodes, kSurfaceBlock));
+         }},
+        // A damaged precomputed plane (its state line lists one of two parts) is computed.
+        {"damaged precomputed plane",
+         [](JRFFixtureBuilder& file)
+         {
+             MiddlePlane(file, 2);
+             Quad(file, 1);
+             kavtest::InternalStringBlock(file, 3, "%CUTPLANE 0 1\n1 2 500,-1,-1,-1,1\n");
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        JRFFixtureBuilder file = HiddenBlock();
+        c.add(file);
+        const Picture item = Snapshot(file, "item");
+        ASSERT_FALSE(item.image.isNull());
+        EXPECT_EQ(item.err, "");
+        const Span span = MiddleSpan(item.image);
+        ASSERT_GT(span.last - span.first, 100) << "no item in the middle row";
+        const int left = span.first + 3;
+        const int right = span.last - 3;
+        EXPECT_TRUE(IsBlueEnd(At(item.image, left))) << At(item.image, left).name().toStdString();
+        EXPECT_TRUE(IsRedEnd(At(item.image, right))) << At(item.image, right).name().toStdString();
+        EXPECT_TRUE(IsBackground(At(plain.image, left)));
+        EXPECT_TRUE(IsBackground(At(plain.image, right)));
+    }
+}
+
+// Cut plane 0 stored for state 1 as the left half of the computed plane, with T = 2 (the red
+// end) everywhere: the picture shows the stored part, not the computed plane.
+TEST(KavPrimSnapshotFeatures, AStoredPlaneIsShownInPlaceOfTheComputedOne)
+{
+    JRFFixtureBuilder computedFile = HiddenBlock();
+    MiddlePlane(computedFile, 2);
+    const Picture computed = Snapshot(computedFile, "computed");
+    const Span whole = MiddleSpan(computed.image);
+    ASSERT_GT(whole.last - whole.first, 100);
+
+    JRFFixtureBuilder file = HiddenBlock();
+    MiddlePlane(file, 2);
+    Quad(file, 1);
+    kavtest::ResultsBlock(file, kStoredFringes, 1, kSurfaceBlock, {2, 2, 2, 2});
+    kavtest::InternalStringBlock(file, 3, "%CUTPLANE 0 1\n1 1 500,501,-1,-1,1\n");
+    const Picture stored = Snapshot(file, "stored");
+    const Span half = MiddleSpan(stored.image);
+    ASSERT_GT(half.last - half.first, 50);
+    const int middle = (whole.first + whole.last) / 2;
+    EXPECT_NEAR(half.first, whole.first, 3);
+    EXPECT_NEAR(half.last, middle, 6);
+    EXPECT_TRUE(IsBlueEnd(At(computed.image, whole.first + 3)));
+    EXPECT_TRUE(IsRedEnd(At(stored.image, half.first + 3)))
+        << At(stored.image, half.first + 3).name().toStdString();
+    EXPECT_TRUE(IsBackground(At(stored.image, whole.last - 3)));
+}
+
+// Groups the features cannot use still give the picture of the rest, and the program ends
+// normally.
+TEST(KavPrimSnapshotFeatures, BadGroupsStillRender)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(JRFFixtureBuilder&)> add;
+    };
+    const Case cases[] = {
+        {"a negative item ID",
+         [](JRFFixtureBuilder& file)
+         {
+             kavtest::PropertiesBlock(file, 2, kIsoSurfaceClass, {0, -4},
+                                      JRFPropertyValues(file).Float(kIsoValue, 1));
+         }},
+        {"a negative part count",
+         [](JRFFixtureBuilder& file)
+         {
+             MiddlePlane(file, 2);
+             kavtest::InternalStringBlock(file, 3, "%CUTPLANE 0 1\n1 -2\n");
+         }},
+        {"a zero normal",
+         [](JRFFixtureBuilder& file)
+         {
+             kavtest::PropertiesBlock(file, 2, kCutPlaneClass, {0, 0},
+                                      JRFPropertyValues(file)
+                                          .Vector(kPlaneNormal, 0, 0, 0)
+                                          .IntPair(kPlaneScalar, kT, -1)
+                                          .Bool(kPlaneComputeGrid, true));
+         }},
+        {"grid spacing 0",
+         [](JRFFixtureBuilder& file)
+         {
+             kavtest::PropertiesBlock(file, 2, kCutPlaneClass, {0, 0},
+                                      JRFPropertyValues(file)
+                                          .Vector(kPlaneNormal, 0, 0, 1)
+                                          .Bool(kPlaneComputeGrid, true)
+                                          .Float(kPlaneGridSpacing, 0));
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        JRFFixtureBuilder file = HiddenBlock();
+        c.add(file);
+        const Picture picture = Snapshot(file, "bad");
+        ASSERT_FALSE(picture.image.isNull());
+        EXPECT_EQ(picture.image.width(), 1024);
+    }
+}

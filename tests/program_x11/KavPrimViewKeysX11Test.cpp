@@ -25,29 +25,13 @@ namespace kavtest::viewcmd
 {
 namespace
 {
-// The whole screen as the X server holds it; null when a tool failed.
-QImage ScreenShot(const std::string& name)
-{
-    const std::string path = kavtest::SandboxDir() + "/temp/" + name + ".ppm";
-    const std::string command = "xwd -root -silent | xwdtopnm > '" + path + "' 2>/dev/null";
-    if (std::system(command.c_str()) != 0)
-        return QImage();
-    return QImage(QString::fromStdString(path)).convertToFormat(QImage::Format_RGB32);
-}
+using kavtest::x11::Colourful;
+using kavtest::x11::Differing;
+using kavtest::x11::ScreenShot;
 
 bool Xdotool(const std::string& arguments)
 {
     return std::system(("xdotool " + arguments + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-// Pixels that differ between the same rectangle of two shots.
-int Differing(const QImage& a, const QImage& b, const QRect& r)
-{
-    int n = 0;
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x)
-            n += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
-    return n;
 }
 
 class KavPrimViewKeys : public ::testing::Test
@@ -73,34 +57,12 @@ protected:
         return kavtest::x11::FindProcessWindow(m_display, pid);
     }
 
-    QRect Geometry(Window window)
-    {
-        XWindowAttributes attributes;
-        XGetWindowAttributes(m_display, window, &attributes);
-        int x = 0, y = 0;
-        Window child = 0;
-        XTranslateCoordinates(m_display, window, DefaultRootWindow(m_display), 0, 0, &x, &y,
-                              &child);
-        return QRect(x, y, attributes.width, attributes.height);
-    }
+    QRect Geometry(Window window) { return kavtest::x11::ScreenRect(m_display, window); }
 
     void SendClose(Window window) { kavtest::x11::SendClose(m_display, window); }
 
     Display* m_display = nullptr;
 };
-
-// Saturated pixels in the rectangle: the model's fringe colours.
-int Colourful(const QImage& shot, const QRect& r)
-{
-    int n = 0;
-    for (int y = r.top(); y <= r.bottom(); y += 2)
-        for (int x = r.left(); x <= r.right(); x += 2)
-        {
-            const QColor c(shot.pixel(x, y));
-            n += c.hsvSaturation() > 150 ? 1 : 0;
-        }
-    return n;
-}
 
 TEST_F(KavPrimViewKeys, FullScreenEscapeAndAViewDirectionByKeys)
 {

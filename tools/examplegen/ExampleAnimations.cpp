@@ -86,17 +86,6 @@ void WriteModeShape(TextWriter& out)
     WriteNodalResult(out, "KAVRIODISPLACEMENT", 2, "Mode 1", 1, 200, true,
                      [](int, int i) { return Vec(StripMode(i)); });
 }
-
-// A group of the class with the contexts given, the others 0 (the case, the view).
-BKPropertyGroupAPI* NewGroup(int classType, const std::vector<int>& contexts = {})
-{
-    auto* group = new BKPropertyGroupAPI;
-    BKRefCountClass::AddRef(group);
-    group->SetClassType(classType);
-    for (int k = 0; k < group->GetNumContexts(); ++k)
-        group->SetContext(k, k < static_cast<int>(contexts.size()) ? contexts[k] : 0);
-    return group;
-}
 } // namespace
 
 int StripNumNodes()

@@ -30,7 +30,9 @@ struct ExampleFile
     {
         HexBlock,
         Shell,
-        Beam
+        Beam,
+        // The hexahedron block with the scene features of its property groups.
+        HexFeatures
     } model;
 };
 
@@ -48,6 +50,24 @@ BKVector HexNode(int node);
 float HexTemperature(int state, int node);
 BKVector HexVelocity(int state, int node);
 BKVector HexDisplacement(int state, int node);
+
+// The scene-feature example (HexFeatures): the hexahedron block, drawn in outline, with the
+// scalar "Distance" (result kFeatureDistanceResult, HexDistance: the distance from the block's
+// centre, the same in every state), and the groups of cut plane kFeatureSlantedPlane (through
+// the centre, Temperature fringes, Velocity vectors, a grid with lines, vectors and labels),
+// cut plane kFeatureStoredPlane (horizontal at kStoredPlaneHeight, with a grid; stored
+// precomputed for state 1 in the directory of "*INTERNALSTRING" 1: a part from the face-set
+// and node blocks 800 with the state's temperature, and a 4 x 4 grid), iso surface 0 (Distance
+// kIsoDistance, Temperature fringes) and cut surface 0 (a curved sheet under the top from the
+// face-set and node blocks kFeatureSheetBlock, Temperature fringes); the frame generator's
+// group reads Temperature as fringes, Distance as contour result and Velocity as vectors.
+constexpr int kFeatureDistanceResult = 4;
+constexpr int kFeatureSlantedPlane = 0;
+constexpr int kFeatureStoredPlane = 1;
+constexpr int kFeatureSheetBlock = 900;
+constexpr float kStoredPlaneHeight = 0.5f;
+constexpr float kIsoDistance = 1.5f;
+float HexDistance(int node);
 
 // The shell: kShellCells^2 quadrilaterals with element ids from 101 over a plane of
 // (kShellCells + 1)^2 nodes, node i at (i % n, i / n, 0).
@@ -122,6 +142,11 @@ bool RewriteAsBinary(const std::string& textPath, const std::string& binaryPath,
                      std::string& error, int vessaVendor = -1,
                      const std::vector<const BKPropertyGroupAPI*>& properties = {});
 
+// The text blocks the scene-feature example adds to the hexahedron block, line by line, and
+// its property groups; the caller holds one reference to each group.
+void WriteHexFeatureBlocks(const std::function<void(const std::string&)>& line);
+std::vector<BKPropertyGroupAPI*> HexFeatureProperties();
+
 // The animation examples: binary JRF files whose case properties ask for a running animation.
 // Both hold a strip of kStripCells x kStripRows quadrilaterals (part 1 "Strip") over the grid
 // nodes, node i at (i % n, i / n, 0) for n = kStripCells + 1, with the nodal scalar result 1
@@ -155,6 +180,34 @@ const std::vector<AnimationExampleFile>& AnimationExampleFiles();
 std::vector<BKPropertyGroupAPI*> AnimationExampleProperties(const AnimationExampleFile& file);
 // Writes the animation examples into the folder; false with the reason in error.
 bool WriteAnimationExamples(const std::string& folder, std::string& error);
+
+// The features example, features.jrf (binary): a block of kFeaturesCellsX x kFeaturesCellsY x
+// kFeaturesCellsZ hexahedra (part 1 "Block" of geometry 1) over the grid nodes (i, j, k),
+// node IDs from 1 with x running fastest, and the nodal scalar result 1 "Temperature" in one
+// state. Its case properties show the display features on it: a clip plane that keeps
+// x <= kFeaturesClipX, a mirror copy through the plane x = kFeaturesMirrorX, the node IDs as
+// labels, a view text naming the planes at the top right beside the navigation cube, offset
+// kFeaturesTextOffsetX pixels, and a drop shadow of grey kFeaturesShadowGrey below the model
+// on a background of grey kFeaturesBackgroundGrey.
+constexpr const char* kFeaturesName = "features.jrf";
+constexpr int kFeaturesCellsX = 5;
+constexpr int kFeaturesCellsY = 3;
+constexpr int kFeaturesCellsZ = 2;
+constexpr float kFeaturesClipX = 3.5f;
+constexpr float kFeaturesMirrorX = -1.0f;
+// Left of the navigation cube, 125 pixels wide 2 pixels from the corner.
+constexpr int kFeaturesTextOffsetX = -130;
+constexpr unsigned char kFeaturesShadowGrey = 0;
+constexpr unsigned char kFeaturesBackgroundGrey = 110;
+int FeaturesNumNodes();
+BKVector FeaturesNode(int node);
+float FeaturesTemperature(int node);
+// The case properties: the clip plane (class 112), the mirror settings (120), the block's
+// part attributes with node labels (119), the view text (122), the view settings with the
+// drop shadow (101) and the background (102); the caller holds one reference to each.
+std::vector<BKPropertyGroupAPI*> FeaturesExampleProperties();
+// Writes features.jrf into the folder; false with the reason in error.
+bool WriteFeaturesExample(const std::string& folder, std::string& error);
 
 // The annotated example (kAnnotatedFile): a plate of kAnnotatedCellsX x kAnnotatedCellsY
 // quadrilaterals (part 1 "Plate") over the grid nodes (i, j, 0), clamped at x = 0 and bending

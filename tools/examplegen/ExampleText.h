@@ -1,13 +1,15 @@
-// What the example writers share: locale-free numbers and text JRF lines written through the
-// library's writer.
+// What the example writers share: locale-free numbers, text JRF lines written through the
+// library's writer and the groups of case properties.
 #pragma once
 
 #include "BKOJRFParser.h"
 #include "BKOMath.h"
+#include "BKOPropertyGroup.h"
 #include "BKOString.h"
 
 #include <charconv>
 #include <string>
+#include <vector>
 
 namespace kavexamples
 {
@@ -61,5 +63,17 @@ inline void StepList(TextWriter& out, int states, int first)
         out.Line("%STEP " + std::to_string(s));
         out.Line(std::to_string(first + s - 1));
     }
+}
+
+// A group of the class with the contexts given, the others 0 (the case, the view); the
+// caller holds one reference.
+inline BKPropertyGroupAPI* NewGroup(int classType, const std::vector<int>& contexts = {})
+{
+    auto* group = new BKPropertyGroupAPI;
+    BKRefCountClass::AddRef(group);
+    group->SetClassType(classType);
+    for (int k = 0; k < group->GetNumContexts(); ++k)
+        group->SetContext(k, k < static_cast<int>(contexts.size()) ? contexts[k] : 0);
+    return group;
 }
 } // namespace kavexamples

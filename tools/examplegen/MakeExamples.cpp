@@ -11,6 +11,7 @@ int main(int argc, char** argv)
     if (!kavexamples::WriteExamples(folder, error) ||
         !kavexamples::WriteJRFxExamples(folder, error) ||
         !kavexamples::WriteAnimationExamples(folder, error) ||
+        !kavexamples::WriteFeaturesExample(folder, error) ||
         !kavexamples::WriteAnnotatedExample(folder + "/" + kavexamples::kAnnotatedFile, error))
     {
         std::fprintf(stderr, "MakeExamples: %s\n", error.c_str());
@@ -22,6 +23,7 @@ int main(int argc, char** argv)
         std::printf("%s/%s\n", folder.c_str(), file.name.c_str());
     for (const kavexamples::AnimationExampleFile& file : kavexamples::AnimationExampleFiles())
         std::printf("%s/%s\n", folder.c_str(), file.name.c_str());
+    std::printf("%s/%s\n", folder.c_str(), kavexamples::kFeaturesName);
     std::printf("%s/%s\n", folder.c_str(), kavexamples::kAnnotatedFile);
     return 0;
 }
