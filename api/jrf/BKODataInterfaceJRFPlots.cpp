@@ -104,60 +104,41 @@ int BKDataJRFInterface::GetNumPlotYVariables(int plot)
     return series ? series->GetCount() : -1;
 }
 
-BKStringArray BKDataJRFInterface::GetPlotXVariableNames(int plot)
+BKStringArray BKDataJRFInterface::GetPlotList(int plot, bool y, bool units)
 {
     JRF2DPlotDataBlock* data;
     JRF2DPlotSeriesBlock* series;
-    BKStringArray names;
+    BKStringArray list;
     if (GetNumPlots() <= 0 || !LookUpPlot(plot, data, series))
-        return names;
+        return list;
     if (data)
-        names = data->GetVariableNames();
+        list = units ? data->GetVariableUnits() : data->GetVariableNames();
+    else if (series && y)
+        list = units ? series->GetSeriesUnits() : series->GetSeriesNames();
+    // A series block's one x variable: its x axis, without a unit.
     else if (series)
-        names.SetGrow(0, series->GetXAxisName());
-    return names;
+        list.SetGrow(0, units ? BKString() : series->GetXAxisName());
+    return list;
+}
+
+BKStringArray BKDataJRFInterface::GetPlotXVariableNames(int plot)
+{
+    return GetPlotList(plot, false, false);
 }
 
 BKStringArray BKDataJRFInterface::GetPlotYVariableNames(int plot)
 {
-    JRF2DPlotDataBlock* data;
-    JRF2DPlotSeriesBlock* series;
-    BKStringArray names;
-    if (GetNumPlots() <= 0 || !LookUpPlot(plot, data, series))
-        return names;
-    if (data)
-        names = data->GetVariableNames();
-    else if (series)
-        names = series->GetSeriesNames();
-    return names;
+    return GetPlotList(plot, true, false);
 }
 
 BKStringArray BKDataJRFInterface::GetPlotXVariableUnits(int plot)
 {
-    JRF2DPlotDataBlock* data;
-    JRF2DPlotSeriesBlock* series;
-    BKStringArray units;
-    if (GetNumPlots() <= 0 || !LookUpPlot(plot, data, series))
-        return units;
-    if (data)
-        units = data->GetVariableUnits();
-    else if (series)
-        units.SetGrow(0, BKString());
-    return units;
+    return GetPlotList(plot, false, true);
 }
 
 BKStringArray BKDataJRFInterface::GetPlotYVariableUnits(int plot)
 {
-    JRF2DPlotDataBlock* data;
-    JRF2DPlotSeriesBlock* series;
-    BKStringArray units;
-    if (GetNumPlots() <= 0 || !LookUpPlot(plot, data, series))
-        return units;
-    if (data)
-        units = data->GetVariableUnits();
-    else if (series)
-        units = series->GetSeriesUnits();
-    return units;
+    return GetPlotList(plot, true, true);
 }
 
 bool BKDataJRFInterface::GetPlotValues(int plot, int xVariable, int yVariable, BKFloatArray& x,

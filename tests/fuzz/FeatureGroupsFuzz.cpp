@@ -176,8 +176,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         auto* exported = new BKPropertyGroupAPI;
         BKRefCountClass::AddRef(exported);
-        Trace("Export", frameSet->GetAllPropertyGroups(*exported) &&
-                            view.GetAllPropertyGroups(*exported));
+        Trace("Export",
+              frameSet->GetAllPropertyGroups(*exported) && view.GetAllPropertyGroups(*exported));
         BKRefCountClass::Release(exported);
         view.RemovePlots(0);
         view.RemoveFrameSets(0);

@@ -11,8 +11,6 @@
 #include "ExampleModels.h"
 #include "ExampleText.h"
 
-#include <cstdio>
-
 namespace kavexamples
 {
 namespace
@@ -121,16 +119,6 @@ void WritePlotBlocks(TextWriter& out)
         const float t = last * static_cast<float>(k) / (kPlotSamples - 1);
         out.Line(Num(t) + " " + Num(Load(t) / 50.0f));
     }
-}
-
-BKPropertyGroupAPI* NewGroup(int classType, const std::vector<int>& contexts)
-{
-    auto* group = new BKPropertyGroupAPI;
-    BKRefCountClass::AddRef(group);
-    group->SetClassType(classType);
-    for (int k = 0; k < group->GetNumContexts(); ++k)
-        group->SetContext(k, k < static_cast<int>(contexts.size()) ? contexts[k] : 0);
-    return group;
 }
 
 // A node of the plate as it is picked in the first state.
@@ -269,14 +257,6 @@ bool WriteAnnotatedExample(const std::string& path, std::string& error)
     TextWriter out(textPath);
     WritePlate(out);
     WritePlotBlocks(out);
-    if (!out.Close(error))
-        return false;
-    const std::vector<BKPropertyGroupAPI*> groups = AnnotatedProperties();
-    const bool ok =
-        RewriteAsBinary(textPath, path, false, error, -1, {groups.begin(), groups.end()});
-    for (BKPropertyGroupAPI* group : groups)
-        BKRefCountClass::Release(group);
-    std::remove(textPath.c_str());
-    return ok;
+    return out.Close(error) && RewriteWithGroups(textPath, path, AnnotatedProperties(), error);
 }
 } // namespace kavexamples

@@ -129,14 +129,7 @@ bool WriteFeaturesExample(const std::string& folder, std::string& error)
     const std::string textPath = path + ".txt";
     TextWriter out(textPath);
     WriteBlock(out);
-    if (!out.Close(error))
-        return false;
-    const std::vector<BKPropertyGroupAPI*> groups = FeaturesExampleProperties();
-    const bool ok =
-        RewriteAsBinary(textPath, path, false, error, -1, {groups.begin(), groups.end()});
-    for (BKPropertyGroupAPI* group : groups)
-        BKRefCountClass::Release(group);
-    std::remove(textPath.c_str());
-    return ok;
+    return out.Close(error) &&
+           RewriteWithGroups(textPath, path, FeaturesExampleProperties(), error);
 }
 } // namespace kavexamples
