@@ -302,19 +302,12 @@ void BKPlot::UpdateLayout(BKDrawContext& dc)
     }
     if (!m_bRoomForAxes)
     {
-        m_AxesArea.Clear();
         m_DataArea.Clear();
         return;
     }
     const BKIntPair origin = m_PlotArea.GetOrigin();
-    const int aw = w - right - left;
-    const int ah = h - bottom - top;
-    for (BKPlotArea* area : {&m_AxesArea, &m_DataArea})
-    {
-        area->SetOrigin(origin.first + left, origin.second + bottom);
-        area->SetSize(aw, ah);
-    }
-    m_AxesArea.SetWindow(0.0f, static_cast<float>(aw), 0.0f, static_cast<float>(ah));
+    m_DataArea.SetOrigin(origin.first + left, origin.second + bottom);
+    m_DataArea.SetSize(w - right - left, h - bottom - top);
     m_DataArea.SetWindow(m_XAxis.GetMin(), m_XAxis.GetMax(), m_YAxis.GetMin(), m_YAxis.GetMax());
 }
 

@@ -201,7 +201,6 @@ private:
     float m_afLegend[4];
     float m_fLegendScale;
     BKPlotArea m_PlotArea;
-    BKPlotArea m_AxesArea;
     BKPlotArea m_DataArea;
     bool m_bRoomForAxes;
     bool m_bRoomForTickLabels;

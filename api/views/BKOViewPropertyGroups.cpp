@@ -57,16 +57,14 @@ constexpr struct
     {BK_PC_EP_CURVELEGEND_TEXT_COLOR, BK_PLOT_COLOR_LEGEND_TEXT},
 };
 
-// The axis takes a valid collected range as fixed; otherwise both ends follow the data.
+// The axis takes a valid collected range as fixed; otherwise both ends follow the data. The
+// plot works out its ranges and crossings again before it draws.
 void ApplyAxisRange(BKPlotAxis& axis, const BKFloatRange& range)
 {
-    if (range.IsValid())
-    {
-        axis.SetAuto(false, false);
+    const bool fixed = range.IsValid();
+    axis.SetAuto(!fixed, !fixed);
+    if (fixed)
         axis.SetRange(range.minimum, range.maximum);
-        return;
-    }
-    axis.SetAuto(true, true);
     axis.SetNeedsUpdate(true);
 }
 

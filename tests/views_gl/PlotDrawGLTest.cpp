@@ -240,3 +240,46 @@ TEST_F(PlotDrawGL, MarkerLineAtTheMarkerValue)
     EXPECT_NE(AtData(Draw(), 3.3f, 8.3f), red);
 }
 } // namespace
+
+namespace
+{
+// The legend lists every curve with a sample of its line; a curve is broken where a value is
+// undefined; a rectangle turned inside out draws nothing.
+TEST_F(PlotDrawGL, LegendSamplesGapsAndAnEmptyRectangle)
+{
+    m_plot.SetBackgroundAlpha(255);
+    m_plot.SetPixelPlacement(BKIntRect(0, 0, kSize, kSize));
+    AddCurve({0, 1, 2, 3, 4}, {2.25f, 2.25f, FLT_MAX, 2.25f, 2.25f}, BKRGBColor(0, 255, 0));
+    AddCurve({0, 4}, {0, 4}, BKRGBColor(255, 255, 0));
+    const std::vector<RGB> image = Draw();
+    ASSERT_TRUE(m_plot.HasRoomForLegend());
+    const float* legend = m_plot.GetLegendRect();
+    int green = 0, yellow = 0;
+    for (int y = static_cast<int>(legend[1]); y < static_cast<int>(legend[1] + legend[3]); ++y)
+        for (int x = static_cast<int>(legend[0]); x < static_cast<int>(legend[0] + legend[2]); ++x)
+        {
+            green += At(image, x, y) == RGB{0, 255, 0} ? 1 : 0;
+            yellow += At(image, x, y) == RGB{255, 255, 0} ? 1 : 0;
+        }
+    EXPECT_GT(green, 5);
+    EXPECT_GT(yellow, 5) << "the last curve is listed too";
+    // The green of the rows around the line: a whole line's worth beside the points, none
+    // between 1 and 3, where the point at 2 is undefined.
+    const auto greenAcross = [&](float x)
+    {
+        float px, py;
+        m_plot.GetPlotArea().MapFrom(m_plot.GetDataArea(), x, 2.25f, px, py);
+        int sum = 0;
+        for (int dy = -2; dy <= 2; ++dy)
+            sum += At(image, static_cast<int>(px), static_cast<int>(py) + dy).g;
+        return sum;
+    };
+    EXPECT_NEAR(greenAcross(0.25f), 255, 8);
+    EXPECT_EQ(greenAcross(1.75f), 0);
+
+    glClear(GL_COLOR_BUFFER_BIT);
+    m_plot.SetPixelPlacement(BKIntRect(200, 200, 20, 20));
+    for (const RGB& p : Draw())
+        ASSERT_EQ(p, kScene);
+}
+} // namespace
