@@ -1,6 +1,7 @@
 #include "BKOFrameSet.h"
 
 #include "BKOAnnotationManager.h"
+#include "BKOBeamCrossSection.h"
 #include "BKOClassType.h"
 #include "BKOClipPlane.h"
 #include "BKOColorLegend.h"
@@ -9,6 +10,7 @@
 #include "BKODataManager.h"
 #include "BKODatabase.h"
 #include "BKODrawContext.h"
+#include "BKOFEMElements.h"
 #include "BKOFEMPart.h"
 #include "BKOFeatureFrameAdapter.h"
 #include "BKOFeatureManagers.h"
@@ -1312,10 +1314,13 @@ int BKFrameSet::GetSetMode(BKIntArray& visibleSetIDs) const
 bool BKFrameSet::GetElementExpansionRadius(const BKDataFEMElements& elements, int element,
                                            float& radius) const
 {
-    (void)elements;
-    (void)element;
-    (void)radius;
-    return false;
+    const BKElementExpansionManager* manager = elements.GetElementExpansionManager();
+    const BKBeamCrossSection* section =
+        manager ? BKGetBeamCrossSection(*manager, element) : nullptr;
+    if (!section)
+        return false;
+    radius = section->GetSize();
+    return true;
 }
 
 int BKFrameSet::GetImageTextureIndex(const BKRGBImage* image) const

@@ -6,6 +6,7 @@
 #include "BKOProperty.h"
 #include "BKOPropertyGroup.h"
 #include "JRFFixtureBlocks.h"
+#include "JRFLegacyTestSupport.h"
 
 using kavtest::JRFBytes;
 using kavtest::JRFFixtureBuilder;
@@ -108,7 +109,8 @@ TEST_F(JRFReaderPropertiesTest, CutSurfaceGroupsGetTheirSurfaceOnceWithCheckedNo
         std::vector<int32_t> nodeIDs;
         JRFNodeRefs refs;
         std::vector<int32_t> polygon;
-        // Empty: the group is completed with these positions.
+        // Empty: the group is completed with these positions; else the warning that leaves
+        // the surface out while the other groups are handed over.
         std::string error;
         std::vector<int> connectivity;
     };
@@ -138,21 +140,31 @@ TEST_F(JRFReaderPropertiesTest, CutSurfaceGroupsGetTheirSurfaceOnceWithCheckedNo
         kavtest::FaceSetBlock(file, 5, 4, {c.polygon}, c.refs);
         kavtest::PropertiesBlock(file, 1, BK_CT_CUT_SURFACE, {0, 7},
                                  kavtest::JRFPropertyValues(file).Int(18007, 5).Int(18008, 6));
+        kavtest::PropertiesBlock(file, 2, BK_CT_ISO_SURFACE, {0, 0},
+                                 kavtest::JRFPropertyValues(file).Float(14002, 1.0f));
         const std::string path = file.Save("cutsurface.jrf");
 
         BKAUInterfaceJRFKavrio6 reader(nullptr);
+        jrflegacy::WarningLog warnings;
+        reader.GetParser()->SetInfoHandler(&warnings);
         ASSERT_TRUE(OpenReader(reader, path)) << kavtest::JRFErrorChain(reader);
         Root first;
         BKPropertyGroupAPI* root = first.group;
-        const bool completed = reader.GetProperties(root);
+        ASSERT_TRUE(reader.GetProperties(root)) << kavtest::JRFErrorChain(reader);
+        EXPECT_FALSE(reader.HasError()) << kavtest::JRFErrorChain(reader);
         if (!c.error.empty())
         {
-            EXPECT_FALSE(completed);
-            EXPECT_EQ(kavtest::JRFErrorChain(reader), c.error + "\n");
+            ASSERT_EQ(root->GetNumChildGroups(), 1);
+            EXPECT_EQ(root->GetChildGroup(0)->GetClassType(), BK_CT_ISO_SURFACE);
+            ASSERT_EQ(warnings.lines.size(), 1u);
+            // The reader's message without its code.
+            const std::string message = c.error.substr(c.error.find(": ") + 2);
+            EXPECT_NE(warnings.lines[0].find(message), std::string::npos) << warnings.lines[0];
+            EXPECT_NE(warnings.lines[0].find("The cut surface is left out."), std::string::npos);
             continue;
         }
-        ASSERT_TRUE(completed) << kavtest::JRFErrorChain(reader);
-        ASSERT_EQ(root->GetNumChildGroups(), 1);
+        EXPECT_TRUE(warnings.lines.empty()) << warnings.Joined();
+        ASSERT_EQ(root->GetNumChildGroups(), 2);
         const BKPropertyGroup* group = root->GetChildGroup(0);
         auto* ifs = dynamic_cast<BKPartIFS*>(group->GetPropertyByID(18007)->GetObject());
         auto* nodes = dynamic_cast<BKNodes*>(group->GetPropertyByID(18008)->GetObject());
@@ -166,7 +178,7 @@ TEST_F(JRFReaderPropertiesTest, CutSurfaceGroupsGetTheirSurfaceOnceWithCheckedNo
         Root second;
         BKPropertyGroupAPI* again = second.group;
         EXPECT_TRUE(reader.GetProperties(again)) << kavtest::JRFErrorChain(reader);
-        ASSERT_EQ(again->GetNumChildGroups(), 1);
+        ASSERT_EQ(again->GetNumChildGroups(), 2);
         EXPECT_EQ(again->GetChildGroup(0)->GetPropertyByID(18007)->GetObject(), ifs);
         EXPECT_EQ(again->GetChildGroup(0)->GetPropertyByID(18008)->GetObject(), nodes);
     }

@@ -253,10 +253,13 @@ BKVector AnnotatedDisplacement(int state, int node)
 
 bool WriteAnnotatedExample(const std::string& path, std::string& error)
 {
-    const std::string textPath = path + ".txt";
-    TextWriter out(textPath);
-    WritePlate(out);
-    WritePlotBlocks(out);
-    return out.Close(error) && RewriteWithGroups(textPath, path, AnnotatedProperties(), error);
+    return WriteBinaryWithProperties(
+        path,
+        [](TextWriter& out)
+        {
+            WritePlate(out);
+            WritePlotBlocks(out);
+        },
+        AnnotatedProperties(), error);
 }
 } // namespace kavexamples

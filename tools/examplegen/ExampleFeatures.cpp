@@ -11,7 +11,6 @@
 #include "ExampleModels.h"
 #include "ExampleText.h"
 
-#include <cstdio>
 
 namespace kavexamples
 {
@@ -125,11 +124,7 @@ std::vector<BKPropertyGroupAPI*> FeaturesExampleProperties()
 
 bool WriteFeaturesExample(const std::string& folder, std::string& error)
 {
-    const std::string path = folder + "/" + kFeaturesName;
-    const std::string textPath = path + ".txt";
-    TextWriter out(textPath);
-    WriteBlock(out);
-    return out.Close(error) &&
-           RewriteWithGroups(textPath, path, FeaturesExampleProperties(), error);
+    return WriteBinaryWithProperties(folder + "/" + kFeaturesName, WriteBlock,
+                                     FeaturesExampleProperties(), error);
 }
 } // namespace kavexamples

@@ -290,6 +290,24 @@ bool RewriteAsBinary(const std::string& textPath, const std::string& binaryPath,
     return ok;
 }
 
+bool WriteBinaryWithProperties(const std::string& path,
+                               const std::function<void(TextWriter&)>& write,
+                               const std::vector<BKPropertyGroupAPI*>& groups, std::string& error)
+{
+    const std::string textPath = path + ".txt";
+    bool ok = false;
+    {
+        TextWriter out(textPath);
+        write(out);
+        ok = out.Close(error) &&
+             RewriteAsBinary(textPath, path, false, error, -1, {groups.begin(), groups.end()});
+    }
+    for (BKPropertyGroupAPI* group : groups)
+        BKRefCountClass::Release(group);
+    std::remove(textPath.c_str());
+    return ok;
+}
+
 bool WriteExamples(const std::string& folder, std::string& error)
 {
     for (const ExampleFile& file : ExampleFiles())

@@ -135,12 +135,44 @@ bool WriteJRFxExamples(const std::string& folder, std::string& error);
 bool WriteJRFxWithCases(const std::string& path, const std::vector<std::string>& caseNames,
                         std::string& error);
 
+// The beams example, beams.jrf (binary): one beam of each of the nine cross-section shapes
+// (type codes 0 to 8 in order), each 12 long along x over kBeamsElements elements, in three
+// rows of three, in part 1 "Beams"; below them, in part 2 "Blocks", kBeamsBlockCells
+// hexahedra in a row that its part attributes draw shrunken. Node i of the file (numbered
+// from 0, beams first) is BeamsNode(i), turned by BeamsTurn so that the view along -z sees
+// the sections from an angle; the nodal scalar "Stress" of its one state is BeamsStress(i).
+// Every beam element's direction is the turned z axis.
+constexpr int kBeamsShapes = 9;
+constexpr int kBeamsElements = 4;
+constexpr int kBeamsBlockCells = 4;
+constexpr const char* kBeamsExample = "beams.jrf";
+int BeamsNumNodes();
+BKVector BeamsNode(int node);
+BKVector BeamsTurn(const BKVector& v);
+float BeamsStress(int node);
+// The parameters of shape k's section of beam element j (the cone narrows along its beam).
+std::vector<float> BeamsSectionParameters(int shape, int element);
+// The corner nodes (file node indices) of hexahedron e of the row.
+std::vector<int> BeamsBlockCorners(int element);
+// The case properties: part 2's attributes (class 119) drawing it shrunken; the caller holds
+// one reference to each.
+std::vector<BKPropertyGroupAPI*> BeamsExampleProperties();
+bool WriteBeamsExample(const std::string& folder, std::string& error);
+
 // Writes the blocks of a text JRF file again as a binary file (compressed data sections
 // when asked; a JRFVs file with the vendor code when it is 0 or more), followed by a
 // properties block for each group (block IDs from 1); false with the reason in error.
 bool RewriteAsBinary(const std::string& textPath, const std::string& binaryPath, bool compressed,
                      std::string& error, int vessaVendor = -1,
                      const std::vector<const BKPropertyGroupAPI*>& properties = {});
+
+class TextWriter;
+// The binary JRF file at path of the text blocks that write gives, followed by a properties
+// block for each group; the groups' references (one each) are released. False with the
+// reason in error.
+bool WriteBinaryWithProperties(const std::string& path,
+                               const std::function<void(TextWriter&)>& write,
+                               const std::vector<BKPropertyGroupAPI*>& groups, std::string& error);
 
 // The text blocks the scene-feature example adds to the hexahedron block, line by line, and
 // its property groups; the caller holds one reference to each group.

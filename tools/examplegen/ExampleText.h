@@ -6,10 +6,8 @@
 #include "BKOMath.h"
 #include "BKOPropertyGroup.h"
 #include "BKOString.h"
-#include "ExampleModels.h"
 
 #include <charconv>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -77,19 +75,5 @@ inline BKPropertyGroupAPI* NewGroup(int classType, const std::vector<int>& conte
     for (int k = 0; k < group->GetNumContexts(); ++k)
         group->SetContext(k, k < static_cast<int>(contexts.size()) ? contexts[k] : 0);
     return group;
-}
-
-// The text file's blocks written again as a binary file followed by a properties block per
-// group; the text file removed and the groups released either way. False with the reason in
-// error.
-inline bool RewriteWithGroups(const std::string& textPath, const std::string& path,
-                              const std::vector<BKPropertyGroupAPI*>& groups, std::string& error)
-{
-    const bool ok =
-        RewriteAsBinary(textPath, path, false, error, -1, {groups.begin(), groups.end()});
-    for (BKPropertyGroupAPI* group : groups)
-        BKRefCountClass::Release(group);
-    std::remove(textPath.c_str());
-    return ok;
 }
 } // namespace kavexamples
