@@ -183,7 +183,8 @@ private:
     // Both blocks of a plot index (at most one exists); false when an error is kept, which
     // is taken and cleared.
     bool LookUpPlot(int plot, JRF2DPlotDataBlock*& data, JRF2DPlotSeriesBlock*& series);
-    // The x or y variables' names or units of the plot.
+    // The number of the plot's x or y variables, and their names or units.
+    int GetPlotCount(int plot, bool y);
     BKStringArray GetPlotList(int plot, bool y, bool units);
     // The part of a renumbering shared by both part forms: keeps the used nodes of the node
     // block in block order and rewrites the connectivity to them.

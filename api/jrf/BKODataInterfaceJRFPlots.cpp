@@ -82,7 +82,7 @@ int BKDataJRFInterface::FindPlotIndex(int blockID)
     return series >= 0 ? NumBlocks(m_pParser, JRF_2DPLOTDATA) + series : -1;
 }
 
-int BKDataJRFInterface::GetNumPlotXVariables(int plot)
+int BKDataJRFInterface::GetPlotCount(int plot, bool y)
 {
     JRF2DPlotDataBlock* data;
     JRF2DPlotSeriesBlock* series;
@@ -90,18 +90,20 @@ int BKDataJRFInterface::GetNumPlotXVariables(int plot)
         return -1;
     if (data)
         return data->GetNumVariables();
-    return series ? 1 : -1;
+    // A series block: one x axis, a y variable per series.
+    if (series)
+        return y ? series->GetCount() : 1;
+    return -1;
+}
+
+int BKDataJRFInterface::GetNumPlotXVariables(int plot)
+{
+    return GetPlotCount(plot, false);
 }
 
 int BKDataJRFInterface::GetNumPlotYVariables(int plot)
 {
-    JRF2DPlotDataBlock* data;
-    JRF2DPlotSeriesBlock* series;
-    if (GetNumPlots() <= 0 || !LookUpPlot(plot, data, series))
-        return -1;
-    if (data)
-        return data->GetNumVariables();
-    return series ? series->GetCount() : -1;
+    return GetPlotCount(plot, true);
 }
 
 BKStringArray BKDataJRFInterface::GetPlotList(int plot, bool y, bool units)
