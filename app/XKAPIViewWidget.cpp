@@ -1,6 +1,7 @@
 #include "XKAPIViewWidget.h"
 
 #include "BKOAnnotation.h"
+#include "BKOAnnotationManager.h"
 #include "BKOBackground.h"
 #include "BKOClassType.h"
 #include "BKOColorLegend.h"
@@ -381,7 +382,7 @@ void XKAPIViewWidget::assignCase(int caseID, int databaseID, bool superimpose)
         xkView->AddSuperimposedFrameSet(frameSet);
     auto* display = dynamic_cast<BKDisplayManager*>(instance->GetDisplayManager());
     if (display && display->GetPlotManager())
-        display->GetPlotManager()->RemoveFrom(0);
+        display->GetPlotManager()->RemovePlotsFrom(0);
     xkView->RemovePlots(0);
 
     BKAnimationControl* animation = xkView->GetAnimationControl();

@@ -3,6 +3,7 @@
 #include "XKMainWindow.h"
 
 #include "BKOAnnotation.h"
+#include "BKOAnnotationManager.h"
 #include "BKOBackground.h"
 #include "BKODrawSettings.h"
 #include "BKODropShadow.h"
@@ -280,13 +281,13 @@ void XKMainWindow::slotViewDeleteDistanceMeasurement()
         const BKAnnotation* annotation = annotations->GetAnnotation(i);
         if (annotation && annotation->GetType() == BK_ANNOTATION_DISTANCE)
         {
-            annotations->RemoveAnnotation(annotation->GetID());
+            annotations->RemoveByID(annotation->GetID());
             view->repaintLinkedViews(false);
             break;
         }
     }
     m_pActViewDeleteDistanceMeasurement->setEnabled(
-        annotations->CountAnnotations(BK_ANNOTATION_DISTANCE, -1) > 0);
+        annotations->GetCount(BK_ANNOTATION_DISTANCE, -1) > 0);
 }
 
 void XKMainWindow::slotViewFullscreen(bool on)
@@ -417,7 +418,7 @@ void XKMainWindow::slotViewMenu_R()
     m_pMenuSelection->setEnabled(anyCase && viewShown);
     enable(m_pActViewMeasureDistance, anyCase && viewShown);
     enable(m_pActViewDeleteDistanceMeasurement,
-           annotations && annotations->CountAnnotations(BK_ANNOTATION_DISTANCE, -1) > 0);
+           annotations && annotations->GetCount(BK_ANNOTATION_DISTANCE, -1) > 0);
 
     if (view)
     {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "BKOObject.h"
+#include "BKOString.h"
 
 class BKDatabase;
 class BKIntPairArray;
@@ -36,6 +37,8 @@ public:
     // A frame generator rebuilt the frame set with the id: every view validates its current
     // frame and drops animation steps whose frames are gone.
     virtual void OnFrameSetChanged(int frameSetID) { (void)frameSetID; }
+    // The printf format of numbers drawn in the views.
+    virtual BKString GetNumberFormat() const { return BKString(u"%g"); }
 };
 
 class BKDisplayManagerServices : public BKObject

@@ -1,6 +1,6 @@
 // The scene-feature managers a frame set owns: the definitions of its cut planes, cut
 // surfaces, iso surfaces and particle traces, each with the part attributes its computed
-// parts are drawn with, and its annotations.
+// parts are drawn with (the annotations have a manager of their own).
 //
 // Every feature kind follows one pattern (BKFeatureList): definitions and part attributes
 // in two parallel owned lists (item i of both belongs together), a template of each that
@@ -9,7 +9,6 @@
 // and recomputed when the definition's change counter moves on.
 #pragma once
 
-#include "BKOAnnotation.h"
 #include "BKOArray.h"
 #include "BKOFeatureSettings.h"
 #include "BKOObject.h"
@@ -19,13 +18,8 @@
 
 #include <cstdint>
 
-class BKDrawContext;
-class BKFrame;
 class BKPropertyGroup;
 class BKPropertyGroupAPI;
-class BKView;
-
-using BKAnnotationINPArray = BKTemplateINPArray_NRP<BKAnnotation>;
 
 // What the feature managers need of the frame set that owns them. The library's frame set
 // implements it.
@@ -208,39 +202,4 @@ public:
 
     int CollectScalarResultIDs(BKIntPairArray& ids) const override;
     int CollectVectorResultIDs(BKIntPairArray& ids) const override;
-};
-
-// The annotations of a frame set, in the order they were added; the list owns them. None are
-// drawn until the annotation kinds draw themselves.
-class BKAnnotationManager : public BKObject
-{
-public:
-    BKAnnotationManager();
-
-    void SetFrameSet(BKFeatureFrameSet* frameSet) { m_pFrameSet = frameSet; }
-    BKFeatureFrameSet* GetFrameSet() const { return m_pFrameSet; }
-    // The frame set is redrawn.
-    void Notify();
-    // Takes ownership; an annotation without an id gets the lowest free one. The index it
-    // was appended at, or -1 (the caller keeps it) when the list cannot grow.
-    int Add(BKAnnotation* annotation);
-    // The annotations of the type (any for 0 or less) and category (any below 0).
-    int GetCount(int type, int category) const;
-    // The annotations of the kind (any for 0 or less) with the id (any for -1).
-    int CountAnnotations(int kind, int id) const;
-    // Frees the annotation with the id and redraws the frame set; false when none has it.
-    bool RemoveAnnotation(int id);
-    int GetNumAnnotations() const { return m_apAnnotations.GetCount(); }
-    // A class 123 group: the annotation kinds do not read groups yet, so none is made.
-    bool CreateFromPropertyGroup(const BKPropertyGroup& group);
-    // One class 123 child group per annotation that writes itself (none yet).
-    bool GetPropertyGroups(BKPropertyGroup& parent, int frameSetID) const;
-    // Null outside 0..count-1.
-    BKAnnotation* GetAnnotation(int index) const;
-    void RemoveAll();
-    void Draw(BKDrawContext& drawContext, BKView* view, const BKFrame& frame) const;
-
-private:
-    BKFeatureFrameSet* m_pFrameSet;
-    BKAnnotationINPArray m_apAnnotations;
 };

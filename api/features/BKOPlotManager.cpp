@@ -9,21 +9,23 @@ BKPlotManager::BKPlotManager()
 
 BKPlotManager::~BKPlotManager()
 {
-    RemoveFrom(0);
+    RemovePlotsFrom(0);
 }
 
-bool BKPlotManager::AddPlot(BKPlot* plot)
+int BKPlotManager::Add(BKPlot* plot)
 {
     if (!plot)
-        return false;
-    const int id = plot->GetID() < 0 ? m_apPlots.GetLowestFreeID() : plot->GetID();
+        return -1;
+    const int id = plot->GetID() < 0 ? GetNextFreeID() : plot->GetID();
     if (!m_apPlots.Add(plot))
-        return false;
+        return -1;
     plot->SetID(id);
-    return true;
+    return m_apPlots.GetCount() - 1;
 }
 
-void BKPlotManager::RemoveFrom(int first)
+bool BKPlotManager::RemovePlotsFrom(int start)
 {
-    m_apPlots.DeleteItemsFrom(first, -1);
+    if (start < 0 || start > m_apPlots.GetCount())
+        return false;
+    return m_apPlots.DeleteItemsFrom(start, -1);
 }

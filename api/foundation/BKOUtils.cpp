@@ -10,27 +10,30 @@
 #include <cstdint>
 #include <ctime>
 
-float BKGetNiceNumber(float x)
+float BKGetNiceNumber(float x, bool singlePrecision)
 {
     if (!(x > 0.0f) || BKIsZero(x))
         return 0.0f;
     // Steps beyond the float range saturate instead of overflowing the conversion.
     if (!std::isfinite(x))
         return FLT_MAX;
-    int e = static_cast<int>(std::floor(std::log10(static_cast<double>(x))));
-    double p = std::pow(10.0, e);
-    // Compared as floats, so that a value that is already nice as a float (0.1f lies just
-    // above 0.1) is kept instead of being rounded up to the next step.
+    const int e = singlePrecision
+                      ? static_cast<int>(std::floor(std::log10(x)))
+                      : static_cast<int>(std::floor(std::log10(static_cast<double>(x))));
+    const double p = std::pow(10.0, e);
+    const double q = static_cast<double>(x) / p;
     static const double kFactors[] = {1.0, 2.0, 5.0};
     for (double factor : kFactors)
     {
-        double nice = factor * p;
+        const double nice = factor * p;
         if (nice > FLT_MAX)
             return FLT_MAX;
-        if (static_cast<float>(nice) >= x)
+        // Compared as floats, a value that is already nice as a float is kept; in single
+        // precision the float's quotient decides, so 0.1f (just above a tenth) gives 0.2.
+        if (singlePrecision ? q <= factor : static_cast<float>(nice) >= x)
             return static_cast<float>(nice);
     }
-    double nice = 10.0 * p;
+    const double nice = 10.0 * p;
     return nice > FLT_MAX ? FLT_MAX : static_cast<float>(nice);
 }
 

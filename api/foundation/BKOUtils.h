@@ -18,8 +18,9 @@ struct BKDateTime
 };
 
 // The smallest of 1, 2, 5 or 10 times a power of ten that is at least x; 0 for x that is
-// zero by BKIsZero, negative or not a number.
-float BKGetNiceNumber(float x);
+// zero by BKIsZero, negative or not a number. In single precision the float's own value is
+// rounded up (0.1f, just above a tenth, gives 0.2), as the plot axes count their steps.
+float BKGetNiceNumber(float x, bool singlePrecision = false);
 // Decimal digits of n read as unsigned; 0 for 0.
 int BKGetNumDigits(int n);
 void BKGetDateTime(BKDateTime& out, bool local);

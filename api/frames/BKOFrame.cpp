@@ -3,6 +3,7 @@
 #include "BKODataResults.h"
 #include "BKODataState.h"
 #include "BKODatabase.h"
+#include "BKODisplayServices.h"
 #include "BKODisplayFeatures.h"
 #include "BKODisplayNodes.h"
 #include "BKOFrameGenerator.h"
@@ -239,6 +240,14 @@ bool BKFrame::GetItemScalarValue(int itemType, const BKPartItem& item, float& va
         return false;
     const BKPart* part = FindPart(item.key);
     return part && part->GetItemScalarValue(itemType, item, value, interpolated);
+}
+
+BKString BKFrame::GetNumberFormat() const
+{
+    const BKFrameSetManager* frameSets = m_pFrameSet ? m_pFrameSet->GetOwner() : nullptr;
+    BKDisplayManagerServices* display = frameSets ? frameSets->GetDisplayManager() : nullptr;
+    const BKViewManagerServices* views = display ? display->GetViewManagerServices() : nullptr;
+    return views ? views->GetNumberFormat() : BKString(u"%g");
 }
 
 bool BKFrame::GetLabelTotals(BKPartLabelTotals& totals) const

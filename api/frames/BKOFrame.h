@@ -119,6 +119,9 @@ public:
                               float xyz[3]) const;
     virtual bool GetItemScalarValue(int itemType, const BKPartItem& item, float& value,
                                     bool& interpolated) const;
+    // The views' number format, from the view manager through the frame set's display
+    // manager; "%g" without one.
+    BKString GetNumberFormat() const;
     bool CopyMembers(const BKFrame& source);
 
     // BKPartFrame.

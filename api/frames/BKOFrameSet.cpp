@@ -1,5 +1,6 @@
 #include "BKOFrameSet.h"
 
+#include "BKOAnnotationManager.h"
 #include "BKOBeamCrossSection.h"
 #include "BKOClassType.h"
 #include "BKOClipPlane.h"
@@ -11,6 +12,7 @@
 #include "BKODrawContext.h"
 #include "BKOFEMElements.h"
 #include "BKOFEMPart.h"
+#include "BKOFeatureFrameAdapter.h"
 #include "BKOFeatureManagers.h"
 #include "BKOFrame.h"
 #include "BKOFrameGenerator.h"
@@ -254,7 +256,7 @@ void BKFrameSet::Clear()
     if (m_pClipPlaneManager)
         m_pClipPlaneManager->RemoveAll();
     if (m_pAnnotationManager)
-        m_pAnnotationManager->RemoveAll();
+        m_pAnnotationManager->RemoveAll(-1, -1);
     m_legendViews.clear();
     if (m_pLegendHandler)
         m_pLegendHandler->Clear();
@@ -490,7 +492,7 @@ bool BKFrameSet::Draw(BKDrawContext& drawContext, BKView* view, const BKFrameDra
     if (!hook(false) && strict)
         return false;
     if (frame)
-        m_pAnnotationManager->Draw(drawContext, view, *frame);
+        m_pAnnotationManager->Draw(drawContext, BKFeatureFrameAdapter(*frame));
     drawContext.DrawLabels();
     drawContext.ClearLabels();
     if (!skipLegends && request.showLegends)

@@ -23,6 +23,7 @@
 #include <memory>
 #include <vector>
 
+class BKAnnotationManager;
 class BKClipPlaneManager;
 class BKColorLegend;
 class BKColorLegendHandler;

@@ -3,6 +3,7 @@
 // for and lets that object apply the values; exporting, every object writes its own group.
 #include "BKOFrameSet.h"
 
+#include "BKOAnnotationManager.h"
 #include "BKOClassType.h"
 #include "BKOClipPlane.h"
 #include "BKOColorLegend.h"

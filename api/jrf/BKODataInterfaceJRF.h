@@ -27,6 +27,8 @@ class JRFKavrioPositionResultBlock;
 class JRFTransformationBlock;
 class JRFKavrioTransformationBlock;
 class JRFKavrioGeometryBlock;
+class JRF2DPlotDataBlock;
+class JRF2DPlotSeriesBlock;
 class BKDataFEMPart;
 class BKDataFEMElements;
 class BKBoundingBox;
@@ -80,6 +82,28 @@ public:
     // The first item directory, in block ID order, of the keyword and item ID; null when there
     // is none. Blocks that cannot be read are passed over.
     JRFInternalStringBlock* FindItemDirectory(const char16_t* keyword, int itemID);
+
+    // 2D plots: indices 0 .. D - 1 name the "*2DPLOTDATA" blocks, D .. D + S - 1 the
+    // "*2DPLOTSERIES" blocks, in the parser's order. A block that fails to read leaves its
+    // error in the interface: the next name, count or list answers empty and clears it, and
+    // values are refused while it is kept.
+    int GetNumPlots() override;
+    BKString GetPlotName(int plot) override;
+    // The plot index of the data block with the id, else of the series block; -1 for none.
+    int FindPlotIndex(int blockID) override;
+    int GetNumPlotXVariables(int plot) override;
+    int GetNumPlotYVariables(int plot) override;
+    BKStringArray GetPlotXVariableNames(int plot) override;
+    BKStringArray GetPlotYVariableNames(int plot) override;
+    BKStringArray GetPlotXVariableUnits(int plot) override;
+    BKStringArray GetPlotYVariableUnits(int plot) override;
+    // A data block gives variables x and y; a series block the x and y values of series y.
+    bool GetPlotValues(int plot, int xVariable, int yVariable, BKFloatArray& x,
+                       BKFloatArray& y) override;
+    // The block of the plot index, read; null outside its kind's range or when it cannot be
+    // read (the error recorded).
+    JRF2DPlotDataBlock* Get2DPlotDataBlock(int plot);
+    JRF2DPlotSeriesBlock* Get2DPlotSeriesBlock(int plot);
 
     // The metadata: geometries with their parts, results, states, sections, sets, the FEM
     // model and the file details text. Without the geometry block nothing is added.
@@ -156,6 +180,12 @@ protected:
     void SetParser(JRFParser* parser);
 
 private:
+    // Both blocks of a plot index (at most one exists); false when an error is kept, which
+    // is taken and cleared.
+    bool LookUpPlot(int plot, JRF2DPlotDataBlock*& data, JRF2DPlotSeriesBlock*& series);
+    // The number of the plot's x or y variables, and their names or units.
+    int GetPlotCount(int plot, bool y);
+    BKStringArray GetPlotList(int plot, bool y, bool units);
     // The part of a renumbering shared by both part forms: keeps the used nodes of the node
     // block in block order and rewrites the connectivity to them.
     bool RenumberNodes(BKDataFEMPart& part, BKIntArray& connectivity, JRFNodeBlock& nodes,

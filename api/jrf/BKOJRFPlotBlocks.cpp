@@ -583,9 +583,10 @@ bool JRF2DPlotDataBlock::ReadSection()
     if (!m_pParser->StartReadDataBlock(m_iDataSize, &length))
         return SetAllocError(BK_LOCATION("JRF2DPlotDataBlock::ReadBlock()"));
     JRFDataSectionGuard guard(m_pParser);
-    const int64_t need = 84 * static_cast<int64_t>(m_iNumVariables) +
-                         4 * static_cast<int64_t>(m_iNumVariables) * m_iNumRows;
-    if (need > length)
+    // Names and types, then the rows; counted without overflow, both counts being ints.
+    const int64_t names = 84 * static_cast<int64_t>(m_iNumVariables);
+    const int64_t perRow = 4 * static_cast<int64_t>(m_iNumVariables);
+    if (names > length || (m_iNumRows > 0 && perRow > (length - names) / m_iNumRows))
         return Error(BKString::Formatted(
             u"%d variables of %d rows do not fit into a data section of %d bytes", m_iNumVariables,
             m_iNumRows, length));

@@ -337,6 +337,20 @@ public:
                               bool applyMatrix) const;
     bool GetElementNodeLabelPoint(int element, int nodeNumber, const BKVector& eye,
                                   BKVector& point) const;
+    // The same points as the annotations name them.
+    bool GetElementMarkerPosition(int element, const BKVector& eye, BKVector& point,
+                                  bool applyMatrix) const
+    {
+        return GetElementLabelPoint(element, eye, point, applyMatrix);
+    }
+    bool GetElementNodeMarkerPosition(int element, int nodeNumber, const BKVector& eye,
+                                      BKVector& point) const
+    {
+        return GetElementNodeLabelPoint(element, nodeNumber, eye, point);
+    }
+    // GetNodePosition, false for a node the part does not have: drawn displacements at
+    // their true scale of 1 unless useDrawn. No draw matrix.
+    bool GetTrueNodePosition(int node, bool useDrawn, BKVector& point) const;
     bool FindNearestVisibleFace(int element, const BKVector& point, int& face,
                                 const int* nodeFilter) const;
     bool ShrinkTowardElementCentroid(int element, float* points, int count, float factor) const;

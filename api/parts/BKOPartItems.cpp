@@ -157,7 +157,8 @@ bool BKPart::GetItemScalarValue(int type, const BKPartItem& item, float& value,
         value = data->GetElementValue(i, *elements, &interpolated);
         break;
     case BK_PICK_ITEM_ELEMENT_NODE:
-        if (!elements || i < 0 || i >= elements->GetNumElements())
+        if (!elements || i < 0 || i >= elements->GetNumElements() ||
+            item.subItemIndex >= elements->GetNumElementNodes(i))
             return false;
         value = data->GetElementNodeValue(i, item.subItemIndex, *elements, &interpolated);
         break;
@@ -248,6 +249,14 @@ bool BKPart::GetElementText(int element, int face, int textType, BKString& text)
     }
     text = u"N/A";
     return false;
+}
+
+bool BKPart::GetTrueNodePosition(int node, bool useDrawn, BKVector& point) const
+{
+    if (!CoordinateAt(GetDrawCoordinates(), node))
+        return false;
+    point = GetNodePosition(node, useDrawn);
+    return true;
 }
 
 bool BKPart::FindNearestVisibleFace(int element, const BKVector& point, int& face,

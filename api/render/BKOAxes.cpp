@@ -76,11 +76,14 @@ private:
 };
 
 // Lines of a measurement: on top, first stippled through the model, then solid where the
-// model does not hide them.
+// model does not hide them. Each set of lines starts through the model again, also after
+// another set of the same measure.
 template <class Draw> void DrawMeasureLines(BKDrawContext& dc, bool onTop, Draw&& draw)
 {
     if (onTop)
     {
+        dc.SetDepthTest(false);
+        dc.SetDepthMask(false);
         dc.SetLineStipple(2);
         draw();
         dc.SetLineStipple(0);

@@ -57,7 +57,7 @@ void BKDisplayManager::RemoveAll()
     if (m_pFrameSetManager)
         m_pFrameSetManager->RemoveFrom(0);
     if (m_pPlotManager)
-        m_pPlotManager->RemoveFrom(0);
+        m_pPlotManager->RemovePlotsFrom(0);
 }
 
 BKViewManagerServices* BKDisplayManager::GetViewManagerServices()
@@ -89,6 +89,11 @@ void BKDisplayManager::ViewServices::OnFrameSetChanged(int frameSetID)
 {
     if (m_owner.m_pViewManager)
         m_owner.m_pViewManager->ValidateCurrentFrames(frameSetID);
+}
+
+BKString BKDisplayManager::ViewServices::GetNumberFormat() const
+{
+    return m_owner.m_pViewManager ? m_owner.m_pViewManager->GetNumberFormat() : BKString(u"%g");
 }
 
 int BKDisplayManager::GetNumFrameSets() const

@@ -49,6 +49,7 @@ private:
         void UpdateAnimation() override;
         // A frame generator rebuilt the frame set: the views check their current frames.
         void OnFrameSetChanged(int frameSetID) override;
+        BKString GetNumberFormat() const override;
 
     private:
         BKDisplayManager& m_owner;

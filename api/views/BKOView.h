@@ -22,6 +22,7 @@
 #include <cstdint>
 
 class BKColorLegend;
+class BKDataInterface;
 class BKDrawContext;
 class BKFrameSet;
 class BKLightConfigBase;
@@ -315,9 +316,12 @@ private:
     bool ApplyViewTextGroup(const BKPropertyGroup& group);
     // The plot of a class 125 group, made and registered when missing.
     bool ApplyPlotGroup(const BKPropertyGroup& group);
+    // The curve of a class 126 group in its plot, made when missing, with the data the
+    // reader gives for its block.
+    bool ApplyPlotCurveGroup(const BKPropertyGroup& group);
     bool GetPlotGroups(BKPropertyGroup& tree) const;
-    // The 2D plot blocks of the current frame set's database: their count.
-    int GetNumPlotDataBlocks() const;
+    // The reader of the current frame set's database, which holds the 2D plot blocks.
+    BKDataInterface* GetPlotDataReader() const;
 
     // What the info box lists of the results shown.
     void CollectInfoBoxResults(BKOArray<BKInfoBoxResult>& out) const;

@@ -57,8 +57,8 @@ bool IsFullView(const BKPlot& plot, const int* viewport)
         return BKIsEqualRelative(r[0], -1.0f) && BKIsEqualRelative(r[1], -1.0f) &&
                BKIsEqualRelative(r[2], 1.0f) && BKIsEqualRelative(r[3], 1.0f);
     }
-    const int* p = plot.GetPixelRect();
-    return p[0] == 0 && p[1] == 0 && p[2] == viewport[2] && p[3] == viewport[3];
+    const BKIntRect& p = plot.GetPixelRect();
+    return p.x0 == 0 && p.y0 == 0 && p.x1 == viewport[2] && p.y1 == viewport[3];
 }
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "AppTestSupport.h"
 #include "BKOAnimationControl.h"
 #include "BKOAnnotation.h"
+#include "BKOAnnotationManager.h"
 #include "BKOFeatureManagers.h"
 #include "BKOFrameSet.h"
 #include "ExampleModels.h"

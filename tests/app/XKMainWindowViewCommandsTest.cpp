@@ -4,6 +4,7 @@
 // deletion, and the View menu's refresh with its signals live.
 #include "AppTestSupport.h"
 #include "BKOAnnotation.h"
+#include "BKOAnnotationManager.h"
 #include "BKOBackground.h"
 #include "BKOBoundingBox.h"
 #include "BKODrawSettings.h"

@@ -4,6 +4,7 @@
 // viewports follow a finished action up.
 #include "AppTestSupport.h"
 #include "BKOAnnotation.h"
+#include "BKOAnnotationManager.h"
 #include "BKOBackground.h"
 #include "BKOBoundingBox.h"
 #include "BKODisplayManager.h"

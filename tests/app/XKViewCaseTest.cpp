@@ -410,8 +410,8 @@ TEST_F(XKViewCaseTest, EveryPlotMarksTheTimeOfTheDrawnFrame)
     BKPlotManager* plots = display->GetPlotManager();
     auto* a = new BKPlot;
     auto* b = new BKPlot;
-    ASSERT_TRUE(plots->AddPlot(a));
-    ASSERT_TRUE(plots->AddPlot(b));
+    ASSERT_GE(plots->Add(a), 0);
+    ASSERT_GE(plots->Add(b), 0);
     BKDataStateInfo* second = viewCase->GetFrame(1)->GetDataState()->GetStateInfo();
     ASSERT_NE(second, nullptr);
     second->m_fRefValue = 0.75f;

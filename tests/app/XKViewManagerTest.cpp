@@ -454,7 +454,7 @@ TEST_F(XKViewManagerTest, AssignmentReArmsTheAnimation)
     auto* plot = new BKPlot;
     BKRefCountClass::AddRef(plot);
     BKPlotManager* plots = manager->GetDisplayManager()->GetPlotManager();
-    ASSERT_TRUE(plots->AddPlot(plot));
+    ASSERT_GE(plots->Add(plot), 0);
     ASSERT_EQ(first->AddPlot(plot), 0);
     ASSERT_EQ(second->view()->AddPlot(plot), 0);
     manager->setAnimationMode(1);

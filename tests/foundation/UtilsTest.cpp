@@ -52,6 +52,11 @@ TEST(Utils, NiceNumberRoundsUpToOneTwoFiveTimesAPowerOfTen)
     };
     for (const Case& c : cases)
         EXPECT_FLOAT_EQ(BKGetNiceNumber(c.x), c.expected) << c.x;
+    // In single precision the float's exact value is rounded up: 0.1f lies above a tenth.
+    const Case single[] = {{0.1f, 0.2f},   {1.0f, 1.0f}, {1.59f, 2.0f},   {0.0741f, 0.1f},
+                           {10.0f, 10.0f}, {0.0f, 0.0f}, {3e38f, FLT_MAX}};
+    for (const Case& c : single)
+        EXPECT_FLOAT_EQ(BKGetNiceNumber(c.x, true), c.expected) << c.x;
 }
 
 TEST(Utils, NumDigitsCountsTheUnsignedValue)

@@ -1,11 +1,14 @@
 // Fuzz target of the scene-feature property groups: the input is the tail of a binary JRF
 // file (little-endian, uncompressed), appended to the hexahedron block of
 // examples/hexblock_binary.jrf: properties blocks of cut planes, iso surfaces, cut surfaces
-// and part attributes, and whatever blocks they name. The file is opened through a library
-// instance, its property groups are applied to a frame set, which generates two frames with
-// their cut planes, iso surfaces and cut surfaces, and a view draws both off screen. With
+// and part attributes, annotations, embedded plots and their curves, and whatever blocks they
+// name (2D plot data and series among them). The file is opened through a library instance,
+// its property groups are applied to a frame set, which generates two frames with their cut
+// planes, iso surfaces and cut surfaces, and to a view, which draws both off screen with the
+// frame set's annotations and its own plots, then exports the groups of both. With
 // FEATURE_GROUPS_FUZZ_TRACE set the outcome of each step goes to stderr.
 #include "BKAUInterfaceJRFKavrio6.h"
+#include "BKOAnnotationManager.h"
 #include "BKODataManager.h"
 #include "BKODatabase.h"
 #include "BKODisplayFeatures.h"
@@ -15,11 +18,13 @@
 #include "BKOFrameGenerator.h"
 #include "BKOFrameSet.h"
 #include "BKOKavrioAPIInstance.h"
+#include "BKOPlot.h"
 #include "BKOPropertyGroup.h"
 #include "BKORenderContextWin.h"
 #include "BKOView.h"
 #include "JRFFuzzSupport.h"
 
+#include <cfloat>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -90,8 +95,10 @@ BKRenderContextWin* Context()
     return context;
 }
 
-// The frame set over the database with the file's groups applied and two frames generated.
-BKFrameSet* MakeFrameSet(BKFrameSetManager& frameSets, BKDatabase& database)
+// The frame set over the database with the file's groups (root) applied and two frames
+// generated.
+BKFrameSet* MakeFrameSet(BKFrameSetManager& frameSets, BKDatabase& database,
+                         const BKPropertyGroupAPI& root)
 {
     auto* frameSet = new BKFrameSet;
     BKRefCountClass::AddRef(frameSet);
@@ -104,11 +111,7 @@ BKFrameSet* MakeFrameSet(BKFrameSetManager& frameSets, BKDatabase& database)
     // starts the frame set afresh.
     BKFrameGenerator& generator = *frameSet->GetFrameGenerator();
     generator.SetDatabaseID(database.GetID());
-    auto* root = new BKPropertyGroupAPI;
-    BKRefCountClass::AddRef(root);
-    Trace("GetProperties", database.GetInterface()->GetProperties(root));
-    Trace("ApplyAllPropertyGroups", frameSet->ApplyAllPropertyGroups(*root));
-    BKRefCountClass::Release(root);
+    Trace("ApplyAllPropertyGroups", frameSet->ApplyAllPropertyGroups(root));
     // Two states whatever the groups asked, so that a frame without an item follows one.
     BKIntArray states;
     states.Add(1);
@@ -143,7 +146,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         instance.GetDataManager()->AddCreateDatabaseFromFile(BKString(input.c_str()), -1, 0);
     if (!frameSets || !database || !database->Open(nullptr))
         return 0;
-    BKFrameSet* frameSet = MakeFrameSet(*frameSets, *database);
+    auto* root = new BKPropertyGroupAPI;
+    BKRefCountClass::AddRef(root);
+    Trace("GetProperties", database->GetInterface()->GetProperties(root));
+    BKFrameSet* frameSet = MakeFrameSet(*frameSets, *database, *root);
     BKRenderContextWin* context = Context();
     if (frameSet && context)
     {
@@ -151,17 +157,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         view.SetRenderContext(context);
         view.SetViewport(0, 0, kViewSize, kViewSize);
         view.AddFrameSet(frameSet);
+        // The plots read their curves from the frame set's database.
+        Trace("View groups", view.ApplyAllPropertyGroups(*root));
+        if (Tracing())
+            fprintf(stderr, "  %d plots, %d annotations\n", view.GetNumPlots(),
+                    frameSet->GetAnnotationManager()->GetNumAnnotations());
         for (int frame = 0; frame < frameSet->GetNumFrames(); ++frame)
         {
             view.SetCurrentFrame(BKFrameReference(0, frame));
+            for (int p = 0; p < view.GetNumPlots(); ++p)
+                if (BKPlot* plot = view.GetPlot(p))
+                    plot->SetMarkerValue(frameSet->GetFrame(frame)
+                                             ? frameSet->GetFrame(frame)->GetStateTime()
+                                             : FLT_MAX);
             Trace("Draw", view.Draw(true, true));
             if (frameSet->GetFrame(frame))
                 TraceItems(*frameSet->GetFrame(frame));
         }
+        auto* exported = new BKPropertyGroupAPI;
+        BKRefCountClass::AddRef(exported);
+        Trace("Export",
+              frameSet->GetAllPropertyGroups(*exported) && view.GetAllPropertyGroups(*exported));
+        BKRefCountClass::Release(exported);
+        view.RemovePlots(0);
         view.RemoveFrameSets(0);
         view.DetachRenderContext();
         BKReleaseCurrentRenderContext();
     }
+    BKRefCountClass::Release(root);
     display->RemoveAll();
     return 0;
 }

@@ -215,7 +215,9 @@ TEST_P(JRFPlotDataBinary, ReadsNamesTypesAndRows)
 
 TEST_P(JRFPlotDataBinary, TableLargerThanItsSectionFailsBeforeAllocating)
 {
-    for (const auto& [variables, rows] : {std::pair{2, 1000000000}, std::pair{300000000, 1}})
+    // The last pair's product of bytes passes the 64-bit range.
+    for (const auto& [variables, rows] :
+         {std::pair{2, 1000000000}, std::pair{300000000, 1}, std::pair{1700000000, 1953391981}})
     {
         JRFFixtureBuilder file = NewFile();
         file.Block(JRF_2DPLOTDATA, 1, file.NewBytes().C80("big").Int(variables).Int(rows),

@@ -144,7 +144,7 @@ TEST_F(DisplayManagerTest, RemoveAllEmptiesTheViewsAndDeletesEachFrameSetOnce)
     // One frame set shown in both views.
     ASSERT_GE(second->AddFrameSet(display->GetFrameSetManager()->GetFrameSet(0)), 0);
     auto* plot = new Tracked<BKPlot>(&deletedPlots);
-    ASSERT_TRUE(display->GetPlotManager()->AddPlot(plot));
+    ASSERT_EQ(display->GetPlotManager()->Add(plot), 0);
     ASSERT_GE(first->AddPlot(plot), 0);
     ASSERT_EQ(first->GetCurrentFrameRef().frameSetIndex, 0);
 
@@ -167,23 +167,28 @@ TEST_F(DisplayManagerTest, RemoveAllEmptiesTheViewsAndDeletesEachFrameSetOnce)
 TEST(PlotManagerTest, PlotsWithoutAnIdGetAFreeOneAndAReference)
 {
     BKPlotManager plots;
-    EXPECT_FALSE(plots.AddPlot(nullptr));
+    EXPECT_EQ(plots.Add(nullptr), -1);
     auto* named = new BKPlot;
     named->SetID(1);
     auto* unnamed = new BKPlot;
     ASSERT_LT(unnamed->GetID(), 0);
     auto* third = new BKPlot;
     BKRefCountClass::AddRef(third);
-    ASSERT_TRUE(plots.AddPlot(named));
-    ASSERT_TRUE(plots.AddPlot(unnamed));
-    ASSERT_TRUE(plots.AddPlot(third));
+    EXPECT_EQ(plots.GetNextFreeID(), 0);
+    ASSERT_EQ(plots.Add(named), 0);
+    ASSERT_EQ(plots.Add(unnamed), 1);
+    ASSERT_EQ(plots.Add(third), 2);
     EXPECT_EQ(named->GetID(), 1);
     EXPECT_EQ(unnamed->GetID(), 0);
     EXPECT_EQ(third->GetID(), 2);
+    EXPECT_EQ(plots.GetNextFreeID(), 3);
     EXPECT_EQ(plots.FindPlot(2), third);
     EXPECT_EQ(BKRefCountClass::GetRefCount(third), 2);
-    plots.RemoveFrom(1);
+    EXPECT_FALSE(plots.RemovePlotsFrom(4)) << "no plots from there";
+    EXPECT_EQ(plots.GetNumPlots(), 3);
+    EXPECT_TRUE(plots.RemovePlotsFrom(1));
     EXPECT_EQ(plots.GetNumPlots(), 1);
     EXPECT_EQ(BKRefCountClass::GetRefCount(third), 1) << "released, not deleted";
+    EXPECT_EQ(plots.GetNextFreeID(), 0);
     BKRefCountClass::Release(third);
 }

@@ -311,16 +311,18 @@ TEST_F(ViewDrawGL, OpaqueFullViewPlotCoversTheScene)
     auto* plot = new BKPlot;
     BKRefCountClass::AddRef(plot);
     plot->SetBackgroundColor(BKRGBColor(250, 250, 200));
+    plot->SetBackgroundAlpha(255);
     ASSERT_EQ(m_view->AddPlot(plot), 0);
     BKRefCountClass::Release(plot);
     m_view->SetShowActiveBorder(true);
     const std::vector<RGB> image = DrawAndRead();
-    EXPECT_EQ(At(image, 100, 75), (RGB{250, 250, 200})) << "the plate is hidden";
+    // Clear of the message at the centre.
+    EXPECT_EQ(At(image, 100, 110), (RGB{250, 250, 200})) << "the plate is hidden";
     EXPECT_EQ(At(image, 20, 20), (RGB{250, 250, 200})) << "and the axis cross";
     EXPECT_EQ(At(image, 0, 75), (RGB{0, 255, 0}));
     // Half transparent, it covers nothing.
     plot->SetBackgroundAlpha(128);
-    EXPECT_NE(At(DrawAndRead(), 100, 75), (RGB{250, 250, 200}));
+    EXPECT_NE(At(DrawAndRead(), 100, 110), (RGB{250, 250, 200}));
 }
 } // namespace
 

@@ -143,7 +143,9 @@ TEST_F(ViewManagerGL, TheTickDrawsOnlyTheChangedViews)
     auto* marker = new BKPlot;
     marker->SetShowMarkerLines(true);
     ASSERT_GE(views[3]->AddPlot(marker), 0);
-    ASSERT_GE(views[4]->AddPlot(new BKPlot), 0);
+    auto* plain = new BKPlot;
+    plain->SetShowMarkerLines(false);
+    ASSERT_GE(views[4]->AddPlot(plain), 0);
     // View 2 already shows the master's next step.
     views[2]->GetAnimationControl()->SetCurrentAnimationStep(1);
     g_now = 1000;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "BKOMath.h"
+#include "BKOValues.h"
 
 #include <functional>
 #include <string>
@@ -282,4 +283,31 @@ float FeaturesTemperature(int node);
 std::vector<BKPropertyGroupAPI*> FeaturesExampleProperties();
 // Writes features.jrf into the folder; false with the reason in error.
 bool WriteFeaturesExample(const std::string& folder, std::string& error);
+
+// The annotated example (kAnnotatedFile): a plate of kAnnotatedCellsX x kAnnotatedCellsY
+// quadrilaterals (part 1 "Plate") over the grid nodes (i, j, 0), clamped at x = 0 and bending
+// in z over kAnnotatedStates states at the times 0, 0.5, 1 and 1.5 (the scalar "Stress" and
+// the relative displacement "Deflection", drawn displaced). Its case holds a note on the
+// free corner, a distance along the edge y = 0, an angle at node 0, a line beside the clamped
+// edge, and the plot kAnnotatedPlotID in the relative rectangle kAnnotatedPlotRect (left,
+// bottom, right, top) with two curves: the tip's deflection from the plot data block
+// kAnnotatedDataBlock and the load from the plot series block kAnnotatedSeriesBlock, marker
+// line on.
+constexpr const char* kAnnotatedFile = "annotated.jrf";
+constexpr int kAnnotatedCellsX = 12;
+constexpr int kAnnotatedCellsY = 4;
+constexpr int kAnnotatedStates = 4;
+constexpr int kAnnotatedPlotID = 1;
+constexpr int kAnnotatedDataBlock = 50;
+constexpr int kAnnotatedSeriesBlock = 60;
+constexpr float kAnnotatedPlotRect[4] = {-0.55f, -0.92f, 0.55f, -0.3f};
+constexpr BKRGBColor kAnnotatedDataCurveColour{255, 255, 0};
+constexpr BKRGBColor kAnnotatedSeriesCurveColour{0, 255, 0};
+int AnnotatedNumNodes();
+BKVector AnnotatedNode(int node);
+// The node the note is fixed to.
+int AnnotatedNoteNode();
+float AnnotatedStress(int state, int node);
+BKVector AnnotatedDisplacement(int state, int node);
+bool WriteAnnotatedExample(const std::string& path, std::string& error);
 } // namespace kavexamples

@@ -12,7 +12,8 @@ int main(int argc, char** argv)
         !kavexamples::WriteJRFxExamples(folder, error) ||
         !kavexamples::WriteAnimationExamples(folder, error) ||
         !kavexamples::WriteFeaturesExample(folder, error) ||
-        !kavexamples::WriteBeamsExample(folder, error))
+        !kavexamples::WriteBeamsExample(folder, error) ||
+        !kavexamples::WriteAnnotatedExample(folder + "/" + kavexamples::kAnnotatedFile, error))
     {
         std::fprintf(stderr, "MakeExamples: %s\n", error.c_str());
         return 1;
@@ -25,5 +26,6 @@ int main(int argc, char** argv)
         std::printf("%s/%s\n", folder.c_str(), file.name.c_str());
     std::printf("%s/%s\n", folder.c_str(), kavexamples::kFeaturesName);
     std::printf("%s/%s\n", folder.c_str(), kavexamples::kBeamsExample);
+    std::printf("%s/%s\n", folder.c_str(), kavexamples::kAnnotatedFile);
     return 0;
 }
