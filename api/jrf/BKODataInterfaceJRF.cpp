@@ -4,6 +4,7 @@
 #include "BKOClassType.h"
 #include "BKODataElementResults.h"
 #include "BKODataImageManager.h"
+#include "BKODataInterfaceJRFInternal.h"
 #include "BKODataManager.h"
 #include "BKODataResults.h"
 #include "BKODataValueCollection.h"
@@ -35,25 +36,13 @@
 #include <cstring>
 #include <new>
 
+using namespace jrfinterface;
+
 namespace
 {
-constexpr int kAllocError = 1002;
-constexpr int kInconsistentData = 1007;
 constexpr int kUnsupportedFormat = 1109;
-constexpr int kJRFError = 1200;
 constexpr int kNoGeometryBlock = 1208;
-constexpr int kBlockNotFound = 1210;
 constexpr int kGeometryBlockID = 1;
-
-template <class T> T* FindTyped(const JRFParser* parser, int type, int id)
-{
-    return parser ? dynamic_cast<T*>(parser->FindBlock(type, id)) : nullptr;
-}
-
-template <class T> T* GetTyped(const JRFParser* parser, int type, int i)
-{
-    return parser ? dynamic_cast<T*>(parser->GetBlock(type, i)) : nullptr;
-}
 
 // Result mapping kinds of "*RESULTS" blocks to the data model's mapping codes and back.
 int JRFResultMappingToData(int kind)
@@ -2458,6 +2447,34 @@ int BKDataJRFInterface::GetPartBlockID(int partIndex, int mapping, int stateID)
     return mapping == 1 ? m_aiCacheNodeBlockIDs[partIndex] : m_aiCachePartBlockIDs[partIndex];
 }
 
+bool jrfinterface::ResolveNodeReferences(const JRFIndexedFaceSetBlock& faces, JRFNodeBlock& nodes,
+                                         BKPartIFS& ifs, BKString& message)
+{
+    BKIntArray& connects = ifs.GetConnectivity();
+    const int numNodes = nodes.GetNodes().GetCount();
+    const bool ids = faces.HoldsNodeIDs();
+    for (int k = 0; k < connects.GetCount(); ++k)
+    {
+        const int reference = connects[k];
+        const int index = ids ? nodes.GetNodeIndex(reference) : reference;
+        if (index >= 0 && index < numNodes)
+        {
+            connects[k] = index;
+            continue;
+        }
+        message = ids ? BKString::Formatted(
+                            u"Face set block %d refers to node ID %d, which node block %d does "
+                            u"not hold",
+                            faces.GetID(), reference, nodes.GetID())
+                      : BKString::Formatted(
+                            u"Face set block %d refers to node %d outside the %d nodes of node "
+                            u"block %d",
+                            faces.GetID(), reference + 1, numNodes, nodes.GetID());
+        return false;
+    }
+    return true;
+}
+
 // ---------------------------------------------------------------------------------------
 // Property groups
 
@@ -2543,6 +2560,12 @@ bool BKDataJRFInterface::GetProperties(BKPropertyGroupAPI* root)
 bool BKDataJRFInterface::CompleteCutSurface(BKPropertyGroupAPI& group)
 {
     const BKString location = BK_LOCATION("BKDataJRFInterface::GetProperties");
+    // A group handed over before holds the objects already (the case assigned again).
+    const BKPropertyValue* heldIFS = group.GetPropertyByID(kCutSurfaceIFSProperty);
+    const BKPropertyValue* heldNodes = group.GetPropertyByID(kCutSurfaceNodesProperty);
+    if (heldIFS && heldNodes && heldIFS->GetType() == BK_PT_OBJECT &&
+        heldNodes->GetType() == BK_PT_OBJECT)
+        return true;
     const int context = group.GetNumContexts() > 1 ? group.GetContext(1) : -1;
     const int ifsID = group.GetInt(kCutSurfaceIFSProperty, -1);
     const int nodesID = group.GetInt(kCutSurfaceNodesProperty, -1);
@@ -2555,9 +2578,9 @@ bool BKDataJRFInterface::CompleteCutSurface(BKPropertyGroupAPI& group)
         return SetError(location, kJRFError, "Not able to read Nodes block %d for cut surface %d",
                         nodesID, context);
     if (!ifsBlock->ReadBlock())
-        return SetErrorFrom(location, ifsBlock, 1105, BKString());
+        return SetErrorFrom(location, ifsBlock, kFileReadError, BKString());
     if (!nodeBlock->ReadBlock())
-        return SetErrorFrom(location, nodeBlock, 1105, BKString());
+        return SetErrorFrom(location, nodeBlock, kFileReadError, BKString());
     auto* nodes = new (std::nothrow) BKNodes;
     if (!nodes || !nodes->CopyCoordinates(nodeBlock->GetNodes()))
     {
@@ -2572,6 +2595,13 @@ bool BKDataJRFInterface::CompleteCutSurface(BKPropertyGroupAPI& group)
         return PropagateError(location, ifsBlock, BKString(u"Error creating IFS for cut surface"));
     }
     BKRefCountClass::AddRef(ifs);
+    BKString message;
+    if (!ResolveNodeReferences(*ifsBlock, *nodeBlock, *ifs, message))
+    {
+        BKRefCountClass::Release(ifs);
+        BKRefCountClass::Release(nodes);
+        return SetError(location, kInconsistentData, message);
+    }
     BKPropertyValue* ifsValue = group.GetPropertyByID(kCutSurfaceIFSProperty);
     BKPropertyValue* nodesValue = group.GetPropertyByID(kCutSurfaceNodesProperty);
     const bool ok =
