@@ -29,7 +29,9 @@ struct ExampleFile
     {
         HexBlock,
         Shell,
-        Beam
+        Beam,
+        // The hexahedron block with the scene features of its property groups.
+        HexFeatures
     } model;
 };
 
@@ -47,6 +49,24 @@ BKVector HexNode(int node);
 float HexTemperature(int state, int node);
 BKVector HexVelocity(int state, int node);
 BKVector HexDisplacement(int state, int node);
+
+// The scene-feature example (HexFeatures): the hexahedron block, drawn in outline, with the
+// scalar "Distance" (result kFeatureDistanceResult, HexDistance: the distance from the block's
+// centre, the same in every state), and the groups of cut plane kFeatureSlantedPlane (through
+// the centre, Temperature fringes, Velocity vectors, a grid with lines, vectors and labels),
+// cut plane kFeatureStoredPlane (horizontal at kStoredPlaneHeight, with a grid; stored
+// precomputed for state 1 in the directory of "*INTERNALSTRING" 1: a part from the face-set
+// and node blocks 800 with the state's temperature, and a 4 x 4 grid), iso surface 0 (Distance
+// kIsoDistance, Temperature fringes) and cut surface 0 (a curved sheet under the top from the
+// face-set and node blocks kFeatureSheetBlock, Temperature fringes); the frame generator's
+// group reads Temperature as fringes, Distance as contour result and Velocity as vectors.
+constexpr int kFeatureDistanceResult = 4;
+constexpr int kFeatureSlantedPlane = 0;
+constexpr int kFeatureStoredPlane = 1;
+constexpr int kFeatureSheetBlock = 900;
+constexpr float kStoredPlaneHeight = 0.5f;
+constexpr float kIsoDistance = 1.5f;
+float HexDistance(int node);
 
 // The shell: kShellCells^2 quadrilaterals with element ids from 101 over a plane of
 // (kShellCells + 1)^2 nodes, node i at (i % n, i / n, 0).
@@ -120,6 +140,11 @@ bool WriteJRFxWithCases(const std::string& path, const std::vector<std::string>&
 bool RewriteAsBinary(const std::string& textPath, const std::string& binaryPath, bool compressed,
                      std::string& error, int vessaVendor = -1,
                      const std::vector<const BKPropertyGroupAPI*>& properties = {});
+
+// The text blocks the scene-feature example adds to the hexahedron block, line by line, and
+// its property groups; the caller holds one reference to each group.
+void WriteHexFeatureBlocks(const std::function<void(const std::string&)>& line);
+std::vector<BKPropertyGroupAPI*> HexFeatureProperties();
 
 // The animation examples: binary JRF files whose case properties ask for a running animation.
 // Both hold a strip of kStripCells x kStripRows quadrilaterals (part 1 "Strip") over the grid
