@@ -9,6 +9,7 @@
 #include "BKOFeatureSettings.h"
 #include "BKOMath.h"
 #include "BKOObject.h"
+#include "BKOParticleTraceSettings.h"
 #include "BKOTemplateArray.h"
 #include "BKOValues.h"
 

@@ -409,6 +409,21 @@ bool BKDataJRFInterface::ComputeStepInfo()
         return false;
     if (lastStep > JRFStepBlockBase::kMaxStepNumber || !m_aStateTable.SetSize(lastStep))
         return SetAllocError(location);
+    // The reference block's step of each number, as JRFStepBlockBase::GetStepByNumber finds
+    // it, taken in one pass over its steps rather than by a search per number.
+    BKIntArray stepOfNumber;
+    if (reference)
+    {
+        if (!stepOfNumber.Alloc(lastStep + 1, -1, true))
+            return SetAllocError(location);
+        stepOfNumber.SetAll(-1);
+        for (int k = 0; k < reference->GetNumSteps(); ++k)
+        {
+            const int number = reference->GetStep(k)->m_iStepNumber;
+            if (number >= 1 && number <= lastStep && (stepOfNumber[number] < 0 || number == k + 1))
+                stepOfNumber[number] = k;
+        }
+    }
     for (int i = 1; i <= lastStep; ++i)
     {
         JRFStateInfoRecord& record = m_aStateTable[i - 1];
@@ -416,7 +431,8 @@ bool BKDataJRFInterface::ComputeStepInfo()
         record.m_iStep = i;
         if (reference)
         {
-            if (const JRFStep* step = reference->GetStepByNumber(i))
+            if (const JRFStep* step =
+                    stepOfNumber[i] >= 0 ? reference->GetStep(stepOfNumber[i]) : nullptr)
             {
                 record.m_iStateID = step->m_iStateID;
                 record.m_fRefValue = step->m_fStepTime;
@@ -436,26 +452,42 @@ bool BKDataJRFInterface::ComputeStepInfo()
         if (record.m_strName.IsEmpty())
             record.m_strName = BKString::Formatted(u"Step : %d", i);
     }
-    AssignMissingStateIDs();
-    return true;
+    return AssignMissingStateIDs();
 }
 
-void BKDataJRFInterface::AssignMissingStateIDs()
+bool BKDataJRFInterface::AssignMissingStateIDs()
 {
     // Steps that no record of the reference block describes still are states of their own:
     // each gets its step number as id, or the next free id when another state holds it.
+    // Which step numbers are taken is kept per number, so that a file of a million steps
+    // is not searched once per step.
     const int n = m_aStateTable.GetCount();
+    BKUbyteArray taken;
+    if (n > 0 && !taken.Alloc(n + 1, -1, true))
+        return SetAllocError(BK_LOCATION("BKDataJRFInterface::ComputeStepInfo()"));
+    taken.SetAll(0);
+    auto take = [&](int id)
+    {
+        if (id >= 1 && id <= n)
+            taken[id] = 1;
+    };
     int highest = 0;
     for (int i = 0; i < n; ++i)
+    {
         highest = m_aStateTable[i].m_iStateID > highest ? m_aStateTable[i].m_iStateID : highest;
+        take(m_aStateTable[i].m_iStateID);
+    }
     for (int i = 0; i < n; ++i)
     {
         JRFStateInfoRecord& record = m_aStateTable[i];
         if (record.m_iStateID >= 0)
             continue;
-        record.m_iStateID = FindStateRecord(record.m_iStep) ? ++highest : record.m_iStep;
+        const bool stepTaken = record.m_iStep >= 1 && record.m_iStep <= n && taken[record.m_iStep];
+        record.m_iStateID = stepTaken ? ++highest : record.m_iStep;
         highest = record.m_iStateID > highest ? record.m_iStateID : highest;
+        take(record.m_iStateID);
     }
+    return true;
 }
 
 bool BKDataJRFInterface::ReadStateInfoBlocks()

@@ -92,7 +92,8 @@ public:
     bool GetGeometryInfo(BKDatabaseMetaData& metaData);
     bool GetScalarResultInfo(BKDatabaseMetaData& metaData);
     bool GetVectorResultInfo(BKDatabaseMetaData& metaData);
-    bool GetDisplacementInfo(BKDatabaseMetaData& metaData);
+    // Virtual: the registered reader takes default scale factors from legacy blocks.
+    virtual bool GetDisplacementInfo(BKDatabaseMetaData& metaData);
     bool GetVisibilityResultInfo(BKDatabaseMetaData& metaData);
     bool GetElementResultInfo(BKDatabaseMetaData& metaData);
     bool GetTransformationInfo(BKDatabaseMetaData& metaData);
@@ -170,8 +171,8 @@ private:
                        const BKString& location, const char16_t* progressMessage,
                        const char16_t* stepKeyword, const char16_t* applyMessage,
                        BKProgress* progress, APPLY apply);
-    // Gives state records that no step names a state id of their own.
-    void AssignMissingStateIDs();
+    // Gives state records that no step names a state id of their own; false without memory.
+    bool AssignMissingStateIDs();
 
     JRFParser* m_pParser = nullptr;
     BKOArray<JRFStateInfoRecord> m_aStateTable;

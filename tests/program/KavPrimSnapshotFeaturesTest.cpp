@@ -175,6 +175,19 @@ TEST(KavPrimSnapshotFeatures, EachItemAloneShowsTheFringeEnds)
                                           .Int(kSurfaceFaceSet, kSurfaceBlock)
                                           .Int(kSurfaceNodes, kSurfaceBlock));
          }},
+        // A file that stores items precomputed (here only a plane for another state) still
+        // reads the iso surface's own result, H, which the fringes do not need.
+        {"iso surface in a file with stored items",
+         [](JRFFixtureBuilder& file)
+         {
+             kavtest::PropertiesBlock(file, 2, kIsoSurfaceClass, {0, 0},
+                                      JRFPropertyValues(file)
+                                          .Float(kIsoValue, 1)
+                                          .IntPair(kIsoScalar, kH, -1)
+                                          .IntPair(kIsoMappedScalar, kT, -1));
+             Quad(file, 1);
+             kavtest::InternalStringBlock(file, 3, "%CUTPLANE 0 1\n2 1 500,-1,-1,-1,1\n");
+         }},
         // A damaged precomputed plane (its state line lists one of two parts) is computed.
         {"damaged precomputed plane",
          [](JRFFixtureBuilder& file)
@@ -251,6 +264,15 @@ TEST(KavPrimSnapshotFeatures, BadGroupsStillRender)
          {
              MiddlePlane(file, 2);
              kavtest::InternalStringBlock(file, 3, "%CUTPLANE 0 1\n1 -2\n");
+         }},
+        {"an iso surface of a result the file does not hold",
+         [](JRFFixtureBuilder& file)
+         {
+             kavtest::PropertiesBlock(file, 2, kIsoSurfaceClass, {0, 0},
+                                      JRFPropertyValues(file)
+                                          .Float(kIsoValue, 1)
+                                          .IntPair(kIsoScalar, 99, -1)
+                                          .IntPair(kIsoMappedScalar, 98, -1));
          }},
         {"a zero normal",
          [](JRFFixtureBuilder& file)
