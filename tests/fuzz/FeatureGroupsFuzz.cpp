@@ -1,9 +1,11 @@
 // Fuzz target of the scene-feature property groups: the input is the tail of a binary JRF
 // file (little-endian, uncompressed), appended to the hexahedron block of
-// examples/hexblock_binary.jrf: properties blocks of cut planes, iso surfaces, cut surfaces
-// and part attributes, and whatever blocks they name. The file is opened through a library
-// instance, its property groups are applied to a frame set, which generates two frames with
-// their cut planes, iso surfaces and cut surfaces, and a view draws both off screen. With
+// examples/hexblock_binary.jrf: properties blocks of cut planes, iso surfaces, cut surfaces,
+// particle traces (definitions, attributes and tracing methods) and part attributes, and
+// whatever blocks they name. The file is opened through a library instance, its property
+// groups are applied to a frame set, which generates two frames with their cut planes, iso
+// surfaces, cut surfaces and particle traces, and a view draws both off screen, then again
+// with every trace in each draw style, with and without 3D primitives. With
 // FEATURE_GROUPS_FUZZ_TRACE set the outcome of each step goes to stderr.
 #include "BKAUInterfaceJRFKavrio6.h"
 #include "BKODataManager.h"
@@ -11,10 +13,12 @@
 #include "BKODisplayFeatures.h"
 #include "BKODisplayManager.h"
 #include "BKOError.h"
+#include "BKOFeatureManagers.h"
 #include "BKOFrame.h"
 #include "BKOFrameGenerator.h"
 #include "BKOFrameSet.h"
 #include "BKOKavrioAPIInstance.h"
+#include "BKOParticleTraceSettings.h"
 #include "BKOPropertyGroup.h"
 #include "BKORenderContextWin.h"
 #include "BKOView.h"
@@ -30,6 +34,8 @@
 namespace
 {
 constexpr int kViewSize = 96;
+// Draw styles of particle traces: lines, points, ribbons, comets.
+constexpr int kTraceStyles = 4;
 
 bool Tracing()
 {
@@ -59,6 +65,25 @@ void TraceItems(const BKFrame& frame)
           [&](int i) { return frame.GetDisplayIsoSurface(i); });
     parts("cut surface", frame.GetNumDisplayCutSurfaces(),
           [&](int i) { return frame.GetDisplayCutSurface(i); });
+    for (int i = 0; i < frame.GetNumDisplayParticleTraces(); ++i)
+    {
+        const BKDisplayParticleTrace* trace = frame.GetDisplayParticleTrace(i);
+        fprintf(stderr, "  particle trace %d: %d points\n", i, trace ? trace->GetNumPoints() : -1);
+    }
+}
+
+// Every trace of the frame set drawn in the style, with or without 3D primitives.
+void SetTraceStyle(BKFrameSet& frameSet, int style, bool threeD)
+{
+    BKParticleTraceManager* traces = frameSet.GetParticleTraceManager();
+    for (int i = 0; i < traces->GetNumItems(); ++i)
+    {
+        if (BKParticleTraceAttributes* attributes = traces->GetAttributes(i))
+        {
+            attributes->SetDrawStyle(style);
+            attributes->m_bDraw3DPrimitives = threeD;
+        }
+    }
 }
 
 const std::string& BlockModel()
@@ -157,6 +182,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             Trace("Draw", view.Draw(true, true));
             if (frameSet->GetFrame(frame))
                 TraceItems(*frameSet->GetFrame(frame));
+        }
+        // Lines, points, ribbons and comets, each also as tubes, spheres and impostors.
+        if (frameSet->GetParticleTraceManager()->GetNumItems() > 0)
+        {
+            for (int style = 1; style <= kTraceStyles; ++style)
+            {
+                for (bool threeD : {false, true})
+                {
+                    SetTraceStyle(*frameSet, style, threeD);
+                    view.SetCurrentFrame(BKFrameReference(0, frameSet->GetNumFrames() - 1));
+                    Trace("Draw trace style", view.Draw(true, true));
+                }
+            }
         }
         view.RemoveFrameSets(0);
         view.DetachRenderContext();

@@ -201,7 +201,7 @@ std::vector<BKPropertyGroupAPI*> FlowExampleProperties()
     massed.attributes->AddPropertyFloat(kFeatureSize, 0.1f, false);
     massed.attributes->AddPropertyInt(kPointSize, 4, false);
     add(massed);
-    BKPropertyGroupAPI* method = NewGroup(BK_CT_PARTICLE_TRACE_METHOD, {kCaseID, kFlowMassTrace});
+    BKPropertyGroupAPI* method = NewGroup(BK_CT_PARTICLE_TRACE_METHOD, {kCaseID, kFlowMassTrace, kMassMethod});
     method->AddPropertyFloat(kTimeStep, 0.02f, false);
     method->AddPropertyFloat(kParticleDensity, 2.0f, false);
     method->AddPropertyFloat(kParticleRadius, 0.05f, false);
