@@ -218,8 +218,7 @@ bool BKDisplayParticleTrace::Set(const BKVectorArray& points, const BKFloatArray
 void BKDisplayParticleTrace::SetDefinition(const BKParticleTraceSettings& definition,
                                            bool deepMethod)
 {
-    (void)deepMethod;
-    m_Definition = definition;
+    m_Definition.Copy(definition, deepMethod);
 }
 
 bool BKDisplayParticleTrace::UpdateTimeRange()

@@ -9,6 +9,7 @@
 #include "BKOJRFMiscBlocks.h"
 #include "BKOJRFStepBlocks.h"
 #include "BKOJRFWords.h"
+#include "BKOParticleTraceSettings.h"
 
 using namespace jrfinterface;
 
