@@ -335,6 +335,19 @@ public:
     bool HasTimes() const { return m_pTimes && m_pTimes->GetCount() > 0; }
 
 private:
+    // The colour indices when they belong to the points, else null.
+    const uint16_t* GetColorIndexData() const;
+    // The position at the time on the trace: the segment j with time(j) <= time <= time(j +
+    // 1) is searched forward from segment (updated) up to point last (with relative
+    // comparisons when asked); point j itself on the last point or when both times are equal.
+    BKVector InterpolateAtTime(float time, int& segment, int last, bool relative) const;
+    // Moves first and last into the points; false when nothing is left between them.
+    bool ClampToPoints(int& first, int& last) const;
+    // The program of the attributes' kind begun; false when the trace was drawn without it
+    // (no program to use) or has nothing to draw.
+    bool BeginShaderDrawing(BKDrawContext& drawContext, const BKParticleTraceAttributes& attributes,
+                            const BKParticleTraceFrameInfo& info, int last, int* programID);
+
     BKParticleTraceSettings m_Definition;
     BKVectorArray m_points;
     BKFloatArray* m_pTimes;

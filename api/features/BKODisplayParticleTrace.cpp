@@ -6,7 +6,9 @@
 #include "BKOMath.h"
 #include "BKOPartServices.h"
 #include "BKOParticleTraceGeometry.h"
+#include "BKOParticleTraceSettings.h"
 
+#include <cmath>
 #include <memory>
 #include <new>
 
@@ -286,4 +288,50 @@ int BKDisplayParticleTrace::FindPointAtTime(float time) const
     if (found >= 0)
         return found;
     return position != 0 && position != m_pTimes->GetCount() ? position - 1 : -1;
+}
+
+float BKDisplayParticleTrace::GetFeatureRadius(const BKParticleTraceAttributes& attributes,
+                                               float extent)
+{
+    return attributes.GetFeatureRadius(extent);
+}
+
+bool BKDisplayParticleTrace::NeedsTessellation(const BKParticleTraceAttributes& attributes,
+                                               float extent) const
+{
+    const int style = attributes.m_iDrawStyle;
+    const bool threeD = attributes.m_bDraw3DPrimitives;
+    if (!m_pGeometry)
+        return style != 2 && threeD;
+    // A radius that is not a number is built once, not again on every frame.
+    const float radius = GetFeatureRadius(attributes, extent);
+    const bool sameRadius = BKIsEqualRelative(radius, m_pGeometry->GetRadius()) ||
+                            (std::isnan(radius) && std::isnan(m_pGeometry->GetRadius()));
+    return style == 2 || !threeD || style != m_pGeometry->GetDrawStyle() || !sameRadius;
+}
+
+bool BKDisplayParticleTrace::ComputeTessellatedGeometry(const BKParticleTraceAttributes& attributes,
+                                                        float extent,
+                                                        const BKPartColorLegend* legend,
+                                                        const BKVector* initialReference)
+{
+    if (attributes.m_iDrawStyle == 2 || !attributes.m_bDraw3DPrimitives)
+    {
+        delete m_pGeometry;
+        m_pGeometry = nullptr;
+        return true;
+    }
+    if (!m_pGeometry && !(m_pGeometry = new (std::nothrow) BKDisplayParticleTraceGeometry))
+        return BKReportAllocError("BKDisplayParticleTrace::ComputeTessellatedGeometry()", kSource,
+                                  __LINE__);
+    const BKUshortArray* indices = m_pColorIndices && m_pColorIndices->GetCount() == GetNumPoints()
+                                       ? m_pColorIndices
+                                       : nullptr;
+    if (!m_pGeometry->Create(attributes, GetFeatureRadius(attributes, extent), m_points,
+                             m_pReferenceVectors, legend, indices, initialReference))
+    {
+        delete m_pGeometry;
+        m_pGeometry = nullptr;
+    }
+    return true;
 }

@@ -5,11 +5,13 @@
 #include "BKOMaterial.h"
 #include "BKOOGLExtensions.h"
 #include "BKOPartServices.h"
+#include "BKOParticleTraceSettings.h"
 #include "BKOPlane.h"
 #include "BKORenderContextWin.h"
 
 #include <GL/gl.h>
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -54,6 +56,133 @@ void BKDisplayParticleTraceGeometry::Clear()
     m_quadIndices.Free();
     delete m_pTextureCoordinates;
     m_pTextureCoordinates = nullptr;
+}
+
+bool BKDisplayParticleTraceGeometry::Create(const BKParticleTraceAttributes& attributes,
+                                            float radius, const BKVectorArray& points,
+                                            const BKVectorArray* referenceVectors,
+                                            const BKPartColorLegend* legend,
+                                            const BKUshortArray* colorIndices,
+                                            const BKVector* initialReference)
+{
+    static const char* const kWhere = "BKDisplayParticleTraceGeometry::Create()";
+    Clear();
+    m_iDrawStyle = attributes.m_iDrawStyle;
+    m_fRadius = radius;
+    const int n = points.GetCount();
+    if (n < 2)
+        return true;
+    const bool ribbon = m_iDrawStyle == 3;
+    m_iVerticesPerSection = ribbon ? RIBBON_VERTICES : TUBE_VERTICES;
+    m_iQuadsPerSegment = ribbon ? RIBBON_QUADS : TUBE_VERTICES;
+    const int perSection = m_iVerticesPerSection;
+    const float width = radius * attributes.m_fRibbonRelativeWidth;
+    const float thickness = radius * attributes.m_fRibbonRelativeThickness;
+    const int64_t vertexCount = int64_t(n) * perSection;
+    const int64_t indexCount = int64_t(n - 1) * m_iQuadsPerSegment * 4;
+    const bool textured = colorIndices && legend && colorIndices->GetCount() >= n;
+    if (vertexCount * (textured ? 2 : 1) > INT_MAX || indexCount > INT_MAX)
+        return BKReportAllocError(kWhere, "BKOParticleTrace", __LINE__);
+    if (!m_vertices.Alloc(int(vertexCount), -1, true) ||
+        !m_normals.Alloc(int(vertexCount), -1, true) ||
+        !m_quadIndices.Alloc(int(indexCount), -1, false) || !m_lastIndices.Alloc(n, -1, true) ||
+        !m_firstVertices.Alloc(n, -1, true) ||
+        (textured && (!(m_pTextureCoordinates = new (std::nothrow) BKFloatArray) ||
+                      !m_pTextureCoordinates->Alloc(int(vertexCount * 2), -1, true))))
+    {
+        Clear();
+        return BKReportAllocError(kWhere, "BKOParticleTrace", __LINE__);
+    }
+    m_vertices.SetAll(BK_UNDEFINED_VECTOR);
+    m_normals.SetAll(BK_UNDEFINED_VECTOR);
+    BKVector r = initialReference ? *initialReference : BK_UNIT_X;
+    BKVector previous;
+    int v = 0;
+    int sections = 0;
+    int* indices = m_quadIndices.GetData();
+    int written = 0;
+    for (int i = 0; i < n; ++i)
+    {
+        BKVector d;
+        if (i == 0)
+            d = previous = points[1] - points[0];
+        else if (i < n - 1)
+            d = points[i + 1] - points[i];
+        else
+            d = previous;
+        m_firstVertices[i] = v;
+        if (!d.IsZero(true))
+        {
+            if (referenceVectors && i < referenceVectors->GetCount() &&
+                !BKIsUndefinedVector((*referenceVectors)[i]))
+            {
+                r = (*referenceVectors)[i];
+            }
+            else
+            {
+                const BKVector mean = Normalized(d + previous);
+                if (!r.ProjectPerpendicular(mean))
+                    mean.GetPerpendicular(r);
+            }
+            r.Normalize();
+            if (ribbon)
+                ComputeRibbonSection(points[i], r, previous, d, &m_vertices[v], &m_normals[v],
+                                     width, thickness);
+            else
+                ComputeTubeSection(points[i], r, previous, d, TUBE_VERTICES, &m_vertices[v],
+                                   &m_normals[v], true, radius);
+            if (textured)
+            {
+                float s = 0.0f;
+                float t = 0.0f;
+                legend->GetTextureCoordinateByIndex((*colorIndices)[i], s, t);
+                float* coordinates = m_pTextureCoordinates->GetData() + 2 * v;
+                for (int k = 0; k < perSection; ++k)
+                {
+                    coordinates[2 * k] = s;
+                    coordinates[2 * k + 1] = t;
+                }
+            }
+            if (sections > 0)
+            {
+                const int o = v - perSection;
+                if (ribbon)
+                {
+                    for (int k = 0; k < RIBBON_QUADS; ++k)
+                    {
+                        const int quad[4] = {v + 2 * k, o + 2 * k, o + 2 * k + 1, v + 2 * k + 1};
+                        for (int corner : quad)
+                            indices[written++] = corner;
+                    }
+                }
+                else
+                {
+                    for (int j = 0; j < TUBE_VERTICES; ++j)
+                    {
+                        const int next = (j + 1) % TUBE_VERTICES;
+                        const int quad[4] = {v + j, o + j, o + next, v + next};
+                        for (int corner : quad)
+                            indices[written++] = corner;
+                    }
+                }
+            }
+            previous = d;
+            v += perSection;
+            ++sections;
+        }
+        m_lastIndices[i] = written - 1;
+    }
+    m_quadIndices.SetCount(written);
+    if (sections == 0)
+    {
+        m_vertices.Free();
+        m_normals.Free();
+        return true;
+    }
+    if (!m_vertices.Resize(v, -1, true) || !m_normals.Resize(v, -1, true) ||
+        (m_pTextureCoordinates && !m_pTextureCoordinates->Resize(2 * v, -1, true)))
+        return BKReportAllocError(kWhere, "BKOParticleTrace", __LINE__);
+    return true;
 }
 
 bool BKDisplayParticleTraceGeometry::ComputeTubeSection(const BKVector& centre, BKVector reference,

@@ -19,6 +19,7 @@ class BKDataFEMModel;
 class BKDisplayCutPlane;
 class BKDisplayCutSurface;
 class BKDisplayIsoSurface;
+class BKAnimationControl;
 class BKDisplayParticleTrace;
 class BKDataPartScalarResult;
 class BKDataPartVectorResult;
@@ -71,6 +72,8 @@ struct BKLegendMargins
 struct BKFrameDrawRequest
 {
     const BKFrameReference* currentFrame = nullptr;
+    // The view's animation: its steps, current step and particle mode for particle traces.
+    const BKAnimationControl* animationControl = nullptr;
     const BKPartViewSettings* viewSettings = nullptr;
     bool navigating = false;
     bool abortable = false;

@@ -46,6 +46,14 @@ class BKScalarSettings;
 class BKVectorSettings;
 class BKView;
 
+// The passes of the particle-trace drawing: with the opaque scene, and the comets before
+// the transparent parts.
+enum : int
+{
+    BK_TRACE_PASS_OPAQUE = 0,
+    BK_TRACE_PASS_COMETS = 1,
+};
+
 class BKFrameSet : public BKRefCountClass,
                    public BKErrorBase,
                    public BKPartFrameSet,
@@ -115,6 +123,12 @@ public:
     // blocked, the frame is missing, a strict hook failed or the draw was given up.
     virtual bool Draw(BKDrawContext& drawContext, BKView* view, const BKFrameDrawRequest& request,
                       bool skipLegends, bool strict);
+    // The particle traces of the request's frame (transient traces of every frame), each with
+    // a copy of its attributes (points while navigating in a move-as mode), its legend and
+    // vector settings: pass 0 every style but comets, pass 1 comets, another pass all. False
+    // when the draw gives up for pending input.
+    bool DrawParticleTraces(BKDrawContext& drawContext, const BKFrameDrawRequest& request,
+                            int pass);
     // The part legend: one level per part-attribute record, in part colours.
     virtual bool UpdatePartLegend();
     // Fringe visibility, node and edge types when asked, boxes; always true.
