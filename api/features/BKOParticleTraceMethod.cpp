@@ -240,8 +240,8 @@ bool BKParticleTraceMethod::FindElementExit(const BKParticleTraceContext& contex
         }
     }
     // No face polygon was hit (the ray runs along an edge or the point lies in a face's
-    // plane): a hit on a face's border, else the face in whose plane the point lies that
-    // faces most along the direction.
+    // plane): a hit in a face's plane within or on its border, else the face in whose plane
+    // the point lies that faces most along the direction.
     float best = -FLT_MAX;
     for (int f = 0; f < numFaces; ++f)
     {
@@ -256,15 +256,17 @@ bool BKParticleTraceMethod::FindElementExit(const BKParticleTraceContext& contex
             continue;
         if (t > 0.0f)
         {
-            for (int k = 0; k < n; ++k)
+            // The fan's triangles may each miss a point on a diagonal between them; the
+            // whole polygon does not.
+            bool onFace = BKIsPointInPolygon(normal, coordinates, lists[f], n, hit);
+            for (int k = 0; k < n && !onFace; ++k)
+                onFace = BKIsPointOnSegment(coordinates[lists[f][k]],
+                                            coordinates[lists[f][(k + 1) % n]], hit);
+            if (onFace)
             {
-                if (BKIsPointOnSegment(coordinates[lists[f][k]], coordinates[lists[f][(k + 1) % n]],
-                                       hit))
-                {
-                    point = hit;
-                    face = f;
-                    return true;
-                }
+                point = hit;
+                face = f;
+                return true;
             }
         }
         else if (std::fabs(t) < 1e-30f)

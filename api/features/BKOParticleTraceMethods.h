@@ -250,7 +250,7 @@ public:
     const BKVector& GetGravity() const { return m_vGravity; }
 
     // The most sub-steps one velocity update is split into.
-    static constexpr int MAX_SUB_STEPS = 10000;
+    static constexpr int MAX_SUB_STEPS = 1000;
     // The particle velocity after time tau from velocity vp in fluid (uf, rho, mu) with the
     // force of gravity g: one explicit step when tau times the drag per unit relative
     // velocity over the mass is at most 1, else as many explicit sub-steps (each drag-implicit

@@ -273,7 +273,14 @@ public:
     bool UpdateCutPlanes(const BKFrameReference* reference, bool force, bool option);
     bool UpdateIsoSurfaces(const BKFrameReference* reference, bool force, bool option);
     bool UpdateCutSurfaces(const BKFrameReference* reference, bool force, bool option);
-    // All three kinds unforced; a new stamp when anything was computed, and for a file of
+    // The particle traces of every frame, in frame order: transient ones in every frame, each
+    // going on from where the previous frame's ended, the others in the referenced frame (every
+    // frame for null), each only when forced, changed or wanting a new mesh, or read from the
+    // file. True when any was computed.
+    bool ComputeParticleTraces(const BKFrameReference* reference, bool force, bool option);
+    // After traces were computed.
+    virtual void OnParticleTracesComputed() {}
+    // All four kinds unforced; a new stamp when anything was computed, and for a file of
     // precomputed items the full range of the scalar results it reads.
     void UpdateDerivedItems(const BKFrameReference* reference);
     // The generator's fringe and contour results (when asked) and the results coloured on
