@@ -44,6 +44,7 @@ constexpr int kLineWidth = 15505;
 constexpr int kPointSize = 15506;
 constexpr int kFringes = 15507;
 constexpr int kDraw3D = 15522;
+constexpr int kEmitFactor = 15523;
 constexpr int kFeatureSize = 15524;
 constexpr int kRelativeFeatureSize = 15531;
 constexpr int kRibbonWidth = 15544;
@@ -190,7 +191,8 @@ std::vector<BKPropertyGroupAPI*> FlowExampleProperties()
         add(*trace);
     }
     ribbons.attributes->AddPropertyFloat(kRibbonWidth, 3.0f, false);
-    // A massed particle released at rest, carried by the swirl as it sinks, shown as spheres.
+    // A massed particle released at rest, carried by the swirl as it sinks, shown as a sphere
+    // at every fourth sample of its path.
     TraceGroups massed =
         Trace(kFlowMassTrace, u"Massed particle",
               BKVector(kAxis + 1.0f, kAxis + 1.0f, kFlowCellsZ - 0.5f), 2, BKRGBColor(255, 80, 80));
@@ -200,8 +202,10 @@ std::vector<BKPropertyGroupAPI*> FlowExampleProperties()
     massed.attributes->AddPropertyBool(kRelativeFeatureSize, false, false);
     massed.attributes->AddPropertyFloat(kFeatureSize, 0.1f, false);
     massed.attributes->AddPropertyInt(kPointSize, 4, false);
+    massed.attributes->AddPropertyInt(kEmitFactor, 4, false);
     add(massed);
-    BKPropertyGroupAPI* method = NewGroup(BK_CT_PARTICLE_TRACE_METHOD, {kCaseID, kFlowMassTrace, kMassMethod});
+    BKPropertyGroupAPI* method =
+        NewGroup(BK_CT_PARTICLE_TRACE_METHOD, {kCaseID, kFlowMassTrace, kMassMethod});
     method->AddPropertyFloat(kTimeStep, 0.02f, false);
     method->AddPropertyFloat(kParticleDensity, 2.0f, false);
     method->AddPropertyFloat(kParticleRadius, 0.05f, false);
