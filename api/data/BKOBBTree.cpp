@@ -372,7 +372,8 @@ bool BKAABBFEMPartElementsTree::CreateLeaves()
     return true;
 }
 
-bool BKAABBFEMPartElementsTree::FindElementContainingPoint(const BKVector& p, int* element) const
+bool BKAABBFEMPartElementsTree::FindElementContainingPoint(const BKVector& p, int* element,
+                                                           int excludedElement) const
 {
     const BKDataFEMElements* elements = m_pPart ? m_pPart->GetElements() : nullptr;
     const BKNodes* nodes = m_pPart ? m_pPart->GetNodes() : nullptr;
@@ -384,7 +385,8 @@ bool BKAABBFEMPartElementsTree::FindElementContainingPoint(const BKVector& p, in
     int found = -1;
     auto test = [&](int item)
     {
-        if (item < 0 || item >= count || !elements->IsPointInElement(item, p, *nodes))
+        if (item < 0 || item >= count || item == excludedElement ||
+            !elements->IsPointInElement(item, p, *nodes))
             return false;
         found = item;
         return true;

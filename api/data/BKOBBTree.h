@@ -187,9 +187,10 @@ public:
     BKDataFEMPart* GetPart() const { return m_pPart; }
 
     bool CreateLeaves() override;
-    // The first element, in the tree's depth-first order, that contains p; element may be
-    // null.
-    bool FindElementContainingPoint(const BKVector& p, int* element) const;
+    // The first element, in the tree's depth-first order, that contains p, never the excluded
+    // one (-1: none); element may be null.
+    bool FindElementContainingPoint(const BKVector& p, int* element,
+                                    int excludedElement = -1) const;
 
 private:
     BKDataFEMPart* m_pPart;

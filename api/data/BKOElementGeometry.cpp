@@ -371,7 +371,7 @@ bool BKDataFEMElements::IsPointInElement(int i, const BKVector& point, const BKN
 
 bool BKDataFEMElements::FindElementContainingPoint(const BKVector& point, const BKNodes& nodes,
                                                    int& outElement, int& outFace, float tolerance,
-                                                   float* outDistance) const
+                                                   float* outDistance, int excludedElement) const
 {
     outElement = -1;
     outFace = -1;
@@ -385,7 +385,7 @@ bool BKDataFEMElements::FindElementContainingPoint(const BKVector& point, const 
     auto boxHolds = [&](int i, int& count)
     {
         const int type = GetElementType(i);
-        if (!IsTypeNumber(type) || !BKElementTypeTable[type].m_bSolid)
+        if (i == excludedElement || !IsTypeNumber(type) || !BKElementTypeTable[type].m_bSolid)
             return false;
         count = SliceNodeCount(*this, i, n);
         if (count <= 0)

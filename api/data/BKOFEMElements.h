@@ -119,10 +119,10 @@ public:
                           int* outFace = nullptr) const;
     // The first solid element containing the point; else the element and face whose face
     // plane lies nearest, within tolerance, to a point in the element's box (outDistance
-    // receives that distance).
+    // receives that distance). The excluded element (-1: none) is never the answer.
     bool FindElementContainingPoint(const BKVector& point, const BKNodes& nodes, int& outElement,
-                                    int& outFace, float tolerance,
-                                    float* outDistance = nullptr) const;
+                                    int& outFace, float tolerance, float* outDistance = nullptr,
+                                    int excludedElement = -1) const;
     // out[k]: the first element containing point k (moved by matrix when given), -1 when
     // none does, -999 when the point lies outside the nodes' box.
     bool FindElementsForPoints(const BKVectorArray& points, const BKMatrix4* matrix,

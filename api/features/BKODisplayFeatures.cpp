@@ -12,15 +12,6 @@
 
 namespace
 {
-template <class A> bool CopyArray(A& to, const A& from)
-{
-    if (!to.Alloc(from.GetCount(), -1, true))
-        return from.GetCount() == 0;
-    for (int i = 0; i < from.GetCount(); ++i)
-        to[i] = from[i];
-    return true;
-}
-
 bool IsValidRange(const BKFloatRangeIndex& range)
 {
     return !BKIsUndefinedFloat(range.minimum) && !BKIsUndefinedFloat(range.maximum) &&
@@ -243,57 +234,4 @@ void BKDisplayCutSurface::Draw(BKDrawContext& drawContext, const BKPartViewSetti
                                bool moving)
 {
     DrawParts(drawContext, viewSettings, moving);
-}
-
-BKDisplayParticleTrace::BKDisplayParticleTrace() : m_iID(-1)
-{
-    SetClassName("BKDisplayParticleTrace");
-}
-
-bool BKDisplayParticleTrace::Set(const BKVectorArray& points, const BKFloatArray* times,
-                                 const BKFloatArray* scalars, const BKVectorArray* vectors)
-{
-    const int n = points.GetCount();
-    if ((times && times->GetCount() != n) || (scalars && scalars->GetCount() != n) ||
-        (vectors && vectors->GetCount() != n))
-        return false;
-    m_timeRange.SetUndefined();
-    m_times.SetCount(0);
-    m_scalars.SetCount(0);
-    m_vectors.SetCount(0);
-    if (!CopyArray(m_points, points) || (times && !CopyArray(m_times, *times)) ||
-        (scalars && !CopyArray(m_scalars, *scalars)) ||
-        (vectors && !CopyArray(m_vectors, *vectors)))
-    {
-        m_points.SetCount(0);
-        m_times.SetCount(0);
-        m_scalars.SetCount(0);
-        m_vectors.SetCount(0);
-        return false;
-    }
-    for (int i = 0; i < m_times.GetCount(); ++i)
-        m_timeRange.Expand(m_times[i]);
-    return true;
-}
-
-bool BKDisplayParticleTrace::GetScalarRange(const BKIntPair& ids, BKFloatRangeIndex& range) const
-{
-    (void)ids;
-    bool any = false;
-    for (int i = 0; i < m_scalars.GetCount(); ++i)
-        any = range.Expand(m_scalars[i], i) || any;
-    return any || (m_scalars.GetCount() > 0 && range.minimum <= range.maximum);
-}
-
-bool BKDisplayParticleTrace::GetVectorRange(const BKIntPair& ids, BKFloatRangeIndex& range) const
-{
-    (void)ids;
-    bool any = false;
-    for (int i = 0; i < m_vectors.GetCount(); ++i)
-    {
-        const BKVector& v = m_vectors[i];
-        if (!BKIsUndefinedFloat(v.x) && !BKIsUndefinedFloat(v.y) && !BKIsUndefinedFloat(v.z))
-            any = range.Expand(v.GetLength(), i) || any;
-    }
-    return any || (m_vectors.GetCount() > 0 && range.minimum <= range.maximum);
 }

@@ -9,17 +9,23 @@
 #include "BKOFeatureSettings.h"
 #include "BKOMath.h"
 #include "BKOObject.h"
+#include "BKOParticleTraceSettings.h"
 #include "BKOTemplateArray.h"
 #include "BKOValues.h"
 
 class BKBoundingBox;
 class BKCutPlaneGrid;
 class BKCutPlanePartAttributes;
+class BKDisplayParticleTraceGeometry;
 class BKDrawContext;
 class BKPart;
+class BKPartColorLegend;
 class BKPartFrame;
 class BKPartViewSettings;
+class BKParticleTraceAttributes;
 class BKPickResult;
+struct BKParticleTraceFrameInfo;
+struct BKPartVectorSettings;
 struct BKPickRay;
 
 // What the three surface features share: the owned computed parts (part type 1 iso
@@ -189,33 +195,170 @@ bool BKSyncDisplayFeatures(BKOArray<ITEM*>& items, const BKOArray<DEFINITION*>& 
     return true;
 }
 
-// One particle trace: its points with their times and optional scalar and vector values.
+// The GLSL programs of particle traces: spheres 10010 + m, cylinders 10020 + m, comets
+// 10030 + m, the modifier m a bit set (halo 1, fringe scalars 2, radius mapping 4 for
+// cylinders).
+enum : int
+{
+    BK_PT_PROGRAM_SPHERES = 10010,
+    BK_PT_PROGRAM_CYLINDERS = 10020,
+    BK_PT_PROGRAM_COMETS = 10030,
+    BK_PT_PROGRAM_MOD_HALO = 1,
+    BK_PT_PROGRAM_MOD_FRINGE_SCALARS = 2,
+    BK_PT_PROGRAM_MOD_RADIUS_MAPPING = 4,
+};
+
+// One particle trace computed for one frame: the points of the path in time order with
+// their times, the scalar and vector results sampled along it and reference vectors that
+// orient the tessellation, each optional array as long as the points; the copy of the
+// definition it was computed from (its change counter tells when to compute again); the
+// legend colour indices of the scalars; the time range; and the tube or ribbon mesh. The
+// frame fills it point by point, a reader of precomputed traces in one call (Set).
 class BKDisplayParticleTrace : public BKObject
 {
 public:
     BKDisplayParticleTrace();
+    ~BKDisplayParticleTrace() override;
     BKDisplayParticleTrace(const BKDisplayParticleTrace&) = delete;
     BKDisplayParticleTrace& operator=(const BKDisplayParticleTrace&) = delete;
 
-    int GetID() const { return m_iID; }
-    void SetID(int id) { m_iID = id; }
-    // Copies the trace data; null arrays clear the stored ones. False when a given array's
-    // count differs from the point count or memory runs out.
+    // Shrinks every array to its count (after tracing).
+    virtual void Compact();
+    // FreeData, then deletes the optional arrays, the colour indices and the mesh.
+    virtual void Clear();
+    // Frees the contents of every array (the array objects stay); the time range becomes
+    // undefined.
+    virtual void FreeData();
+
+    // Clears the trace, makes the asked optional arrays and, for a capacity above 0,
+    // reserves that many entries in the points and in each of them (counts stay 0). False
+    // after an allocation failure, the trace cleared.
+    bool Configure(bool withTimes, bool withScalars, bool withVectors, bool withReferenceVectors,
+                   int capacity);
+    // Appends the position and an undefined entry to every optional array; the new index,
+    // or -1 with every array as it was when any append fails.
+    int AddPoint(const BKVector& position);
+    // Writes the time and keeps the time range.
+    void SetTime(int index, float time);
+    // No check of the array or the index.
+    void SetScalar(int index, float value) { (*m_pScalars)[index] = value; }
+    void SetVector(int index, const BKVector& vector) { (*m_pVectors)[index] = vector; }
+    void SetReferenceVector(int index, const BKVector& vector)
+    {
+        (*m_pReferenceVectors)[index] = vector;
+    }
+    // The fill of a precomputed trace: copies the points and the given arrays, deletes those
+    // not given and recomputes the time range; the colour indices go with new scalars. An
+    // array of another count than the points refuses the whole call (false, nothing
+    // changed), as does a failed allocation. The reference vectors are not touched.
     bool Set(const BKVectorArray& points, const BKFloatArray* times, const BKFloatArray* scalars,
              const BKVectorArray* vectors);
-    int GetNumPoints() const { return m_points.GetCount(); }
-    // The span of the point times; undefined without times.
-    const BKFloatRange& GetTimeRange() const { return m_timeRange; }
-    // The ranges of the values and of the vector lengths; the trace carries one result each,
-    // so the pair is not compared. False without values.
+    // Copies the definition; deepMethod clones its tracing method instead of sharing it.
+    void SetDefinition(const BKParticleTraceSettings& definition, bool deepMethod);
+    const BKParticleTraceSettings& GetDefinition() const { return m_Definition; }
+    BKParticleTraceSettings& GetDefinition() { return m_Definition; }
+    int GetID() const { return m_Definition.GetID(); }
+
+    // The time range over every point; false without times or without a defined time.
+    bool UpdateTimeRange();
+    // Maps the scalars to legend colour indices (0 undefined, 1 below, 2 above, 3 + level);
+    // without scalars the indices are deleted. False when memory runs out.
+    bool ComputeColorIndices(const BKPartColorLegend& legend);
+    // The range of the scalars, or of the vector lengths, when the pair is the definition's
+    // mapped scalar (vector) result; false otherwise or without a defined value.
     bool GetScalarRange(const BKIntPair& ids, BKFloatRangeIndex& range) const;
     bool GetVectorRange(const BKIntPair& ids, BKFloatRangeIndex& range) const;
+    // The tube and sphere radius: feature size x 0.006 x extent when relative, else the
+    // feature size.
+    static float GetFeatureRadius(const BKParticleTraceAttributes& attributes, float extent);
+    // The point the particle is at, at the time: a point whose time equals it (relatively),
+    // else the point that starts the segment holding it; -1 outside the times or without.
+    int FindPointAtTime(float time) const;
+
+    // Whether the mesh is missing, no longer wanted, or built for another style or radius.
+    bool NeedsTessellation(const BKParticleTraceAttributes& attributes, float extent) const;
+    // Builds the tube or ribbon mesh, or deletes it for points and without 3D primitives;
+    // a mesh that cannot be built is deleted and the trace is drawn as lines. False only
+    // when the mesh object cannot be allocated.
+    bool ComputeTessellatedGeometry(const BKParticleTraceAttributes& attributes, float extent,
+                                    const BKPartColorLegend* legend,
+                                    const BKVector* initialReference);
+
+    // Drawing with the fixed-function pipeline: start and current-position markers, the
+    // trace up to the particle, its tail, vectors and emitted particles. Spheres, comets and
+    // (with the frame info's flag) cylinders go to the GLSL programs when the context has
+    // them. last is a point index or -1.
+    void Draw(BKDrawContext& drawContext, const BKParticleTraceAttributes& attributes,
+              const BKParticleTraceFrameInfo& info);
+    void DrawTrace(BKDrawContext& drawContext, const BKParticleTraceAttributes& attributes,
+                   const BKParticleTraceFrameInfo& info, int last);
+    void DrawTail(BKDrawContext& drawContext, const BKParticleTraceAttributes& attributes,
+                  float time, int last, const BKPartColorLegend* legend, int fringeTexture,
+                  const BKPartVectorSettings* vectorSettings);
+    // fringeTexture: the legend's position among the frame set's fringe textures (-1 none).
+    void DrawLineStrip(BKDrawContext& drawContext, int first, int last, bool colorByLegend,
+                       const BKPartColorLegend* legend, int fringeTexture) const;
+    void DrawPoints(BKDrawContext& drawContext, int first, int last, bool colorByLegend,
+                    const BKPartColorLegend* legend) const;
+    void DrawVectors(BKDrawContext& drawContext, const BKParticleTraceAttributes& attributes,
+                     int first, int last, const BKPartVectorSettings* vectorSettings,
+                     const BKPartColorLegend* legend) const;
+    void DrawEmittedPoints(BKDrawContext& drawContext, const BKParticleTraceAttributes& attributes,
+                           const BKParticleTraceFrameInfo& info, int last) const;
+
+    // GLSL: selects, creates, assembles and begins the program of the attributes' kind,
+    // ending any other particle-trace program, and sets its uniforms and the arrow
+    // texture. False (program id -1) when the kind has no program or it cannot be used.
+    bool UseShaderProgram(BKDrawContext& drawContext, const BKParticleTraceAttributes& attributes,
+                          const BKPartColorLegend* legend, int* programID) const;
+    void DrawSpheresGLSL(BKDrawContext& drawContext, const BKParticleTraceAttributes& attributes,
+                         const BKParticleTraceFrameInfo& info, int last);
+    void DrawCylindersGLSL(BKDrawContext& drawContext, const BKParticleTraceAttributes& attributes,
+                           const BKParticleTraceFrameInfo& info, int last);
+    void DrawComets(BKDrawContext& drawContext, const BKParticleTraceAttributes& attributes,
+                    const BKParticleTraceFrameInfo& info, int last);
+
+    int GetNumPoints() const { return m_points.GetCount(); }
+    const BKVectorArray& GetPoints() const { return m_points; }
+    // Null when the trace has no such array.
+    const BKFloatArray* GetTimes() const { return m_pTimes; }
+    const BKFloatArray* GetScalars() const { return m_pScalars; }
+    const BKVectorArray* GetVectors() const { return m_pVectors; }
+    const BKVectorArray* GetReferenceVectors() const { return m_pReferenceVectors; }
+    const BKUshortArray* GetColorIndices() const { return m_pColorIndices; }
+    const BKDisplayParticleTraceGeometry* GetGeometry() const { return m_pGeometry; }
+    // The earliest and latest time; undefined without times.
+    BKFloatRange GetTimeRange() const
+    {
+        return BKFloatRange(m_TimeRange.minimum, m_TimeRange.maximum);
+    }
+    bool HasTimes() const { return m_pTimes && m_pTimes->GetCount() > 0; }
 
 private:
-    int32_t m_iID;
+    // The colour indices when they belong to the points, else null.
+    const uint16_t* GetColorIndexData() const;
+    // The position at the time on the trace: the segment j with time(j) <= time <= time(j +
+    // 1) is searched forward from segment (updated) up to point last (with relative
+    // comparisons when asked); point j itself on the last point or when both times are equal.
+    BKVector InterpolateAtTime(float time, int& segment, int last, bool relative) const;
+    // Moves first and last into the points; false when nothing is left between them.
+    bool ClampToPoints(int& first, int& last) const;
+    // The program of the attributes' kind begun; false when the trace was drawn without it
+    // (no program to use) or has nothing to draw.
+    bool BeginShaderDrawing(BKDrawContext& drawContext, const BKParticleTraceAttributes& attributes,
+                            const BKParticleTraceFrameInfo& info, int last, int* programID);
+
+    BKParticleTraceSettings m_Definition;
     BKVectorArray m_points;
-    BKFloatArray m_times;
-    BKFloatArray m_scalars;
-    BKVectorArray m_vectors;
-    BKFloatRange m_timeRange;
+    BKFloatArray* m_pTimes;
+    BKFloatArray* m_pScalars;
+    BKVectorArray* m_pVectors;
+    BKVectorArray* m_pReferenceVectors;
+    BKUshortArray* m_pColorIndices;
+    BKFloatRangeIndex m_TimeRange;
+    BKDisplayParticleTraceGeometry* m_pGeometry;
 };
+
+// Ends every particle-trace program in use in the draw context's render context and
+// unbinds texture unit 1 after a cylinder or comet program; false without GLSL.
+bool BKEndParticleTraceShaderPrograms(BKDrawContext& drawContext);

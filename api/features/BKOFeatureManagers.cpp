@@ -1,8 +1,10 @@
 #include "BKOFeatureManagers.h"
 
 #include "BKOClassType.h"
+#include "BKOFeatureGroupValues.h"
 #include "BKOIFSGeometry.h"
 #include "BKONodes.h"
+#include "BKOParticleTraceMethods.h"
 #include "BKOProperty.h"
 #include "BKOPropertyGroup.h"
 
@@ -11,10 +13,6 @@
 
 namespace
 {
-// Context positions of a feature's group (classes 115, 116, 121).
-constexpr int kFrameSetContext = 0;
-constexpr int kIDContext = 1;
-
 // What the templates of the surface features' part attributes switch on after their
 // defaults.
 void SetFeatureTemplateAttributes(BKFrameSetPartAttributes& attributes)
@@ -25,27 +23,9 @@ void SetFeatureTemplateAttributes(BKFrameSetPartAttributes& attributes)
     attributes.GetVectorAttributes().SetDrawVectors(true);
 }
 
-void SetContexts(BKPropertyGroupAPI& group, int classType, int frameSetID, int id)
-{
-    group.SetClassType(classType);
-    if (group.GetNumContexts() > kIDContext)
-    {
-        group.SetContext(kFrameSetContext, frameSetID);
-        group.SetContext(kIDContext, id);
-    }
-}
-
-BKIntPair IntPair(const BKPropertyValue& value)
-{
-    BKIntPair pair;
-    return value.GetIntPair(pair);
-}
-
-BKVector Vector(const BKPropertyValue& value)
-{
-    BKVector v;
-    return value.GetVector(v);
-}
+constexpr auto SetContexts = BKSetFeatureContexts;
+constexpr auto IntPair = BKGetIntPairValue;
+constexpr auto Vector = BKGetVectorValue;
 
 // Appends, for every item in order, the pairs the getters give whose result id is 0 or
 // more, each once; the list's count.
@@ -111,6 +91,33 @@ void BKCutPlanePartAttributes::SetDefaults(int paletteIndex)
     m_bDrawGridLabels = false;
 }
 
+namespace
+{
+// What a new item of a surface feature starts from: a copy of the source, its attributes
+// in palette colour (index n) and naming it.
+template <class S, class A>
+void StartItem(S& item, A& attributes, const S& source, const A& sourceAttributes, int n, int id)
+{
+    item = source;
+    item.SetID(id);
+    attributes.CopyFrom(sourceAttributes);
+    float color[3];
+    BKGetDefaultPartColor(n).GetFloats(color);
+    attributes.GetMaterialAttributes().SetColor(color);
+    attributes.SetPartIDs(id, -1);
+}
+
+// A new trace has a method of its own and no palette colour.
+void StartItem(BKParticleTraceSettings& item, BKParticleTraceAttributes& attributes,
+               const BKParticleTraceSettings& source,
+               const BKParticleTraceAttributes& sourceAttributes, int, int id)
+{
+    item.Copy(source, true);
+    item.SetID(id);
+    attributes.Copy(sourceAttributes);
+}
+} // namespace
+
 template <class S, class A>
 BKFeatureList<S, A>::BKFeatureList(const char* addLocation, const char* sourceFile)
     : m_szAddLocation(addLocation), m_szSourceFile(sourceFile), m_iCurrentID(-1)
@@ -136,14 +143,12 @@ template <class S, class A> int BKFeatureList<S, A>::Add(int id, bool copyCurren
         return -1;
     }
     const int current = copyCurrent ? GetCurrentIndex() : -1;
-    *item = current >= 0 ? *m_apItems[current] : m_Template;
-    attributes->CopyFrom(current >= 0 ? *m_apPartAttributes[current] : m_TemplatePartAttributes);
-    item->SetID(id);
     const int n = GetNumItems();
-    float color[3];
-    BKGetDefaultPartColor(n).GetFloats(color);
-    attributes->GetMaterialAttributes().SetColor(color);
-    attributes->SetPartIDs(id, -1);
+    StartItem(*item, *attributes,
+              current >= 0 ? *m_apItems[current] : static_cast<const S&>(m_Template),
+              current >= 0 ? *m_apPartAttributes[current]
+                           : static_cast<const A&>(m_TemplatePartAttributes),
+              n, id);
     if (!m_apItems.SetAtGrow(n, item.get()))
         return -1;
     if (!m_apPartAttributes.SetAtGrow(n, attributes.get()))
@@ -233,7 +238,7 @@ int BKFeatureList<S, A>::FindByMapScalarResult(const BKIntPair& ids) const
 template class BKFeatureList<BKCutPlaneSettings, BKCutPlanePartAttributes>;
 template class BKFeatureList<BKIsoSurfaceSettings, BKFrameSetPartAttributes>;
 template class BKFeatureList<BKCutSurfaceSettings, BKFrameSetPartAttributes>;
-template class BKFeatureList<BKParticleTraceSettings, BKFrameSetPartAttributes>;
+template class BKFeatureList<BKParticleTraceSettings, BKParticleTraceAttributes>;
 
 BKCutPlaneManager::BKCutPlaneManager()
     : BKSurfaceFeatureList("BKCutPlaneManager::Add()", "BKOCutPlane")
@@ -550,17 +555,91 @@ int BKCutSurfaceManager::CollectVectorResultIDs(BKIntPairArray& ids) const
 }
 
 BKParticleTraceManager::BKParticleTraceManager()
-    : BKFeatureList("BKParticleTraceManager::Add()", "BKOParticleTrace")
+    : BKFeatureList("BKParticleTraceManager::Add()", "BKOParticleTrace"), m_bUseSearchTrees(false),
+      m_bUseGLSLCylinders(false)
 {
     SetClassName("BKParticleTraceManager");
+    m_Template.Init(*this);
+    m_Template.SetDescription(BKString(u"Particle trace"));
 }
 
-int BKParticleTraceManager::CollectScalarResultIDs(BKIntPairArray& ids) const
+BKParticleTraceMethod* BKParticleTraceManager::CreateMethod(int type)
 {
-    return CollectPairs(*this, ids, kMapScalar);
+    switch (type)
+    {
+    case BK_PT_METHOD_BASIC:
+        return new (std::nothrow) BKBasicParticle;
+    case BK_PT_METHOD_ELEMENT_STEP:
+        return new (std::nothrow) BKElementStepParticle;
+    case BK_PT_METHOD_MASS_PARTICLE:
+        return new (std::nothrow) BKMassParticle;
+    default:
+        return nullptr;
+    }
+}
+
+bool BKParticleTraceManager::ApplyPropertyGroup(int index, const BKPropertyGroup& group)
+{
+    if (index < 0 || index >= GetNumItems())
+        return false;
+    BKParticleTraceSettings& definition = *GetItem(index);
+    switch (group.GetClassType())
+    {
+    case BK_CT_PARTICLE_TRACE:
+        return definition.ApplyPropertyGroup(group, *this);
+    case BK_CT_PARTICLE_TRACE_ATTRIBUTES:
+        return GetAttributes(index)->ApplyPropertyGroup(group);
+    case BK_CT_PARTICLE_TRACE_METHOD:
+        return definition.GetMethod() && definition.GetMethod()->ApplyPropertyGroup(group);
+    default:
+        return false;
+    }
+}
+
+bool BKParticleTraceManager::GetPropertyGroups(int index, BKPropertyGroup& tree,
+                                               int frameSetID) const
+{
+    if (index < 0 || index >= GetNumItems())
+        return false;
+    const BKParticleTraceSettings& definition = *GetItem(index);
+    const BKParticleTraceAttributes& attributes = *GetAttributes(index);
+    const BKParticleTraceMethod* method = definition.GetMethod();
+    return BKAddExportedChildGroup(tree, [&](BKPropertyGroupAPI& g)
+                                   { return definition.GetPropertyGroup(g, frameSetID); }) &&
+           BKAddExportedChildGroup(
+               tree, [&](BKPropertyGroupAPI& g)
+               { return attributes.GetPropertyGroup(g, frameSetID, definition.GetID()); }) &&
+           (!method ||
+            BKAddExportedChildGroup(
+                tree, [&](BKPropertyGroupAPI& g)
+                { return method->GetPropertyGroup(g, frameSetID, definition.GetID()); }));
+}
+
+int BKParticleTraceManager::CollectScalarResultIDs(BKIntPairArray& ids,
+                                                   bool withMethodResults) const
+{
+    ids.SetCount(0);
+    CollectPairs(*this, ids, kMapScalar);
+    for (int i = 0; withMethodResults && i < GetNumItems(); ++i)
+    {
+        BKIntPairArray required;
+        if (const BKParticleTraceMethod* method = GetItem(i)->GetMethod())
+            method->GetRequiredScalarResults(required);
+        ids.AddUnique(required);
+    }
+    return ids.GetCount();
 }
 
 int BKParticleTraceManager::CollectVectorResultIDs(BKIntPairArray& ids) const
 {
-    return CollectPairs(*this, ids, kMapVector);
+    ids.SetCount(0);
+    CollectPairs(*this, ids, &BKParticleTraceSettings::GetTraceVectorResultID, kMapVector);
+    for (int i = 0; i < GetNumItems(); ++i)
+    {
+        BKIntPairArray required;
+        if (const BKParticleTraceMethod* method = GetItem(i)->GetMethod())
+            method->GetRequiredVectorResults(required);
+        ids.AddUnique(required);
+    }
+    return ids.GetCount();
 }

@@ -13,6 +13,7 @@
 #include "BKOFeatureSettings.h"
 #include "BKOObject.h"
 #include "BKOPartAttributes.h"
+#include "BKOParticleTraceSettings.h"
 #include "BKOTemplateArray.h"
 #include "BKOValues.h"
 
@@ -192,14 +193,47 @@ public:
     int CollectVectorResultIDs(BKIntPairArray& ids) const override;
 };
 
-// Particle traces hold their definitions in the same pattern; their drawing attributes,
-// computation and property groups belong to the traces themselves.
+// The particle traces of a frame set: definitions with their drawing attributes in the
+// feature pattern, new ones from a template (description "Particle trace", a basic method)
+// with their own clone of its method and no palette colour. The manager makes the tracing
+// methods its definitions hold.
 class BKParticleTraceManager
-    : public BKFeatureList<BKParticleTraceSettings, BKFrameSetPartAttributes>
+    : public BKFeatureList<BKParticleTraceSettings, BKParticleTraceAttributes>,
+      public BKParticleTraceMethodFactory
 {
 public:
     BKParticleTraceManager();
 
-    int CollectScalarResultIDs(BKIntPairArray& ids) const override;
+    // False when the template got no tracing method.
+    bool IsComplete() const { return m_Template.GetMethod() != nullptr; }
+    // 0 basic, 1 element step, 2 mass particle; null for another type or no memory.
+    BKParticleTraceMethod* CreateMethod(int type) override;
+    // No index checks.
+    BKParticleTraceAttributes* GetAttributes(int i) const { return GetPartAttributes(i); }
+
+    // A group of class 117, 118 or 124 to definition `index`, its attributes or its method;
+    // false for another class, an index out of range or a receiver that fails.
+    bool ApplyPropertyGroup(int index, const BKPropertyGroup& group);
+    // The trace's groups of classes 117, 118 and 124 appended to the tree in that order.
+    bool GetPropertyGroups(int index, BKPropertyGroup& tree, int frameSetID) const;
+
+    // Emptied first: the mapped scalar pairs and, when asked, those the methods need.
+    int CollectScalarResultIDs(BKIntPairArray& ids, bool withMethodResults) const;
+    int CollectScalarResultIDs(BKIntPairArray& ids) const override
+    {
+        return CollectScalarResultIDs(ids, true);
+    }
+    // Emptied first: the trace velocity and mapped vector pairs, and those of the methods.
     int CollectVectorResultIDs(BKIntPairArray& ids) const override;
+
+    // Whether the frames build element search trees of their parts before tracing and
+    // locate points through them; off unless a program sets it.
+    bool GetUseSearchTrees() const { return m_bUseSearchTrees; }
+    void SetUseSearchTrees(bool on) { m_bUseSearchTrees = on; }
+    // Whether tubes are drawn by the cylinder shader; off.
+    bool GetUseGLSLCylinders() const { return m_bUseGLSLCylinders; }
+
+private:
+    bool m_bUseSearchTrees;
+    bool m_bUseGLSLCylinders;
 };

@@ -100,5 +100,3 @@ bool BKCutSurfaceSettings::SetNodes(BKNodes* nodes)
     IncrementChangeCounter();
     return true;
 }
-
-BKParticleTraceSettings::BKParticleTraceSettings() : m_bContinuous(false) {}

@@ -113,6 +113,7 @@ protected:
     {
         return Change(m_ContourLinesResultID, ids);
     }
+    void ResetChangeCounter() { m_iChangeCounter = 0; }
 
 private:
     int32_t m_iID;
@@ -228,18 +229,4 @@ private:
     BKPartIFS* m_pPartIFS;
     BKNodes* m_pNodes;
     BKMatrix4 m_Matrix;
-};
-
-// A particle trace's definition as far as the feature pattern needs it.
-class BKParticleTraceSettings : public BKFeatureDefinition
-{
-public:
-    BKParticleTraceSettings();
-
-    // Traced in every frame, each frame starting where the previous one ended.
-    bool SetContinuous(bool on) { return Change(m_bContinuous, on); }
-    bool GetContinuous() const { return m_bContinuous; }
-
-private:
-    bool m_bContinuous;
 };

@@ -9,10 +9,10 @@
 #include <climits>
 #include <cstdint>
 
-class BKColorLegend;
 class BKDisplayNodes;
 class BKIFS;
-class BKVectorSettings;
+class BKPartColorLegend;
+struct BKPartVectorSettings;
 
 // Two ints: an index and an id, two ids, or a lower and an upper percent. (-1, -1) is
 // undefined.
@@ -547,16 +547,23 @@ struct BKArrowShape
 // Per-frame drawing information of one particle trace; the frame set fills every member.
 struct BKParticleTraceFrameInfo
 {
+    // The particle time of the view's animation inside the frame shown.
     float particleTime;
+    // The frame drawn is the frame the view shows.
     bool currentFrame;
+    // The trace manager's GLSL-cylinder flag.
     bool managerDrawingFlag;
     int32_t animationSteps;
     int32_t currentAnimationStep;
+    // The particle time range of the frame shown.
     BKFloatRange timeRange;
     bool particleAnimation;
+    // Completed animation loops.
     int32_t loopCount;
-    BKColorLegend* colorLegend;       // not owned
-    BKVectorSettings* vectorSettings; // not owned
+    const BKPartColorLegend* colorLegend;       // not owned
+    const BKPartVectorSettings* vectorSettings; // not owned
+    // The legend's position among the frame set's fringe textures, -1 none.
+    int32_t fringeTexture;
 
     constexpr BKParticleTraceFrameInfo() { Init(); }
 
@@ -572,6 +579,7 @@ struct BKParticleTraceFrameInfo
         loopCount = 0;
         colorLegend = nullptr;
         vectorSettings = nullptr;
+        fringeTexture = -1;
     }
 };
 

@@ -492,10 +492,7 @@ void BKFrame::FeatureRanges(const BKIntPair& ids, BKFloatRangeIndex& range, bool
     for (int i = 0; i < GetNumDisplayIsoSurfaces(); ++i)
         merge(GetDisplayIsoSurface(i));
     for (int i = 0; i < GetNumDisplayParticleTraces(); ++i)
-    {
-        if (const BKDisplayParticleTrace* item = GetDisplayParticleTrace(i))
-            vectors ? item->GetVectorRange(ids, range) : item->GetScalarRange(ids, range);
-    }
+        merge(GetDisplayParticleTrace(i));
 }
 
 bool BKFrame::GetVectorRange(BKFloatRangeIndex& range, const BKIntPair& ids) const

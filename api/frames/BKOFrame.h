@@ -16,9 +16,11 @@
 class BKCutPlaneSettings;
 class BKCutSurfaceSettings;
 class BKDataFEMModel;
+class BKDataInterface;
 class BKDisplayCutPlane;
 class BKDisplayCutSurface;
 class BKDisplayIsoSurface;
+class BKAnimationControl;
 class BKDisplayParticleTrace;
 class BKDataPartScalarResult;
 class BKDataPartVectorResult;
@@ -27,6 +29,9 @@ class BKDrawContext;
 class BKFrameSet;
 class BKIsoSurfaceSettings;
 class BKPart;
+class BKParticleTraceAttributes;
+class BKParticleTraceSettings;
+struct BKParticleState;
 class BKPickResult;
 class BKView;
 struct BKPickRay;
@@ -71,6 +76,8 @@ struct BKLegendMargins
 struct BKFrameDrawRequest
 {
     const BKFrameReference* currentFrame = nullptr;
+    // The view's animation: its steps, current step and particle mode for particle traces.
+    const BKAnimationControl* animationControl = nullptr;
     const BKPartViewSettings* viewSettings = nullptr;
     bool navigating = false;
     bool abortable = false;
@@ -229,6 +236,31 @@ public:
     // The union of the computed traces' time spans, from the undefined range.
     BKFloatRange& GetParticleTraceTimeRange(BKFloatRange& range) const;
 
+    // Particle traces (BKOFrameTraces.cpp). Keeps the displayed traces in step with the
+    // definitions by ID; null deletes them all.
+    void SyncParticleTraces(const BKOArray<BKParticleTraceSettings*>* definitions);
+    // Takes the traces the file stores for this frame's state; true when every trace was
+    // current or read, false when some are still to be computed (or the file has none).
+    bool ReadPrecomputedParticleTraces(const BKOArray<BKParticleTraceSettings*>& definitions,
+                                       bool force, bool option);
+    // Traces the definition through the frame's parts into the displayed trace: backward
+    // (stored reversed, so that times rise), then forward, each as enabled, then its colours
+    // and its mesh. False when the seed lies in no part or a direction fails.
+    bool ComputeParticleTrace(const BKParticleTraceSettings& definition,
+                              const BKParticleTraceAttributes& attributes,
+                              BKDisplayParticleTrace& trace);
+    // One direction from the located seed (part, element, face) through the parts, handed
+    // from part to part, appended to the trace within the definition's point budget;
+    // finalState, when given, receives the particle's last state. False when the method or
+    // a part's trace fails (nothing of this direction written).
+    bool TraceParticle(const BKParticleTraceSettings& definition, BKDisplayParticleTrace& trace,
+                       int part, int element, int face, bool backward,
+                       BKParticleState* finalState = nullptr) const;
+    // The part (not among the excluded positions) whose element holds the point, nearest
+    // first when several do; each part's box is tested first.
+    bool FindPartAtPoint(const BKVector& point, int& part, int& element, int& face,
+                         const BKIntArray* excluded, float threshold, bool useSearchTrees) const;
+
     // Picking by the ray's pick mode; every hit gets the frame's stored state id.
     virtual bool Pick(const BKPickRay& ray, BKPickResult& result) const;
     // filter 7: every part but outline parts, 3: outline parts only, 0: surface parts only.
@@ -261,6 +293,10 @@ public:
     // After a change of the displacement scale: every displaced part rebuilds its geometry
     // on the displaced nodes the state now holds.
     void UpdateDisplacements(bool displacementsOn);
+
+    // The reader of the frame set's file when the file holds precomputed scene features (the
+    // JRF and JRFx readers), else null.
+    static BKDataInterface* GetPrecomputedItemReader(const BKFrameSet* frameSet);
 
 private:
     // Widens the range by the computed cut planes, iso surfaces and particle traces.

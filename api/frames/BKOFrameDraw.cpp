@@ -180,6 +180,8 @@ bool BKFrame::Draw(BKDrawContext& drawContext, const BKFrameDrawRequest& request
                 clipPlanes->ApplyAll(drawContext, true);
             drawn = DrawCutPlanes(drawContext, request) && DrawCutSurfaces(drawContext, request) &&
                     DrawIsoSurfaces(drawContext, request) &&
+                    (!m_pFrameSet ||
+                     m_pFrameSet->DrawParticleTraces(drawContext, request, BK_TRACE_PASS_OPAQUE)) &&
                     DrawPartLists(drawContext, request, lists);
             if (drawn)
             {
@@ -528,6 +530,8 @@ bool BKFrame::DrawPartLists(BKDrawContext& drawContext, const BKFrameDrawRequest
     if (!request.hiddenLineObscure)
         DrawPartsDepthOnly(drawContext, lists.none, request.polygonOffset);
     if (!drawEach(lists.none, false))
+        return false;
+    if (m_pFrameSet && !m_pFrameSet->DrawParticleTraces(drawContext, request, BK_TRACE_PASS_COMETS))
         return false;
 
     if (lists.transparent.GetCount() == 0)

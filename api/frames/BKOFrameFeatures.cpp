@@ -26,22 +26,6 @@
 
 namespace
 {
-// The data interfaces that may hold precomputed items: the JRF and JRFx readers.
-constexpr int kJRFInterface = 1;
-constexpr int kJRFxInterface = 2;
-
-// The reader to ask for a precomputed item of the frame set's file, or null.
-BKDataInterface* PrecomputedItems(const BKFrameSet* frameSet)
-{
-    const BKDatabase* database = frameSet ? frameSet->GetDatabase() : nullptr;
-    BKDataInterface* reader = database ? database->GetInterface() : nullptr;
-    const BKDatabaseMetaData* meta = database ? database->GetMetaData() : nullptr;
-    if (!reader || !meta || meta->m_bHasPrecomputedItems != 1)
-        return nullptr;
-    return reader->GetType() == kJRFInterface || reader->GetType() == kJRFxInterface ? reader
-                                                                                     : nullptr;
-}
-
 // Syncs the items with the definitions, then computes those that are forced or whose
 // definition moved on, and re-indexes the others. True when any was computed.
 template <class ITEM, class DEFINITION, class CREATE, class COMPUTE>
@@ -123,7 +107,7 @@ bool StartItem(BKFrameSet* frameSet, const DEFINITION& definition, ITEM& item, R
 {
     item.Clear();
     item.SetDefinition(definition);
-    BKDataInterface* reader = PrecomputedItems(frameSet);
+    BKDataInterface* reader = BKFrame::GetPrecomputedItemReader(frameSet);
     if (!reader)
         return false;
     DEFINITION asked(definition);
@@ -155,6 +139,20 @@ void CutParts(BKFrame& frame, const DEFINITION& definition, int index, ITEM& ite
     }
 }
 } // namespace
+
+BKDataInterface* BKFrame::GetPrecomputedItemReader(const BKFrameSet* frameSet)
+{
+    // The data interfaces that may hold precomputed items: the JRF and JRFx readers.
+    constexpr int kJRFInterface = 1;
+    constexpr int kJRFxInterface = 2;
+    const BKDatabase* database = frameSet ? frameSet->GetDatabase() : nullptr;
+    BKDataInterface* reader = database ? database->GetInterface() : nullptr;
+    const BKDatabaseMetaData* meta = database ? database->GetMetaData() : nullptr;
+    if (!reader || !meta || meta->m_bHasPrecomputedItems != 1)
+        return nullptr;
+    return reader->GetType() == kJRFInterface || reader->GetType() == kJRFxInterface ? reader
+                                                                                     : nullptr;
+}
 
 bool BKFrame::ComputeCutPlanes(const BKOArray<BKCutPlaneSettings*>& definitions, bool force,
                                bool option)

@@ -215,7 +215,8 @@ bool BKFrameSet::IsComplete() const
 {
     return m_pFrameGenerator && m_pLegendHandler && m_pPrimitiveManager && m_pSelectionManager &&
            m_pMirrorHandler && m_pCutPlaneManager && m_pCutSurfaceManager && m_pIsoSurfaceManager &&
-           m_pParticleTraceManager && m_pClipPlaneManager && m_pAnnotationManager;
+           m_pParticleTraceManager && m_pParticleTraceManager->IsComplete() &&
+           m_pClipPlaneManager && m_pAnnotationManager;
 }
 
 BKFrame* BKFrameSet::CreateFrame()

@@ -47,6 +47,14 @@ class BKScalarSettings;
 class BKVectorSettings;
 class BKView;
 
+// The passes of the particle-trace drawing: with the opaque scene, and the comets before
+// the transparent parts.
+enum : int
+{
+    BK_TRACE_PASS_OPAQUE = 0,
+    BK_TRACE_PASS_COMETS = 1,
+};
+
 class BKFrameSet : public BKRefCountClass,
                    public BKErrorBase,
                    public BKPartFrameSet,
@@ -116,6 +124,12 @@ public:
     // blocked, the frame is missing, a strict hook failed or the draw was given up.
     virtual bool Draw(BKDrawContext& drawContext, BKView* view, const BKFrameDrawRequest& request,
                       bool skipLegends, bool strict);
+    // The particle traces of the request's frame (transient traces of every frame), each with
+    // a copy of its attributes (points while navigating in a move-as mode), its legend and
+    // vector settings: pass 0 every style but comets, pass 1 comets, another pass all. False
+    // when the draw gives up for pending input.
+    bool DrawParticleTraces(BKDrawContext& drawContext, const BKFrameDrawRequest& request,
+                            int pass);
     // The part legend: one level per part-attribute record, in part colours.
     virtual bool UpdatePartLegend();
     // Fringe visibility, node and edge types when asked, boxes; always true.
@@ -260,7 +274,14 @@ public:
     bool UpdateCutPlanes(const BKFrameReference* reference, bool force, bool option);
     bool UpdateIsoSurfaces(const BKFrameReference* reference, bool force, bool option);
     bool UpdateCutSurfaces(const BKFrameReference* reference, bool force, bool option);
-    // All three kinds unforced; a new stamp when anything was computed, and for a file of
+    // The particle traces of every frame, in frame order: transient ones in every frame, each
+    // going on from where the previous frame's ended, the others in the referenced frame (every
+    // frame for null), each only when forced, changed or wanting a new mesh, or read from the
+    // file. True when any was computed.
+    bool ComputeParticleTraces(const BKFrameReference* reference, bool force, bool option);
+    // After traces were computed.
+    virtual void OnParticleTracesComputed() {}
+    // All four kinds unforced; a new stamp when anything was computed, and for a file of
     // precomputed items the full range of the scalar results it reads.
     void UpdateDerivedItems(const BKFrameReference* reference);
     // The generator's fringe and contour results (when asked) and the results coloured on

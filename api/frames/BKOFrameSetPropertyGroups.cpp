@@ -235,11 +235,16 @@ bool BKFrameSet::ApplyAllPropertyGroups(const BKPropertyGroup& root)
         case BK_CT_PARTICLE_TRACE_ATTRIBUTES:
         case BK_CT_PARTICLE_TRACE_METHOD:
         {
-            // The trace is found or added; its definition, attributes and method read the
-            // groups once traces are computed.
             const int index = FindOrAddFeature(m_pParticleTraceManager, Context(group, 1));
             if (index < 0 || !m_pParticleTraceManager->GetItem(index))
                 return false;
+            if (!m_pParticleTraceManager->ApplyPropertyGroup(index, group))
+                return SetError(where, 1001,
+                                classType == BK_CT_PARTICLE_TRACE
+                                    ? "Error applying particle trace settings"
+                                : classType == BK_CT_PARTICLE_TRACE_ATTRIBUTES
+                                    ? "Error applying particle trace attributes"
+                                    : "Error applying particle trace method settings");
             break;
         }
         case BK_CT_PART_ATTRIBUTES:
@@ -393,6 +398,12 @@ bool BKFrameSet::GetAllPropertyGroups(BKPropertyGroup& root) const
         !features(m_pCutSurfaceManager, kPartTypeCutSurface) ||
         !features(m_pIsoSurfaceManager, kPartTypeIsoSurface))
         return false;
+    for (int i = 0; m_pParticleTraceManager && i < m_pParticleTraceManager->GetNumItems(); ++i)
+    {
+        if (m_pParticleTraceManager->GetAttributes(i) &&
+            !m_pParticleTraceManager->GetPropertyGroups(i, root, id))
+            return false;
+    }
     if (m_pFrameGenerator &&
         !append([&](BKPropertyGroupAPI& g) { return m_pFrameGenerator->GetPropertyGroup(g); }))
         return false;

@@ -79,6 +79,11 @@ public:
                        BKDisplayCutSurface* out, bool option) override;
     bool GetIsoSurface(BKFrame* frame, BKIsoSurfaceSettings* settings, int stateID, int index,
                        BKDisplayIsoSurface* out, bool option) override;
+    // The precomputed trace of the state: its points and the times, scalars and vectors of
+    // the "*RESULTS" blocks its directory's state line names ("state p,t,s,v", -1 none).
+    // False as above; the arrays must be as long as the points (1002).
+    bool GetParticleTrace(BKFrame* frame, BKParticleTraceSettings* settings, int stateID,
+                          BKDisplayParticleTrace* out, bool option) override;
     // The first item directory, in block ID order, of the keyword and item ID; null when there
     // is none. Blocks that cannot be read are passed over.
     JRFInternalStringBlock* FindItemDirectory(const char16_t* keyword, int itemID);

@@ -19,6 +19,7 @@
 #include "BKOPart.h"
 #include "BKOPartResults.h"
 #include "BKOPartServices.h"
+#include "BKOParticleTraceSettings.h"
 
 #include <cfloat>
 #include <new>

@@ -42,6 +42,8 @@ class BKPartScalarResult;
 class BKPartVectorResult;
 class BKPartViewSettings;
 class BKPartitionerPlanes;
+class BKParticleTraceMethod;
+struct BKParticleState;
 class BKPickResult;
 struct BKNode;
 struct BKPartPickRay;
@@ -366,6 +368,25 @@ public:
     // This part's results at the nodes of the cut-surface part that lie in its elements;
     // the other nodes keep what they had. False without data part or drawn nodes.
     bool ComputeCutSurface(const BKCutSurfaceSettings& definition, BKPart& cutSurface) const;
+
+    // Particle traces through this part (BKOPartTrace.cpp). The element of the drawn nodes
+    // holding the point (given in world coordinates), or else the one whose face plane lies
+    // nearest within threshold; with useTree through the data part's search tree, when it is
+    // current for the drawn nodes (distance 0). The excluded element is never the answer.
+    bool LocateElement(const BKVector& point, int& element, int& face, float threshold,
+                       float& distance, bool useTree, int excludedElement = -1) const;
+    // Steps the particle from start (located in this part, world coordinates) with the
+    // method until it leaves the part, stops, reaches maxPoints points or would pass maxTime
+    // (undefined: no limit), appending each point's world position, time and, where given,
+    // mapped scalar, mapped vector and orientation; the start point comes first. The
+    // number of points appended, or -1 (nothing appended) when the method fails. end
+    // receives the final state, previous the one before the last step and exitElement,
+    // when the particle stopped moving, the element it was in before that step.
+    int TraceParticle(const BKParticleTraceMethod& method, int maxPoints, float maxTime,
+                      bool backward, const BKParticleState& start, BKParticleState& end,
+                      BKVectorArray& positions, BKFloatArray& times, BKFloatArray* scalars,
+                      BKVectorArray* vectors, BKVectorArray* orientations, int* exitElement,
+                      BKParticleState* previous) const;
 
     // Picking.
     bool Pick(const BKPickRay& ray, BKPickResult& result) const;

@@ -3,7 +3,6 @@
 // search of a part, and the pick of line elements drawn as expanded beams.
 #include "BKOPart.h"
 
-#include "BKOBBTree.h"
 #include "BKODataResults.h"
 #include "BKODisplayNodes.h"
 #include "BKOElementType.h"
@@ -356,31 +355,6 @@ bool BKPart::ShrinkTowardElementCentroid(int element, float* points, int count, 
         p[2] += (c.z - p[2]) * factor;
     }
     return true;
-}
-
-bool BKPart::FindElementContainingPoint(const BKVector& point, int& element, int& face,
-                                        bool nearestAllowed, float& distance, bool useTree) const
-{
-    const BKDataFEMElements* elements = GetDataElements();
-    const BKNodes* nodes = BKDisplayNodes::GetNodes(GetDrawNodes());
-    if (!elements || !nodes)
-        return false;
-    BKVector local = point;
-    BKMatrix4 inverse;
-    if (GetInverseDrawMatrix(inverse))
-        local.TransformPoint(inverse);
-    const BKAABBFEMPartElementsTree* tree = m_pDataPart->GetSearchTree();
-    if (useTree && tree)
-    {
-        if (!tree->FindElementContainingPoint(local, &element) || element < 0)
-            return false;
-        face = -1;
-        elements->IsPointInElement(element, local, *nodes, &face);
-        distance = 0.0f;
-        return true;
-    }
-    return elements->FindElementContainingPoint(local, *nodes, element, face,
-                                                nearestAllowed ? FLT_MAX : 0.0f, &distance);
 }
 
 bool BKPart::PickLineElements(const BKPartPickRay& ray, BKPickResult& result) const

@@ -217,6 +217,7 @@ BKFrameDrawRequest BKView::MakeDrawRequest()
     request.pixelSizeCulling = m_ViewSettings.GetPartPixelSizeCulling();
     request.showLegends = m_ViewSettings.GetShowLegend();
     request.animationRunning = m_AnimationControl.IsAnimationRunning();
+    request.animationControl = &m_AnimationControl;
     request.legendMargins = GetLegendMargins(*m_pDrawContext);
     return request;
 }

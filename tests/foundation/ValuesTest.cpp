@@ -465,8 +465,9 @@ TEST(ParticleTraceFrameInfo, InitRestoresTheInitialValues)
     info.timeRange.Set(1, 2);
     info.particleAnimation = true;
     info.loopCount = 2;
-    info.colorLegend = reinterpret_cast<BKColorLegend*>(&info);
-    info.vectorSettings = reinterpret_cast<BKVectorSettings*>(&info);
+    info.colorLegend = reinterpret_cast<const BKPartColorLegend*>(&info);
+    info.vectorSettings = reinterpret_cast<const BKPartVectorSettings*>(&info);
+    info.fringeTexture = 2;
     info.Init();
     EXPECT_EQ(info.particleTime, 0.0f);
     EXPECT_TRUE(info.currentFrame);
@@ -478,6 +479,7 @@ TEST(ParticleTraceFrameInfo, InitRestoresTheInitialValues)
     EXPECT_EQ(info.loopCount, 0);
     EXPECT_EQ(info.colorLegend, nullptr);
     EXPECT_EQ(info.vectorSettings, nullptr);
+    EXPECT_EQ(info.fringeTexture, -1);
 }
 
 TEST(Values, ClampSwapAndRange)

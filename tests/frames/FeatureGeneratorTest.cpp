@@ -123,6 +123,18 @@ TEST_F(FeatureGeneratorTest, LegendsNameTheFeatureThatUsesTheirResult)
     EXPECT_EQ(value, 0);
 }
 
+TEST_F(FeatureGeneratorTest, ParticleTraceLegendsNameTheTrace)
+{
+    Use(OpenDatabase(), {1});
+    BKParticleTraceManager& traces = *frameSet->GetParticleTraceManager();
+    ASSERT_EQ(traces.Add(-1, false), 0);
+    traces.GetItem(0)->SetMapScalarResultID(BKIntPair(5, -1));
+    ASSERT_TRUE(Generator().GenerateDisplayModel(nullptr, -1, false, false));
+    const BKColorLegend* legend = frameSet->FindColorLegend(0, BKIntPair(5, -1));
+    ASSERT_NE(legend, nullptr);
+    EXPECT_EQ(kavtest::U8(legend->GetDescription()).substr(0, 12), "Particle [5]");
+}
+
 TEST_F(FeatureGeneratorTest, FlaggedFilesAreAskedForPrecomputedItems)
 {
     UseReader(1, true);

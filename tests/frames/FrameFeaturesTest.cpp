@@ -12,6 +12,9 @@ using frametest::MakeSquareFrameSet;
 BKDisplayParticleTrace* MakeTrace(const std::vector<float>& times, const std::vector<float>& values)
 {
     auto* trace = new BKDisplayParticleTrace;
+    BKParticleTraceSettings definition;
+    definition.SetMapScalarResultID(BKIntPair(3, -1));
+    trace->SetDefinition(definition, false);
     BKVectorArray points;
     BKFloatArray t;
     BKFloatArray s;

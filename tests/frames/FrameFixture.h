@@ -83,6 +83,9 @@ inline BKFrameSet* MakeSquareFrameSet(const std::vector<SquareSpec>& squares)
 }
 
 // A particle trace through two points at the times t0 and t1, added to the frame's traces.
+// A trace of two points at the times, as if read from the file for a definition of the
+// frame set's manager at the same position (added when missing), so that the frame set keeps
+// it as current.
 inline void AddParticleTrace(BKFrame& frame, float t0, float t1)
 {
     BKVectorArray points;
@@ -91,7 +94,15 @@ inline void AddParticleTrace(BKFrame& frame, float t0, float t1)
     ASSERT_TRUE(times.SetGrow(0, t0) && times.SetGrow(1, t1));
     auto* trace = new BKDisplayParticleTrace;
     BKOArray<BKDisplayParticleTrace*>& traces = *frame.GetDisplayParticleTraces();
-    ASSERT_TRUE(traces.SetAtGrow(traces.GetCount(), trace));
+    const int index = traces.GetCount();
+    ASSERT_TRUE(traces.SetAtGrow(index, trace));
     ASSERT_TRUE(trace->Set(points, &times, nullptr, nullptr));
+    if (BKFrameSet* frameSet = frame.GetOwner())
+    {
+        BKParticleTraceManager& manager = *frameSet->GetParticleTraceManager();
+        while (manager.GetNumItems() <= index)
+            ASSERT_GE(manager.Add(-1, false), 0);
+        trace->SetDefinition(*manager.GetItem(index), false);
+    }
 }
 } // namespace frametest

@@ -44,9 +44,9 @@ namespace
 {
 TEST(FrameSetTest, FrameSetWithAMissingMemberIsNotListed)
 {
-    // The constructor allocates its eleven members one after the other; the legend
-    // handler is the eighth.
-    for (int k = 0; k < 11; ++k)
+    // The constructor allocates its eleven members one after the other, the particle-trace
+    // manager followed by its template's tracing method; the legend handler is the ninth.
+    for (int k = 0; k < 12; ++k)
     {
         SCOPED_TRACE(k);
         g_nothrowFailAfter = k;
@@ -54,7 +54,7 @@ TEST(FrameSetTest, FrameSetWithAMissingMemberIsNotListed)
         g_nothrowFailAfter = -1;
         BKRefCountClass::AddRef(frameSet);
         EXPECT_FALSE(frameSet->IsComplete());
-        if (k == 7)
+        if (k == 8)
         {
             EXPECT_EQ(frameSet->GetColorLegendHandler(), nullptr);
         }
@@ -66,7 +66,7 @@ TEST(FrameSetTest, FrameSetWithAMissingMemberIsNotListed)
         frameSet->Clear();
         BKRefCountClass::Release(frameSet);
     }
-    g_nothrowFailAfter = 11;
+    g_nothrowFailAfter = 12;
     auto* complete = new BKFrameSet;
     g_nothrowFailAfter = -1;
     BKRefCountClass::AddRef(complete);

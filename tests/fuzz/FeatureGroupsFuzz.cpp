@@ -1,11 +1,13 @@
 // Fuzz target of the scene-feature property groups: the input is the tail of a binary JRF
 // file (little-endian, uncompressed), appended to the hexahedron block of
-// examples/hexblock_binary.jrf: properties blocks of cut planes, iso surfaces, cut surfaces
-// and part attributes, annotations, embedded plots and their curves, and whatever blocks they
-// name (2D plot data and series among them). The file is opened through a library instance,
-// its property groups are applied to a frame set, which generates two frames with their cut
-// planes, iso surfaces and cut surfaces, and to a view, which draws both off screen with the
-// frame set's annotations and its own plots, then exports the groups of both. With
+// examples/hexblock_binary.jrf: properties blocks of cut planes, iso surfaces, cut surfaces,
+// particle traces (definitions, attributes and tracing methods) and part attributes,
+// annotations, embedded plots and their curves, and whatever blocks they name (2D plot data
+// and series among them). The file is opened through a library instance, its property groups
+// are applied to a frame set, which generates two frames with their cut planes, iso surfaces,
+// cut surfaces and particle traces, and to a view, which draws both off screen with the frame
+// set's annotations and its own plots, then again with every trace in each draw style, with
+// and without 3D primitives, and exports the groups of both. With
 // FEATURE_GROUPS_FUZZ_TRACE set the outcome of each step goes to stderr.
 #include "BKAUInterfaceJRFKavrio6.h"
 #include "BKOAnnotationManager.h"
@@ -14,10 +16,12 @@
 #include "BKODisplayFeatures.h"
 #include "BKODisplayManager.h"
 #include "BKOError.h"
+#include "BKOFeatureManagers.h"
 #include "BKOFrame.h"
 #include "BKOFrameGenerator.h"
 #include "BKOFrameSet.h"
 #include "BKOKavrioAPIInstance.h"
+#include "BKOParticleTraceSettings.h"
 #include "BKOPlot.h"
 #include "BKOPropertyGroup.h"
 #include "BKORenderContextWin.h"
@@ -35,6 +39,8 @@
 namespace
 {
 constexpr int kViewSize = 96;
+// Draw styles of particle traces: lines, points, ribbons, comets.
+constexpr int kTraceStyles = 4;
 
 bool Tracing()
 {
@@ -64,6 +70,25 @@ void TraceItems(const BKFrame& frame)
           [&](int i) { return frame.GetDisplayIsoSurface(i); });
     parts("cut surface", frame.GetNumDisplayCutSurfaces(),
           [&](int i) { return frame.GetDisplayCutSurface(i); });
+    for (int i = 0; i < frame.GetNumDisplayParticleTraces(); ++i)
+    {
+        const BKDisplayParticleTrace* trace = frame.GetDisplayParticleTrace(i);
+        fprintf(stderr, "  particle trace %d: %d points\n", i, trace ? trace->GetNumPoints() : -1);
+    }
+}
+
+// Every trace of the frame set drawn in the style, with or without 3D primitives.
+void SetTraceStyle(BKFrameSet& frameSet, int style, bool threeD)
+{
+    BKParticleTraceManager* traces = frameSet.GetParticleTraceManager();
+    for (int i = 0; i < traces->GetNumItems(); ++i)
+    {
+        if (BKParticleTraceAttributes* attributes = traces->GetAttributes(i))
+        {
+            attributes->SetDrawStyle(style);
+            attributes->m_bDraw3DPrimitives = threeD;
+        }
+    }
 }
 
 const std::string& BlockModel()
@@ -173,6 +198,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             Trace("Draw", view.Draw(true, true));
             if (frameSet->GetFrame(frame))
                 TraceItems(*frameSet->GetFrame(frame));
+        }
+        // Lines, points, ribbons and comets, each also as tubes, spheres and impostors.
+        if (frameSet->GetParticleTraceManager()->GetNumItems() > 0)
+        {
+            for (int style = 1; style <= kTraceStyles; ++style)
+            {
+                for (bool threeD : {false, true})
+                {
+                    SetTraceStyle(*frameSet, style, threeD);
+                    view.SetCurrentFrame(BKFrameReference(0, frameSet->GetNumFrames() - 1));
+                    Trace("Draw trace style", view.Draw(true, true));
+                }
+            }
         }
         auto* exported = new BKPropertyGroupAPI;
         BKRefCountClass::AddRef(exported);

@@ -1,9 +1,10 @@
 // Fuzz target of the JRF reader's precomputed items: the input is the content of a JRF file.
 // It is opened by the JRF data interface, its property groups are read twice (cut-surface
 // groups are completed from the file's blocks), and every getter of precomputed cut planes,
-// cut surfaces and iso surfaces is asked for the definitions with IDs 0 to 3 over every state
-// (the first few) and the state IDs 0 to 3, with a carpet plane and a moved cut surface among
-// the definitions. With JRF_PRECOMPUTED_FUZZ_TRACE set each answer goes to stderr.
+// cut surfaces, iso surfaces and particle traces is asked for the definitions with IDs 0 to 3
+// over every state (the first few) and the state IDs 0 to 3, with a carpet plane and a moved
+// cut surface among the definitions; a trace served is searched at and around its times. With
+// JRF_PRECOMPUTED_FUZZ_TRACE set each answer goes to stderr.
 #include "BKAUInterfaceJRFKavrio6.h"
 #include "BKODisplayFeatures.h"
 #include "BKOError.h"
@@ -67,6 +68,22 @@ void AskEveryGetter(BKDataJRFInterface& reader, BKFrame& frame, int stateID)
         Trace("iso surface", id, stateID,
               reader.GetIsoSurface(&frame, &iso, stateID, id, &isoSurface, false), reader);
         reader.ClearError();
+
+        BKParticleTraceSettings traceSettings;
+        traceSettings.SetID(id);
+        traceSettings.SetMapScalarResultID(BKIntPair(1, -1));
+        BKDisplayParticleTrace trace;
+        const bool served = reader.GetParticleTrace(&frame, &traceSettings, stateID, &trace, false);
+        Trace("particle trace", id, stateID, served, reader);
+        reader.ClearError();
+        if (served)
+        {
+            const BKFloatRange span = trace.GetTimeRange();
+            for (float t : {span.minimum, span.maximum, 0.5f * (span.minimum + span.maximum)})
+                trace.FindPointAtTime(t);
+            BKFloatRangeIndex range;
+            trace.GetScalarRange(BKIntPair(1, -1), range);
+        }
     }
 }
 } // namespace

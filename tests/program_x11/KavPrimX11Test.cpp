@@ -163,9 +163,10 @@ TEST_F(KavPrimX11, StoredPlaceLeftOfTheScreenIsRestored)
     EXPECT_EQ(settings.value("9.0/WindowConfig/MainWindowWidth").toInt(), 700);
     EXPECT_EQ(settings.value("9.0/maxAnimFPS").toInt(), 15);
 }
-// Every second pixel of every second row of the window's rectangle whose colour is
-// saturated: fringe colours of a shown model.
-int ColourfulPixels(Display* display, Window window, int width, int height, int x0 = 0, int y0 = 0)
+// Every second pixel of every second row of the window's rectangle whose colour (red, green,
+// blue) passes the test; -1 when the window cannot be read.
+int MatchingPixels(Display* display, Window window, int width, int height, int x0, int y0,
+                   const std::function<bool(int, int, int)>& matches)
 {
     XImage* image = XGetImage(display, window, x0, y0, static_cast<unsigned>(width),
                               static_cast<unsigned>(height), AllPlanes, ZPixmap);
@@ -176,13 +177,24 @@ int ColourfulPixels(Display* display, Window window, int width, int height, int 
         for (int x = 0; x < width; x += 2)
         {
             const unsigned long p = XGetPixel(image, x, y);
-            const int r = static_cast<int>((p >> 16) & 0xff), g = static_cast<int>((p >> 8) & 0xff),
-                      b = static_cast<int>(p & 0xff);
-            const int high = std::max({r, g, b}), low = std::min({r, g, b});
-            n += high > 120 && high - low > 100 ? 1 : 0;
+            n += matches(static_cast<int>((p >> 16) & 0xff), static_cast<int>((p >> 8) & 0xff),
+                         static_cast<int>(p & 0xff))
+                     ? 1
+                     : 0;
         }
     XDestroyImage(image);
     return n;
+}
+
+// The saturated pixels: fringe colours of a shown model.
+int ColourfulPixels(Display* display, Window window, int width, int height, int x0 = 0, int y0 = 0)
+{
+    return MatchingPixels(display, window, width, height, x0, y0,
+                          [](int r, int g, int b)
+                          {
+                              const int high = std::max({r, g, b}), low = std::min({r, g, b});
+                              return high > 120 && high - low > 100;
+                          });
 }
 
 TEST_F(KavPrimX11, AFileOnTheCommandLineIsShownInTheWindow)
@@ -224,5 +236,29 @@ TEST_F(KavPrimX11, TheSceneFeaturesOfAFileAreShown)
     ASSERT_TRUE(shown.has_value()) << result.err;
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_GT(colourful, (shown->width / 3) * (shown->height / 3) / 4 / 3) << result.err;
+}
+
+// The flow example draws its block in outline: in the middle of the window its traces show,
+// the stored one in magenta, a colour neither the legends nor the other traces have.
+TEST_F(KavPrimX11, TheParticleTracesOfAFileAreShown)
+{
+    std::optional<ShownWindow> shown;
+    int magenta = -1;
+    int colourful = -1;
+    const auto middle = [&](Window window)
+    {
+        const ShownWindow described = Describe(window);
+        const int w = described.width / 2, h = described.height / 2;
+        magenta = MatchingPixels(m_display, window, w, h, w / 2, h / 2,
+                                 [](int r, int g, int b) { return r > 170 && b > 170 && g < 90; });
+        colourful = ColourfulPixels(m_display, window, w, h, w / 2, h / 2);
+        return magenta > 40 && colourful > w * h / 4 / 40;
+    };
+    const kavtest::ProgramResult result =
+        RunAndClose(shown, {std::string(KAV_EXAMPLES_DIR) + "/flow.jrf"}, 2500, middle);
+    ASSERT_TRUE(shown.has_value()) << result.err;
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_GT(magenta, 40) << result.err;
+    EXPECT_GT(colourful, (shown->width / 2) * (shown->height / 2) / 4 / 40) << result.err;
 }
 } // namespace

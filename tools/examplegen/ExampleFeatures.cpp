@@ -11,7 +11,6 @@
 #include "ExampleModels.h"
 #include "ExampleText.h"
 
-
 namespace kavexamples
 {
 namespace
@@ -28,32 +27,7 @@ constexpr int kNodeLabelsByID = 2;
 
 void WriteBlock(TextWriter& out)
 {
-    out.Line("*NODES 1");
-    out.Line("%WITH_ID");
-    for (int i = 0; i < FeaturesNumNodes(); ++i)
-        out.Line(std::to_string(i + 1) + " " + Vec(FeaturesNode(i)));
-    out.Line("*ELEMENTS 10");
-    out.Line("%NODES #1");
-    out.Line("%NAME \"Block\"");
-    out.Line("%PART_ID 1");
-    out.Line("%MAP_NODE_IDS");
-    out.Line("%HEXAHEDRONS");
-    constexpr int layer = kNodesX * kNodesY;
-    for (int k = 0; k < kFeaturesCellsZ; ++k)
-        for (int j = 0; j < kFeaturesCellsY; ++j)
-            for (int i = 0; i < kFeaturesCellsX; ++i)
-            {
-                const int a = 1 + i + kNodesX * j + layer * k;
-                std::string line;
-                for (int c : {a, a + 1, a + 1 + kNodesX, a + kNodesX, a + layer, a + 1 + layer,
-                              a + 1 + kNodesX + layer, a + kNodesX + layer})
-                    line += std::to_string(c) + " ";
-                out.Line(line);
-            }
-    out.Line("*KAVRIOGEOMETRY 1");
-    out.Line("%NAME \"Block\"");
-    out.Line("%ELEMENTS");
-    out.Line("10");
+    WriteHexahedronGrid(out, kFeaturesCellsX, kFeaturesCellsY, kFeaturesCellsZ, "Block", "Block");
     out.Line("*RESULTS 100");
     out.Line("%PER_NODE #1");
     out.Line("%DIMENSION 1");

@@ -42,16 +42,7 @@ void WriteHexBlock(TextWriter& out)
     out.Line("10");
     const auto results =
         [&](int first, bool vector, const std::function<std::string(int, int)>& value)
-    {
-        for (int s = 1; s <= kHexStates; ++s)
-        {
-            out.Line("*RESULTS " + std::to_string(first + s - 1));
-            out.Line("%PER_NODE #1");
-            out.Line(vector ? "%DIMENSION 3" : "%DIMENSION 1");
-            for (int i = 0; i < HexNumNodes(); ++i)
-                out.Line(value(s, i));
-        }
-    };
+    { NodalResultBlocks(out, first, kHexStates, HexNumNodes(), vector, value); };
     results(100, false, [](int s, int i) { return Num(HexTemperature(s, i)); });
     out.Line("*KAVRIOSCALAR 1");
     out.Line("%NAME \"Temperature\"");
@@ -348,6 +339,41 @@ bool WriteExamples(const std::string& folder, std::string& error)
     }
     return true;
 }
+
+void WriteHexahedronGrid(TextWriter& out, int nx, int ny, int nz, const std::string& partName,
+                         const std::string& geometryName)
+{
+    const int row = nx + 1;
+    const int layer = row * (ny + 1);
+    out.Line("*NODES 1");
+    out.Line("%WITH_ID");
+    for (int i = 0; i < layer * (nz + 1); ++i)
+        out.Line(std::to_string(i + 1) + " " +
+                 Vec(BKVector(static_cast<float>(i % row), static_cast<float>((i / row) % (ny + 1)),
+                              static_cast<float>(i / layer))));
+    out.Line("*ELEMENTS 10");
+    out.Line("%NODES #1");
+    out.Line("%NAME \"" + partName + "\"");
+    out.Line("%PART_ID 1");
+    out.Line("%MAP_NODE_IDS");
+    out.Line("%HEXAHEDRONS");
+    for (int k = 0; k < nz; ++k)
+        for (int j = 0; j < ny; ++j)
+            for (int i = 0; i < nx; ++i)
+            {
+                const int a = 1 + i + row * j + layer * k;
+                std::string line;
+                for (int c : {a, a + 1, a + 1 + row, a + row, a + layer, a + 1 + layer,
+                              a + 1 + row + layer, a + row + layer})
+                    line += std::to_string(c) + " ";
+                out.Line(line);
+            }
+    out.Line("*KAVRIOGEOMETRY 1");
+    out.Line("%NAME \"" + geometryName + "\"");
+    out.Line("%ELEMENTS");
+    out.Line("10");
+}
+
 std::string WritePlateJRF(const std::string& path, int nx, int ny, const std::string& scalarName,
                           const std::function<float(int i, int j)>& value, bool triangles)
 {

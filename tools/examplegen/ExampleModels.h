@@ -217,6 +217,11 @@ bool WriteBinaryWithProperties(const std::string& path,
                                const std::function<void(TextWriter&)>& write,
                                const std::vector<BKPropertyGroupAPI*>& groups, std::string& error);
 
+// Node block 1 of the grid nodes (i, j, k) of nx x ny x nz hexahedra, IDs from 1 with x
+// running fastest; element block 10, part 1 of the name; geometry block 1 of the name.
+void WriteHexahedronGrid(TextWriter& out, int nx, int ny, int nz, const std::string& partName,
+                         const std::string& geometryName);
+
 // The text blocks the scene-feature example adds to the hexahedron block, line by line, and
 // its property groups; the caller holds one reference to each group.
 void WriteHexFeatureBlocks(const std::function<void(const std::string&)>& line);
@@ -310,4 +315,42 @@ int AnnotatedNoteNode();
 float AnnotatedStress(int state, int node);
 BKVector AnnotatedDisplacement(int state, int node);
 bool WriteAnnotatedExample(const std::string& path, std::string& error);
+
+// The flow example, flow.jrf (binary): a block of kFlowCellsXY x kFlowCellsXY x kFlowCellsZ
+// hexahedra (part 1 "Block", drawn in outline) over the grid nodes (i, j, k), node IDs from 1
+// with x running fastest, over kFlowStates states. The nodal vector "Velocity"
+// (FlowVelocity) swirls about the vertical axis through the block's middle, faster in each
+// state, and rises by kFlowRise; the scalar "Speed" is its length; "Fluid density" and
+// "Viscosity" are constant. Its case properties define the particle traces kFlowLineTrace
+// (lines coloured by the speed), kFlowTubeTrace (tubes), kFlowRibbonTrace (ribbons),
+// kFlowMassTrace (a massed particle drawn as spheres), kFlowTransientTrace (carried on from
+// state to state) and kFlowStoredTrace, stored precomputed for every state in the directory of
+// "*INTERNALSTRING" 1 as points along FlowStoredPoint with times from 0 to 1.
+constexpr const char* kFlowName = "flow.jrf";
+constexpr int kFlowCellsXY = 8;
+constexpr int kFlowCellsZ = 4;
+constexpr int kFlowStates = 3;
+constexpr float kFlowRise = 0.15f;
+constexpr int kFlowVelocityResult = 1;
+constexpr int kFlowSpeedResult = 2;
+constexpr int kFlowDensityResult = 3;
+constexpr int kFlowViscosityResult = 4;
+constexpr float kFlowFluidDensity = 1.0f;
+constexpr float kFlowViscosity = 0.05f;
+constexpr int kFlowLineTrace = 0;
+constexpr int kFlowTubeTrace = 1;
+constexpr int kFlowRibbonTrace = 2;
+constexpr int kFlowMassTrace = 3;
+constexpr int kFlowTransientTrace = 4;
+constexpr int kFlowStoredTrace = 5;
+int FlowNumNodes();
+BKVector FlowNode(int node);
+BKVector FlowVelocity(int state, const BKVector& point);
+// The stored trace of the state at u from 0 to 1: a line across the top of the block.
+BKVector FlowStoredPoint(int state, float u);
+// The case properties: the traces' groups (classes 117, 118, 124), the block's part
+// attributes (119) and the frame generator's (114); the caller holds one reference to each.
+std::vector<BKPropertyGroupAPI*> FlowExampleProperties();
+// Writes flow.jrf into the folder; false with the reason in error.
+bool WriteFlowExample(const std::string& folder, std::string& error);
 } // namespace kavexamples

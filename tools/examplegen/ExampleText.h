@@ -8,6 +8,7 @@
 #include "BKOString.h"
 
 #include <charconv>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,21 @@ inline void StepList(TextWriter& out, int states, int first)
     {
         out.Line("%STEP " + std::to_string(s));
         out.Line(std::to_string(first + s - 1));
+    }
+}
+
+// "*RESULTS first + s - 1" of each state s from 1 to states, per node of node block 1: the
+// line value(s, i) for each of the count nodes.
+inline void NodalResultBlocks(TextWriter& out, int first, int states, int count, bool vector,
+                              const std::function<std::string(int state, int node)>& value)
+{
+    for (int s = 1; s <= states; ++s)
+    {
+        out.Line("*RESULTS " + std::to_string(first + s - 1));
+        out.Line("%PER_NODE #1");
+        out.Line(vector ? "%DIMENSION 3" : "%DIMENSION 1");
+        for (int i = 0; i < count; ++i)
+            out.Line(value(s, i));
     }
 }
 

@@ -13,7 +13,8 @@ int main(int argc, char** argv)
         !kavexamples::WriteAnimationExamples(folder, error) ||
         !kavexamples::WriteFeaturesExample(folder, error) ||
         !kavexamples::WriteBeamsExample(folder, error) ||
-        !kavexamples::WriteAnnotatedExample(folder + "/" + kavexamples::kAnnotatedFile, error))
+        !kavexamples::WriteAnnotatedExample(folder + "/" + kavexamples::kAnnotatedFile, error) ||
+        !kavexamples::WriteFlowExample(folder, error))
     {
         std::fprintf(stderr, "MakeExamples: %s\n", error.c_str());
         return 1;
@@ -27,5 +28,6 @@ int main(int argc, char** argv)
     std::printf("%s/%s\n", folder.c_str(), kavexamples::kFeaturesName);
     std::printf("%s/%s\n", folder.c_str(), kavexamples::kBeamsExample);
     std::printf("%s/%s\n", folder.c_str(), kavexamples::kAnnotatedFile);
+    std::printf("%s/%s\n", folder.c_str(), kavexamples::kFlowName);
     return 0;
 }
