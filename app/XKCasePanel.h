@@ -28,8 +28,8 @@ public:
     static QString caseOverview(int caseID);
 
     // The box a snapshot icon is fitted into.
-    static const int s_iIconWidth = 128;
-    static const int s_iIconHeight = 96;
+    static constexpr int s_iIconWidth = 128;
+    static constexpr int s_iIconHeight = 96;
 
 public slots:
     void slotCasePainted();

@@ -46,13 +46,13 @@ public:
     // failedFile. A viewpoint without a snapshot names none.
     bool write(QIODevice& device, int index, bool snapshots, QString& failedFile);
 
-    static const int s_iNumFields = 10;
-    static const int s_iDescriptionField = 7;
-    static const int s_iTitleField = 8;
-    static const int s_iSnapshotField = 9;
+    static constexpr int s_iNumFields = 10;
+    static constexpr int s_iDescriptionField = 7;
+    static constexpr int s_iTitleField = 8;
+    static constexpr int s_iSnapshotField = 9;
     // The record's keywords in field order.
     static const char* const s_astrKeywords[s_iNumFields];
-    static const int s_iJpegQuality = 95;
+    static constexpr int s_iJpegQuality = 95;
 
 private:
     std::array<QString, s_iNumFields> m_asFields;
@@ -79,10 +79,10 @@ public:
     static const char* const s_strReportFileName;
     static const char* const s_strSnapshotPattern;
     // The off-screen snapshot's size and the row icon's box.
-    static const int s_iSnapshotWidth = 1024;
-    static const int s_iSnapshotHeight = 768;
-    static const int s_iIconWidth = 96;
-    static const int s_iIconHeight = 72;
+    static constexpr int s_iSnapshotWidth = 1024;
+    static constexpr int s_iSnapshotHeight = 768;
+    static constexpr int s_iIconWidth = 96;
+    static constexpr int s_iIconHeight = 72;
 
 public slots:
     void slotViewpointItemSelectionChanged();

@@ -65,9 +65,9 @@ public:
     static QLocale numberLocale();
 
     // The combo-box index of "Custom" (the legend's colour scheme number).
-    static const int s_iCustomColorScale = 10;
+    static constexpr int s_iCustomColorScale = 10;
     // Contour levels of the continuous mode.
-    static const int s_iContinuousLevels = 512;
+    static constexpr int s_iContinuousLevels = 512;
 
 public slots:
     void slotActiveCaseChanged(int caseID);

@@ -93,17 +93,10 @@ void XKTWCases::slotCaseItemActivated(QTreeWidgetItem* item, int column)
     widget->assignCase(caseItem->m_iCaseID, caseItem->m_iDatabaseID, false);
 }
 
-void XKTWCases::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
-                        const QModelIndex& index) const
+QStyleOptionViewItem XKTWCases::rowOption(const QStyleOptionViewItem& option, int caseID)
 {
-    const int caseID = index.sibling(index.row(), 0).data(Qt::UserRole).toInt();
-    const XKView* view = XKApplication::activeView();
-    if (!view)
-    {
-        QTreeWidget::drawRow(painter, option, index);
-        return;
-    }
     QStyleOptionViewItem marked(option);
+    const XKView* view = XKApplication::activeView();
     if (ShowsCase(view, caseID))
     {
         marked.font.setWeight(QFont::Bold);
@@ -116,7 +109,14 @@ void XKTWCases::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
         marked.palette.setBrush(QPalette::Inactive, QPalette::Base,
                                 QBrush(QColor(0, 0, 255, s_iSuperimposedRowAlpha)));
     }
-    QTreeWidget::drawRow(painter, marked, index);
+    return marked;
+}
+
+void XKTWCases::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
+                        const QModelIndex& index) const
+{
+    const int caseID = index.sibling(index.row(), 0).data(Qt::UserRole).toInt();
+    QTreeWidget::drawRow(painter, rowOption(option, caseID), index);
 }
 
 QMimeData* XKTWCases::mimeData(const QList<QTreeWidgetItem*>& items) const

@@ -85,6 +85,9 @@ public:
 
     // Every row is drawn again (after the active case changed).
     void repaintRows();
+    // How the row of the case is drawn: bold on a blue tint when the active view shows the
+    // case, italic on a lighter tint when it is superimposed there, else as given.
+    static QStyleOptionViewItem rowOption(const QStyleOptionViewItem& option, int caseID);
     // The drag data of a case row: name, case id and database id on three lines, UTF-8, the
     // name's line breaks turned into blanks so that the drop reads exactly three lines.
     static QByteArray caseDragData(const XKTWCaseItem& item);
