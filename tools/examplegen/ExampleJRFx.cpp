@@ -1,5 +1,6 @@
 // The JRFx examples: the hexahedron block written through the library's JRFx block writers
 // into one database folder, with the main document, two case documents and the signature.
+#include "ExampleJRFxWriter.h"
 #include "ExampleModels.h"
 
 #include "BKOElementType.h"
@@ -26,11 +27,6 @@ namespace
 {
 const char16_t* const kDatabaseFolder = u"Database1";
 
-BKString Str(const std::string& text)
-{
-    return BKString(text.c_str());
-}
-
 std::string Utf8(const BKString& text)
 {
     int length = 0;
@@ -47,8 +43,9 @@ const std::vector<std::string>& ExampleCaseNames()
 
 // The main document: file information with an empty signature (filled when the archive is
 // closed), the database, the cases and the side-by-side layout of the first two.
-bool WriteMainDocument(JRFxAccess& access, const std::vector<std::string>& caseNames)
+bool WriteMainDocument(JRFxAccess& access, const JRFxArchiveContent& content)
 {
+    const BKString databaseName = JRFxText(content.databaseName);
     JRFxXmlDocument document(true);
     TiXmlElement* jrf = BKXmlElement::AddChildElement(&document, "JRF");
     TiXmlElement* info = BKXmlElement::AddChildElement(jrf, "FileInfo");
@@ -65,16 +62,17 @@ bool WriteMainDocument(JRFxAccess& access, const std::vector<std::string>& caseN
     TiXmlElement* databases = BKXmlElement::AddChildElement(jrf, "Databases");
     TiXmlElement* database =
         BKXmlElement::AddChildElement(databases, "Database", kJRFxExampleDatabaseID);
-    BKXmlElement::SetAttributeString(database, "Name", u"Hexahedron block");
+    BKXmlElement::SetAttributeString(database, "Name", databaseName);
     BKXmlElement::SetAttributeString(database, "Folder", kDatabaseFolder);
 
     TiXmlElement* cases = BKXmlElement::AddChildElement(jrf, "Cases");
-    const int numCases = static_cast<int>(caseNames.size());
+    const int numCases = static_cast<int>(content.caseNames.size());
     for (int id = 1; id <= numCases; ++id)
     {
         TiXmlElement* element = BKXmlElement::AddChildElement(cases, "Case", id);
-        BKXmlElement::SetAttributeString(element, "Name", Str(caseNames[size_t(id - 1)]));
-        BKXmlElement::SetAttributeString(element, "Folder", Str("Case" + std::to_string(id)));
+        BKXmlElement::SetAttributeString(element, "Name",
+                                         JRFxText(content.caseNames[size_t(id - 1)]));
+        BKXmlElement::SetAttributeString(element, "Folder", JRFxText("Case" + std::to_string(id)));
         BKXmlElement::SetAttributeInt(element, "DatabaseID", kJRFxExampleDatabaseID);
     }
 
@@ -94,36 +92,10 @@ bool WriteMainDocument(JRFxAccess& access, const std::vector<std::string>& caseN
     return access.WriteMainDocument(document);
 }
 
-// The properties document of a case: the frame generator's settings, all five states of
-// FEM model 1 (the program shows the first scalar result when no fringe is chosen).
-bool WriteCaseProperties(JRFxAccess& access, const std::string& folder)
-{
-    JRFxXmlDocument document(true);
-    TiXmlElement* root = BKXmlElement::AddChildElement(&document, "Properties");
-    TiXmlElement* group = root ? BKXmlElement::AddChildElement(root, "BKPropertyGroupAPI", 1)
-                               : nullptr;
-    if (!group)
-        return false;
-    BKXmlElement::SetAttributeString(group, "BKClassType", u"BK_CT_FRAME_GENERATOR_SETTINGS");
-    const auto property = [group](const char16_t* name, const std::string& value)
-    {
-        TiXmlElement* element = BKXmlElement::AddChildElement(group, "Property");
-        if (!element)
-            return false;
-        BKXmlElement::SetAttributeString(element, "ID", name);
-        BKXmlElement::SetAttributeString(element, "Value", Str(value));
-        return true;
-    };
-    for (int state = 1; state <= 5; ++state)
-        if (!property(u"BK_PI_FG_STATE_IDS", std::to_string(state)))
-            return false;
-    return property(u"BK_PI_FG_FEM_MODEL_IDS", "1") &&
-           access.WriteXmlFile(Str(folder + "\\Properties.xml"), document, false);
-}
-
 // "Case.xml" of each case with its description entry and its properties document.
-bool WriteCases(JRFxAccess& access, int numCases)
+bool WriteCases(JRFxAccess& access, const JRFxArchiveContent& content)
 {
+    const int numCases = static_cast<int>(content.caseNames.size());
     for (int id = 1; id <= numCases; ++id)
     {
         const std::string folder = "Case" + std::to_string(id);
@@ -132,33 +104,25 @@ bool WriteCases(JRFxAccess& access, int numCases)
         BKXmlElement::SetAttributeString(root, "Properties", u"Properties.xml");
         if (!BKXmlElement::AddTextElement(root, "Description", u"Description.txt"))
             return false;
-        if (!access.WriteXmlFile(Str(folder + "\\Case.xml"), document, false))
+        if (!access.WriteXmlFile(JRFxText(folder + "\\Case.xml"), document, false))
             return false;
-        if (!WriteCaseProperties(access, folder))
+        JRFxXmlDocument properties(true);
+        TiXmlElement* groups = BKXmlElement::AddChildElement(&properties, "Properties");
+        if (!groups || !content.properties(id, *groups) ||
+            !access.WriteXmlFile(JRFxText(folder + "\\Properties.xml"), properties, false))
             return false;
-        const std::string text = id == 1 ? "Temperature on the hexahedron block.\n"
-                                         : "Velocity on the hexahedron block.\n";
-        if (!access.OpenNewFile(Str(folder + "\\Description.txt")) ||
-            !access.WriteNewFile(Str(text)) || !access.CloseNewFile())
+        if (!access.OpenNewFile(JRFxText(folder + "\\Description.txt")) ||
+            !access.WriteNewFile(JRFxText(content.description(id))) || !access.CloseNewFile())
             return false;
     }
     return true;
 }
 
-// Each block is written and then dropped; the first failure is reported by its holder.
+// The hexahedron block's blocks.
 bool WriteBlocks(JRFxDatabase& database, std::string& error)
 {
     const auto written = [&error](JRFxBlock& block, const char* what)
-    {
-        if (block.WriteBlock())
-            return true;
-        BKError record;
-        block.GetError(record);
-        error =
-            std::string("cannot write the ") + what + " block: " + Utf8(record.GetText(true, -1));
-        return false;
-    };
-
+    { return WriteJRFxBlock(block, what, error); };
     JRFxNodeBlock nodes(&database, kJRFxNodeBlockID);
     BKIntArray nodeIDs;
     for (int i = 0; i < HexNumNodes(); ++i)
@@ -197,18 +161,7 @@ bool WriteBlocks(JRFxDatabase& database, std::string& error)
     if (!written(geometry, "geometry"))
         return false;
 
-    JRFxStateInfoBlock states(&database, 1);
-    for (int s = 1; s <= kHexStates; ++s)
-    {
-        JRFxStateInfo* state = states.AddState();
-        if (!state)
-            return false;
-        state->SetID(s);
-        state->SetName(Str("Step " + std::to_string(s)));
-        state->SetRefValue(static_cast<float>(s));
-        state->SetRefType(JRFX_STATE_TYPE_OTHER);
-    }
-    if (!written(states, "state info"))
+    if (!WriteJRFxStateInfo(database, kHexStates, error))
         return false;
 
     // One values block per state, all on the node block, and the results block listing them.
@@ -261,8 +214,78 @@ bool WriteBlocks(JRFxDatabase& database, std::string& error)
                   vectors(HexDisplacement));
 }
 
-bool WriteJRFx(const std::string& path, const std::string& password,
-               const std::vector<std::string>& caseNames, std::string& error)
+} // namespace
+
+BKString JRFxText(const std::string& text)
+{
+    return BKString(text.c_str());
+}
+
+bool WriteJRFxBlock(JRFxBlock& block, const char* what, std::string& error)
+{
+    if (block.WriteBlock())
+        return true;
+    BKError record;
+    block.GetError(record);
+    error = std::string("cannot write the ") + what + " block: " + Utf8(record.GetText(true, -1));
+    return false;
+}
+
+bool WriteJRFxStateInfo(JRFxDatabase& database, int numStates, std::string& error)
+{
+    JRFxStateInfoBlock states(&database, 1);
+    for (int s = 1; s <= numStates; ++s)
+    {
+        JRFxStateInfo* state = states.AddState();
+        if (!state)
+            return false;
+        state->SetID(s);
+        state->SetName(JRFxText("Step " + std::to_string(s)));
+        state->SetRefValue(static_cast<float>(s));
+        state->SetRefType(JRFX_STATE_TYPE_OTHER);
+    }
+    return WriteJRFxBlock(states, "state info", error);
+}
+
+TiXmlElement* AddJRFxPropertyGroup(TiXmlElement& root, const char16_t* classType, int id,
+                                   const std::vector<int>& contexts)
+{
+    TiXmlElement* group = BKXmlElement::AddChildElement(&root, "BKPropertyGroupAPI", id);
+    if (!group)
+        return nullptr;
+    BKXmlElement::SetAttributeString(group, "BKClassType", classType);
+    if (contexts.empty())
+        return group;
+    BKIntArray values;
+    for (int context : contexts)
+        values.Add(context);
+    TiXmlElement* list = BKXmlElement::AddChildElement(group, "Contextlist");
+    return list && BKXmlElement::WriteIntList(list, values) ? group : nullptr;
+}
+
+bool AddJRFxProperty(TiXmlElement& group, const char16_t* name, const std::string& value)
+{
+    TiXmlElement* element = BKXmlElement::AddChildElement(&group, "Property");
+    if (!element)
+        return false;
+    BKXmlElement::SetAttributeString(element, "ID", name);
+    BKXmlElement::SetAttributeString(element, "Value", JRFxText(value));
+    return true;
+}
+
+TiXmlElement* AddJRFxFrameGeneratorGroup(TiXmlElement& root, int numStates)
+{
+    TiXmlElement* group = AddJRFxPropertyGroup(root, u"BK_CT_FRAME_GENERATOR_SETTINGS", 1);
+    if (!group)
+        return nullptr;
+    for (int state = 1; state <= numStates; ++state)
+        if (!AddJRFxProperty(*group, u"BK_PI_FG_STATE_IDS", std::to_string(state)))
+            return nullptr;
+    return AddJRFxProperty(*group, u"BK_PI_FG_FEM_MODEL_IDS", "1") ? group : nullptr;
+}
+
+bool WriteJRFxArchive(const std::string& path, const std::string& password,
+                      const JRFxArchiveContent& content, std::string& error)
 {
     std::remove(path.c_str());
     JRFxAccess access;
@@ -276,32 +299,53 @@ bool WriteJRFx(const std::string& path, const std::string& password,
         }
         return false;
     };
-    if (!access.Open(Str(path), JRFxAccess::kCreate))
+    if (!access.Open(JRFxText(path), JRFxAccess::kCreate))
         return failed("cannot create");
-    if (!password.empty() && !access.SetPassword(Str(password)))
+    if (!password.empty() && !access.SetPassword(JRFxText(password)))
         return failed("cannot set the password of");
     access.SetSignOnClose(true);
-    if (!WriteMainDocument(access, caseNames) ||
-        !WriteCases(access, static_cast<int>(caseNames.size())))
+    if (!WriteMainDocument(access, content) || !WriteCases(access, content))
         return failed("cannot write the main or case documents of");
 
+    const BKString databaseName = JRFxText(content.databaseName);
     JRFxDatabase database(&access);
     database.SetID(kJRFxExampleDatabaseID);
-    database.SetName(u"Hexahedron block");
+    database.SetName(databaseName);
     database.SetFolder(kDatabaseFolder);
     database.SetStoreTOC(true);
     JRFxXmlDocument identity(true);
     TiXmlElement* root =
         BKXmlElement::AddChildElement(&identity, "Database", kJRFxExampleDatabaseID);
-    BKXmlElement::SetAttributeString(root, "Name", u"Hexahedron block");
+    BKXmlElement::SetAttributeString(root, "Name", databaseName);
     BKXmlElement::SetAttributeString(root, "Folder", kDatabaseFolder);
     if (!database.WriteXml(u"Database.xml", identity, false) || !database.CreateTOC())
         return failed("cannot write the database of");
-    if (!WriteBlocks(database, error))
+    if (!content.blocks(database, error))
         return failed("cannot write the blocks of");
     if (!access.Close())
         return failed("cannot sign and close");
     return true;
+}
+
+namespace
+{
+bool WriteJRFx(const std::string& path, const std::string& password,
+               const std::vector<std::string>& caseNames, std::string& error)
+{
+    JRFxArchiveContent content;
+    content.databaseName = "Hexahedron block";
+    content.caseNames = caseNames;
+    content.description = [](int id)
+    {
+        return id == 1 ? std::string("Temperature on the hexahedron block.\n")
+                       : std::string("Velocity on the hexahedron block.\n");
+    };
+    // The frame generator's settings, all five states of FEM model 1 (the program shows the
+    // first scalar result when no fringe is chosen).
+    content.properties = [](int, TiXmlElement& root)
+    { return AddJRFxFrameGeneratorGroup(root, kHexStates) != nullptr; };
+    content.blocks = WriteBlocks;
+    return WriteJRFxArchive(path, password, content, error);
 }
 } // namespace
 
