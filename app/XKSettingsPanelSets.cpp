@@ -2,10 +2,8 @@
 // generator of the active case, which builds its display model again after a change.
 #include "XKSettingsPanel.h"
 
-#include "BKODatabase.h"
 #include "BKOFrameGenerator.h"
 #include "BKOFrameSet.h"
-#include "BKOSets.h"
 #include "XKApplication.h"
 #include "XKPanelSupport.h"
 #include "XKStatusBar.h"
@@ -36,25 +34,25 @@ BKFrameSet* FirstSetFrameSet(const QList<QTreeWidgetItem*>& rows)
     return nullptr;
 }
 
-// Every set id of the frame set's database.
-BKIntArray AllSetIDs(const BKFrameSet& frameSet)
+// Every set id of the case: those of the root's rows, which list the file's sets (the
+// database's set manager holds only the sets read so far).
+BKIntArray AllSetIDs(const QTreeWidgetItem& root)
 {
     BKIntArray ids;
-    const BKDatabase* database = frameSet.GetDatabase();
-    if (const BKDataSetManager* sets = database ? database->GetSetManager() : nullptr)
-        sets->GetSetIDs(ids);
+    for (int i = 0; i < root.childCount(); ++i)
+        if (const auto* row = dynamic_cast<const XKTWSetItem*>(root.child(i)))
+            ids.Add(row->m_iSetID);
     return ids;
 }
 
 // Makes every set visible (or none); false when the list already was so.
-bool SetAllVisible(BKFrameGenerator& generator, const BKFrameSet& frameSet, bool visible,
-                   int numRows)
+bool SetAllVisible(BKFrameGenerator& generator, const QTreeWidgetItem& root, bool visible)
 {
     if (visible)
     {
-        if (generator.GetVisibleSetIDs().GetCount() == numRows)
+        if (generator.GetVisibleSetIDs().GetCount() == root.childCount())
             return false;
-        generator.SetVisibleSetIDs(AllSetIDs(frameSet));
+        generator.SetVisibleSetIDs(AllSetIDs(root));
         return true;
     }
     if (generator.GetVisibleSetIDs().GetCount() == 0)
@@ -193,7 +191,7 @@ void XKSettingsPanel::slotSetItemClicked(QTreeWidgetItem* item, int)
             return;
     }
     else if (item->checkState(0) == m_iAllSetsCheckState ||
-             !SetAllVisible(*generator, *frameSet, ticked, item->childCount()))
+             !SetAllVisible(*generator, *item, ticked))
         return;
     // The error box is plain text, so the set's name shows as it is spelt.
     QString message = tr("Error while updating element set visibility for '%s'.");
@@ -239,7 +237,7 @@ void XKSettingsPanel::slotChbSetVisible(int state)
         const bool visible = state != Qt::Unchecked;
         bool changed = false;
         if (rootSelected)
-            changed = SetAllVisible(*generator, *frameSet, visible, int(rows.size()) - 1);
+            changed = SetAllVisible(*generator, *m_pTWSets->topLevelItem(0), visible);
         else
             for (const QTreeWidgetItem* item : rows)
                 if (const auto* row = dynamic_cast<const XKTWSetItem*>(item))
