@@ -49,6 +49,19 @@ constexpr int s_iDialMaximum = 100;
 const QColor s_colFieldValid(255, 255, 255);
 const QColor s_colFieldInvalid(255, 235, 235);
 
+// The fields take any text: what is not a number within the bounds shows light red and is
+// never applied, instead of being refused key by key.
+class FieldValidator : public QDoubleValidator
+{
+public:
+    using QDoubleValidator::QDoubleValidator;
+    State validate(QString& input, int& position) const override
+    {
+        const State state = QDoubleValidator::validate(input, position);
+        return state == Invalid ? Intermediate : state;
+    }
+};
+
 QPair<int, int> Key(const BKIntPair& ids)
 {
     return qMakePair(ids.first, ids.second);
@@ -67,7 +80,7 @@ XKResultsPanel::XKResultsPanel(QWidget* parent, Qt::WindowFlags flags) : QWidget
         m_pCmbColorMap->addItem(tr(s_astrColorScales[i]), i);
     for (QDoubleValidator** validator : {&m_pMinValidator, &m_pMaxValidator})
     {
-        *validator = new QDoubleValidator(this);
+        *validator = new FieldValidator(this);
         (*validator)->setNotation(QDoubleValidator::ScientificNotation);
         (*validator)->setDecimals(s_iFieldDecimals);
         (*validator)->setLocale(numberLocale());

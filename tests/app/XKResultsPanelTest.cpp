@@ -121,18 +121,6 @@ void CheckNumberFormat()
             EXPECT_FLOAT_EQ(value, p.value) << p.text;
         }
     }
-    QDoubleValidator validator(0.0, 10.0, 5);
-    validator.setNotation(QDoubleValidator::ScientificNotation);
-    validator.setLocale(XKResultsPanel::numberLocale());
-    for (const auto& [text, state] :
-         std::vector<std::pair<QString, QValidator::State>>{{"2.5", QValidator::Acceptable},
-                                                            {"2,5", QValidator::Invalid},
-                                                            {"x", QValidator::Invalid}})
-    {
-        QString input = text;
-        int position = 0;
-        EXPECT_EQ(validator.validate(input, position), state) << text.toStdString();
-    }
 }
 
 TEST(XKResultsPanelNumbers, FieldsUseThePointWhateverTheLocale)
@@ -189,6 +177,53 @@ protected:
         emit field->editingFinished();
     }
 };
+
+// The panel of a German user.
+class GermanResultsPanelTest : public ResultsPanelTest
+{
+protected:
+    void SetUp() override
+    {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        std::setlocale(LC_ALL, "de_DE.UTF-8");
+        ResultsPanelTest::SetUp();
+    }
+    void TearDown() override
+    {
+        ResultsPanelTest::TearDown();
+        std::setlocale(LC_ALL, "C");
+        QLocale::setDefault(QLocale::c());
+    }
+};
+
+TEST_F(GermanResultsPanelTest, TypedBoundsReadAsThePanelWritesThem)
+{
+    ASSERT_TRUE(openExample());
+    ASSERT_EQ(QLocale().decimalPoint(), QStringLiteral(","));
+    const BKFloatRange whole = full();
+    const double middle = std::round((whole.minimum + 0.5 * whole.GetExtent()) * 100.0) / 100.0;
+    panel()->m_pGBRangeSettings->setChecked(false);
+    QLineEdit* field = panel()->m_pLEMin;
+    // The field shows the point, and a bound typed with it is taken on Return.
+    EXPECT_FALSE(field->text().contains(QLatin1Char(',')));
+    const QString typed = QString::number(middle, 'f', 2);
+    field->selectAll();
+    QTest::keyClicks(field, typed);
+    QString text = field->text();
+    int position = 0;
+    EXPECT_EQ(field->validator()->validate(text, position), QValidator::Acceptable);
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_FLOAT_EQ(legend()->GetRange().minimum, float(middle));
+    // The locale's comma is no number for the field: Return applies nothing.
+    QString comma = typed;
+    comma.replace(QLatin1Char('.'), QLatin1Char(','));
+    field->selectAll();
+    QTest::keyClicks(field, comma);
+    EXPECT_EQ(field->text(), comma);
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_FLOAT_EQ(legend()->GetRange().minimum, float(middle));
+    EXPECT_EQ(field->palette().color(QPalette::Active, QPalette::Base), QColor(255, 235, 235));
+}
 
 TEST_F(ResultsPanelTest, ListsTheFringeResultAndLoadsItsLegend)
 {
@@ -260,9 +295,10 @@ TEST_F(ResultsPanelTest, TypedBoundsApplyAtOnceAndNonNumbersNever)
     type(panel()->m_pLEMax, QStringLiteral("abc"));
     EXPECT_EQ(legend()->GetRange(), kept);
 
-    // Typing marks the field by the validator's verdict.
-    panel()->m_pLEMax->setText(QStringLiteral("abc"));
-    emit panel()->m_pLEMax->textEdited(panel()->m_pLEMax->text());
+    // Typing marks the field by the validator's verdict; letters are taken, not refused.
+    panel()->m_pLEMax->clear();
+    QTest::keyClicks(panel()->m_pLEMax, QStringLiteral("abc"));
+    EXPECT_EQ(panel()->m_pLEMax->text(), QStringLiteral("abc"));
     EXPECT_EQ(panel()->m_pLEMax->palette().color(QPalette::Active, QPalette::Base),
               QColor(255, 235, 235));
     panel()->m_pLEMax->setText(XKResultsPanel::formatBound(whole.maximum));
