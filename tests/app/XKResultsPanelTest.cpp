@@ -14,7 +14,9 @@
 #include "TestSupport.h"
 #include "XKAPIViewWidget.h"
 #include "XKApplication.h"
+#include "XKCasePanel.h"
 #include "XKMainWindow.h"
+#include "XKPanelSupport.h"
 #include "XKTWCases.h"
 #include "XKUIApplicationHint.h"
 #include "XKUIHintManager.h"
@@ -414,6 +416,30 @@ TEST_F(ResultsPanelTest, TheFeatureHintOffersTheCustomScale)
     window->applyHints();
     EXPECT_EQ(panel()->m_pCmbColorMap->count(), 10);
     EXPECT_TRUE(panel()->m_pChbOutOfRangeAsUndefined->isHidden());
+}
+
+TEST_F(ResultsPanelTest, ResultNamesFromTheFileAreShownAsSpelt)
+{
+    kavexamples::PanelsNames names;
+    names.results = {"<b>T</b> & \"co\"", "<img src=\"file:///etc/hostname\">"};
+    const std::string path = kavtest::SandboxDir() + "/panels.jrfx";
+    std::string error;
+    ASSERT_TRUE(kavexamples::WritePanelsJRFx(path, error, names)) << error;
+    ASSERT_TRUE(open(path));
+    viewports()->viewWidget(0)->ActivateView();
+    QTreeWidgetItem* group = panel()->m_pTWResults->topLevelItem(0);
+    ASSERT_GE(group->childCount(), 1);
+    const QString fringeName = QString::fromStdString(names.results[0]);
+    EXPECT_EQ(group->child(0)->text(0), fringeName);
+    EXPECT_EQ(group->child(0)->toolTip(0), XKPlainToolTip(fringeName));
+    // The overview names the fringe result escaped: no markup of it survives (the case
+    // description above, which names it too, keeps its HTML).
+    const QString page = XKCasePanel::caseOverview(app->cases().firstKey());
+    const QString overview = page.mid(page.indexOf(QLatin1String("General Information")));
+    EXPECT_TRUE(overview.contains(QStringLiteral("Fringes</font></td><td>") +
+                                  fringeName.toHtmlEscaped() + QStringLiteral("</td>")));
+    EXPECT_FALSE(overview.contains(QLatin1String("<b>T</b>")));
+    EXPECT_FALSE(overview.contains(QLatin1String("<img")));
 }
 
 TEST_F(ResultsPanelTest, EachCaseKeepsItsListAndReselectsItsFringe)

@@ -4,6 +4,7 @@
 // regeneration they cause, and part and set names from the file shown as they are spelt.
 #include "XKSettingsPanel.h"
 #include "AppTestSupport.h"
+#include "BKODatabase.h"
 #include "BKOFrame.h"
 #include "BKOFrameGenerator.h"
 #include "BKOFrameSet.h"
@@ -259,6 +260,27 @@ TEST_F(SettingsPanelTest, NamesFromTheFileAreShownAsSpelt)
     EXPECT_TRUE(boxes[0].startsWith(
         QStringLiteral("Error while updating element set visibility for '<i>set</i>'.\n")))
         << boxes[0].toStdString();
+}
+
+TEST_F(MainWindowTest, TheHiddenDisplacementFieldScalesOnlyByAPositiveNumber)
+{
+    window->openFile(BKString(KAV_EXAMPLES_DIR "/hexblock_binary.jrf"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->activeView() != nullptr; }, 5000));
+    BKFrameSet* frameSet = window->activeView()->GetCurrentFrameSet();
+    const int displacement = frameSet->GetFrameGenerator()->GetDisplacementResultID();
+    ASSERT_GE(displacement, 0);
+    BKDatabase* database = frameSet->GetDatabase();
+    const float before = database->GetDisplacementScaleFactor(displacement);
+    XKSettingsPanel* panel = window->settingsPanel();
+    for (const char* refused : {"abc", "0", "-2", "2,5"})
+    {
+        panel->m_pDisplacementScaling->setText(QLatin1String(refused));
+        ASSERT_TRUE(QMetaObject::invokeMethod(panel, "slotSetDisplacementScaling"));
+        EXPECT_EQ(database->GetDisplacementScaleFactor(displacement), before) << refused;
+    }
+    panel->m_pDisplacementScaling->setText(QStringLiteral("2.5"));
+    ASSERT_TRUE(QMetaObject::invokeMethod(panel, "slotSetDisplacementScaling"));
+    EXPECT_FLOAT_EQ(database->GetDisplacementScaleFactor(displacement), 2.5f);
 }
 
 TEST_F(SettingsPanelTest, EachCaseKeepsItsTablesUntilTheClose)
