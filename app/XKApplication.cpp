@@ -9,6 +9,7 @@
 #include "BKOTrace.h"
 #include "KavConsole.h"
 #include "XKErrorMessageBox.h"
+#include "XKInfoHandler.h"
 #include "XKMainWindow.h"
 #include "XKPreferences.h"
 #include "XKSnaphotInfo.h"
@@ -401,6 +402,8 @@ bool XKApplication::initialize()
     if (!InitKavrioAPI())
         return false;
     BKKavrioAPIInstance* instance = GetKavrioAPIInstance();
+    // The readers' warnings reach the user; without memory for it the library's stays.
+    instance->SetInfoHandler(new (std::nothrow) XKInfoHandler);
     if (s_pViewManagerInstaller && !s_pViewManagerInstaller(instance))
         return false;
     if (!RegisterReaders(instance))

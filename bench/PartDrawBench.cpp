@@ -18,6 +18,7 @@
 #include "BKOPartServices.h"
 #include "BKORenderContextWin.h"
 #include "OffscreenBench.h"
+#include "PartBenchFrameSet.h"
 
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
@@ -51,30 +52,10 @@ public:
     bool GetLevelIDs(BKIntArray&) const override { return false; }
 };
 
-class FrameSet : public BKPartFrameSet, public BKPartFrame
+class FrameSet : public PartBenchFrameSet
 {
 public:
-    FrameSet() { attributes.GetDrawAttributes().SetVisible(true); }
-    BKPartFrameSet* GetFrameSet() const override { return const_cast<FrameSet*>(this); }
-    BKDataFEMModel* GetFEMModel(int) const override { return nullptr; }
-    BKFrameSetPartAttributes* GetPartAttributes(int, int index) const override
-    {
-        return index == 0 ? &attributes : nullptr;
-    }
-    BKPartColorLegend* GetColorLegend(int, const BKIntPair&) const override { return &legend; }
-    int GetNumContourLevels(const BKIntPair&) const override { return 17; }
-    float GetOutlineCreaseAngle() const override { return 1.0f; }
-    float GetNormalEdgeThreshold() const override { return 0.5f; }
-    bool GetSameNormalPerFace() const override { return false; }
-    int GetSetMode(BKIntArray&) const override { return 0; }
-    void SetPickLimits(BKPartPickRay&) const override {}
-    bool GetElementExpansionRadius(const BKDataFEMElements&, int, float&) const override
-    {
-        return false;
-    }
-    int GetFrameSetID() const override { return 1; }
-
-    mutable BKFrameSetPartAttributes attributes;
+    FrameSet() : PartBenchFrameSet(&legend) {}
     mutable Legend legend;
 };
 

@@ -13,6 +13,7 @@
 #include "BKOPartResults.h"
 #include "BKOPartServices.h"
 #include "BKOSelection.h"
+#include "PartBenchFrameSet.h"
 
 #include <benchmark/benchmark.h>
 
@@ -38,32 +39,10 @@ public:
     bool GetLevelIDs(BKIntArray&) const override { return false; }
 };
 
-class FrameSet : public BKPartFrameSet, public BKPartFrame
+class FrameSet : public PartBenchFrameSet
 {
 public:
-    FrameSet() { attributes.GetDrawAttributes().SetVisible(true); }
-    BKPartFrameSet* GetFrameSet() const override { return const_cast<FrameSet*>(this); }
-    BKDataFEMModel* GetFEMModel(int) const override { return nullptr; }
-    BKFrameSetPartAttributes* GetPartAttributes(int, int) const override
-    {
-        return const_cast<BKFrameSetPartAttributes*>(&attributes);
-    }
-    BKPartColorLegend* GetColorLegend(int, const BKIntPair&) const override
-    {
-        return const_cast<Legend*>(&legend);
-    }
-    int GetNumContourLevels(const BKIntPair&) const override { return 17; }
-    float GetOutlineCreaseAngle() const override { return 1.047196f; }
-    float GetNormalEdgeThreshold() const override { return 0.5f; }
-    bool GetSameNormalPerFace() const override { return false; }
-    int GetSetMode(BKIntArray&) const override { return 0; }
-    void SetPickLimits(BKPartPickRay&) const override {}
-    bool GetElementExpansionRadius(const BKDataFEMElements&, int, float&) const override
-    {
-        return false;
-    }
-
-    BKFrameSetPartAttributes attributes;
+    FrameSet() : PartBenchFrameSet(&legend, 1.047196f) {}
     Legend legend;
 };
 

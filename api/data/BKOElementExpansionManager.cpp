@@ -82,21 +82,57 @@ int BKElementExpansionManager::GetNumExpansions(bool includeEmpty) const
     return n;
 }
 
+BKElementExpansion* BKElementExpansionManager::GetExpansionAt(int index) const
+{
+    return index >= 0 && index < m_apExpansions.GetCount() ? m_apExpansions[index] : nullptr;
+}
+
+void BKElementExpansionManager::SetExpansionIndex(int element, int index)
+{
+    if (IsElement(element))
+        m_aiExpansionIndex[element] = index;
+}
+
+int BKElementExpansionManager::GetExpansionIndex(int element) const
+{
+    return IsElement(element) ? m_aiExpansionIndex[element] : -1;
+}
+
 BKElementExpansion* BKElementExpansionManager::GetExpansion(int element) const
 {
-    const int index = m_aiExpansionIndex[element];
-    return index >= 0 ? m_apExpansions[index] : nullptr;
+    return GetExpansionAt(GetExpansionIndex(element));
+}
+
+void BKElementExpansionManager::SetDirection(int element, const BKVector& direction)
+{
+    if (IsElement(element) && element < m_avDirections.GetCount())
+        m_avDirections[element] = direction;
+}
+
+const BKVector& BKElementExpansionManager::GetDirection(int element) const
+{
+    return IsElement(element) && element < m_avDirections.GetCount() ? m_avDirections[element]
+                                                                     : kZeroVector;
+}
+
+int64_t BKElementExpansionManager::EccentricityEntry(int element, int node) const
+{
+    if (!m_pavEccentricities || !IsElement(element) || node < 0 ||
+        node >= m_iEccentricitiesPerElement)
+        return -1;
+    const int64_t entry = int64_t(element) * m_iEccentricitiesPerElement + node;
+    return entry < m_pavEccentricities->GetCount() ? entry : -1;
 }
 
 void BKElementExpansionManager::SetEccentricity(int element, int node, const BKVector& offset)
 {
-    if (m_pavEccentricities && node >= 0 && node < m_iEccentricitiesPerElement)
-        (*m_pavEccentricities)[element * m_iEccentricitiesPerElement + node] = offset;
+    const int64_t entry = EccentricityEntry(element, node);
+    if (entry >= 0)
+        (*m_pavEccentricities)[static_cast<int>(entry)] = offset;
 }
 
 const BKVector& BKElementExpansionManager::GetEccentricity(int element, int node) const
 {
-    if (!m_pavEccentricities || node < 0 || node >= m_iEccentricitiesPerElement)
-        return kZeroVector;
-    return (*m_pavEccentricities)[element * m_iEccentricitiesPerElement + node];
+    const int64_t entry = EccentricityEntry(element, node);
+    return entry >= 0 ? (*m_pavEccentricities)[static_cast<int>(entry)] : kZeroVector;
 }

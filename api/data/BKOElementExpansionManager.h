@@ -9,6 +9,8 @@
 #include "BKOMath.h"
 #include "BKOTemplateArray.h"
 
+#include <cstdint>
+
 class BKElementExpansion
 {
 public:
@@ -30,6 +32,9 @@ public:
 
     int GetKind() const { return m_iKind; }
     int GetSectionType() const { return m_iSectionType; }
+
+    // Off: the elements using it are drawn neither expanded nor as lines.
+    bool m_bEnabled = true;
 
 private:
     int m_iKind;
@@ -56,23 +61,28 @@ public:
     // Stores the pointer at the index, growing the list with empty entries when needed.
     bool SetExpansionAt(int index, BKElementExpansion* expansion);
     int GetNumExpansions(bool includeEmpty) const;
-    BKElementExpansion* GetExpansionAt(int index) const { return m_apExpansions[index]; }
+    // Null outside the list.
+    BKElementExpansion* GetExpansionAt(int index) const;
 
-    // The per-element operations do not check the element index.
-    void SetExpansionIndex(int element, int index) { m_aiExpansionIndex[element] = index; }
-    int GetExpansionIndex(int element) const { return m_aiExpansionIndex[element]; }
+    // Element indices come from files: one outside the arrays, or an expansion index outside
+    // the list, gives no expansion, a zero direction and zero eccentricities, and the setters
+    // ignore it.
+    void SetExpansionIndex(int element, int index);
+    int GetExpansionIndex(int element) const;
     // Null for an element without an expansion, else the list entry (possibly empty).
     BKElementExpansion* GetExpansion(int element) const;
-    void SetDirection(int element, const BKVector& direction)
-    {
-        m_avDirections[element] = direction;
-    }
-    const BKVector& GetDirection(int element) const { return m_avDirections[element]; }
+    void SetDirection(int element, const BKVector& direction);
+    const BKVector& GetDirection(int element) const;
     // node below the eccentricities per element.
     void SetEccentricity(int element, int node, const BKVector& offset);
     // The zero vector for a node without an eccentricity.
     const BKVector& GetEccentricity(int element, int node) const;
     int GetEccentricitiesPerElement() const { return m_iEccentricitiesPerElement; }
+
+    // How the display parts draw the expansions: distant ones as lines, and the mesh of the
+    // solids over them with the part's mesh.
+    bool m_bSimplifyDistant = true;
+    bool m_bDrawMesh = false;
 
 private:
     BKOArray<BKElementExpansion*, BKElementExpansion*> m_apExpansions;
@@ -80,4 +90,11 @@ private:
     BKVectorArray m_avDirections;
     BKVectorArray* m_pavEccentricities = nullptr;
     int m_iEccentricitiesPerElement;
+
+    bool IsElement(int element) const
+    {
+        return element >= 0 && element < m_aiExpansionIndex.GetCount();
+    }
+    // The entry of the element's node in the eccentricity array, -1 when there is none.
+    int64_t EccentricityEntry(int element, int node) const;
 };

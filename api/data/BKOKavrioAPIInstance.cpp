@@ -79,6 +79,14 @@ bool BKKavrioAPIInstance::Init()
     return BKReportAllocError("BKKavrioAPIInstance::Init()", __FILE__, __LINE__);
 }
 
+void BKKavrioAPIInstance::SetInfoHandler(BKInfoHandler* handler)
+{
+    if (!handler || handler == m_pInfoHandler)
+        return;
+    delete m_pInfoHandler;
+    m_pInfoHandler = handler;
+}
+
 void BKKavrioAPIInstance::SetMainWindowHandle(BKWindowHandle window)
 {
     m_hMainWindow = window;

@@ -35,6 +35,9 @@ public:
     BKDataManager* GetDataManager() const { return m_pDataManager; }
     BKDisplayManagerServices* GetDisplayManager() const { return m_pDisplayManager; }
     BKInfoHandler* GetInfoHandler() const { return m_pInfoHandler; }
+    // Replaces the info handler, taking ownership (the old one is deleted); readers made
+    // afterwards send their warnings to it. Null is ignored.
+    void SetInfoHandler(BKInfoHandler* handler);
 
     static BKKavrioAPIInstance* GetCurrentInstance();
     static bool UsesCurrentInstance();

@@ -1,7 +1,11 @@
 #include "BKOBeamCrossSection.h"
 
+#include "BKOPolygonDrawing.h"
+#include "BKOShapes.h"
 #include "BKOString.h"
 
+#include <algorithm>
+#include <cmath>
 #include <new>
 
 BKFloatArray* BKBeamCrossSection::GetParameters() const
@@ -203,4 +207,194 @@ BKBeamCrossSection* BKCreateBeamCrossSection(int type, const BKFloatArray& value
     if (section)
         section->SetParameters(values);
     return section;
+}
+
+namespace
+{
+// Where a segment's section lies: the end points moved by their eccentricities, and the
+// section's axes (y across the segment, z the direction as given).
+struct SegmentFrame
+{
+    SegmentFrame(const BKVector& direction, const BKVector& node1, const BKVector& node2,
+                 const BKVector& eccentricity1, const BKVector& eccentricity2, float factor)
+        : start(node1 + eccentricity1 * factor), end(node2 + eccentricity2 * factor), z(direction)
+    {
+        BKVector axis = end - start;
+        axis.Normalize();
+        y = direction.Cross(axis);
+        y.Normalize();
+    }
+    BKVector start, end, y, z;
+};
+} // namespace
+
+void BKBeamCrossSection::ExpandElement(const BKVector& direction, const BKVector& node1,
+                                       const BKVector& node2, const BKVector& node3,
+                                       const BKVector& eccentricity1, const BKVector& eccentricity2,
+                                       const BKVector& eccentricity3, float factor, bool smooth,
+                                       const BKColorLegendInterface* legend, uint16_t colour1,
+                                       uint16_t colour2, uint16_t colour3) const
+{
+    ExpandSegment(direction, node1, node2, eccentricity1, eccentricity2, factor, smooth, legend,
+                  colour1, colour2);
+    ExpandSegment(direction, node2, node3, eccentricity2, eccentricity3, factor, smooth, legend,
+                  colour2, colour3);
+}
+
+BKBeamCrossSectionProfile::Prism BKBeamCrossSectionProfile::Box(float y0, float y1, float z0,
+                                                                float z1) const
+{
+    const float dy = GetShiftY();
+    const float dz = -m_fOffsetZ;
+    return {{y1 + dy, y0 + dy, y1 + dy, y0 + dy}, {z0 + dz, z0 + dz, z1 + dz, z1 + dz}};
+}
+
+void BKBeamCrossSectionProfile::ExpandSegment(const BKVector& direction, const BKVector& node1,
+                                              const BKVector& node2, const BKVector& eccentricity1,
+                                              const BKVector& eccentricity2, float factor, bool,
+                                              const BKColorLegendInterface* legend,
+                                              uint16_t colour1, uint16_t colour2) const
+{
+    const SegmentFrame frame(direction, node1, node2, eccentricity1, eccentricity2, factor);
+    Prism prisms[kMaxPrisms];
+    const int n = GetOutline(prisms);
+    for (int i = 0; i < n; ++i)
+    {
+        BKVector corners[8];
+        for (int k = 0; k < 4; ++k)
+        {
+            const BKVector across = frame.y * prisms[i].y[k] + frame.z * prisms[i].z[k];
+            corners[k] = frame.start + across;
+            corners[4 + k] = frame.end + across;
+        }
+        BKDrawHexahedronQuads(corners, legend, colour1, colour2);
+    }
+}
+
+float BKBeamCrossSectionProfile::GetSize() const
+{
+    Prism prisms[kMaxPrisms];
+    const int n = GetOutline(prisms);
+    if (n <= 0)
+        return 0.0f;
+    float y0 = prisms[0].y[0], y1 = y0, z0 = prisms[0].z[0], z1 = z0;
+    for (int i = 0; i < n; ++i)
+    {
+        for (int k = 0; k < 4; ++k)
+        {
+            y0 = std::min(y0, prisms[i].y[k]);
+            y1 = std::max(y1, prisms[i].y[k]);
+            z0 = std::min(z0, prisms[i].z[k]);
+            z1 = std::max(z1, prisms[i].z[k]);
+        }
+    }
+    return std::hypot(y1 - y0, z1 - z0) / 2.0f + std::hypot((y0 + y1) / 2.0f, (z0 + z1) / 2.0f);
+}
+
+int BKBeamCrossSectionIORH::GetOutline(Prism* out) const
+{
+    const float h = m_fHeight / 2.0f;
+    out[0] = Box(-m_fWidthBottom / 2.0f, m_fWidthBottom / 2.0f, -h, -h + m_fThicknessBottom);
+    out[1] = Box(-m_fWidthTop / 2.0f, m_fWidthTop / 2.0f, h - m_fThicknessTop, h);
+    out[2] = Box(-m_fThicknessWeb / 2.0f, m_fThicknessWeb / 2.0f, -h, h);
+    return 3;
+}
+
+int BKBeamCrossSectionBox::GetOutline(Prism* out) const
+{
+    const float h = m_fHeight / 2.0f;
+    const float w = m_fWidth / 2.0f;
+    const float inner = w - m_fThicknessWebs;
+    out[0] = Box(inner, w, -h, h);
+    out[1] = Box(-w, -inner, -h, h);
+    out[2] = Box(-inner, inner, h - m_fThicknessTop, h);
+    out[3] = Box(-inner, inner, -h, -h + m_fThicknessBottom);
+    return 4;
+}
+
+BKBeamCrossSectionProfile::Prism BKBeamCrossSectionFlanged::Web() const
+{
+    const float h = m_fHeight / 2.0f;
+    const float w = m_fWidth / 2.0f;
+    return m_iOrientation == 1 ? Box(w - m_fThicknessWeb, w, -h, h)
+                               : Box(-w, -w + m_fThicknessWeb, -h, h);
+}
+
+BKBeamCrossSectionProfile::Prism BKBeamCrossSectionFlanged::Flange(bool top) const
+{
+    const float h = m_fHeight / 2.0f;
+    const float w = m_fWidth / 2.0f;
+    const float z0 = top ? h - m_fThicknessFlange : -h;
+    const float z1 = top ? h : -h + m_fThicknessFlange;
+    return m_iOrientation == 1 ? Box(-w, w - m_fThicknessWeb, z0, z1)
+                               : Box(-w + m_fThicknessWeb, w, z0, z1);
+}
+
+int BKBeamCrossSectionL::GetOutline(Prism* out) const
+{
+    out[0] = Web();
+    out[1] = Flange(false);
+    return 2;
+}
+
+int BKBeamCrossSectionChannel::GetOutline(Prism* out) const
+{
+    out[0] = Web();
+    out[1] = Flange(true);
+    out[2] = Flange(false);
+    return 3;
+}
+
+int BKBeamCrossSectionBar::GetOutline(Prism* out) const
+{
+    // A box whose top corners are drawn in: the trapezoid.
+    const float h = m_fHeight / 2.0f;
+    Prism trapezoid = Box(-m_fWidthBottom / 2.0f, m_fWidthBottom / 2.0f, -h, h);
+    const float dy = GetShiftY();
+    trapezoid.y[2] = m_fWidthTop / 2.0f + dy;
+    trapezoid.y[3] = -m_fWidthTop / 2.0f + dy;
+    out[0] = trapezoid;
+    return 1;
+}
+
+int BKBeamCrossSectionUnsymmetricI::GetOutline(Prism* out) const
+{
+    const float h = m_fHeight / 2.0f;
+    out[0] =
+        Box(m_fWidthBottomPos - m_fWidthBottom, m_fWidthBottomPos, -h - m_fThicknessBottom, -h);
+    out[1] = Box(m_fWidthTopPos - m_fWidthTop, m_fWidthTopPos, h - m_fThicknessTop, h);
+    out[2] = Box(-m_fThicknessWeb / 2.0f, m_fThicknessWeb / 2.0f, -h, h);
+    return 3;
+}
+
+void BKBeamCrossSectionCylinder::ExpandSegment(const BKVector&, const BKVector& node1,
+                                               const BKVector& node2, const BKVector&,
+                                               const BKVector&, float, bool smooth,
+                                               const BKColorLegendInterface* legend,
+                                               uint16_t colour1, uint16_t colour2) const
+{
+    BKDrawCylinderBetween(node1, node2, m_fOuterDiameter / 2.0f, smooth, kBeamCircleSegments,
+                          legend, colour1, colour2, BK_SHAPE_CAP_NONE, BK_SHAPE_CAP_NONE);
+}
+
+void BKBeamCrossSectionCone::ExpandSegment(const BKVector&, const BKVector& node1,
+                                           const BKVector& node2, const BKVector&, const BKVector&,
+                                           float, bool smooth, const BKColorLegendInterface* legend,
+                                           uint16_t colour1, uint16_t colour2) const
+{
+    BKDrawConeBetween(node1, node2, m_fOuterDiameter1 / 2.0f, m_fOuterDiameter2 / 2.0f,
+                      kBeamCircleSegments, smooth, legend, colour1, colour2, BK_SHAPE_CAP_NONE,
+                      BK_SHAPE_CAP_NONE);
+}
+
+void BKBeamCrossSectionPipe::ExpandSegment(const BKVector& direction, const BKVector& node1,
+                                           const BKVector& node2, const BKVector& eccentricity1,
+                                           const BKVector& eccentricity2, float factor, bool smooth,
+                                           const BKColorLegendInterface* legend, uint16_t colour1,
+                                           uint16_t colour2) const
+{
+    const SegmentFrame frame(direction, node1, node2, eccentricity1, eccentricity2, factor);
+    BKDrawPipeBetween(frame.start, frame.end, m_fOuterDiameter / 2.0f, m_fThickness, smooth,
+                      kBeamCircleSegments, legend, colour1, colour2, BK_SHAPE_CAP_DISK,
+                      BK_SHAPE_CAP_DISK);
 }

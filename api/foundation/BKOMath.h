@@ -1,6 +1,7 @@
 // Math of the library: near-zero tests, the relative float comparison used instead of == on
 // computed values, safe division and powers of two, and the geometry values BKVector,
-// BKVectorD, BKMatrix4 (column-major, as OpenGL takes it), BKQuaternion and BKAxisPair.
+// BKVectorD, BKMatrix4 (column-major, as OpenGL takes it), BKQuaternion and BKAxisPair, and
+// the look-at view matrix.
 #pragma once
 
 #include <cfloat>
@@ -415,3 +416,8 @@ struct BKAxisPair
 void BKInterpolateInverseDistance(const BKVector* nodes, const int* indices, int count,
                                   const float* scalars, const BKVector* vectors, int power,
                                   const BKVector* point, float* outScalar, BKVector* outVector);
+
+// The matrix of gluLookAt; false, out untouched, when eye equals vrp or up is parallel to the
+// view direction.
+bool BKLookAt(const BKVector& eye, const BKVector& vrp, const BKVector& up, BKMatrix4& out);
+bool BKLookAtDir(const BKVector& eye, const BKVector& forward, const BKVector& up, BKMatrix4& out);

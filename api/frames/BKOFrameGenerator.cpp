@@ -380,12 +380,21 @@ bool BKFrameGenerator::GenerateDisplayModel(BKProgress* progress, int stateID, b
     CollectScalarResultIDs(scalars);
     BKIntPairArray vectors;
     CollectVectorResultIDs(vectors);
-    // Precomputed features bring their values with them.
-    const BKDatabaseMetaData* meta = database->GetMetaData();
-    if (!meta || meta->m_bHasPrecomputedItems != 1)
+    // Also with precomputed features: a file may store only some of them, or some states,
+    // and the frame computes the others from these values.
+    // A feature naming a result the file does not hold shows without its values: the state
+    // read would refuse the whole case for it.
+    if (const BKDatabaseMetaData* meta = database->GetMetaData())
     {
-        AddFeatureResultIDs(scalars, false);
-        AddFeatureResultIDs(vectors, true);
+        BKIntPairArray features[2];
+        AddFeatureResultIDs(features[0], false);
+        AddFeatureResultIDs(features[1], true);
+        for (int k = 0; k < features[0].GetCount(); ++k)
+            if (meta->m_apScalarInfo.GetByID(features[0].GetAt(k).first))
+                scalars.AddUnique(features[0].GetAt(k));
+        for (int k = 0; k < features[1].GetCount(); ++k)
+            if (meta->m_apVectorInfo.GetByID(features[1].GetAt(k).first))
+                vectors.AddUnique(features[1].GetAt(k));
     }
     BKIntArray displacements;
     if (m_iDisplacementResultID != -1)

@@ -1,5 +1,6 @@
 #include "BKOFrameSet.h"
 
+#include "BKOBeamCrossSection.h"
 #include "BKOClassType.h"
 #include "BKOClipPlane.h"
 #include "BKOColorLegend.h"
@@ -8,6 +9,7 @@
 #include "BKODataManager.h"
 #include "BKODatabase.h"
 #include "BKODrawContext.h"
+#include "BKOFEMElements.h"
 #include "BKOFEMPart.h"
 #include "BKOFeatureManagers.h"
 #include "BKOFrame.h"
@@ -1310,10 +1312,13 @@ int BKFrameSet::GetSetMode(BKIntArray& visibleSetIDs) const
 bool BKFrameSet::GetElementExpansionRadius(const BKDataFEMElements& elements, int element,
                                            float& radius) const
 {
-    (void)elements;
-    (void)element;
-    (void)radius;
-    return false;
+    const BKElementExpansionManager* manager = elements.GetElementExpansionManager();
+    const BKBeamCrossSection* section =
+        manager ? BKGetBeamCrossSection(*manager, element) : nullptr;
+    if (!section)
+        return false;
+    radius = section->GetSize();
+    return true;
 }
 
 int BKFrameSet::GetImageTextureIndex(const BKRGBImage* image) const

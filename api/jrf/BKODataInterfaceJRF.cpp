@@ -4,6 +4,7 @@
 #include "BKOClassType.h"
 #include "BKODataElementResults.h"
 #include "BKODataImageManager.h"
+#include "BKODataInterfaceJRFInternal.h"
 #include "BKODataManager.h"
 #include "BKODataResults.h"
 #include "BKODataValueCollection.h"
@@ -35,25 +36,13 @@
 #include <cstring>
 #include <new>
 
+using namespace jrfinterface;
+
 namespace
 {
-constexpr int kAllocError = 1002;
-constexpr int kInconsistentData = 1007;
 constexpr int kUnsupportedFormat = 1109;
-constexpr int kJRFError = 1200;
 constexpr int kNoGeometryBlock = 1208;
-constexpr int kBlockNotFound = 1210;
 constexpr int kGeometryBlockID = 1;
-
-template <class T> T* FindTyped(const JRFParser* parser, int type, int id)
-{
-    return parser ? dynamic_cast<T*>(parser->FindBlock(type, id)) : nullptr;
-}
-
-template <class T> T* GetTyped(const JRFParser* parser, int type, int i)
-{
-    return parser ? dynamic_cast<T*>(parser->GetBlock(type, i)) : nullptr;
-}
 
 // Result mapping kinds of "*RESULTS" blocks to the data model's mapping codes and back.
 int JRFResultMappingToData(int kind)
@@ -420,6 +409,21 @@ bool BKDataJRFInterface::ComputeStepInfo()
         return false;
     if (lastStep > JRFStepBlockBase::kMaxStepNumber || !m_aStateTable.SetSize(lastStep))
         return SetAllocError(location);
+    // The reference block's step of each number, as JRFStepBlockBase::GetStepByNumber finds
+    // it, taken in one pass over its steps rather than by a search per number.
+    BKIntArray stepOfNumber;
+    if (reference)
+    {
+        if (!stepOfNumber.Alloc(lastStep + 1, -1, true))
+            return SetAllocError(location);
+        stepOfNumber.SetAll(-1);
+        for (int k = 0; k < reference->GetNumSteps(); ++k)
+        {
+            const int number = reference->GetStep(k)->m_iStepNumber;
+            if (number >= 1 && number <= lastStep && (stepOfNumber[number] < 0 || number == k + 1))
+                stepOfNumber[number] = k;
+        }
+    }
     for (int i = 1; i <= lastStep; ++i)
     {
         JRFStateInfoRecord& record = m_aStateTable[i - 1];
@@ -427,7 +431,8 @@ bool BKDataJRFInterface::ComputeStepInfo()
         record.m_iStep = i;
         if (reference)
         {
-            if (const JRFStep* step = reference->GetStepByNumber(i))
+            if (const JRFStep* step =
+                    stepOfNumber[i] >= 0 ? reference->GetStep(stepOfNumber[i]) : nullptr)
             {
                 record.m_iStateID = step->m_iStateID;
                 record.m_fRefValue = step->m_fStepTime;
@@ -447,26 +452,42 @@ bool BKDataJRFInterface::ComputeStepInfo()
         if (record.m_strName.IsEmpty())
             record.m_strName = BKString::Formatted(u"Step : %d", i);
     }
-    AssignMissingStateIDs();
-    return true;
+    return AssignMissingStateIDs();
 }
 
-void BKDataJRFInterface::AssignMissingStateIDs()
+bool BKDataJRFInterface::AssignMissingStateIDs()
 {
     // Steps that no record of the reference block describes still are states of their own:
     // each gets its step number as id, or the next free id when another state holds it.
+    // Which step numbers are taken is kept per number, so that a file of a million steps
+    // is not searched once per step.
     const int n = m_aStateTable.GetCount();
+    BKUbyteArray taken;
+    if (n > 0 && !taken.Alloc(n + 1, -1, true))
+        return SetAllocError(BK_LOCATION("BKDataJRFInterface::ComputeStepInfo()"));
+    taken.SetAll(0);
+    auto take = [&](int id)
+    {
+        if (id >= 1 && id <= n)
+            taken[id] = 1;
+    };
     int highest = 0;
     for (int i = 0; i < n; ++i)
+    {
         highest = m_aStateTable[i].m_iStateID > highest ? m_aStateTable[i].m_iStateID : highest;
+        take(m_aStateTable[i].m_iStateID);
+    }
     for (int i = 0; i < n; ++i)
     {
         JRFStateInfoRecord& record = m_aStateTable[i];
         if (record.m_iStateID >= 0)
             continue;
-        record.m_iStateID = FindStateRecord(record.m_iStep) ? ++highest : record.m_iStep;
+        const bool stepTaken = record.m_iStep >= 1 && record.m_iStep <= n && taken[record.m_iStep];
+        record.m_iStateID = stepTaken ? ++highest : record.m_iStep;
         highest = record.m_iStateID > highest ? record.m_iStateID : highest;
+        take(record.m_iStateID);
     }
+    return true;
 }
 
 bool BKDataJRFInterface::ReadStateInfoBlocks()
@@ -2458,6 +2479,34 @@ int BKDataJRFInterface::GetPartBlockID(int partIndex, int mapping, int stateID)
     return mapping == 1 ? m_aiCacheNodeBlockIDs[partIndex] : m_aiCachePartBlockIDs[partIndex];
 }
 
+bool jrfinterface::ResolveNodeReferences(const JRFIndexedFaceSetBlock& faces, JRFNodeBlock& nodes,
+                                         BKPartIFS& ifs, BKString& message)
+{
+    BKIntArray& connects = ifs.GetConnectivity();
+    const int numNodes = nodes.GetNodes().GetCount();
+    const bool ids = faces.HoldsNodeIDs();
+    for (int k = 0; k < connects.GetCount(); ++k)
+    {
+        const int reference = connects[k];
+        const int index = ids ? nodes.GetNodeIndex(reference) : reference;
+        if (index >= 0 && index < numNodes)
+        {
+            connects[k] = index;
+            continue;
+        }
+        message = ids ? BKString::Formatted(
+                            u"Face set block %d refers to node ID %d, which node block %d does "
+                            u"not hold",
+                            faces.GetID(), reference, nodes.GetID())
+                      : BKString::Formatted(
+                            u"Face set block %d refers to node %d outside the %d nodes of node "
+                            u"block %d",
+                            faces.GetID(), reference + 1, numNodes, nodes.GetID());
+        return false;
+    }
+    return true;
+}
+
 // ---------------------------------------------------------------------------------------
 // Property groups
 
@@ -2530,7 +2579,17 @@ bool BKDataJRFInterface::GetProperties(BKPropertyGroupAPI* root)
             break;
         case BK_CT_CUT_SURFACE:
             if (!CompleteCutSurface(*group))
-                return false;
+            {
+                // A cut surface whose face set cannot be read is left out with a warning: the
+                // case still opens. Only running out of memory ends the query.
+                if (GetErrorCode() == kAllocError)
+                    return false;
+                BKError error;
+                GetError(error, true);
+                m_pParser->Warning(error.GetText(false, -1) +
+                                   BKString(u"\nThe cut surface is left out."));
+                continue;
+            }
             break;
         default:
             break;
@@ -2543,6 +2602,12 @@ bool BKDataJRFInterface::GetProperties(BKPropertyGroupAPI* root)
 bool BKDataJRFInterface::CompleteCutSurface(BKPropertyGroupAPI& group)
 {
     const BKString location = BK_LOCATION("BKDataJRFInterface::GetProperties");
+    // A group handed over before holds the objects already (the case assigned again).
+    const BKPropertyValue* heldIFS = group.GetPropertyByID(kCutSurfaceIFSProperty);
+    const BKPropertyValue* heldNodes = group.GetPropertyByID(kCutSurfaceNodesProperty);
+    if (heldIFS && heldNodes && heldIFS->GetType() == BK_PT_OBJECT &&
+        heldNodes->GetType() == BK_PT_OBJECT)
+        return true;
     const int context = group.GetNumContexts() > 1 ? group.GetContext(1) : -1;
     const int ifsID = group.GetInt(kCutSurfaceIFSProperty, -1);
     const int nodesID = group.GetInt(kCutSurfaceNodesProperty, -1);
@@ -2555,9 +2620,9 @@ bool BKDataJRFInterface::CompleteCutSurface(BKPropertyGroupAPI& group)
         return SetError(location, kJRFError, "Not able to read Nodes block %d for cut surface %d",
                         nodesID, context);
     if (!ifsBlock->ReadBlock())
-        return SetErrorFrom(location, ifsBlock, 1105, BKString());
+        return SetErrorFrom(location, ifsBlock, kFileReadError, BKString());
     if (!nodeBlock->ReadBlock())
-        return SetErrorFrom(location, nodeBlock, 1105, BKString());
+        return SetErrorFrom(location, nodeBlock, kFileReadError, BKString());
     auto* nodes = new (std::nothrow) BKNodes;
     if (!nodes || !nodes->CopyCoordinates(nodeBlock->GetNodes()))
     {
@@ -2572,6 +2637,13 @@ bool BKDataJRFInterface::CompleteCutSurface(BKPropertyGroupAPI& group)
         return PropagateError(location, ifsBlock, BKString(u"Error creating IFS for cut surface"));
     }
     BKRefCountClass::AddRef(ifs);
+    BKString message;
+    if (!ResolveNodeReferences(*ifsBlock, *nodeBlock, *ifs, message))
+    {
+        BKRefCountClass::Release(ifs);
+        BKRefCountClass::Release(nodes);
+        return SetError(location, kInconsistentData, message);
+    }
     BKPropertyValue* ifsValue = group.GetPropertyByID(kCutSurfaceIFSProperty);
     BKPropertyValue* nodesValue = group.GetPropertyByID(kCutSurfaceNodesProperty);
     const bool ok =

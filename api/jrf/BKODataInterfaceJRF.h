@@ -17,6 +17,7 @@
 class JRFParser;
 class JRFBlock;
 class JRFIndexedFaceSetBlock;
+class JRFInternalStringBlock;
 class JRFElementBlock;
 class JRFResultBlock;
 class JRFPositionResultBlock;
@@ -66,6 +67,19 @@ public:
     bool LoadTexturesIntoImageManager();
     // Appends the values of the query's items; the caller's query stays as it is.
     bool Query(BKFEMQuerySpec& query, BKDataValueCollection& values, BKProgress* progress) override;
+    // Precomputed surfaces of the state, as their item directory names them: the parts (and a
+    // cut plane's grid) are added to the display object. False when the file holds none for
+    // the definition's ID and the state (nothing recorded), or after recording an error; the
+    // frame then computes the item.
+    bool GetCutPlane(BKFrame* frame, BKCutPlaneSettings* settings, int stateID, int index,
+                     BKDisplayCutPlane* out, bool option) override;
+    bool GetCutSurface(BKFrame* frame, BKCutSurfaceSettings* settings, int stateID, int index,
+                       BKDisplayCutSurface* out, bool option) override;
+    bool GetIsoSurface(BKFrame* frame, BKIsoSurfaceSettings* settings, int stateID, int index,
+                       BKDisplayIsoSurface* out, bool option) override;
+    // The first item directory, in block ID order, of the keyword and item ID; null when there
+    // is none. Blocks that cannot be read are passed over.
+    JRFInternalStringBlock* FindItemDirectory(const char16_t* keyword, int itemID);
 
     // The metadata: geometries with their parts, results, states, sections, sets, the FEM
     // model and the file details text. Without the geometry block nothing is added.
@@ -73,7 +87,8 @@ public:
     bool GetGeometryInfo(BKDatabaseMetaData& metaData);
     bool GetScalarResultInfo(BKDatabaseMetaData& metaData);
     bool GetVectorResultInfo(BKDatabaseMetaData& metaData);
-    bool GetDisplacementInfo(BKDatabaseMetaData& metaData);
+    // Virtual: the registered reader takes default scale factors from legacy blocks.
+    virtual bool GetDisplacementInfo(BKDatabaseMetaData& metaData);
     bool GetVisibilityResultInfo(BKDatabaseMetaData& metaData);
     bool GetElementResultInfo(BKDatabaseMetaData& metaData);
     bool GetTransformationInfo(BKDatabaseMetaData& metaData);
@@ -151,8 +166,8 @@ private:
                        const BKString& location, const char16_t* progressMessage,
                        const char16_t* stepKeyword, const char16_t* applyMessage,
                        BKProgress* progress, APPLY apply);
-    // Gives state records that no step names a state id of their own.
-    void AssignMissingStateIDs();
+    // Gives state records that no step names a state id of their own; false without memory.
+    bool AssignMissingStateIDs();
 
     JRFParser* m_pParser = nullptr;
     BKOArray<JRFStateInfoRecord> m_aStateTable;

@@ -25,6 +25,7 @@ class BKDataFEMModel;
 class BKDataFEMPart;
 class BKDisplayNodes;
 class BKDrawContext;
+class BKElementExpansionManager;
 class BKFrameSetPartAttributes;
 class BKIsoSurfaceSettings;
 class BKNodes;
@@ -362,9 +363,14 @@ public:
     // the surface drawing supports it.
     virtual void Draw(BKDrawContext& drawContext, const BKPartViewSettings& viewSettings,
                       bool navigating, bool drawSurfaces, int lodLevel);
-    // Expanded beam elements belong to the scene features' element expansion; nothing here.
+    // The two-node line polygons through the elements' expansions: beams with a
+    // cross-section as solids (as lines where the section covers less than a pixel and the
+    // manager simplifies), other line elements as lines. With a legend in the fringe colours,
+    // else in the current colour.
     virtual void DrawExpandedElements(BKDrawContext& drawContext,
-                                      const BKPartViewSettings& viewSettings, bool fringes);
+                                      const BKElementExpansionManager& manager,
+                                      const BKPartViewSettings& viewSettings,
+                                      const BKPartColorLegend* legend);
     // Only the surface of the listed polygons (the depth-sorted transparency pass).
     void DrawTransparentPolygons(BKDrawContext& drawContext, const BKPartViewSettings& viewSettings,
                                  const BKIntArray& polygons);
@@ -475,6 +481,12 @@ public:
     // False without data part, drawn nodes or face set, and for element-surface-node fringes.
     bool DrawShrunkenPolygons(BKDrawContext& drawContext, const float* rgb, bool outlineOnly,
                               bool singleColor);
+    // Every element on its own, its nodes moved toward its centroid by the shrink factor
+    // (beams expanded through their sections unless drawn as lines); rgb is the single
+    // colour, mesh mode draws in it always. Elements that produced no polygon only with
+    // the include-all attribute. False without data part.
+    bool DrawShrunkenElements(BKDrawContext& drawContext, const float* rgb, bool asLines,
+                              bool meshMode);
     // End of drawing
 
 private:

@@ -218,6 +218,13 @@ BKRGBColor ByteColor(const float* rgb)
     color.SetFromFloats(rgb);
     return color;
 }
+
+uint16_t LegendIndex(const BKPartColorLegend& legend, float value)
+{
+    uint16_t index = 0;
+    legend.MapValuesToColorIndices(&value, 1, nullptr, 1, &index);
+    return index;
+}
 } // namespace bkpartdraw
 
 using namespace bkpartdraw;
@@ -341,11 +348,8 @@ void BKPart::Draw(BKDrawContext& dc, const BKPartViewSettings& vs, bool navigati
             if (IsDimmed(dc))
                 dc.SetPolygonStipple(8);
             if (da.GetShrunkenElements() && (style == 0 || style == 1))
-            {
-                BKNotifyPartDrawPass(*this, BK_PDP_SHRUNKEN);
-                DrawShrunkenPolygons(dc, attributes->GetMaterialAttributes().GetAmbient(true),
+                DrawShrunkenElements(dc, attributes->GetMaterialAttributes().GetAmbient(true),
                                      style == 1, false);
-            }
             else
             {
                 LiftScope lift(dc, vs.GetMeshFactor(), style == 4 || style == 6);
@@ -409,8 +413,6 @@ void BKPart::Draw(BKDrawContext& dc, const BKPartViewSettings& vs, bool navigati
     }
 }
 
-void BKPart::DrawExpandedElements(BKDrawContext&, const BKPartViewSettings&, bool) {}
-
 void BKPart::DrawTransparentPolygons(BKDrawContext& dc, const BKPartViewSettings& vs,
                                      const BKIntArray& polygons)
 {
@@ -427,7 +429,7 @@ void BKPart::DrawTransparentPolygons(BKDrawContext& dc, const BKPartViewSettings
     BKNotifyPartDrawPass(*this, BK_PDP_TRANSPARENT);
     if (da.GetShrunkenElements() && (style == 0 || style == 1))
     {
-        DrawShrunkenPolygons(dc, attributes->GetMaterialAttributes().GetAmbient(true), style == 1,
+        DrawShrunkenElements(dc, attributes->GetMaterialAttributes().GetAmbient(true), style == 1,
                              false);
         return;
     }
@@ -482,7 +484,7 @@ void BKPart::DrawPolygons(BKDrawContext& dc, const BKPartViewSettings& vs, int l
         return;
     if (vs.GetFastSingleFrame() && DrawPolygonsVBO(dc, vs, lodLevel))
         return;
-    if (DrawUniformPolygons(dc, vs, lodLevel))
+    if (DrawUniformPolygons(dc, vs, lodLevel) || DrawExpandedFaceSet(*this, dc, vs, nullptr))
         return;
     BKFrameSetPartAttributes* attributes = GetPartAttributes();
     if (!attributes)
@@ -687,7 +689,7 @@ void BKPart::DrawMeshLines(BKDrawContext& dc, const BKPartViewSettings& vs, bool
         {
             const BKRGBColor mesh = vs.GetMeshColor();
             const float rgb[3] = {mesh.r / 255.0f, mesh.g / 255.0f, mesh.b / 255.0f};
-            DrawShrunkenPolygons(dc, rgb, true, true);
+            DrawShrunkenElements(dc, rgb, true, true);
         }
         else
         {
@@ -918,7 +920,8 @@ void BKPart::DrawFringePolygons(BKDrawContext& dc, const BKPartColorLegend& lege
 {
     if (GetNumPolygons() <= 0)
         return;
-    if (vs.GetFastSingleFrame() && DrawFringePolygonsVBO(dc, legend, vs))
+    if ((vs.GetFastSingleFrame() && DrawFringePolygonsVBO(dc, legend, vs)) ||
+        DrawExpandedFaceSet(*this, dc, vs, &legend))
         return;
     DrawFringeFaces(*this, dc, legend, smooth, nullptr, vs);
 }

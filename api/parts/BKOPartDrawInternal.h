@@ -10,7 +10,10 @@
 
 class BKColorLegendInterface;
 class BKDrawContext;
+class BKElementExpansionManager;
 class BKPart;
+class BKPartColorLegend;
+class BKPartDrawAttributes;
 class BKPartIFS;
 class BKPartViewSettings;
 class BKVectorArray;
@@ -69,4 +72,20 @@ BKEdgeWalk EdgeWalk(const BKPartIFS& ifs, const BKVectorArray& coordinates, cons
                     uint8_t mask, uint8_t edgeBit, bool oneAtATime);
 void SetColor(const BKRGBColor& color, uint8_t alpha);
 BKRGBColor ByteColor(const float* rgb);
+// The legend's colour index of a value.
+uint16_t LegendIndex(const BKPartColorLegend& legend, float value);
+// The elements' expansion manager when the part draws its elements expanded, else null.
+const BKElementExpansionManager* ExpansionManager(const BKPart& part);
+// The state of the shrunken drawings: unlit lines in the line width, or surfaces lit per
+// the attributes in the polygon line width and point size, with colour material.
+void BeginShrunkenState(BKDrawContext& dc, const BKPartDrawAttributes& da, bool asLines);
+// Shading for fringes of the mapping and, with a textured legend, white with its texture
+// bound; whether it is textured.
+bool BeginShrunkenFringes(const BKPart& part, BKDrawContext& dc, const BKPartColorLegend& legend,
+                          const BKPartDrawAttributes& da, int mapping);
+// A face set of line polygons through the expansions (in the fringe colours with a legend),
+// then their mesh when the part and the manager ask for it; false, nothing drawn, unless the
+// part draws expanded and its face set holds only line polygons.
+bool DrawExpandedFaceSet(BKPart& part, BKDrawContext& dc, const BKPartViewSettings& vs,
+                         const BKPartColorLegend* legend);
 } // namespace bkpartdraw

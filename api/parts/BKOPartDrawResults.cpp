@@ -55,13 +55,6 @@ BKVectorDrawer* GetVectorDrawer(BKDrawContext& dc, int partType, int w)
     return drawer;
 }
 
-uint16_t LegendIndex(const BKPartColorLegend& legend, float value)
-{
-    uint16_t index = 0;
-    legend.MapValuesToColorIndices(&value, 1, nullptr, 1, &index);
-    return index;
-}
-
 // Where vector i of a result of mapping g sits; false when the part cannot place it.
 class VectorPositions
 {
@@ -360,6 +353,39 @@ void BKPart::DrawContourLines(BKDrawContext& dc, const BKPartViewSettings& vs)
         dc.SetTexture2D(false);
 }
 
+namespace bkpartdraw
+{
+void BeginShrunkenState(BKDrawContext& dc, const BKPartDrawAttributes& da, bool asLines)
+{
+    if (asLines)
+    {
+        dc.SetLighting(false);
+        dc.SetColorMaterial(false);
+        dc.SetLineWidth(da.GetLineWidth());
+        return;
+    }
+    dc.SetLineWidth(da.GetPolygonLineWidth());
+    dc.SetPointSize(da.GetPolygonPointSize());
+    dc.SetLighting(da.GetLighting());
+    dc.SetColorMaterialMode(GL_AMBIENT_AND_DIFFUSE);
+    dc.SetColorMaterial(true);
+}
+
+bool BeginShrunkenFringes(const BKPart& part, BKDrawContext& dc, const BKPartColorLegend& legend,
+                          const BKPartDrawAttributes& da, int mapping)
+{
+    const bool textured = legend.GetTexturedFringes();
+    dc.SetSmoothShading(da.GetSmooth() || (!textured && mapping != 2));
+    if (!textured)
+        return false;
+    glColor3f(1.0f, 1.0f, 1.0f);
+    const BKPartFrameSet* frameSet = part.GetFrame() ? part.GetFrameSet() : nullptr;
+    dc.SetFringeTexture(true, frameSet ? frameSet->GetFringeTextureIndex(legend) : -1);
+    dc.SetTextureModulate(da.GetLighting());
+    return true;
+}
+} // namespace bkpartdraw
+
 bool BKPart::DrawShrunkenPolygons(BKDrawContext& dc, const float* rgb, bool outlineOnly,
                                   bool singleColor)
 {
@@ -381,20 +407,7 @@ bool BKPart::DrawShrunkenPolygons(BKDrawContext& dc, const float* rgb, bool outl
         m == 6 || type == BK_FRINGE_TYPE_ITEM_COLORS || layout == BK_COLOR_INDEX_LAYOUT_POLYGON;
 
     BKNotifyPartDrawPass(*this, BK_PDP_SHRUNKEN);
-    if (outlineOnly)
-    {
-        dc.SetLighting(false);
-        dc.SetColorMaterial(false);
-        dc.SetLineWidth(da.GetLineWidth());
-    }
-    else
-    {
-        dc.SetLineWidth(da.GetPolygonLineWidth());
-        dc.SetPointSize(da.GetPolygonPointSize());
-        dc.SetLighting(da.GetLighting());
-        dc.SetColorMaterialMode(GL_AMBIENT_AND_DIFFUSE);
-        dc.SetColorMaterial(true);
-    }
+    BeginShrunkenState(dc, da, outlineOnly);
     const bool oneColor =
         !fringes || type == BK_FRINGE_TYPE_NONE || !legend || (!m_pScalarResult && !indices);
     const BKFloatArray* values = nullptr;
@@ -407,15 +420,7 @@ bool BKPart::DrawShrunkenPolygons(BKDrawContext& dc, const float* rgb, bool outl
             return false;
         const BKDataPartScalarResult* data = BKPartScalarResult::GetDataResult(m_pScalarResult);
         values = data ? data->GetValueArrayConst(m) : nullptr;
-        textured = legend->GetTexturedFringes();
-        dc.SetSmoothShading(da.GetSmooth() || (!textured && m != 2));
-        if (textured)
-        {
-            glColor3f(1.0f, 1.0f, 1.0f);
-            const BKPartFrameSet* frameSet = m_pFrame ? GetFrameSet() : nullptr;
-            dc.SetFringeTexture(true, frameSet ? frameSet->GetFringeTextureIndex(*legend) : -1);
-            dc.SetTextureModulate(da.GetLighting());
-        }
+        textured = BeginShrunkenFringes(*this, dc, *legend, da, m);
     }
     auto valueIndex = [&](int i) -> uint16_t
     { return values && i >= 0 && i < values->GetCount() ? LegendIndex(*legend, (*values)[i]) : 0; };

@@ -52,51 +52,6 @@ float BKTrackballProjectToSphere(float r, float x, float y)
     return t * t / d;
 }
 
-bool BKLookAtDir(const BKVector& eye, const BKVector& forward, const BKVector& up, BKMatrix4& out)
-{
-    if (forward.IsZero(true))
-    {
-        BKReportDebugError("BKLookAtDir()", __FILE__, __LINE__,
-                           "Viewing forward direction vector is zero");
-        return false;
-    }
-    BKVector f = forward;
-    f.Normalize();
-    BKVector s = f.Cross(up);
-    if (s.IsZero(true))
-    {
-        BKReportDebugError("BKLookAtDir()", __FILE__, __LINE__,
-                           "Cross product of forward direction and up vector is zero");
-        return false;
-    }
-    s.Normalize();
-    BKVector u = s.Cross(f);
-    BKMatrix4 m;
-    const BKVector rows[3] = {s, u, -f};
-    for (int r = 0; r < 3; ++r)
-    {
-        m[r] = rows[r].x;
-        m[4 + r] = rows[r].y;
-        m[8 + r] = rows[r].z;
-    }
-    m.Translate(-eye.x, -eye.y, -eye.z);
-    out = m;
-    return true;
-}
-
-bool BKLookAt(const BKVector& eye, const BKVector& vrp, const BKVector& up, BKMatrix4& out)
-{
-    if (eye == vrp)
-    {
-        BKReportDebugError("BKLookAt()", __FILE__, __LINE__,
-                           "Eye point and view reference point are equal");
-        return false;
-    }
-    BKVector forward = vrp - eye;
-    forward.Normalize();
-    return BKLookAtDir(eye, forward, up, out);
-}
-
 BKNavigationHandler::BKNavigationHandler(BKNavigationView* view) : m_pView(view)
 {
     SetClassName("BKNavigationHandler");

@@ -196,10 +196,6 @@ private:
     bool m_bRotatingOnCube;
 };
 
-// The matrix of gluLookAt; false, out untouched, when eye equals vrp or up is parallel to the
-// view direction.
-bool BKLookAt(const BKVector& eye, const BKVector& vrp, const BKVector& up, BKMatrix4& out);
-bool BKLookAtDir(const BKVector& eye, const BKVector& forward, const BKVector& up, BKMatrix4& out);
 // Height of the trackball surface of radius r above the normalised point (x, y): the
 // sphere near the centre, the hyperbola beyond r / sqrt(2).
 float BKTrackballProjectToSphere(float r, float x, float y);

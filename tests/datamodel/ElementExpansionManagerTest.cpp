@@ -49,3 +49,42 @@ TEST(ElementExpansionManager, SizedEmptyEntriesAndOwnership)
     none.SetEccentricity(0, 0, BKVector(1, 1, 1));
     EXPECT_EQ(none.GetEccentricity(0, 0), BKVector(0, 0, 0));
 }
+
+TEST(ElementExpansionManager, IndicesOutsideTheArraysGiveNoExpansion)
+{
+    // A file's mapping fills the indices: elements and list positions beyond what the
+    // manager holds read as no expansion, a zero direction and zero eccentricities, and
+    // writes to them change nothing.
+    int deleted = 0;
+    BKElementExpansionManager manager(3);
+    ASSERT_TRUE(manager.SetNumItems(2, true));
+    auto* expansion = new CountedExpansion(deleted);
+    ASSERT_EQ(manager.AddExpansion(expansion), 0);
+    manager.SetExpansionIndex(0, 0);
+    manager.SetExpansionIndex(1, 5);
+    manager.SetDirection(0, BKVector(0, 0, 1));
+    manager.SetEccentricity(1, 2, BKVector(1, 2, 3));
+    for (int element : {-1, 2, 1 << 30})
+    {
+        manager.SetExpansionIndex(element, 0);
+        manager.SetDirection(element, BKVector(9, 9, 9));
+        manager.SetEccentricity(element, 0, BKVector(9, 9, 9));
+        EXPECT_EQ(manager.GetExpansion(element), nullptr) << element;
+        EXPECT_EQ(manager.GetExpansionIndex(element), -1) << element;
+        EXPECT_EQ(manager.GetDirection(element), BKVector(0, 0, 0)) << element;
+        EXPECT_EQ(manager.GetEccentricity(element, 0), BKVector(0, 0, 0)) << element;
+    }
+    EXPECT_EQ(manager.GetExpansion(0), expansion);
+    EXPECT_EQ(manager.GetExpansion(1), nullptr);
+    for (int index : {-1, 1, 5})
+        EXPECT_EQ(manager.GetExpansionAt(index), nullptr) << index;
+    EXPECT_EQ(manager.GetDirection(0), BKVector(0, 0, 1));
+    EXPECT_EQ(manager.GetEccentricity(1, 2), BKVector(1, 2, 3));
+    EXPECT_EQ(manager.GetEccentricity(0, 0), BKVector(0, 0, 0));
+
+    // Before it is sized the manager has no elements at all.
+    BKElementExpansionManager unsized(3);
+    EXPECT_EQ(unsized.GetExpansion(0), nullptr);
+    EXPECT_EQ(unsized.GetDirection(0), BKVector(0, 0, 0));
+    EXPECT_EQ(unsized.GetEccentricity(0, 1), BKVector(0, 0, 0));
+}

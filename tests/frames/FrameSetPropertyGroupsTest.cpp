@@ -10,6 +10,7 @@
 #include "BKOFeatureManagers.h"
 #include "BKOFrameGenerator.h"
 #include "BKOFrameSet.h"
+#include "BKOPart.h"
 #include "BKOPartAttributes.h"
 #include "BKOPropertyGroup.h"
 #include "BKOScalarSettings.h"
@@ -100,7 +101,7 @@ TEST_F(FrameSetPropertyGroupsTest, EachGroupReachesTheObjectItsContextsName)
     Group(BK_CT_PART_ATTRIBUTES, {4, 0, 7, 9}).AddPropertyBool(BK_PB_PA_VISIBLE, false, false);
     Group(501, {1}).AddPropertyInt(50002, 3, false);
     // Groups whose objects take no settings yet pass unnoticed.
-    Group(BK_CT_CUTPLANE, {4, 1});
+    Group(BK_CT_PARTICLE_TRACE, {4, 1});
     Group(BK_CT_BACKGROUND, {4});
 
     ASSERT_TRUE(frameSet->ApplyAllPropertyGroups(*root)) << Error();
@@ -185,6 +186,55 @@ TEST_F(FrameSetPropertyGroupsTest, TheFirstFailingGroupEndsTheCall)
         EXPECT_EQ(frameSet->GetFrameSetAttributes()->m_iPartHighlightMode, 2);
         EXPECT_EQ(frameSet->FindSetAttributes(8) != nullptr, c.secondPass);
     }
+}
+
+// Cut planes, iso surfaces and cut surfaces found by the ID in their managers, or added, in
+// tree order; their part attributes come by the part type (1 iso surface, 2 cut plane, 3 cut
+// surface) and the ID in context 3.
+TEST_F(FrameSetPropertyGroupsTest, FeatureGroupsReachTheirManagers)
+{
+    Group(BK_CT_PART_ATTRIBUTES, {4, BK_PART_TYPE_ISO_SURFACE, 1, 7})
+        .AddPropertyBool(BK_PB_PA_VISIBLE, false, false);
+    BKPropertyGroupAPI& plane = Group(BK_CT_CUTPLANE, {4, 3});
+    plane.AddPropertyString(BK_PS_CP_DESCRIPTION, BKString(u"Across"), false);
+    plane.AddPropertyVector(BK_PV_CP_NORMAL, BKVector(0, 1, 0), false);
+    plane.AddPropertyBool(BK_PB_CP_SHOW_REG_GRID_LABELS, true, false);
+    Group(BK_CT_ISO_SURFACE, {4, 2}).AddPropertyFloat(BK_PF_IS_ISO_SCALAR_VALUE, 0.5f, false);
+    Group(BK_CT_CUT_SURFACE, {4, 5});
+    Group(BK_CT_PART_ATTRIBUTES, {4, BK_PART_TYPE_CUT_PLANE, 1, 3})
+        .AddPropertyBool(BK_PB_PA_VISIBLE, false, false);
+    Group(BK_CT_PART_ATTRIBUTES, {4, BK_PART_TYPE_CUT_SURFACE, 1, 5})
+        .AddPropertyBool(BK_PB_PA_VISIBLE, false, false);
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        SCOPED_TRACE(pass);
+        ASSERT_TRUE(frameSet->ApplyAllPropertyGroups(*root)) << Error();
+        const BKCutPlaneManager& planes = *frameSet->GetCutPlaneManager();
+        ASSERT_EQ(planes.GetNumItems(), 1);
+        EXPECT_EQ(planes.GetID(0), 3);
+        EXPECT_EQ(planes.GetItem(0)->GetDescription(), BKString(u"Across"));
+        EXPECT_EQ(planes.GetItem(0)->GetNormal(), BKVector(0, 1, 0));
+        EXPECT_TRUE(planes.GetPartAttributes(0)->m_bDrawGridLabels);
+        EXPECT_FALSE(planes.GetPartAttributes(0)->GetDrawAttributes().GetVisible());
+        // The part-attribute group came first and added iso surface 7.
+        const BKIsoSurfaceManager& isos = *frameSet->GetIsoSurfaceManager();
+        ASSERT_EQ(isos.GetNumItems(), 2);
+        EXPECT_EQ(isos.GetID(0), 7);
+        EXPECT_FALSE(isos.GetPartAttributes(0)->GetDrawAttributes().GetVisible());
+        EXPECT_EQ(isos.GetID(1), 2);
+        EXPECT_EQ(isos.GetItem(1)->GetIsoValue(), 0.5f);
+        EXPECT_TRUE(isos.GetPartAttributes(1)->GetDrawAttributes().GetVisible());
+        const BKCutSurfaceManager& surfaces = *frameSet->GetCutSurfaceManager();
+        ASSERT_EQ(surfaces.GetNumItems(), 1);
+        EXPECT_EQ(surfaces.GetItem(0)->GetDescription(), BKString(u"Cut Surface 5"));
+        EXPECT_FALSE(surfaces.GetPartAttributes(0)->GetDrawAttributes().GetVisible());
+    }
+
+    // A cut surface whose face-set value is no face set is refused.
+    root->RemoveAllChildGroups();
+    Group(BK_CT_CUT_SURFACE, {4, 5}).AddPropertyInt(BK_PP_CU_PART_IFS_PTR, 12, false);
+    EXPECT_FALSE(frameSet->ApplyAllPropertyGroups(*root));
+    EXPECT_EQ(Error(), "1001 Error applying cut surface settings");
 }
 
 TEST_F(FrameSetPropertyGroupsTest, LevelIndexMustLieInsideTheLegend)

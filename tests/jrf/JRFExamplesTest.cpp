@@ -90,17 +90,26 @@ TEST_P(JRFExamplesTest, OpensAndLoadsEveryStateWithTheWrittenValues)
     EXPECT_EQ(kavtest::U8(meta.m_sFileDetails), details);
     ASSERT_EQ(meta.m_apFEMGeometryInfo.GetCount(), 1);
     ASSERT_EQ(meta.m_apFEMGeometryInfo.Get(0)->m_apPartInfo.GetCount(), 1);
-    const int states = file.model == ExampleFile::HexBlock ? kavexamples::kHexStates
-                       : file.model == ExampleFile::Shell  ? kavexamples::kShellStates
-                                                           : kavexamples::kBeamStates;
+    const bool hexBlock =
+        file.model == ExampleFile::HexBlock || file.model == ExampleFile::HexFeatures;
+    const int states = hexBlock                           ? kavexamples::kHexStates
+                       : file.model == ExampleFile::Shell ? kavexamples::kShellStates
+                                                          : kavexamples::kBeamStates;
     ASSERT_EQ(StateIDs(*db).GetCount(), states);
     switch (file.model)
     {
     case ExampleFile::HexBlock:
-        EXPECT_EQ(Names(meta.m_apScalarInfo), std::vector<std::string>{"Temperature"});
+    case ExampleFile::HexFeatures:
+    {
+        const std::vector<std::string> scalars =
+            file.model == ExampleFile::HexBlock
+                ? std::vector<std::string>{"Temperature"}
+                : std::vector<std::string>{"Temperature", "Distance"};
+        EXPECT_EQ(Names(meta.m_apScalarInfo), scalars);
         EXPECT_EQ(Names(meta.m_apVectorInfo), std::vector<std::string>{"Velocity"});
         EXPECT_EQ(Names(meta.m_apDisplacementInfo), std::vector<std::string>{"Displacement"});
         break;
+    }
     case ExampleFile::Shell:
         EXPECT_EQ(Names(meta.m_apScalarInfo), std::vector<std::string>{"Stress"});
         EXPECT_EQ(Names(meta.m_apElementResultInfo), std::vector<std::string>{"Peak"});
@@ -120,7 +129,7 @@ TEST_P(JRFExamplesTest, OpensAndLoadsEveryStateWithTheWrittenValues)
         ASSERT_NE(model, nullptr);
         const BKDataFEMPart* part = model->GetGeometry()->GetPart(0);
         ASSERT_NE(part, nullptr);
-        if (file.model == ExampleFile::HexBlock)
+        if (hexBlock)
         {
             ASSERT_EQ(part->GetNumNodes(), kavexamples::HexNumNodes());
             ASSERT_EQ(part->GetNumElements(),
@@ -136,6 +145,15 @@ TEST_P(JRFExamplesTest, OpensAndLoadsEveryStateWithTheWrittenValues)
             }
             ExpectDisplaced(*model, 3, *part, kavexamples::HexNode, kavexamples::HexDisplacement,
                             s);
+            if (file.model == ExampleFile::HexFeatures)
+            {
+                const BKFloatArray* d =
+                    model->GetScalarResult(BKIntPair(kavexamples::kFeatureDistanceResult, -1))
+                        ->GetPartValues(0);
+                ASSERT_NE(d, nullptr);
+                for (int j = 0; j < part->GetNumNodes(); ++j)
+                    ASSERT_EQ((*d)[j], kavexamples::HexDistance(j)) << j;
+            }
         }
         else if (file.model == ExampleFile::Shell)
         {

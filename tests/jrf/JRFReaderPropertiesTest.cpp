@@ -2,8 +2,11 @@
 #include "JRFReaderTestSupport.h"
 
 #include "BKOClassType.h"
+#include "BKOIFSGeometry.h"
 #include "BKOProperty.h"
 #include "BKOPropertyGroup.h"
+#include "JRFFixtureBlocks.h"
+#include "JRFLegacyTestSupport.h"
 
 using kavtest::JRFBytes;
 using kavtest::JRFFixtureBuilder;
@@ -31,6 +34,24 @@ void PropertiesBlock(JRFFixtureBuilder& file, int id, int classType, std::vector
 class JRFReaderPropertiesTest : public jrfreader::ReaderFixture
 {
 };
+
+bool OpenReader(BKAUInterfaceJRFKavrio6& reader, const std::string& path)
+{
+    BKStringArray files;
+    files.SetGrow(0, BKString(path.c_str()));
+    return reader.Open(files, nullptr);
+}
+
+// A root group for the reader to fill, released at the end of the scope.
+struct Root
+{
+    Root() { BKRefCountClass::AddRef(group); }
+    ~Root() { BKRefCountClass::Release(group); }
+    Root(const Root&) = delete;
+    Root& operator=(const Root&) = delete;
+
+    BKPropertyGroupAPI* group = new BKPropertyGroupAPI;
+};
 } // namespace
 
 TEST_F(JRFReaderPropertiesTest, GroupsAreHandedOverAndUnreadableBlocksSkipped)
@@ -47,11 +68,9 @@ TEST_F(JRFReaderPropertiesTest, GroupsAreHandedOverAndUnreadableBlocksSkipped)
     const std::string path = file.Save("properties.jrf");
 
     BKAUInterfaceJRFKavrio6 reader(nullptr);
-    BKStringArray files;
-    files.SetGrow(0, BKString(path.c_str()));
-    ASSERT_TRUE(reader.Open(files, nullptr)) << kavtest::JRFErrorChain(reader);
-    auto* root = new BKPropertyGroupAPI;
-    BKRefCountClass::AddRef(root);
+    ASSERT_TRUE(OpenReader(reader, path)) << kavtest::JRFErrorChain(reader);
+    Root holder;
+    BKPropertyGroupAPI* root = holder.group;
     EXPECT_TRUE(reader.GetProperties(root)) << kavtest::JRFErrorChain(reader);
     EXPECT_EQ(root->GetID(), 1);
     EXPECT_EQ(root->GetClassType(), 100);
@@ -61,7 +80,6 @@ TEST_F(JRFReaderPropertiesTest, GroupsAreHandedOverAndUnreadableBlocksSkipped)
     EXPECT_EQ(attributes->GetContext(2), 1);
     EXPECT_EQ(attributes->GetContext(3), 3);
     EXPECT_EQ(root->GetChildGroup(1)->GetInt(12003, -1), 1);
-    BKRefCountClass::Release(root);
 }
 
 TEST_F(JRFReaderPropertiesTest, FileWithoutPropertiesLeavesTheRootAlone)
@@ -76,4 +94,92 @@ TEST_F(JRFReaderPropertiesTest, FileWithoutPropertiesLeavesTheRootAlone)
     EXPECT_EQ(root->GetNumChildGroups(), 0);
     EXPECT_EQ(root->GetClassType(), -1);
     BKRefCountClass::Release(root);
+}
+
+// A cut-surface group names its face set and nodes by block IDs; they are built into objects
+// once (a group that holds them already, as when the case is assigned again, is handed over
+// as it is), the face set's node references checked against the node block the group pairs
+// it with, node IDs mapped first.
+TEST_F(JRFReaderPropertiesTest, CutSurfaceGroupsGetTheirSurfaceOnceWithCheckedNodeReferences)
+{
+    using kavtest::JRFNodeRefs;
+    struct Case
+    {
+        const char* name;
+        std::vector<int32_t> nodeIDs;
+        JRFNodeRefs refs;
+        std::vector<int32_t> polygon;
+        // Empty: the group is completed with these positions; else the warning that leaves
+        // the surface out while the other groups are handed over.
+        std::string error;
+        std::vector<int> connectivity;
+    };
+    const Case cases[] = {
+        {"indices", {}, JRFNodeRefs::Indices, {1, 2, 3}, "", {0, 1, 2}},
+        {"node IDs", {30, 10, 20}, JRFNodeRefs::IDs, {10, 20, 30}, "", {1, 2, 0}},
+        {"an index past the paired node block",
+         {},
+         JRFNodeRefs::Indices,
+         {1, 2, 4},
+         "1007: Face set block 5 refers to node 4 outside the 3 nodes of node block 6",
+         {}},
+        {"a node ID the paired node block lacks",
+         {30, 10, 20},
+         JRFNodeRefs::IDs,
+         {10, 20, 40},
+         "1007: Face set block 5 refers to node ID 40, which node block 6 does not hold",
+         {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        JRFFixtureBuilder file;
+        // The face set's own node block has four nodes, the one the group names three.
+        kavtest::NodesBlock(file, 4, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
+        kavtest::NodesBlock(file, 6, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, c.nodeIDs);
+        kavtest::FaceSetBlock(file, 5, 4, {c.polygon}, c.refs);
+        kavtest::PropertiesBlock(file, 1, BK_CT_CUT_SURFACE, {0, 7},
+                                 kavtest::JRFPropertyValues(file).Int(18007, 5).Int(18008, 6));
+        kavtest::PropertiesBlock(file, 2, BK_CT_ISO_SURFACE, {0, 0},
+                                 kavtest::JRFPropertyValues(file).Float(14002, 1.0f));
+        const std::string path = file.Save("cutsurface.jrf");
+
+        BKAUInterfaceJRFKavrio6 reader(nullptr);
+        jrflegacy::WarningLog warnings;
+        reader.GetParser()->SetInfoHandler(&warnings);
+        ASSERT_TRUE(OpenReader(reader, path)) << kavtest::JRFErrorChain(reader);
+        Root first;
+        BKPropertyGroupAPI* root = first.group;
+        ASSERT_TRUE(reader.GetProperties(root)) << kavtest::JRFErrorChain(reader);
+        EXPECT_FALSE(reader.HasError()) << kavtest::JRFErrorChain(reader);
+        if (!c.error.empty())
+        {
+            ASSERT_EQ(root->GetNumChildGroups(), 1);
+            EXPECT_EQ(root->GetChildGroup(0)->GetClassType(), BK_CT_ISO_SURFACE);
+            ASSERT_EQ(warnings.lines.size(), 1u);
+            // The reader's message without its code.
+            const std::string message = c.error.substr(c.error.find(": ") + 2);
+            EXPECT_NE(warnings.lines[0].find(message), std::string::npos) << warnings.lines[0];
+            EXPECT_NE(warnings.lines[0].find("The cut surface is left out."), std::string::npos);
+            continue;
+        }
+        EXPECT_TRUE(warnings.lines.empty()) << warnings.Joined();
+        ASSERT_EQ(root->GetNumChildGroups(), 2);
+        const BKPropertyGroup* group = root->GetChildGroup(0);
+        auto* ifs = dynamic_cast<BKPartIFS*>(group->GetPropertyByID(18007)->GetObject());
+        auto* nodes = dynamic_cast<BKNodes*>(group->GetPropertyByID(18008)->GetObject());
+        ASSERT_NE(ifs, nullptr);
+        ASSERT_NE(nodes, nullptr);
+        EXPECT_EQ(nodes->GetNumNodes(), 3);
+        const BKIntArray& connects = ifs->GetConnectivity();
+        EXPECT_EQ(std::vector<int>(connects.GetData(), connects.GetData() + connects.GetCount()),
+                  c.connectivity);
+
+        Root second;
+        BKPropertyGroupAPI* again = second.group;
+        EXPECT_TRUE(reader.GetProperties(again)) << kavtest::JRFErrorChain(reader);
+        ASSERT_EQ(again->GetNumChildGroups(), 2);
+        EXPECT_EQ(again->GetChildGroup(0)->GetPropertyByID(18007)->GetObject(), ifs);
+        EXPECT_EQ(again->GetChildGroup(0)->GetPropertyByID(18008)->GetObject(), nodes);
+    }
 }

@@ -17,6 +17,7 @@
 #include "BKOPartResults.h"
 
 #include "TestArchives.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -49,14 +50,6 @@ std::vector<float> Floats(const BKFloatArray* values)
     std::vector<float> out;
     for (int i = 0; values && i < values->GetCount(); ++i)
         out.push_back((*values)[i]);
-    return out;
-}
-
-std::vector<float> Components(const BKVectorArray* vectors)
-{
-    std::vector<float> out;
-    for (int i = 0; vectors && i < vectors->GetCount(); ++i)
-        out.insert(out.end(), {(*vectors)[i].x, (*vectors)[i].y, (*vectors)[i].z});
     return out;
 }
 
@@ -159,7 +152,7 @@ TEST_F(PrecomputedTest, CutPlanePartsAndGridComeFromTheNamedBlocks)
     EXPECT_EQ(part->GetFrame(), static_cast<BKPartFrame*>(&m_frame));
     EXPECT_EQ(Ints(part->GetPartIFS()->GetConnectivity()), (std::vector<int>{0, 1, 2, 0, 2, 3}));
     EXPECT_EQ(part->GetPartIFS()->GetNumPolygons(), 2);
-    EXPECT_EQ(Components(&Coordinates(*part)),
+    EXPECT_EQ(kavtest::Components(&Coordinates(*part)),
               (std::vector<float>{0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0}));
     // A flat plane: every node and polygon normal is the plane's.
     const BKDisplayNodes* nodes = part->GetDisplayNodes();
@@ -186,14 +179,14 @@ TEST_F(PrecomputedTest, CutPlanePartsAndGridComeFromTheNamedBlocks)
     EXPECT_EQ(contours->GetDataResult()->GetRange(1).maximum, 40.0f);
     ASSERT_EQ(part->GetNumVectorResults(), 1);
     EXPECT_EQ(part->GetVectorResult(0)->GetResultIDs(), BKIntPair(5, 2));
-    EXPECT_EQ(Components(part->GetVectorResult(0)->GetDataResult()->GetVectors()),
+    EXPECT_EQ(kavtest::Components(part->GetVectorResult(0)->GetDataResult()->GetVectors()),
               (std::vector<float>{1, 0, 0, 0, 1, 0, 0, 0, 1, 1, 1, 1}));
 
     const BKCutPlaneGrid* grid = plane.GetGrid();
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(grid->GetNumI(), 2);
     EXPECT_EQ(grid->GetNumJ(), 2);
-    EXPECT_EQ(Components(&grid->GetPoints()),
+    EXPECT_EQ(kavtest::Components(&grid->GetPoints()),
               (std::vector<float>{0, 0, 0.5f, 1, 0, 0.5f, 0, 1, 0.5f, 1, 1, 0.5f}));
     // Computed values 1.9, 0.5, 0, 3 truncate toward zero.
     const BKUbyteArray& flags = grid->GetFlags();
@@ -201,7 +194,7 @@ TEST_F(PrecomputedTest, CutPlanePartsAndGridComeFromTheNamedBlocks)
     EXPECT_EQ((std::vector<int>{flags[0], flags[1], flags[2], flags[3]}),
               (std::vector<int>{1, 0, 0, 3}));
     EXPECT_EQ(Floats(&grid->GetScalars()), (std::vector<float>{5, 6, 7, 8}));
-    EXPECT_EQ(Components(&grid->GetVectors()),
+    EXPECT_EQ(kavtest::Components(&grid->GetVectors()),
               (std::vector<float>{1, 0, 0, 2, 0, 0, 3, 0, 0, 4, 0, 0}));
 }
 
@@ -229,7 +222,8 @@ TEST_F(PrecomputedTest, ItemsMatchTheFrameSetsCaseThroughTheTranslation)
     ASSERT_EQ(plane.GetNumParts(), 1);
     const BKPart* part = plane.GetPart(0);
     EXPECT_EQ(Ints(part->GetPartIFS()->GetConnectivity()), (std::vector<int>{0, 1, 2}));
-    EXPECT_EQ(Components(&Coordinates(*part)), (std::vector<float>{0, 0, 1, 1, 0, 1, 0, 1, 1}));
+    EXPECT_EQ(kavtest::Components(&Coordinates(*part)),
+              (std::vector<float>{0, 0, 1, 1, 0, 1, 0, 1, 1}));
     EXPECT_EQ(part->GetScalarResult()->GetDataResult()->GetMapping(), 5);
     EXPECT_EQ(plane.GetGrid(), nullptr);
 

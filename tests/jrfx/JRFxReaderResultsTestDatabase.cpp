@@ -14,6 +14,7 @@
 #include "BKONodes.h"
 
 #include "JRFxAccessTestSupport.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -62,14 +63,6 @@ std::vector<float> Values(const BKDataScalarResult* result, int part)
     return out;
 }
 
-std::vector<float> Components(const BKVectorArray* vectors)
-{
-    std::vector<float> out;
-    for (int i = 0; vectors && i < vectors->GetCount(); ++i)
-        out.insert(out.end(), {(*vectors)[i].x, (*vectors)[i].y, (*vectors)[i].z});
-    return out;
-}
-
 TEST(JRFxReaderResultsRoad, StatesLoadEveryKindOfResult)
 {
     Road road;
@@ -108,14 +101,14 @@ TEST(JRFxReaderResultsRoad, StatesLoadEveryKindOfResult)
     const BKDataVectorResult* vector = model->GetVectorResult(BKIntPair(14, -1));
     ASSERT_NE(vector, nullptr);
     ASSERT_NE(vector->GetPartResult(2), nullptr);
-    EXPECT_EQ(Components(vector->GetPartResult(2)->GetVectors()),
+    EXPECT_EQ(kavtest::Components(vector->GetPartResult(2)->GetVectors()),
               (std::vector<float>{2, 2, 2, kU, kU, kU, 1, 1, 1, kU, kU, kU}));
 
     const BKDataDisplacements* displacement = model->GetDisplacement(9);
     ASSERT_NE(displacement, nullptr);
     const BKNodes* moved = BKDataPartDisplacements::GetNodes(displacement->GetPartDisplacements(2));
     ASSERT_NE(moved, nullptr);
-    EXPECT_EQ(Components(moved->GetCoordinates()),
+    EXPECT_EQ(kavtest::Components(moved->GetCoordinates()),
               (std::vector<float>{2, 2, 2, 0, 0, 0, 1, 1, 1, 0, 0, 0}));
 
     const BKDataElementResult* element = model->GetElementResultByID(BKIntPair(10, -1));

@@ -163,10 +163,11 @@ TEST_F(KavPrimX11, StoredPlaceLeftOfTheScreenIsRestored)
     EXPECT_EQ(settings.value("9.0/WindowConfig/MainWindowWidth").toInt(), 700);
     EXPECT_EQ(settings.value("9.0/maxAnimFPS").toInt(), 15);
 }
-// The window's pixels whose colour is saturated: fringe colours of a shown model.
-int ColourfulPixels(Display* display, Window window, int width, int height)
+// Every second pixel of every second row of the window's rectangle whose colour is
+// saturated: fringe colours of a shown model.
+int ColourfulPixels(Display* display, Window window, int width, int height, int x0 = 0, int y0 = 0)
 {
-    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(width),
+    XImage* image = XGetImage(display, window, x0, y0, static_cast<unsigned>(width),
                               static_cast<unsigned>(height), AllPlanes, ZPixmap);
     if (!image)
         return -1;
@@ -201,5 +202,27 @@ TEST_F(KavPrimX11, AFileOnTheCommandLineIsShownInTheWindow)
     EXPECT_EQ(result.exitCode, 0) << result.err;
     // The block's fringes cover a good part of the window; the logo page has none of them.
     EXPECT_GT(colourful, shown->width * shown->height / 4 / 20) << result.err;
+}
+
+// The scene-feature example draws its block in outline only: what fills the middle of the
+// window in colour (away from the legends at the sides) are its cut planes, iso surface and
+// cut surface.
+TEST_F(KavPrimX11, TheSceneFeaturesOfAFileAreShown)
+{
+    std::optional<ShownWindow> shown;
+    int colourful = -1;
+    const auto middle = [&](Window window)
+    {
+        const ShownWindow described = Describe(window);
+        const int w = described.width / 3, h = described.height / 3;
+        colourful = ColourfulPixels(m_display, window, w, h, w, h);
+        // A third of the samples; the outline alone colours none of them but its edges.
+        return colourful > w * h / 4 / 3;
+    };
+    const kavtest::ProgramResult result =
+        RunAndClose(shown, {std::string(KAV_EXAMPLES_DIR) + "/cutplane.jrf"}, 2500, middle);
+    ASSERT_TRUE(shown.has_value()) << result.err;
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_GT(colourful, (shown->width / 3) * (shown->height / 3) / 4 / 3) << result.err;
 }
 } // namespace

@@ -8,6 +8,7 @@
 
 #include <bzlib.h>
 
+#include <cfloat>
 #include <cstring>
 #include <stdexcept>
 
@@ -27,6 +28,71 @@ void PutWord(std::string& out, uint32_t word, bool bigEndian)
 int32_t Narrow(int64_t value)
 {
     return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value)));
+}
+
+// The record tables of the legacy blocks, word after word from word 0: runs of words of one
+// kind ('i' int, 'f' float, 't' text, 20 words per 80-byte field) at their default.
+struct WordRun
+{
+    int words;
+    char kind;
+    double value;
+};
+constexpr double kMax = FLT_MAX;
+const std::vector<WordRun>& LegacyTable(kavtest::JRFLegacyBytes::Kind kind)
+{
+    using Kind = kavtest::JRFLegacyBytes::Kind;
+    static const std::vector<WordRun> part = {{1, 'i', 220}, {11, 'i', -1}, {13, 'f', -1},
+                                              {1, 'i', 0},   {4, 'f', -1},  {20, 't', 0},
+                                              {5, 'i', -1}};
+    static const std::vector<WordRun> settings = {
+        {1, 'i', 1224},  {12, 'i', -1},  {21, 'f', -1},   {3, 'i', -1},   {9, 'f', -1},
+        {2, 'i', -1},    {20, 't', 0},   {13, 'i', -1},   {4, 'f', kMax}, {10, 'i', -1},
+        {15, 'f', kMax}, {20, 't', 0},   {2, 'f', kMax},  {20, 't', 0},   {1, 'i', -1},
+        {20, 't', 0},    {1, 'i', -1},   {2, 'f', kMax},  {20, 't', 0},   {2, 'i', -1},
+        {2, 'f', kMax},  {6, 'i', -1},   {8, 'f', kMax},  {16, 'i', -1},  {1, 'f', kMax},
+        {2, 'i', -1},    {1, 'i', -999}, {2, 'i', -1},    {2, 'f', kMax}, {10, 'i', -1},
+        {3, 'f', -1},    {1, 'i', -1},   {48, 'f', kMax}, {6, 'i', -1}};
+    static const std::vector<WordRun> scalar = {
+        {1, 'i', 28}, {2, 'f', kMax}, {2, 'i', -1}, {2, 'f', kMax}};
+    static const std::vector<WordRun> vector = {
+        {1, 'i', 72}, {1, 'f', kMax}, {1, 'i', -1}, {1, 'f', kMax}, {3, 'f', -1},
+        {3, 'i', -1}, {3, 'f', kMax}, {1, 'i', -1}, {2, 'f', kMax}, {2, 'i', -1}};
+    static const std::vector<WordRun> auxiliary = {
+        {1, 'i', 428}, {60, 't', 0}, {4, 'i', -1}, {2, 'f', -1}, {14, 'i', -1},
+        {7, 'f', -1},  {6, 'i', -1}, {3, 'f', 0},  {3, 'i', -1}, {7, 'f', 0}};
+    static const std::vector<WordRun> cutPlane = {{1, 'i', 44}, {6, 'f', kMax}, {4, 'i', -1}};
+    static const std::vector<WordRun> isoSurface = {{1, 'i', 8}, {1, 'f', kMax}};
+    static const std::vector<WordRun> particleTrace = {{1, 'i', 44}, {4, 'i', -1}, {6, 'f', kMax}};
+    static const std::vector<WordRun> trace = {{1, 'i', 12}, {2, 'i', -1}};
+    switch (kind)
+    {
+    case Kind::Part:
+        return part;
+    case Kind::Settings:
+        return settings;
+    case Kind::Scalar:
+        return scalar;
+    case Kind::Vector:
+        return vector;
+    case Kind::Auxiliary:
+        return auxiliary;
+    case Kind::CutPlane:
+        return cutPlane;
+    case Kind::IsoSurface:
+        return isoSurface;
+    case Kind::ParticleTrace:
+        return particleTrace;
+    default:
+        return trace;
+    }
+}
+
+uint32_t FloatBits(float value)
+{
+    uint32_t word;
+    std::memcpy(&word, &value, 4);
+    return word;
 }
 } // namespace
 
@@ -76,6 +142,88 @@ JRFBytes& JRFBytes::Zeros(size_t count)
 {
     m_bytes.append(count, '\0');
     return *this;
+}
+
+JRFLegacyBytes::JRFLegacyBytes(Kind kind) : m_kind(kind)
+{
+    for (const WordRun& run : LegacyTable(kind))
+        for (int i = 0; i < run.words; ++i)
+        {
+            m_kinds += run.kind;
+            m_words.push_back(run.kind == 'i'
+                                  ? static_cast<uint32_t>(static_cast<int32_t>(run.value))
+                              : run.kind == 'f' ? FloatBits(static_cast<float>(run.value))
+                                                : 0u);
+        }
+}
+
+JRFLegacyBytes& JRFLegacyBytes::Int(int word, int32_t value)
+{
+    m_words.at(static_cast<size_t>(word)) = static_cast<uint32_t>(value);
+    return *this;
+}
+
+JRFLegacyBytes& JRFLegacyBytes::Float(int word, float value)
+{
+    m_words.at(static_cast<size_t>(word)) = FloatBits(value);
+    return *this;
+}
+
+JRFLegacyBytes& JRFLegacyBytes::Floats(int word, std::initializer_list<float> values)
+{
+    for (float v : values)
+        Float(word++, v);
+    return *this;
+}
+
+JRFLegacyBytes& JRFLegacyBytes::Text(int word, std::string_view text)
+{
+    if (word < 0 || static_cast<size_t>(word) + 20 > m_words.size())
+        throw std::out_of_range("legacy text field outside the record");
+    char field[80] = {};
+    std::memcpy(field, text.data(), text.size() < 80 ? text.size() : 80);
+    std::memcpy(&m_words[static_cast<size_t>(word)], field, 80);
+    return *this;
+}
+
+JRFLegacyBytes& JRFLegacyBytes::Size(int32_t bytes)
+{
+    return Int(0, bytes);
+}
+
+JRFLegacyBytes& JRFLegacyBytes::Written(int32_t bytes)
+{
+    m_written = bytes;
+    return *this;
+}
+
+int32_t JRFLegacyBytes::IntAt(int word) const
+{
+    return static_cast<int32_t>(m_words.at(static_cast<size_t>(word)));
+}
+
+float JRFLegacyBytes::FloatAt(int word) const
+{
+    float value;
+    const uint32_t bits = m_words.at(static_cast<size_t>(word));
+    std::memcpy(&value, &bits, 4);
+    return value;
+}
+
+void JRFLegacyBytes::AppendTo(JRFBytes& out) const
+{
+    JRFBytes record(out.BigEndian());
+    for (size_t w = 0; w < m_words.size(); ++w)
+    {
+        if (m_kinds[w] == 't')
+            record.Raw(std::string_view(reinterpret_cast<const char*>(&m_words[w]), 4));
+        else
+            record.Int(static_cast<int32_t>(m_words[w]));
+    }
+    std::string bytes = record.Str();
+    const int32_t length = m_written ? *m_written : IntAt(0);
+    bytes.resize(static_cast<size_t>(length > 0 ? length : 0), '\0');
+    out.Raw(bytes);
 }
 
 std::string JRFBzip2(const std::string& payload)
@@ -155,6 +303,66 @@ JRFFixtureBuilder& JRFFixtureBuilder::Block(int typeIndex, int32_t id, const JRF
         block.Int(frame.endMarker == JRFBlockFrame::kAuto ? m_options.endMarker
                                                           : Narrow(frame.endMarker));
     return Raw(block);
+}
+
+namespace
+{
+JRFBytes Records(JRFBytes data, std::initializer_list<const std::vector<JRFLegacyBytes>*> lists)
+{
+    for (const auto* list : lists)
+        for (const JRFLegacyBytes& record : *list)
+            record.AppendTo(data);
+    return data;
+}
+
+int32_t Count(const std::vector<JRFLegacyBytes>& records)
+{
+    return static_cast<int32_t>(records.size());
+}
+} // namespace
+
+JRFFixtureBuilder& JRFFixtureBuilder::Legacy(int32_t id, const JRFLegacyPartAttributes& block,
+                                             const JRFBlockFrame& frame)
+{
+    JRFBytes header = NewBytes();
+    header.Int(block.header ? *block.header : Count(block.parts));
+    return Block(16, id, header, Records(NewBytes(), {&block.parts}), frame);
+}
+
+JRFFixtureBuilder& JRFFixtureBuilder::Legacy(int32_t id, const JRFLegacySettings& block,
+                                             const JRFBlockFrame& frame)
+{
+    const std::array<int32_t, 4> counts =
+        block.header ? *block.header
+                     : std::array<int32_t, 4>{block.settings ? 1 : 0, Count(block.scalars),
+                                              Count(block.vectors), block.auxiliary ? 1 : 0};
+    JRFBytes header = NewBytes();
+    for (int32_t c : counts)
+        header.Int(c);
+    JRFBytes data = NewBytes();
+    if (block.settings)
+        block.settings->AppendTo(data);
+    data = Records(data, {&block.scalars, &block.vectors});
+    if (block.auxiliary)
+        block.auxiliary->AppendTo(data);
+    return Block(17, id, header, data, frame);
+}
+
+JRFFixtureBuilder& JRFFixtureBuilder::Legacy(int32_t id, const JRFLegacyItems& block,
+                                             const JRFBlockFrame& frame)
+{
+    const std::array<int32_t, 5> counts =
+        block.header ? *block.header
+                     : std::array<int32_t, 5>{Count(block.cutPlanes), Count(block.isoSurfaces),
+                                              Count(block.particleTraces), Count(block.traces),
+                                              Count(block.nodePlots)};
+    JRFBytes header = NewBytes();
+    for (int32_t c : counts)
+        header.Int(c);
+    return Block(18, id, header,
+                 Records(NewBytes(), {&block.cutPlanes, &block.isoSurfaces, &block.particleTraces,
+                                      &block.traces, &block.nodePlots}),
+                 frame);
 }
 
 JRFFixtureBuilder& JRFFixtureBuilder::PropertiesBlock(int32_t id, const BKPropertyGroupAPI& group)

@@ -15,11 +15,14 @@
 // JRFBlockFrame overrides any of these to build broken blocks.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class BKErrorBase;
 class BKPropertyGroupAPI;
@@ -92,6 +95,82 @@ struct JRFBlockFrame
     size_t cutSection = 0;
 };
 
+// One record of the legacy settings blocks ("*PARTATTRIBUTES", "*SETTINGS", "*ITEMS"),
+// word by word with the defaults of the format's record tables: 4-byte ints and floats, and
+// 80-byte texts over 20 words. It is written with its declared size (word 0): cut there, or
+// padded with zero bytes beyond its table.
+class JRFLegacyBytes
+{
+public:
+    enum class Kind
+    {
+        Part,
+        Settings,
+        Scalar,
+        Vector,
+        Auxiliary,
+        CutPlane,
+        IsoSurface,
+        ParticleTrace,
+        Trace,
+        NodePlot
+    };
+
+    explicit JRFLegacyBytes(Kind kind);
+
+    JRFLegacyBytes& Int(int word, int32_t value);
+    JRFLegacyBytes& Float(int word, float value);
+    // Floats from word on.
+    JRFLegacyBytes& Floats(int word, std::initializer_list<float> values);
+    JRFLegacyBytes& Text(int word, std::string_view text);
+    // The declared size in bytes (word 0), also the length written unless Written gives
+    // another (a record that runs past its block).
+    JRFLegacyBytes& Size(int32_t bytes);
+    JRFLegacyBytes& Written(int32_t bytes);
+
+    Kind GetKind() const { return m_kind; }
+    int NumWords() const { return static_cast<int>(m_words.size()); }
+    // The word as its table has it: its int, or the bits of its float.
+    int32_t IntAt(int word) const;
+    float FloatAt(int word) const;
+    bool IsFloat(int word) const { return m_kinds[static_cast<size_t>(word)] == 'f'; }
+    bool IsText(int word) const { return m_kinds[static_cast<size_t>(word)] == 't'; }
+    void AppendTo(JRFBytes& out) const;
+
+private:
+    Kind m_kind;
+    std::vector<uint32_t> m_words;
+    // 'i', 'f' or 't' per word.
+    std::string m_kinds;
+    std::optional<int32_t> m_written;
+};
+
+// The contents of the three legacy blocks. A header is written with the counts of the
+// records given unless header gives other fields.
+struct JRFLegacyPartAttributes
+{
+    std::vector<JRFLegacyBytes> parts;
+    std::optional<int32_t> header;
+};
+struct JRFLegacySettings
+{
+    std::optional<JRFLegacyBytes> settings;
+    std::vector<JRFLegacyBytes> scalars;
+    std::vector<JRFLegacyBytes> vectors;
+    std::optional<JRFLegacyBytes> auxiliary;
+    // Present flag, scalar, vector and auxiliary counts.
+    std::optional<std::array<int32_t, 4>> header;
+};
+struct JRFLegacyItems
+{
+    std::vector<JRFLegacyBytes> cutPlanes;
+    std::vector<JRFLegacyBytes> isoSurfaces;
+    std::vector<JRFLegacyBytes> particleTraces;
+    std::vector<JRFLegacyBytes> traces;
+    std::vector<JRFLegacyBytes> nodePlots;
+    std::optional<std::array<int32_t, 5>> header;
+};
+
 class JRFFixtureBuilder
 {
 public:
@@ -103,6 +182,13 @@ public:
     // One block of the given type index (0 to 36; use frame.typeCode for other codes).
     JRFFixtureBuilder& Block(int typeIndex, int32_t id, const JRFBytes& headerFields,
                              const JRFBytes& data, const JRFBlockFrame& frame = {});
+    // The legacy blocks (type codes 1017 to 1019) with the given block ID.
+    JRFFixtureBuilder& Legacy(int32_t id, const JRFLegacyPartAttributes& block,
+                              const JRFBlockFrame& frame = {});
+    JRFFixtureBuilder& Legacy(int32_t id, const JRFLegacySettings& block,
+                              const JRFBlockFrame& frame = {});
+    JRFFixtureBuilder& Legacy(int32_t id, const JRFLegacyItems& block,
+                              const JRFBlockFrame& frame = {});
     // A "*PROPERTIES" block of the group: class type, context list and one record per value
     // with the file's value type code (objects as bare records, as files store them).
     JRFFixtureBuilder& PropertiesBlock(int32_t id, const BKPropertyGroupAPI& group);

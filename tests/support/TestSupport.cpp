@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "BKOArray.h"
 #include "BKOPropertyGroup.h"
 #include "BKOString.h"
 
@@ -33,6 +34,14 @@ std::string kavtest::U8(const BKString& s)
     BKString copy = s;
     const char* text = copy.GetAscii();
     return text ? text : "";
+}
+
+std::vector<float> kavtest::Components(const BKVectorArray* vectors)
+{
+    std::vector<float> out;
+    for (int i = 0; vectors && i < vectors->GetCount(); ++i)
+        out.insert(out.end(), {(*vectors)[i].x, (*vectors)[i].y, (*vectors)[i].z});
+    return out;
 }
 
 BKPropertyGroupAPI& kavtest::AddChildGroup(BKPropertyGroupAPI& root, int classType,

@@ -7,6 +7,7 @@
 class BKPropertyGroup;
 class BKPropertyGroupAPI;
 class BKString;
+class BKVectorArray;
 
 namespace kavtest
 {
@@ -24,6 +25,9 @@ std::string U8(const BKString& s);
 
 // Path of a fixture below tests/data.
 std::string DataPath(const std::string& relative);
+
+// The vectors' components one after the other (x, y, z, x, ...); empty for null.
+std::vector<float> Components(const BKVectorArray* vectors);
 
 // A new child group of the root, which owns it, with the class type and the context list.
 BKPropertyGroupAPI& AddChildGroup(BKPropertyGroupAPI& root, int classType,

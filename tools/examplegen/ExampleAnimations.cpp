@@ -9,7 +9,6 @@
 #include "ExampleModels.h"
 #include "ExampleText.h"
 
-#include <cstdio>
 #include <functional>
 
 namespace kavexamples
@@ -154,22 +153,9 @@ bool WriteAnimationExamples(const std::string& folder, std::string& error)
 {
     for (const AnimationExampleFile& file : AnimationExampleFiles())
     {
-        const std::string path = folder + "/" + file.name;
-        const std::string textPath = path + ".txt";
-        TextWriter out(textPath);
-        if (file.modeShape)
-            WriteModeShape(out);
-        else
-            WriteInterstate(out);
-        if (!out.Close(error))
-            return false;
-        const std::vector<BKPropertyGroupAPI*> groups = AnimationExampleProperties(file);
-        const bool ok =
-            RewriteAsBinary(textPath, path, false, error, -1, {groups.begin(), groups.end()});
-        for (BKPropertyGroupAPI* group : groups)
-            BKRefCountClass::Release(group);
-        std::remove(textPath.c_str());
-        if (!ok)
+        if (!WriteBinaryWithProperties(folder + "/" + file.name,
+                                       file.modeShape ? WriteModeShape : WriteInterstate,
+                                       AnimationExampleProperties(file), error))
             return false;
     }
     return true;

@@ -11,7 +11,6 @@
 #include "ExampleModels.h"
 #include "ExampleText.h"
 
-#include <cstdio>
 
 namespace kavexamples
 {
@@ -125,18 +124,7 @@ std::vector<BKPropertyGroupAPI*> FeaturesExampleProperties()
 
 bool WriteFeaturesExample(const std::string& folder, std::string& error)
 {
-    const std::string path = folder + "/" + kFeaturesName;
-    const std::string textPath = path + ".txt";
-    TextWriter out(textPath);
-    WriteBlock(out);
-    if (!out.Close(error))
-        return false;
-    const std::vector<BKPropertyGroupAPI*> groups = FeaturesExampleProperties();
-    const bool ok =
-        RewriteAsBinary(textPath, path, false, error, -1, {groups.begin(), groups.end()});
-    for (BKPropertyGroupAPI* group : groups)
-        BKRefCountClass::Release(group);
-    std::remove(textPath.c_str());
-    return ok;
+    return WriteBinaryWithProperties(folder + "/" + kFeaturesName, WriteBlock,
+                                     FeaturesExampleProperties(), error);
 }
 } // namespace kavexamples

@@ -4,6 +4,7 @@
 #include "BKOJRFBlockBase.h"
 #include "BKOJRFParser.h"
 #include "BKOJRFPropertyBlocks.h"
+#include "BKOPropertyGroup.h"
 #include "BKOString.h"
 #include "JRFVsParser.h"
 
@@ -157,6 +158,7 @@ const std::vector<ExampleFile>& ExampleFiles()
         {"hexblock_binary.jrf", FileForm::Binary, ExampleFile::HexBlock},
         {"shell_compressed.jrf", FileForm::Compressed, ExampleFile::Shell},
         {"beam.jrf", FileForm::Text, ExampleFile::Beam},
+        {"cutplane.jrf", FileForm::Binary, ExampleFile::HexFeatures},
     };
     return files;
 }
@@ -288,6 +290,24 @@ bool RewriteAsBinary(const std::string& textPath, const std::string& binaryPath,
     return ok;
 }
 
+bool WriteBinaryWithProperties(const std::string& path,
+                               const std::function<void(TextWriter&)>& write,
+                               const std::vector<BKPropertyGroupAPI*>& groups, std::string& error)
+{
+    const std::string textPath = path + ".txt";
+    bool ok = false;
+    {
+        TextWriter out(textPath);
+        write(out);
+        ok = out.Close(error) &&
+             RewriteAsBinary(textPath, path, false, error, -1, {groups.begin(), groups.end()});
+    }
+    for (BKPropertyGroupAPI* group : groups)
+        BKRefCountClass::Release(group);
+    std::remove(textPath.c_str());
+    return ok;
+}
+
 bool WriteExamples(const std::string& folder, std::string& error)
 {
     for (const ExampleFile& file : ExampleFiles())
@@ -306,12 +326,22 @@ bool WriteExamples(const std::string& folder, std::string& error)
         case ExampleFile::Beam:
             WriteBeam(out);
             break;
+        case ExampleFile::HexFeatures:
+            WriteHexBlock(out);
+            WriteHexFeatureBlocks([&](const std::string& line) { out.Line(line); });
+            break;
         }
         if (!out.Close(error))
             return false;
         if (file.form == FileForm::Text)
             continue;
-        const bool ok = RewriteAsBinary(textPath, path, file.form == FileForm::Compressed, error);
+        const std::vector<BKPropertyGroupAPI*> groups = file.model == ExampleFile::HexFeatures
+                                                            ? HexFeatureProperties()
+                                                            : std::vector<BKPropertyGroupAPI*>();
+        const bool ok = RewriteAsBinary(textPath, path, file.form == FileForm::Compressed, error,
+                                        -1, {groups.begin(), groups.end()});
+        for (BKPropertyGroupAPI* group : groups)
+            BKRefCountClass::Release(group);
         std::remove(textPath.c_str());
         if (!ok)
             return false;

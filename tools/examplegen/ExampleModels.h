@@ -29,7 +29,9 @@ struct ExampleFile
     {
         HexBlock,
         Shell,
-        Beam
+        Beam,
+        // The hexahedron block with the scene features of its property groups.
+        HexFeatures
     } model;
 };
 
@@ -47,6 +49,24 @@ BKVector HexNode(int node);
 float HexTemperature(int state, int node);
 BKVector HexVelocity(int state, int node);
 BKVector HexDisplacement(int state, int node);
+
+// The scene-feature example (HexFeatures): the hexahedron block, drawn in outline, with the
+// scalar "Distance" (result kFeatureDistanceResult, HexDistance: the distance from the block's
+// centre, the same in every state), and the groups of cut plane kFeatureSlantedPlane (through
+// the centre, Temperature fringes, Velocity vectors, a grid with lines, vectors and labels),
+// cut plane kFeatureStoredPlane (horizontal at kStoredPlaneHeight, with a grid; stored
+// precomputed for state 1 in the directory of "*INTERNALSTRING" 1: a part from the face-set
+// and node blocks 800 with the state's temperature, and a 4 x 4 grid), iso surface 0 (Distance
+// kIsoDistance, Temperature fringes) and cut surface 0 (a curved sheet under the top from the
+// face-set and node blocks kFeatureSheetBlock, Temperature fringes); the frame generator's
+// group reads Temperature as fringes, Distance as contour result and Velocity as vectors.
+constexpr int kFeatureDistanceResult = 4;
+constexpr int kFeatureSlantedPlane = 0;
+constexpr int kFeatureStoredPlane = 1;
+constexpr int kFeatureSheetBlock = 900;
+constexpr float kStoredPlaneHeight = 0.5f;
+constexpr float kIsoDistance = 1.5f;
+float HexDistance(int node);
 
 // The shell: kShellCells^2 quadrilaterals with element ids from 101 over a plane of
 // (kShellCells + 1)^2 nodes, node i at (i % n, i / n, 0).
@@ -114,6 +134,30 @@ bool WriteJRFxExamples(const std::string& folder, std::string& error);
 bool WriteJRFxWithCases(const std::string& path, const std::vector<std::string>& caseNames,
                         std::string& error);
 
+// The beams example, beams.jrf (binary): one beam of each of the nine cross-section shapes
+// (type codes 0 to 8 in order), each 12 long along x over kBeamsElements elements, in three
+// rows of three, in part 1 "Beams"; below them, in part 2 "Blocks", kBeamsBlockCells
+// hexahedra in a row that its part attributes draw shrunken. Node i of the file (numbered
+// from 0, beams first) is BeamsNode(i), turned by BeamsTurn so that the view along -z sees
+// the sections from an angle; the nodal scalar "Stress" of its one state is BeamsStress(i).
+// Every beam element's direction is the turned z axis.
+constexpr int kBeamsShapes = 9;
+constexpr int kBeamsElements = 4;
+constexpr int kBeamsBlockCells = 4;
+constexpr const char* kBeamsExample = "beams.jrf";
+int BeamsNumNodes();
+BKVector BeamsNode(int node);
+BKVector BeamsTurn(const BKVector& v);
+float BeamsStress(int node);
+// The parameters of shape k's section of beam element j (the cone narrows along its beam).
+std::vector<float> BeamsSectionParameters(int shape, int element);
+// The corner nodes (file node indices) of hexahedron e of the row.
+std::vector<int> BeamsBlockCorners(int element);
+// The case properties: part 2's attributes (class 119) drawing it shrunken; the caller holds
+// one reference to each.
+std::vector<BKPropertyGroupAPI*> BeamsExampleProperties();
+bool WriteBeamsExample(const std::string& folder, std::string& error);
+
 // The panels fixture, a JRFx archive for the tests of the panels and information pages (not
 // an example file): one database (ID 1) over one node block of node IDs from 1. Part 1
 // "Left" and part 2 "Right" are the hexahedra of a block of kPanelsCellsX x kPanelsCellsY x 1
@@ -163,6 +207,19 @@ bool WritePanelsJRFx(const std::string& path, std::string& error,
 bool RewriteAsBinary(const std::string& textPath, const std::string& binaryPath, bool compressed,
                      std::string& error, int vessaVendor = -1,
                      const std::vector<const BKPropertyGroupAPI*>& properties = {});
+
+class TextWriter;
+// The binary JRF file at path of the text blocks that write gives, followed by a properties
+// block for each group; the groups' references (one each) are released. False with the
+// reason in error.
+bool WriteBinaryWithProperties(const std::string& path,
+                               const std::function<void(TextWriter&)>& write,
+                               const std::vector<BKPropertyGroupAPI*>& groups, std::string& error);
+
+// The text blocks the scene-feature example adds to the hexahedron block, line by line, and
+// its property groups; the caller holds one reference to each group.
+void WriteHexFeatureBlocks(const std::function<void(const std::string&)>& line);
+std::vector<BKPropertyGroupAPI*> HexFeatureProperties();
 
 // The animation examples: binary JRF files whose case properties ask for a running animation.
 // Both hold a strip of kStripCells x kStripRows quadrilaterals (part 1 "Strip") over the grid

@@ -11,7 +11,8 @@ int main(int argc, char** argv)
     if (!kavexamples::WriteExamples(folder, error) ||
         !kavexamples::WriteJRFxExamples(folder, error) ||
         !kavexamples::WriteAnimationExamples(folder, error) ||
-        !kavexamples::WriteFeaturesExample(folder, error))
+        !kavexamples::WriteFeaturesExample(folder, error) ||
+        !kavexamples::WriteBeamsExample(folder, error))
     {
         std::fprintf(stderr, "MakeExamples: %s\n", error.c_str());
         return 1;
@@ -23,5 +24,6 @@ int main(int argc, char** argv)
     for (const kavexamples::AnimationExampleFile& file : kavexamples::AnimationExampleFiles())
         std::printf("%s/%s\n", folder.c_str(), file.name.c_str());
     std::printf("%s/%s\n", folder.c_str(), kavexamples::kFeaturesName);
+    std::printf("%s/%s\n", folder.c_str(), kavexamples::kBeamsExample);
     return 0;
 }
