@@ -465,6 +465,12 @@ XKView* XKApplication::activeView()
     return window ? window->activeView() : nullptr;
 }
 
+XKAPIViewWidget* XKApplication::activeViewWidget()
+{
+    auto* window = qobject_cast<XKMainWindow*>(mainWindowInstance());
+    return window ? window->activeViewWidget() : nullptr;
+}
+
 XKViewManager* XKApplication::viewManager()
 {
     return XKViewManager::instance();

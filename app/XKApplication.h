@@ -25,6 +25,7 @@ class BKPropertyGroupAPI;
 class BKQ3DConnexion3DMouseHandler;
 class BKQ3DMouseView;
 class QMainWindow;
+class XKAPIViewWidget;
 class XKView;
 class XKViewManager;
 class QTranslator;
@@ -101,6 +102,9 @@ public:
     static QMainWindow* mainWindowInstance();
     // The view of the main window's active view widget, if one shows a view.
     static XKView* activeView();
+    // The main window's active view widget: the widget of the active view, else the first
+    // widget without a view; null without a main window.
+    static XKAPIViewWidget* activeViewWidget();
     // The view manager of the application's views (made by the installed installer).
     static XKViewManager* viewManager();
     // Modal boxes over the main window; a busy cursor is taken away first. With a library

@@ -11,13 +11,17 @@
 #include "XKAPIViewWidget.h"
 #include "XKAboutBox.h"
 #include "XKApplication.h"
+#include "XKCasePanel.h"
 #include "XKImageExportDialog.h"
 #include "XKImageExporter.h"
 #include "XKLogoView.h"
+#include "XKMarloViewpointsPanel.h"
 #include "XKPreferences.h"
 #include "XKPreferencesDialog.h"
 #include "XKRecentFilesList.h"
+#include "XKResultsPanel.h"
 #include "XKSelectionPanel.h"
+#include "XKSettingsPanel.h"
 #include "XKStatusBar.h"
 #include "XKUIApplicationHint.h"
 #include "XKUIHintManager.h"
@@ -167,8 +171,12 @@ void XKMainWindow::init()
     m_pCentralStack->addWidget(m_pLogoView);
     m_pViewports = new XKViewports(this);
     m_pCentralStack->addWidget(m_pViewports);
+    connect(m_pViewports, &XKViewports::signalActiveCaseChanged, m_pSettingsPanel,
+            &XKSettingsPanel::slotActiveCaseChanged);
     connect(m_pViewports, &XKViewports::signalActiveCaseChanged, this,
             &XKMainWindow::slotActiveCaseChanged);
+    connect(m_pViewports, &XKViewports::signalActiveCaseChanged, m_pResultsPanel,
+            &XKResultsPanel::slotActiveCaseChanged);
     connect(m_pViewports, &XKViewports::signalAnnotationFinished, this,
             &XKMainWindow::slotViewMenu_R);
     connect(m_pViewports, &XKViewports::signalSelectionFinished, m_pSelectionPanel,
@@ -217,6 +225,16 @@ void XKMainWindow::createDockWindows()
     tabifyDockWidget(m_pDockSelection, m_pDockViewpoints);
     for (const DockRow& row : rows)
         (*row.dock)->hide();
+    // The panels go into the hidden docks: while a dock is shown, its panel's minimum size
+    // would enlarge the window.
+    m_pSettingsPanel = new XKSettingsPanel(m_pDockSettings, {});
+    m_pDockSettings->setWidget(m_pSettingsPanel);
+    m_pCasePanel = new XKCasePanel(m_pDockCases, {});
+    m_pDockCases->setWidget(m_pCasePanel);
+    m_pResultsPanel = new XKResultsPanel(m_pDockResults, {});
+    m_pDockResults->setWidget(m_pResultsPanel);
+    m_pViewpointsPanel = new XKMarloViewpointsPanel(m_pDockViewpoints, {});
+    m_pDockViewpoints->setWidget(m_pViewpointsPanel);
     m_pSelectionPanel = new XKSelectionPanel(m_pDockSelection, Qt::WindowFlags());
     m_pDockSelection->setWidget(m_pSelectionPanel);
 }
@@ -312,6 +330,8 @@ void XKMainWindow::applyHints()
         m_pMenuMarloReport->menuAction()->setVisible(report);
         m_pActPanelsMarlo->setVisible(report);
     }
+    if (m_pResultsPanel)
+        m_pResultsPanel->updateColorScales();
 }
 
 QDockWidget* XKMainWindow::dock(int i) const
@@ -415,6 +435,7 @@ void XKMainWindow::slotDoOpenFile()
     unsigned char openFlags[2] = {255, 255};
     const bool opened = app->openFile(fileName, viewportConfig, openFlags);
 
+    m_pCasePanel->fillCaseTree();
     fillCaseComboBox();
     XKPreferences::lastOpenDir = BKString::GetDirectory(fileName, true);
     if (opened)
@@ -441,6 +462,11 @@ void XKMainWindow::slotDoOpenFile()
     XKUIApplicationHint* features = XKUIHintManager::instance()->currentApplicationHint();
     m_bReportAvailable =
         features && features->hasReportFeatures() && unpackReport(BKString(), nullptr);
+    if (features && features->hasReportFeatures() && XKMarloViewpointsPanel::isAutoShowRequested())
+    {
+        m_pActPanelsMarlo->setChecked(true);
+        showDock(m_pDockViewpoints);
+    }
     refreshMenus(true, false, false, false, false);
     if (opened && openFlags[1] == 1)
         slotSetupMultiCaseAnimationActTriggered();
@@ -455,8 +481,17 @@ void XKMainWindow::slotFileClose()
          {m_pDockCases, m_pDockSettings, m_pDockSelection, m_pDockResults, m_pDockViewpoints})
         if (dock)
             dock->hide();
-    if (m_pSelectionPanel)
+    // The viewpoint report is written before the panels forget the file.
+    if (m_pViewpointsPanel)
+        m_pViewpointsPanel->exportViewpoints();
+    if (m_pCasePanel)
+    {
+        m_pCasePanel->clear();
+        m_pSettingsPanel->clear();
+        m_pResultsPanel->clear();
+        m_pViewpointsPanel->clearViewpoints();
         m_pSelectionPanel->clear();
+    }
     if (m_pCmbCases)
         m_pCmbCases->clear();
     if (m_pViewports)

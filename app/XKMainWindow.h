@@ -20,9 +20,13 @@ class QStackedWidget;
 class QTextBrowser;
 class QToolBar;
 class XKAPIViewWidget;
+class XKCasePanel;
 class XKLogoView;
+class XKMarloViewpointsPanel;
 class XKRecentFilesList;
+class XKResultsPanel;
 class XKSelectionPanel;
+class XKSettingsPanel;
 class XKStatusBar;
 class XKView;
 class XKViewports;
@@ -123,6 +127,10 @@ public:
     static const int s_iNumDocks = 5;
     QDockWidget* dock(int i) const;
     XKSelectionPanel* selectionPanel() const { return m_pSelectionPanel; }
+    XKSettingsPanel* settingsPanel() const { return m_pSettingsPanel; }
+    XKCasePanel* casePanel() const { return m_pCasePanel; }
+    XKResultsPanel* resultsPanel() const { return m_pResultsPanel; }
+    XKMarloViewpointsPanel* viewpointsPanel() const { return m_pViewpointsPanel; }
     QTextBrowser* helpBrowser() const { return m_pHelpBrowser; }
     const QString& lastExportFile() const { return m_qstrLastExportFile; }
     bool isReportAvailable() const { return m_bReportAvailable; }
@@ -332,6 +340,11 @@ private:
     QDockWidget* m_pDockSelection = nullptr;
     QDockWidget* m_pDockResults = nullptr;
     QDockWidget* m_pDockViewpoints = nullptr;
+    // The panels, each the widget of its dock.
+    XKSettingsPanel* m_pSettingsPanel = nullptr;
+    XKCasePanel* m_pCasePanel = nullptr;
+    XKResultsPanel* m_pResultsPanel = nullptr;
+    XKMarloViewpointsPanel* m_pViewpointsPanel = nullptr;
     XKSelectionPanel* m_pSelectionPanel = nullptr;
     // A window of its own without parent, made on first use.
     QTextBrowser* m_pHelpBrowser = nullptr;

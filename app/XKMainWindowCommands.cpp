@@ -6,6 +6,7 @@
 #include "BKOFrameSet.h"
 #include "XKAPIViewWidget.h"
 #include "XKApplication.h"
+#include "XKCasePanel.h"
 #include "XKView.h"
 #include "XKViewManager.h"
 
@@ -200,7 +201,12 @@ void XKMainWindow::slotPanelsActTriggered(QAction* action)
         dock->hide();
 }
 
-void XKMainWindow::slotActiveCaseChanged(int)
+void XKMainWindow::slotActiveCaseChanged(int caseID)
 {
+    if (m_pCasePanel)
+    {
+        m_pCasePanel->selectCase(caseID);
+        m_pCasePanel->m_pTWCases->repaintRows();
+    }
     refreshMenus(false, true, true, true, true);
 }

@@ -1651,11 +1651,18 @@ void BKFrameSet::UpdateFringes(const BKIntPair& ids, bool force)
         const BKScalarSettings* settings = m_apScalarSettings[i];
         if (!settings || (!all && settings->GetResultID() != ids))
             continue;
+        // Colour indices mapped before a change of the legend's range or levels no longer
+        // hold: the legend's flag forces them to be mapped again.
+        BKColorLegend* legend =
+            FindColorLegend(BK_LEGEND_TYPE_SCALAR_RESULT, settings->GetResultID());
+        const bool remap = force || (legend && legend->GetMappingChanged());
         for (int f = 0; f < GetNumFrames(); ++f)
         {
             if (m_apFrames[f])
-                m_apFrames[f]->UpdateResultColors(settings->GetResultID(), force);
+                m_apFrames[f]->UpdateResultColors(settings->GetResultID(), remap);
         }
+        if (legend)
+            legend->SetMappingChanged(false);
     }
     SetPartDataUpdated(true);
     IncrementDisplayChangeCount();

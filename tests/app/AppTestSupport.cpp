@@ -6,9 +6,13 @@
 #include "XKMainWindow.h"
 #include "XKViewports.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 
 void SendMouse(QWidget& w, QEvent::Type type, QPoint p, Qt::MouseButton button,
@@ -23,6 +27,75 @@ void SendWheel(QWidget& w, QPoint p, int delta)
     QWheelEvent e(QPointF(p), QPointF(w.mapToGlobal(p)), QPoint(), QPoint(0, delta), Qt::NoButton,
                   Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(&w, &e);
+}
+
+void Describe(const QMenu& menu, const QString& indent, QStringList& lines)
+{
+    for (const QAction* action : menu.actions())
+    {
+        if (action->isSeparator())
+        {
+            lines << indent + QStringLiteral("-");
+            continue;
+        }
+        QString line = indent + action->text();
+        if (!action->isEnabled())
+            line += QStringLiteral(" off");
+        if (action->isCheckable())
+            line += action->isChecked() ? QStringLiteral(" [x]") : QStringLiteral(" [ ]");
+        lines << line;
+        if (action->menu())
+            Describe(*action->menu(), indent + QStringLiteral("  "), lines);
+    }
+}
+
+QAction* FindEntry(const QMenu& menu, const QString& text)
+{
+    for (QAction* action : menu.actions())
+        if (action->text() == text)
+            return action;
+    return nullptr;
+}
+
+void AnswerMenu(MenuRun& run, const QStringList& path, std::function<void()> during)
+{
+    QTimer::singleShot(50, qApp,
+                       [&run, path, during]
+                       {
+                           auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                           if (!menu)
+                               return;
+                           run.shown = true;
+                           Describe(*menu, QString(), run.entries);
+                           if (during)
+                               during();
+                           for (int i = 0; i < path.size(); ++i)
+                           {
+                               QAction* entry = FindEntry(*menu, path[i]);
+                               if (!entry)
+                               {
+                                   run.failure = QStringLiteral("no entry ") + path[i];
+                                   QTest::keyClick(menu, Qt::Key_Escape);
+                                   return;
+                               }
+                               menu->setActiveAction(entry);
+                               if (i + 1 == path.size())
+                               {
+                                   QTest::keyClick(menu, Qt::Key_Return);
+                                   return;
+                               }
+                               QTest::keyClick(menu, Qt::Key_Right);
+                               auto* sub = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                               if (!sub || sub == menu)
+                               {
+                                   run.failure = QStringLiteral("no submenu ") + path[i];
+                                   QTest::keyClick(menu, Qt::Key_Escape);
+                                   return;
+                               }
+                               menu = sub;
+                           }
+                           QTest::keyClick(menu, Qt::Key_Escape);
+                       });
 }
 
 void MainWindowTest::SetUp()

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QPoint>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
@@ -13,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+class QMenu;
 class XKApplication;
 class XKMainWindow;
 class XKViewports;
@@ -45,6 +47,25 @@ int AnswerModal(const std::function<void()>& body, const std::function<void(T*)>
     body();
     return answered;
 }
+
+// The menu's entries, one line each: text (as the action holds it, '&' doubled), "-" for a
+// separator, then " off" when disabled and " [x]" / " [ ]" for checkable entries; a
+// submenu's entries follow it indented by two spaces.
+void Describe(const QMenu& menu, const QString& indent, QStringList& lines);
+QAction* FindEntry(const QMenu& menu, const QString& text);
+
+// What a timer found and did while a popup menu ran.
+struct MenuRun
+{
+    QStringList entries;
+    bool shown = false;
+    QString failure;
+};
+
+// Answers the next popup menu: records its entries, runs during() with the menu open,
+// then walks the path of entry texts (submenus opened by Right, the last entry activated
+// by Return) or, with an empty path, dismisses the menu by Escape.
+void AnswerMenu(MenuRun& run, const QStringList& path, std::function<void()> during = {});
 
 // The initialised application's main window, shown at 800 x 600 without a file.
 class MainWindowTest : public ::testing::Test
