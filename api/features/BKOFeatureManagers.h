@@ -95,6 +95,12 @@ public:
     const BKOArray<S*>& GetItems() const { return m_apItems; }
     // -1 is accepted; an ID no item has is refused.
     bool SetCurrent(int id);
+    // The current ID becomes item i's; an index out of range leaves it.
+    void SetCurrentByIndex(int i)
+    {
+        if (i >= 0 && i < GetNumItems())
+            m_iCurrentID = GetID(i);
+    }
     int GetCurrentID() const { return m_iCurrentID; }
     int GetCurrentIndex() const { return FindIndex(m_iCurrentID); }
     // The smallest ID not below start that no item uses.

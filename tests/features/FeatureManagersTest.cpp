@@ -70,6 +70,10 @@ TEST(FeatureManagers, IDsCurrentItemAndRemoval)
     EXPECT_EQ(manager.GetNextFreeID(5), 5);
 
     EXPECT_FALSE(manager.SetCurrent(9));
+    manager.SetCurrentByIndex(2);
+    EXPECT_EQ(manager.GetCurrentID(), 3);
+    manager.SetCurrentByIndex(4);
+    EXPECT_EQ(manager.GetCurrentID(), 3) << "an index out of range";
     EXPECT_TRUE(manager.SetCurrent(1));
     manager.Remove(1);
     EXPECT_EQ(manager.GetCurrentID(), 3) << "the item now at the removed index";

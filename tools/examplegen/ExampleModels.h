@@ -202,49 +202,6 @@ std::vector<int> BeamsBlockCorners(int element);
 std::vector<BKPropertyGroupAPI*> BeamsExampleProperties();
 bool WriteBeamsExample(const std::string& folder, std::string& error);
 
-// The panels fixture, a JRFx archive for the tests of the panels and information pages (not
-// an example file): one database (ID 1) over one node block of node IDs from 1. Part 1
-// "Left" and part 2 "Right" are the hexahedra of a block of kPanelsCellsX x kPanelsCellsY x 1
-// cells split at x = kPanelsSplitX, node i of the block at (i % nx, (i / nx) % ny, i / (nx ny))
-// for nx = kPanelsCellsX + 1, ny = kPanelsCellsY + 1; part 3 "Lid" is a plate of quadrilaterals
-// over the right part at z = kPanelsLidZ on nodes of its own that follow the block's. Element
-// IDs run from 100 p + 1 in part p. kPanelsStates states of the scalar results 1
-// "Temperature" (per node) and 2 "Pressure" (per element); element sets 1 "Left corner"
-// (elements 101 and 102) and 2 "Lid" (all of part 3). Case 1 shows Temperature as fringe and
-// cut plane 1 "Middle cut" (the plane z = kPanelsCutZ, mapping Pressure); case 2 shows
-// Pressure. The names are the defaults of PanelsNames; any may be replaced.
-constexpr int kPanelsCellsX = 4;
-constexpr int kPanelsCellsY = 2;
-constexpr int kPanelsSplitX = 2;
-constexpr float kPanelsLidZ = 1.5f;
-constexpr float kPanelsCutZ = 0.5f;
-constexpr int kPanelsStates = 2;
-constexpr int kPanelsNumParts = 3;
-constexpr int kPanelsTemperatureID = 1;
-constexpr int kPanelsPressureID = 2;
-constexpr int kPanelsCutPlaneID = 1;
-struct PanelsNames
-{
-    std::vector<std::string> cases = {"Temperature case", "Pressure case"};
-    std::vector<std::string> parts = {"Left", "Right", "Lid"};
-    std::vector<std::string> results = {"Temperature", "Pressure"};
-    std::vector<std::string> sets = {"Left corner", "Lid"};
-    std::string cutPlane = "Middle cut";
-};
-int PanelsNumNodes();
-BKVector PanelsNode(int node);
-// The node indices of part p (1 to 3) in element order, element after element, and its
-// element count.
-std::vector<int> PanelsElementNodes(int part);
-int PanelsNumElements(int part);
-// Per state (from 1): Temperature at a node index, Pressure of element index e of part p.
-float PanelsTemperature(int state, int node);
-float PanelsPressure(int state, int part, int element);
-// The element IDs of set 1 and 2.
-std::vector<int> PanelsSetElements(int set);
-bool WritePanelsJRFx(const std::string& path, std::string& error,
-                     const PanelsNames& names = PanelsNames());
-
 // Writes the blocks of a text JRF file again as a binary file (compressed data sections
 // when asked; a JRFVs file with the vendor code when it is 0 or more), followed by a
 // properties block for each group (block IDs from 1); false with the reason in error.
