@@ -3,9 +3,9 @@
 #include "BKODataResults.h"
 #include "BKODataState.h"
 #include "BKODatabase.h"
-#include "BKODisplayServices.h"
 #include "BKODisplayFeatures.h"
 #include "BKODisplayNodes.h"
+#include "BKODisplayServices.h"
 #include "BKOFrameGenerator.h"
 #include "BKOFrameSet.h"
 #include "BKOIFSGeometry.h"
@@ -459,7 +459,11 @@ bool BKFrame::GetScalarRange(const BKIntPair& ids, BKFloatRangeIndex& range) con
             if (attributes && !attributes->GetDrawAttributes().GetVisible())
                 continue;
         }
-        part->GetResultRange(ids, range, visibleOnly, filter);
+        // The part's query starts from an undefined range, so each part widens a range of
+        // its own.
+        BKFloatRangeIndex partRange;
+        if (part->GetResultRange(ids, partRange, visibleOnly, filter))
+            range.Expand(partRange);
     }
     if (!RangeIsValid(range) && m_pDataState)
     {
@@ -499,8 +503,9 @@ bool BKFrame::GetVectorRange(BKFloatRangeIndex& range, const BKIntPair& ids) con
 {
     for (int i = 0; i < GetNumParts(); ++i)
     {
-        if (m_apParts[i])
-            m_apParts[i]->GetVectorResultRange(range, ids);
+        BKFloatRangeIndex partRange;
+        if (m_apParts[i] && m_apParts[i]->GetVectorResultRange(partRange, ids))
+            range.Expand(partRange);
     }
     if (!RangeIsValid(range) && m_pDataState)
         m_pDataState->GetVectorRange(-1, ids, range);
