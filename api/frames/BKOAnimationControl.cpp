@@ -49,8 +49,9 @@ float ParticleTimeOfStep(const BKFloatRange& range, int step, float h)
 BKAnimationControl::BKAnimationControl()
     : m_pView(nullptr), m_bRunning(false), m_iRequestedDirection(0), m_iCurrentDirection(0),
       m_bCycle(false), m_iCurrent(0), m_bParticleAnimation(false), m_iParticleStep(0),
-      m_fParticleTime(0.0f), m_iFirstFrameDelay(kDefaultDelay), m_iLastFrameDelay(kDefaultDelay),
-      m_iFrameChangeDelay(kDefaultDelay), m_uLastChangeTime(0), m_pClock(KavMonotonicMs)
+      m_fParticleTime(0.0f), m_iNumFinishedLoops(0), m_iFirstFrameDelay(kDefaultDelay),
+      m_iLastFrameDelay(kDefaultDelay), m_iFrameChangeDelay(kDefaultDelay), m_uLastChangeTime(0),
+      m_pClock(KavMonotonicMs)
 {
     SetClassName("BKAnimationCont");
 }
@@ -65,6 +66,7 @@ void BKAnimationControl::Reset()
     m_bParticleAnimation = false;
     m_iParticleStep = 0;
     m_fParticleTime = 0.0f;
+    m_iNumFinishedLoops = 0;
     m_iFirstFrameDelay = m_iLastFrameDelay = m_iFrameChangeDelay = kDefaultDelay;
     m_uLastChangeTime = 0;
 }
@@ -305,6 +307,19 @@ bool BKAnimationControl::AdvanceParticleStep(int direction, const BKAnimationFra
     return clamped == wanted;
 }
 
+void BKAnimationControl::CountLoop()
+{
+    if (m_iNumFinishedLoops < INT32_MAX)
+        ++m_iNumFinishedLoops;
+}
+
+void BKAnimationControl::CountTurn(int newDirection)
+{
+    // A back-and-forth ends where the animation takes up its requested direction again.
+    if (newDirection == m_iRequestedDirection)
+        CountLoop();
+}
+
 bool BKAnimationControl::Advance(int direction, bool particle, bool wrapAllowed, bool cycleAllowed)
 {
     const bool cycle = m_bCycle && cycleAllowed;
@@ -324,6 +339,7 @@ bool BKAnimationControl::Advance(int direction, bool particle, bool wrapAllowed,
             if (!stepped && cycle && IsAtEnd(dir))
             {
                 dir = m_iCurrentDirection = 1 - dir;
+                CountTurn(dir);
                 step = m_iParticleStep;
                 stepped = AdvanceParticleStep(dir, *current, false, step, time);
             }
@@ -341,9 +357,14 @@ bool BKAnimationControl::Advance(int direction, bool particle, bool wrapAllowed,
         if (wrapped)
         {
             if (cycle)
+            {
                 dir = m_iCurrentDirection = 1 - dir;
+                CountTurn(dir);
+            }
             else if (!wrapAllowed)
                 index = m_iCurrent;
+            else if (index != m_iCurrent)
+                CountLoop();
         }
         if (index < m_aFrames.GetCount())
         {

@@ -125,6 +125,9 @@ public:
     // The frames, or in particle mode their particle steps; saturates at INT_MAX.
     int GetNumAnimationSteps() const;
     int GetCurrentAnimationStep() const;
+    // Loops completed since the set-up: each wrap, and when cycling each turn back into the
+    // requested direction.
+    int GetNumFinishedLoops() const { return m_iNumFinishedLoops; }
 
     // One step for every frame of every frame set of the view, in order.
     bool SetupAnimation();
@@ -174,6 +177,8 @@ private:
     bool GetParticleTimeRange(const BKAnimationFrame& frame, BKFloatRange& range) const;
     // Steps of the frames before frame index.
     int64_t GetStepsBefore(int index) const;
+    void CountLoop();
+    void CountTurn(int newDirection);
 
     BKAnimatedView* m_pView;
     bool m_bRunning;
@@ -185,6 +190,7 @@ private:
     bool m_bParticleAnimation;
     int32_t m_iParticleStep;
     float m_fParticleTime;
+    int32_t m_iNumFinishedLoops;
     int32_t m_iFirstFrameDelay;
     int32_t m_iLastFrameDelay;
     int32_t m_iFrameChangeDelay;

@@ -36,6 +36,7 @@ bool BKFrameSet::DrawParticleTraces(BKDrawContext& drawContext, const BKFrameDra
         info.animationSteps = animation->GetNumAnimationSteps();
         info.currentAnimationStep = animation->GetCurrentAnimationStep();
         info.particleAnimation = animation->GetParticleAnimation();
+        info.loopCount = animation->GetNumFinishedLoops();
     }
     if (shownFrame)
         shownFrame->GetParticleTraceTimeRange(info.timeRange);

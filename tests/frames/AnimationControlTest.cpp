@@ -123,13 +123,14 @@ TEST_F(AnimationControlTest, TicksGoByDirectionAndCycle)
         bool cycle;
         std::vector<int> indices; // after each tick
         std::vector<int> directions;
+        std::vector<int> loops;
     };
     const Case cases[] = {
-        {"forward", 3, 0, false, {1, 2, 0, 1}, {0, 0, 0, 0}},
-        {"cycling", 3, 0, true, {1, 2, 1, 0, 1}, {0, 0, 1, 1, 0}},
-        {"backward", 3, 1, false, {2, 1, 0, 2}, {1, 1, 1, 1}},
-        {"backward cycling", 3, 1, true, {1, 2, 1, 0}, {0, 0, 1, 1}},
-        {"two frames cycling", 2, 0, true, {1, 0, 1}, {0, 1, 0}},
+        {"forward", 3, 0, false, {1, 2, 0, 1}, {0, 0, 0, 0}, {0, 0, 1, 1}},
+        {"cycling", 3, 0, true, {1, 2, 1, 0, 1}, {0, 0, 1, 1, 0}, {0, 0, 0, 0, 1}},
+        {"backward", 3, 1, false, {2, 1, 0, 2}, {1, 1, 1, 1}, {1, 1, 1, 2}},
+        {"backward cycling", 3, 1, true, {1, 2, 1, 0}, {0, 0, 1, 1}, {0, 0, 1, 1}},
+        {"two frames cycling", 2, 0, true, {1, 0, 1}, {0, 1, 0}, {0, 0, 1}},
     };
     for (const Case& c : cases)
     {
@@ -138,16 +139,18 @@ TEST_F(AnimationControlTest, TicksGoByDirectionAndCycle)
         Start(view);
         control.SetAnimationDirection(c.direction);
         control.SetCycle(c.cycle);
-        std::vector<int> indices, directions;
+        std::vector<int> indices, directions, loops;
         for (size_t i = 0; i < c.indices.size(); ++i)
         {
             EXPECT_TRUE(Tick(40));
             indices.push_back(control.GetCurrentAnimationStep());
             directions.push_back(control.GetCurrentDirection());
+            loops.push_back(control.GetNumFinishedLoops());
             EXPECT_EQ(view.current.frameIndex, indices.back());
         }
         EXPECT_EQ(indices, c.indices);
         EXPECT_EQ(directions, c.directions);
+        EXPECT_EQ(loops, c.loops);
         EXPECT_EQ(control.GetAnimationDirection(), c.direction) << "the requested one stays";
         control.SetCycle(false);
         EXPECT_EQ(control.GetCurrentDirection(), c.direction);
