@@ -5,9 +5,11 @@
 
 #include "BKOClassType.h"
 #include "BKOPropertyGroup.h"
+#include "BKOVectorSettings.h"
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -115,6 +117,106 @@ TEST(ParticleTraceFrames, AUniformFieldGivesAStraightTraceTimedByItsSpeed)
                   1);
         EXPECT_EQ(end.m_iStatus, BK_PARTICLE_LEFT_PART);
         EXPECT_EQ(end.m_iElementIndex, -1);
+    }
+}
+
+TEST(ParticleTraceFrames, APartStopsAtItsPointAndTimeLimits)
+{
+    struct Case
+    {
+        const char* name;
+        int maxPoints;
+        float maxTime;
+        std::vector<float> times;
+    };
+    // Steps of 0.5 at speed 1 from x = 0.5 take 0.5 each; the step past the time limit is not
+    // recorded.
+    const Case cases[] = {{"one point", 1, FLT_MAX, {0.0f}},
+                          {"three points", 3, FLT_MAX, {0.0f, 0.5f, 1.0f}},
+                          {"time limit 2", 100, 2.0f, {0.0f, 0.5f, 1.0f, 1.5f, 2.0f}}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TraceFrames frames({Bar(10, 0.0f, false)},
+                           [](const BKVector&, int, int) { return BKVector(1, 0, 0); });
+        BKParticleTraceSettings& definition =
+            frames.AddTrace(BKVector(0.5f, 0.5f, 0.5f), BK_PT_METHOD_ELEMENT_STEP);
+        static_cast<BKElementStepParticle*>(definition.GetMethod())->SetNumStepsPerElement(2);
+        const BKPart& part = *frames.Frame().GetPart(0);
+        BKParticleState start;
+        start.SetFromSeed(definition);
+        int element = -1;
+        int face = -1;
+        float distance = 0.0f;
+        ASSERT_TRUE(part.LocateElement(start.m_position, element, face, 0.0f, distance, false));
+        start.SetLocation(0, element, face);
+        start.SetTime(0.0f, BK_PARTICLE_MOVING);
+        BKParticleState end;
+        BKVectorArray positions;
+        BKFloatArray times;
+        EXPECT_EQ(part.TraceParticle(*definition.GetMethod(), c.maxPoints, c.maxTime, false, start,
+                                     end, positions, times, nullptr, nullptr, nullptr, nullptr,
+                                     nullptr),
+                  int(c.times.size()));
+        ASSERT_EQ(times.GetCount(), int(c.times.size()));
+        for (int k = 0; k < times.GetCount(); ++k)
+        {
+            EXPECT_FLOAT_EQ(times[k], c.times[size_t(k)]) << k;
+            EXPECT_FLOAT_EQ(positions[k].x, 0.5f + c.times[size_t(k)]) << k;
+        }
+    }
+}
+
+TEST(ParticleTraceFrames, APartDrawnWithAMatrixIsTracedInItsOwnCoordinates)
+{
+    // The bar x 0..10 drawn shifted by 10 along x, or turned a quarter about z so that it
+    // lies along y (x -1..0). Its nodes' velocity is given in global coordinates unless the
+    // vector settings say local: either way the particle runs along the drawn bar.
+    struct Case
+    {
+        const char* name;
+        bool turned;
+        BKVector velocity;
+        bool local;
+        BKVector seed;
+        BKVector along;
+    };
+    const Case cases[] = {
+        {"shifted", false, {2, 0, 0}, false, {11.5f, 0.37f, 0.61f}, {1, 0, 0}},
+        {"turned, global velocity", true, {0, 2, 0}, false, {-0.37f, 1.5f, 0.61f}, {0, 1, 0}},
+        {"turned, local velocity", true, {2, 0, 0}, true, {-0.37f, 1.5f, 0.61f}, {0, 1, 0}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const BKVector velocity = c.velocity;
+        TraceFrames frames({Bar(10, 0.0f, false)},
+                           [velocity](const BKVector&, int, int) { return velocity; });
+        auto* settings = new BKVectorSettings;
+        settings->SetResultID(kVelocity);
+        settings->SetLocalCoords(c.local);
+        ASSERT_TRUE(frames.frameSet->AddVectorSettings(settings));
+        frames.frameSet->GetPartAttributes(0)->GetDrawAttributes().SetTransformations(true);
+        BKMatrix4 matrix;
+        if (c.turned)
+            matrix.RotateTransposed(BKVector(0, 0, 1), 3.14159265f / 2.0f);
+        else
+            matrix.Translate(10.0f, 0.0f, 0.0f);
+        BKPart& part = *frames.Frame().GetPart(0);
+        part.SetMatrix(&matrix);
+        part.UpdateBoundingBoxes(true, true, true);
+        frames.AddTrace(c.seed);
+        const BKDisplayParticleTrace& trace = Computed(frames);
+        const std::vector<BKVector> points = Points(trace);
+        ASSERT_EQ(points.size(), 3u + 10u) << "one point per crossed element";
+        for (size_t k = 0; k < points.size(); ++k)
+        {
+            const float s = (points[k] - c.seed).Dot(c.along);
+            EXPECT_NEAR((points[k] - (c.seed + c.along * s)).GetLength(), 0.0f, 1e-5f) << k;
+            EXPECT_NEAR((*trace.GetTimes())[int(k)], s / 2.0f, 1e-5f) << k;
+        }
+        EXPECT_NEAR((points.front() - c.seed).Dot(c.along), -1.5f, 1e-5f);
+        EXPECT_NEAR((points.back() - c.seed).Dot(c.along), 8.5f, 1e-5f);
     }
 }
 
@@ -274,6 +376,24 @@ TEST(ParticleTraceFrames, BudgetsAndExtrapolationAreKeptInBounds)
         EXPECT_EQ(group.GetInt(BK_PI_PT_MAX_NUM_POINTS, 0), c.budget);
         EXPECT_EQ(group.GetInt(BK_PI_PT_EXTRAPOLATE_NUM_INTER, 0), c.iterations);
     }
+}
+
+TEST(ParticleTraceFrames, ABudgetAboveAMillionTracesAMillionPoints)
+{
+    // Three million steps across one element, forward only, of which the first million are
+    // kept.
+    TraceFrames frames({Bar(1, 0.0f, false)}, Uniform);
+    BKParticleTraceSettings& definition =
+        frames.AddTrace(BKVector(0.25f, 0.5f, 0.5f), BK_PT_METHOD_ELEMENT_STEP);
+    definition.SetBackward(false);
+    definition.SetMaxNumPoints(2147483647);
+    static_cast<BKElementStepParticle*>(definition.GetMethod())->SetNumStepsPerElement(4000000);
+    const BKDisplayParticleTrace& trace = Computed(frames);
+    ASSERT_EQ(trace.GetNumPoints(), BKParticleTraceSettings::MAX_TRACE_POINTS);
+    // Stopped by the budget, well inside the element.
+    const float end = trace.GetPoints()[trace.GetNumPoints() - 1].x;
+    EXPECT_GT(end, 0.4f);
+    EXPECT_LT(end, 0.6f);
 }
 
 TEST(ParticleTraceFrames, AParticleHandedToAndFroBetweenTwoPartsStops)
