@@ -378,6 +378,40 @@ TEST(ParticleTraceFrames, BudgetsAndExtrapolationAreKeptInBounds)
     }
 }
 
+TEST(ParticleTraceFrames, AVelocityResultShorterThanTheNodesIsNotRead)
+{
+    TraceFrames frames({Bar(3, 0.0f, false)}, Uniform);
+    frames.AddTrace(BKVector(1.5f, 0.5f, 0.5f));
+    const BKPart& part = *frames.Frame().GetPart(0);
+    BKDataPartVectorResult* velocities =
+        frames.Frame().GetDataPartVectorResult(part.GetIDs(), kVelocity);
+    ASSERT_NE(velocities, nullptr);
+    BKVectorArray two;
+    ASSERT_TRUE(two.SetGrow(1, BKVector(2, 0, 0)));
+    two[0] = BKVector(2, 0, 0);
+    ASSERT_TRUE(velocities->CopyVectors(two));
+    frames.frameSet->ComputeParticleTraces(nullptr, true, false);
+    EXPECT_EQ(frames.Frame().GetDisplayParticleTrace(0)->GetNumPoints(), 0);
+}
+
+TEST(ParticleTraceFrames, TracesBehindARemovedOneMoveUpWithTheirPoints)
+{
+    TraceFrames frames({Bar(10, 0.0f, false)}, Uniform);
+    for (const float y : {0.2f, 0.4f, 0.6f})
+        frames.AddTrace(BKVector(1.5f, y, 0.5f));
+    ASSERT_TRUE(frames.frameSet->ComputeParticleTraces(nullptr, false, false));
+    const BKDisplayParticleTrace* second = frames.Frame().GetDisplayParticleTrace(1);
+    const BKDisplayParticleTrace* third = frames.Frame().GetDisplayParticleTrace(2);
+    frames.Manager().Remove(0);
+    // Nothing is traced again: the traces left keep their objects and points.
+    EXPECT_FALSE(frames.frameSet->ComputeParticleTraces(nullptr, false, false));
+    ASSERT_EQ(frames.Frame().GetNumDisplayParticleTraces(), 2);
+    EXPECT_EQ(frames.Frame().GetDisplayParticleTrace(0), second);
+    EXPECT_EQ(frames.Frame().GetDisplayParticleTrace(1), third);
+    EXPECT_EQ(third->GetNumPoints(), 3 + 10);
+    EXPECT_NEAR(third->GetPoints()[0].y, 0.6f, 1e-6f);
+}
+
 TEST(ParticleTraceFrames, ABudgetAboveAMillionTracesAMillionPoints)
 {
     // Three million steps across one element, forward only, of which the first million are
