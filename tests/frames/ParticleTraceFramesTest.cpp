@@ -63,19 +63,24 @@ TEST(ParticleTraceFrames, AUniformFieldGivesAStraightTraceTimedByItsSpeed)
     {
         bool tetrahedra;
         BKVector seed;
+        bool trees;
     };
     // The third seed lies on the diagonal y = z of the hexahedra's x faces, between the two
-    // triangles a face is tested as.
-    const Case cases[] = {{false, BKVector(1.5f, 0.37f, 0.61f)},
-                          {true, BKVector(1.5f, 0.37f, 0.61f)},
-                          {false, BKVector(1.5f, 0.2f, 0.2f)}};
+    // triangles a face is tested as. The last two locate the seed through search trees.
+    const Case cases[] = {{false, BKVector(1.5f, 0.37f, 0.61f), false},
+                          {true, BKVector(1.5f, 0.37f, 0.61f), false},
+                          {false, BKVector(1.5f, 0.2f, 0.2f), false},
+                          {false, BKVector(1.5f, 0.37f, 0.61f), true},
+                          {true, BKVector(1.5f, 0.37f, 0.61f), true}};
     for (const Case& c : cases)
     {
         const bool tetrahedra = c.tetrahedra;
         const BKVector seed = c.seed;
         SCOPED_TRACE(tetrahedra ? "tetrahedra" : "hexahedra");
         SCOPED_TRACE(seed.y);
+        SCOPED_TRACE(c.trees ? "trees" : "no trees");
         TraceFrames frames({Bar(10, 0.0f, tetrahedra)}, Uniform);
+        frames.Manager().SetUseSearchTrees(c.trees);
         frames.AddTrace(seed);
         const BKDisplayParticleTrace& trace = Computed(frames);
         const std::vector<BKVector> points = Points(trace);
@@ -301,16 +306,23 @@ TEST(ParticleTraceFrames, TheParticleGoesOnInTheNextPart)
                           {"gap too wide", 0.1f, 0.05f, 5.0f, BK_PARTICLE_NO_PART}};
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(c.name);
-        TraceFrames frames({Bar(5, 0.0f, false), Bar(5, 5.0f + c.gap, false)}, Uniform);
-        BKParticleTraceSettings& definition = frames.AddTrace(BKVector(1.5f, 0.5f, 0.5f));
-        definition.SetBackward(false);
-        definition.SetExtrapolateRatio(c.ratio);
-        BKDisplayParticleTrace trace;
-        EXPECT_EQ(TraceOneWay(frames, definition, false, trace).m_iStatus, c.status);
-        const std::vector<BKVector> points = Points(trace);
-        EXPECT_NEAR(points.back().x, c.end, 1e-4f);
-        EXPECT_LE(MaxStep(points), 1.0f + 1e-5f);
+        for (const bool trees : {false, true})
+        {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(trees ? "trees" : "no trees");
+            TraceFrames frames({Bar(5, 0.0f, false), Bar(5, 5.0f + c.gap, false)}, Uniform);
+            frames.Manager().SetUseSearchTrees(trees);
+            for (int p = 0; trees && p < frames.Frame().GetNumParts(); ++p)
+                ASSERT_TRUE(frames.Frame().GetPart(p)->GetDataPart()->CreateSearchTree(false));
+            BKParticleTraceSettings& definition = frames.AddTrace(BKVector(1.5f, 0.5f, 0.5f));
+            definition.SetBackward(false);
+            definition.SetExtrapolateRatio(c.ratio);
+            BKDisplayParticleTrace trace;
+            EXPECT_EQ(TraceOneWay(frames, definition, false, trace).m_iStatus, c.status);
+            const std::vector<BKVector> points = Points(trace);
+            EXPECT_NEAR(points.back().x, c.end, 1e-4f);
+            EXPECT_LE(MaxStep(points), 1.0f + 1e-5f);
+        }
     }
 }
 
