@@ -48,6 +48,36 @@ BKParticleState TraceOneWay(TraceFrames& frames, const BKParticleTraceSettings& 
     return state;
 }
 
+// The trace through part 0 alone from the definition's seed at time 0: the number of points
+// it gives, or -1 (also when the seed lies in no element).
+struct PartTrace
+{
+    int count = -1;
+    BKParticleState end;
+    BKVectorArray positions;
+    BKFloatArray times;
+};
+
+PartTrace TraceInPart(TraceFrames& frames, const BKParticleTraceSettings& definition, int maxPoints,
+                      float maxTime)
+{
+    PartTrace out;
+    const BKPart& part = *frames.Frame().GetPart(0);
+    BKParticleState start;
+    start.SetFromSeed(definition);
+    int element = -1;
+    int face = -1;
+    float distance = 0.0f;
+    if (!part.LocateElement(start.m_position, element, face, 0.0f, distance, false))
+        return out;
+    start.SetLocation(0, element, face);
+    start.SetTime(0.0f, BK_PARTICLE_MOVING);
+    out.count =
+        part.TraceParticle(*definition.GetMethod(), maxPoints, maxTime, false, start, out.end,
+                           out.positions, out.times, nullptr, nullptr, nullptr, nullptr, nullptr);
+    return out;
+}
+
 float MaxStep(const std::vector<BKVector>& points)
 {
     float step = 0.0f;
@@ -104,24 +134,10 @@ TEST(ParticleTraceFrames, AUniformFieldGivesAStraightTraceTimedByItsSpeed)
         BKDisplayParticleTrace oneWay;
         EXPECT_EQ(TraceOneWay(frames, *frames.Manager().GetItem(0), false, oneWay).m_iStatus,
                   BK_PARTICLE_NO_PART);
-        BKParticleState start;
-        start.SetFromSeed(*frames.Manager().GetItem(0));
-        int element = -1;
-        int face = -1;
-        float distance = 0.0f;
-        const BKPart& part = *frames.Frame().GetPart(0);
-        ASSERT_TRUE(part.LocateElement(seed, element, face, 0.0f, distance, false));
-        start.SetLocation(0, element, face);
-        start.SetTime(0.0f, BK_PARTICLE_MOVING);
-        BKParticleState end;
-        BKVectorArray positions;
-        BKFloatArray times;
-        EXPECT_GT(part.TraceParticle(*frames.Manager().GetItem(0)->GetMethod(), 1000, FLT_MAX,
-                                     false, start, end, positions, times, nullptr, nullptr, nullptr,
-                                     nullptr, nullptr),
-                  1);
-        EXPECT_EQ(end.m_iStatus, BK_PARTICLE_LEFT_PART);
-        EXPECT_EQ(end.m_iElementIndex, -1);
+        const PartTrace inPart = TraceInPart(frames, *frames.Manager().GetItem(0), 1000, FLT_MAX);
+        EXPECT_GT(inPart.count, 1);
+        EXPECT_EQ(inPart.end.m_iStatus, BK_PARTICLE_LEFT_PART);
+        EXPECT_EQ(inPart.end.m_iElementIndex, -1);
     }
 }
 
@@ -147,27 +163,13 @@ TEST(ParticleTraceFrames, APartStopsAtItsPointAndTimeLimits)
         BKParticleTraceSettings& definition =
             frames.AddTrace(BKVector(0.5f, 0.5f, 0.5f), BK_PT_METHOD_ELEMENT_STEP);
         static_cast<BKElementStepParticle*>(definition.GetMethod())->SetNumStepsPerElement(2);
-        const BKPart& part = *frames.Frame().GetPart(0);
-        BKParticleState start;
-        start.SetFromSeed(definition);
-        int element = -1;
-        int face = -1;
-        float distance = 0.0f;
-        ASSERT_TRUE(part.LocateElement(start.m_position, element, face, 0.0f, distance, false));
-        start.SetLocation(0, element, face);
-        start.SetTime(0.0f, BK_PARTICLE_MOVING);
-        BKParticleState end;
-        BKVectorArray positions;
-        BKFloatArray times;
-        EXPECT_EQ(part.TraceParticle(*definition.GetMethod(), c.maxPoints, c.maxTime, false, start,
-                                     end, positions, times, nullptr, nullptr, nullptr, nullptr,
-                                     nullptr),
-                  int(c.times.size()));
-        ASSERT_EQ(times.GetCount(), int(c.times.size()));
-        for (int k = 0; k < times.GetCount(); ++k)
+        const PartTrace inPart = TraceInPart(frames, definition, c.maxPoints, c.maxTime);
+        EXPECT_EQ(inPart.count, int(c.times.size()));
+        ASSERT_EQ(inPart.times.GetCount(), int(c.times.size()));
+        for (int k = 0; k < inPart.times.GetCount(); ++k)
         {
-            EXPECT_FLOAT_EQ(times[k], c.times[size_t(k)]) << k;
-            EXPECT_FLOAT_EQ(positions[k].x, 0.5f + c.times[size_t(k)]) << k;
+            EXPECT_FLOAT_EQ(inPart.times[k], c.times[size_t(k)]) << k;
+            EXPECT_FLOAT_EQ(inPart.positions[k].x, 0.5f + c.times[size_t(k)]) << k;
         }
     }
 }
