@@ -217,6 +217,10 @@ enum : int
 class BKDisplayParticleTrace : public BKObject
 {
 public:
+    // The most samples the emitter, sphere and comet drawings take along a trace, however
+    // many animation steps the view counts, so that every draw stays bounded.
+    static constexpr int MAX_DRAW_SAMPLES = 1000000;
+
     BKDisplayParticleTrace();
     ~BKDisplayParticleTrace() override;
     BKDisplayParticleTrace(const BKDisplayParticleTrace&) = delete;

@@ -12,6 +12,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -352,7 +353,8 @@ void BKDisplayParticleTrace::DrawEmittedPoints(BKDrawContext& drawContext,
         SetUndefinedColor(drawContext, *legend);
     drawContext.SetTexture2D(false);
     // One sample would divide the time range by zero.
-    int samples = info.animationSteps > 0 ? info.animationSteps : kDefaultSamples;
+    int samples =
+        info.animationSteps > 0 ? std::min(info.animationSteps, MAX_DRAW_SAMPLES) : kDefaultSamples;
     if (samples < 2)
         samples = 2;
     const float minimum = info.timeRange.minimum;

@@ -14,6 +14,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <new>
@@ -406,8 +407,9 @@ struct Sampling
     Sampling(const BKParticleTraceAttributes& a, const BKParticleTraceFrameInfo& info, int current,
              int points)
     {
-        samples = info.particleAnimation && info.animationSteps > 1 ? info.animationSteps
-                                                                    : kDefaultSamples;
+        samples = info.particleAnimation && info.animationSteps > 1
+                      ? std::min(info.animationSteps, BKDisplayParticleTrace::MAX_DRAW_SAMPLES)
+                      : kDefaultSamples;
         minimum = info.timeRange.minimum;
         spacing = (info.timeRange.maximum - minimum) / static_cast<float>(samples - 1);
         every = a.m_iEmitFactor > 0 ? a.m_iEmitFactor : 0;

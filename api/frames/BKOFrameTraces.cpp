@@ -279,8 +279,7 @@ bool BKFrame::TraceParticle(const BKParticleTraceSettings& definition,
         // in one of the last hand-overs goes to and fro between parts without getting
         // anywhere: the trace would repeat itself until the budget is spent.
         const HandOver arrival{nextPart, at};
-        if (!getenv("NOPINGPONG") &&
-            std::any_of(handOvers.begin(), handOvers.end(),
+        if (std::any_of(handOvers.begin(), handOvers.end(),
                         [&](const HandOver& h)
                         { return h.part == arrival.part && h.position.IsEqual(arrival.position); }))
         {

@@ -179,6 +179,35 @@ TEST(ParticleTraceGroups, ExportedTracesComeBackTheSameInAFreshFrameSet)
     BKRefCountClass::Release(frameSet);
 }
 
+TEST(ParticleTraceGroups, ANewTraceExportsItsValuesInOrder)
+{
+    BKParticleTraceManager manager;
+    ASSERT_EQ(manager.Add(3, false), 0);
+    const auto ids = [](const BKPropertyGroupAPI& group)
+    {
+        std::vector<int> out;
+        for (int k = 0; k < group.GetNumProperties(); ++k)
+            out.push_back(group.GetProperty(k)->GetID());
+        return out;
+    };
+    BKPropertyGroupAPI definition;
+    ASSERT_TRUE(manager.GetItem(0)->GetPropertyGroup(definition, 1));
+    EXPECT_EQ(ids(definition),
+              (std::vector<int>{15001, 15002, 15003, 15015, 15004, 15005, 15006, 15007, 15008,
+                                15009, 15010, 15011, 15012, 15013, 15014}));
+    BKPropertyGroupAPI attributes;
+    ASSERT_TRUE(manager.GetAttributes(0)->GetPropertyGroup(attributes, 1, 3));
+    std::vector<int> order;
+    for (int id = 15501; id <= 15531; ++id)
+        order.push_back(id);
+    for (int id = 15541; id <= 15545; ++id)
+        order.push_back(id);
+    EXPECT_EQ(ids(attributes), order);
+    // Not the registry's documented 0.25 and true.
+    EXPECT_EQ(attributes.GetFloat(BK_PF_TA_FEATURE_SIZE, 0.0f), 1.0f);
+    EXPECT_FALSE(attributes.GetBool(BK_PB_TA_SHOW_DIRECTION_TEXTURE, true));
+}
+
 TEST(ParticleTraceGroups, AGroupOfATraceThatCannotTakeItFailsTheTree)
 {
     // An id the groups may not name stops the tree; a tree naming a trace adds it.

@@ -5,9 +5,11 @@
 
 #include "BKOClassType.h"
 #include "BKOPropertyGroup.h"
+#include "BKOVectorSettings.h"
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -46,6 +48,36 @@ BKParticleState TraceOneWay(TraceFrames& frames, const BKParticleTraceSettings& 
     return state;
 }
 
+// The trace through part 0 alone from the definition's seed at time 0: the number of points
+// it gives, or -1 (also when the seed lies in no element).
+struct PartTrace
+{
+    int count = -1;
+    BKParticleState end;
+    BKVectorArray positions;
+    BKFloatArray times;
+};
+
+PartTrace TraceInPart(TraceFrames& frames, const BKParticleTraceSettings& definition, int maxPoints,
+                      float maxTime)
+{
+    PartTrace out;
+    const BKPart& part = *frames.Frame().GetPart(0);
+    BKParticleState start;
+    start.SetFromSeed(definition);
+    int element = -1;
+    int face = -1;
+    float distance = 0.0f;
+    if (!part.LocateElement(start.m_position, element, face, 0.0f, distance, false))
+        return out;
+    start.SetLocation(0, element, face);
+    start.SetTime(0.0f, BK_PARTICLE_MOVING);
+    out.count =
+        part.TraceParticle(*definition.GetMethod(), maxPoints, maxTime, false, start, out.end,
+                           out.positions, out.times, nullptr, nullptr, nullptr, nullptr, nullptr);
+    return out;
+}
+
 float MaxStep(const std::vector<BKVector>& points)
 {
     float step = 0.0f;
@@ -61,19 +93,24 @@ TEST(ParticleTraceFrames, AUniformFieldGivesAStraightTraceTimedByItsSpeed)
     {
         bool tetrahedra;
         BKVector seed;
+        bool trees;
     };
     // The third seed lies on the diagonal y = z of the hexahedra's x faces, between the two
-    // triangles a face is tested as.
-    const Case cases[] = {{false, BKVector(1.5f, 0.37f, 0.61f)},
-                          {true, BKVector(1.5f, 0.37f, 0.61f)},
-                          {false, BKVector(1.5f, 0.2f, 0.2f)}};
+    // triangles a face is tested as. The last two locate the seed through search trees.
+    const Case cases[] = {{false, BKVector(1.5f, 0.37f, 0.61f), false},
+                          {true, BKVector(1.5f, 0.37f, 0.61f), false},
+                          {false, BKVector(1.5f, 0.2f, 0.2f), false},
+                          {false, BKVector(1.5f, 0.37f, 0.61f), true},
+                          {true, BKVector(1.5f, 0.37f, 0.61f), true}};
     for (const Case& c : cases)
     {
         const bool tetrahedra = c.tetrahedra;
         const BKVector seed = c.seed;
         SCOPED_TRACE(tetrahedra ? "tetrahedra" : "hexahedra");
         SCOPED_TRACE(seed.y);
+        SCOPED_TRACE(c.trees ? "trees" : "no trees");
         TraceFrames frames({Bar(10, 0.0f, tetrahedra)}, Uniform);
+        frames.Manager().SetUseSearchTrees(c.trees);
         frames.AddTrace(seed);
         const BKDisplayParticleTrace& trace = Computed(frames);
         const std::vector<BKVector> points = Points(trace);
@@ -97,24 +134,96 @@ TEST(ParticleTraceFrames, AUniformFieldGivesAStraightTraceTimedByItsSpeed)
         BKDisplayParticleTrace oneWay;
         EXPECT_EQ(TraceOneWay(frames, *frames.Manager().GetItem(0), false, oneWay).m_iStatus,
                   BK_PARTICLE_NO_PART);
-        BKParticleState start;
-        start.SetFromSeed(*frames.Manager().GetItem(0));
-        int element = -1;
-        int face = -1;
-        float distance = 0.0f;
-        const BKPart& part = *frames.Frame().GetPart(0);
-        ASSERT_TRUE(part.LocateElement(seed, element, face, 0.0f, distance, false));
-        start.SetLocation(0, element, face);
-        start.SetTime(0.0f, BK_PARTICLE_MOVING);
-        BKParticleState end;
-        BKVectorArray positions;
-        BKFloatArray times;
-        EXPECT_GT(part.TraceParticle(*frames.Manager().GetItem(0)->GetMethod(), 1000, FLT_MAX,
-                                     false, start, end, positions, times, nullptr, nullptr, nullptr,
-                                     nullptr, nullptr),
-                  1);
-        EXPECT_EQ(end.m_iStatus, BK_PARTICLE_LEFT_PART);
-        EXPECT_EQ(end.m_iElementIndex, -1);
+        const PartTrace inPart = TraceInPart(frames, *frames.Manager().GetItem(0), 1000, FLT_MAX);
+        EXPECT_GT(inPart.count, 1);
+        EXPECT_EQ(inPart.end.m_iStatus, BK_PARTICLE_LEFT_PART);
+        EXPECT_EQ(inPart.end.m_iElementIndex, -1);
+    }
+}
+
+TEST(ParticleTraceFrames, APartStopsAtItsPointAndTimeLimits)
+{
+    struct Case
+    {
+        const char* name;
+        int maxPoints;
+        float maxTime;
+        std::vector<float> times;
+    };
+    // Steps of 0.5 at speed 1 from x = 0.5 take 0.5 each; the step past the time limit is not
+    // recorded.
+    const Case cases[] = {{"one point", 1, FLT_MAX, {0.0f}},
+                          {"three points", 3, FLT_MAX, {0.0f, 0.5f, 1.0f}},
+                          {"time limit 2", 100, 2.0f, {0.0f, 0.5f, 1.0f, 1.5f, 2.0f}}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TraceFrames frames({Bar(10, 0.0f, false)},
+                           [](const BKVector&, int, int) { return BKVector(1, 0, 0); });
+        BKParticleTraceSettings& definition =
+            frames.AddTrace(BKVector(0.5f, 0.5f, 0.5f), BK_PT_METHOD_ELEMENT_STEP);
+        static_cast<BKElementStepParticle*>(definition.GetMethod())->SetNumStepsPerElement(2);
+        const PartTrace inPart = TraceInPart(frames, definition, c.maxPoints, c.maxTime);
+        EXPECT_EQ(inPart.count, int(c.times.size()));
+        ASSERT_EQ(inPart.times.GetCount(), int(c.times.size()));
+        for (int k = 0; k < inPart.times.GetCount(); ++k)
+        {
+            EXPECT_FLOAT_EQ(inPart.times[k], c.times[size_t(k)]) << k;
+            EXPECT_FLOAT_EQ(inPart.positions[k].x, 0.5f + c.times[size_t(k)]) << k;
+        }
+    }
+}
+
+TEST(ParticleTraceFrames, APartDrawnWithAMatrixIsTracedInItsOwnCoordinates)
+{
+    // The bar x 0..10 drawn shifted by 10 along x, or turned a quarter about z so that it
+    // lies along y (x -1..0). Its nodes' velocity is given in global coordinates unless the
+    // vector settings say local: either way the particle runs along the drawn bar.
+    struct Case
+    {
+        const char* name;
+        bool turned;
+        BKVector velocity;
+        bool local;
+        BKVector seed;
+        BKVector along;
+    };
+    const Case cases[] = {
+        {"shifted", false, {2, 0, 0}, false, {11.5f, 0.37f, 0.61f}, {1, 0, 0}},
+        {"turned, global velocity", true, {0, 2, 0}, false, {-0.37f, 1.5f, 0.61f}, {0, 1, 0}},
+        {"turned, local velocity", true, {2, 0, 0}, true, {-0.37f, 1.5f, 0.61f}, {0, 1, 0}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const BKVector velocity = c.velocity;
+        TraceFrames frames({Bar(10, 0.0f, false)},
+                           [velocity](const BKVector&, int, int) { return velocity; });
+        auto* settings = new BKVectorSettings;
+        settings->SetResultID(kVelocity);
+        settings->SetLocalCoords(c.local);
+        ASSERT_TRUE(frames.frameSet->AddVectorSettings(settings));
+        frames.frameSet->GetPartAttributes(0)->GetDrawAttributes().SetTransformations(true);
+        BKMatrix4 matrix;
+        if (c.turned)
+            matrix.RotateTransposed(BKVector(0, 0, 1), 3.14159265f / 2.0f);
+        else
+            matrix.Translate(10.0f, 0.0f, 0.0f);
+        BKPart& part = *frames.Frame().GetPart(0);
+        part.SetMatrix(&matrix);
+        part.UpdateBoundingBoxes(true, true, true);
+        frames.AddTrace(c.seed);
+        const BKDisplayParticleTrace& trace = Computed(frames);
+        const std::vector<BKVector> points = Points(trace);
+        ASSERT_EQ(points.size(), 3u + 10u) << "one point per crossed element";
+        for (size_t k = 0; k < points.size(); ++k)
+        {
+            const float s = (points[k] - c.seed).Dot(c.along);
+            EXPECT_NEAR((points[k] - (c.seed + c.along * s)).GetLength(), 0.0f, 1e-5f) << k;
+            EXPECT_NEAR((*trace.GetTimes())[int(k)], s / 2.0f, 1e-5f) << k;
+        }
+        EXPECT_NEAR((points.front() - c.seed).Dot(c.along), -1.5f, 1e-5f);
+        EXPECT_NEAR((points.back() - c.seed).Dot(c.along), 8.5f, 1e-5f);
     }
 }
 
@@ -199,16 +308,23 @@ TEST(ParticleTraceFrames, TheParticleGoesOnInTheNextPart)
                           {"gap too wide", 0.1f, 0.05f, 5.0f, BK_PARTICLE_NO_PART}};
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(c.name);
-        TraceFrames frames({Bar(5, 0.0f, false), Bar(5, 5.0f + c.gap, false)}, Uniform);
-        BKParticleTraceSettings& definition = frames.AddTrace(BKVector(1.5f, 0.5f, 0.5f));
-        definition.SetBackward(false);
-        definition.SetExtrapolateRatio(c.ratio);
-        BKDisplayParticleTrace trace;
-        EXPECT_EQ(TraceOneWay(frames, definition, false, trace).m_iStatus, c.status);
-        const std::vector<BKVector> points = Points(trace);
-        EXPECT_NEAR(points.back().x, c.end, 1e-4f);
-        EXPECT_LE(MaxStep(points), 1.0f + 1e-5f);
+        for (const bool trees : {false, true})
+        {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(trees ? "trees" : "no trees");
+            TraceFrames frames({Bar(5, 0.0f, false), Bar(5, 5.0f + c.gap, false)}, Uniform);
+            frames.Manager().SetUseSearchTrees(trees);
+            for (int p = 0; trees && p < frames.Frame().GetNumParts(); ++p)
+                ASSERT_TRUE(frames.Frame().GetPart(p)->GetDataPart()->CreateSearchTree(false));
+            BKParticleTraceSettings& definition = frames.AddTrace(BKVector(1.5f, 0.5f, 0.5f));
+            definition.SetBackward(false);
+            definition.SetExtrapolateRatio(c.ratio);
+            BKDisplayParticleTrace trace;
+            EXPECT_EQ(TraceOneWay(frames, definition, false, trace).m_iStatus, c.status);
+            const std::vector<BKVector> points = Points(trace);
+            EXPECT_NEAR(points.back().x, c.end, 1e-4f);
+            EXPECT_LE(MaxStep(points), 1.0f + 1e-5f);
+        }
     }
 }
 
@@ -274,6 +390,58 @@ TEST(ParticleTraceFrames, BudgetsAndExtrapolationAreKeptInBounds)
         EXPECT_EQ(group.GetInt(BK_PI_PT_MAX_NUM_POINTS, 0), c.budget);
         EXPECT_EQ(group.GetInt(BK_PI_PT_EXTRAPOLATE_NUM_INTER, 0), c.iterations);
     }
+}
+
+TEST(ParticleTraceFrames, AVelocityResultShorterThanTheNodesIsNotRead)
+{
+    TraceFrames frames({Bar(3, 0.0f, false)}, Uniform);
+    frames.AddTrace(BKVector(1.5f, 0.5f, 0.5f));
+    const BKPart& part = *frames.Frame().GetPart(0);
+    BKDataPartVectorResult* velocities =
+        frames.Frame().GetDataPartVectorResult(part.GetIDs(), kVelocity);
+    ASSERT_NE(velocities, nullptr);
+    BKVectorArray two;
+    ASSERT_TRUE(two.SetGrow(1, BKVector(2, 0, 0)));
+    two[0] = BKVector(2, 0, 0);
+    ASSERT_TRUE(velocities->CopyVectors(two));
+    frames.frameSet->ComputeParticleTraces(nullptr, true, false);
+    EXPECT_EQ(frames.Frame().GetDisplayParticleTrace(0)->GetNumPoints(), 0);
+}
+
+TEST(ParticleTraceFrames, TracesBehindARemovedOneMoveUpWithTheirPoints)
+{
+    TraceFrames frames({Bar(10, 0.0f, false)}, Uniform);
+    for (const float y : {0.2f, 0.4f, 0.6f})
+        frames.AddTrace(BKVector(1.5f, y, 0.5f));
+    ASSERT_TRUE(frames.frameSet->ComputeParticleTraces(nullptr, false, false));
+    const BKDisplayParticleTrace* second = frames.Frame().GetDisplayParticleTrace(1);
+    const BKDisplayParticleTrace* third = frames.Frame().GetDisplayParticleTrace(2);
+    frames.Manager().Remove(0);
+    // Nothing is traced again: the traces left keep their objects and points.
+    EXPECT_FALSE(frames.frameSet->ComputeParticleTraces(nullptr, false, false));
+    ASSERT_EQ(frames.Frame().GetNumDisplayParticleTraces(), 2);
+    EXPECT_EQ(frames.Frame().GetDisplayParticleTrace(0), second);
+    EXPECT_EQ(frames.Frame().GetDisplayParticleTrace(1), third);
+    EXPECT_EQ(third->GetNumPoints(), 3 + 10);
+    EXPECT_NEAR(third->GetPoints()[0].y, 0.6f, 1e-6f);
+}
+
+TEST(ParticleTraceFrames, ABudgetAboveAMillionTracesAMillionPoints)
+{
+    // Three million steps across one element, forward only, of which the first million are
+    // kept.
+    TraceFrames frames({Bar(1, 0.0f, false)}, Uniform);
+    BKParticleTraceSettings& definition =
+        frames.AddTrace(BKVector(0.25f, 0.5f, 0.5f), BK_PT_METHOD_ELEMENT_STEP);
+    definition.SetBackward(false);
+    definition.SetMaxNumPoints(2147483647);
+    static_cast<BKElementStepParticle*>(definition.GetMethod())->SetNumStepsPerElement(4000000);
+    const BKDisplayParticleTrace& trace = Computed(frames);
+    ASSERT_EQ(trace.GetNumPoints(), BKParticleTraceSettings::MAX_TRACE_POINTS);
+    // Stopped by the budget, well inside the element.
+    const float end = trace.GetPoints()[trace.GetNumPoints() - 1].x;
+    EXPECT_GT(end, 0.4f);
+    EXPECT_LT(end, 0.6f);
 }
 
 TEST(ParticleTraceFrames, AParticleHandedToAndFroBetweenTwoPartsStops)

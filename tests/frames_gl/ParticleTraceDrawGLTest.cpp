@@ -173,6 +173,18 @@ TEST_F(ParticleTraceDrawGL, EmitterReleasesEveryTenthSampleFromTheCurrentStep)
     for (const FBPrimitive& p : Draw(trace, a, info))
         released += p.kind == FBPrimitive::POINT && IsRed(p.v[0]);
     EXPECT_EQ(released, 5);
+
+    // A view counting 2^31 - 1 steps: samples 0, 1000, ..., 999000 of the most a draw takes,
+    // and the last.
+    a.m_iEmitFactor = 1000;
+    a.m_bIncremental = false;
+    info.animationSteps = 2147483647;
+    info.currentAnimationStep = 0;
+    info.particleTime = 10.0f;
+    released = 0;
+    for (const FBPrimitive& p : Draw(trace, a, info))
+        released += p.kind == FBPrimitive::POINT && IsRed(p.v[0]);
+    EXPECT_EQ(released, BKDisplayParticleTrace::MAX_DRAW_SAMPLES / 1000 + 1);
 }
 
 TEST_F(ParticleTraceDrawGL, TubeMeshGrowsWithTheParticle)
