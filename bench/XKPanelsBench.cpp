@@ -120,6 +120,9 @@ void BM_RefreshCaseTreeOnActiveCaseChange(benchmark::State& state)
     XKTWCases* tree = s_pWindow->casePanel()->m_pTWCases;
     for (auto _ : state)
     {
+        // The file's one case comes back as the active case: without a current row the tree
+        // looks its row up again and rebuilds the overview, as for a newly active case.
+        tree->setCurrentItem(nullptr);
         s_pWindow->casePanel()->selectCase(caseID);
         tree->repaintRows();
         tree->viewport()->repaint();
