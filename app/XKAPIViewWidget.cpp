@@ -1095,9 +1095,13 @@ bool XKAPIViewWidget::grabFrameBuffer(BKRGBImage* image)
     BKRenderContextWin* rc = GetRenderContext();
     if (!image || !dc || !rc || !dc->MakeCurrent())
         return false;
-    // A swapped p-buffer keeps its picture in the back buffer.
-    const bool front = !(rc->IsOffscreen() && rc->IsDoubleBuffered());
-    return image->CaptureFramebuffer(BKIntPair(0, 0), v->GetViewportSize(), front);
+    // A double-buffered window's front buffer cannot be read back (it belongs to the window
+    // system) and its swapped back buffer holds no defined picture: the view is drawn again
+    // without the swap and the back buffer read. A swapped p-buffer keeps its picture there.
+    const bool doubleBuffered = rc->IsDoubleBuffered();
+    if (doubleBuffered && !rc->IsOffscreen() && !v->Draw(true, false))
+        return false;
+    return image->CaptureFramebuffer(BKIntPair(0, 0), v->GetViewportSize(), !doubleBuffered);
 }
 
 void XKAPIViewWidget::removeSuperimposedCase(int caseID)

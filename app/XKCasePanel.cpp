@@ -90,6 +90,8 @@ XKCasePanel::XKCasePanel(QWidget* parent, Qt::WindowFlags flags) : QWidget(paren
 {
     setupUi(this);
     m_pTBCaseInfo->setFrameShape(QFrame::NoFrame);
+    for (QToolButton* button : {m_pZoomInButton, m_pZoomOutButton})
+        XKUseMonospaceFont(button);
     connect(m_pZoomInButton, &QToolButton::clicked, m_pTBCaseInfo,
             [this] { m_pTBCaseInfo->zoomIn(); });
     connect(m_pZoomOutButton, &QToolButton::clicked, m_pTBCaseInfo,

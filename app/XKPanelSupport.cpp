@@ -8,6 +8,7 @@
 #include "XKApplication.h"
 #include "XKView.h"
 
+#include <QFontDatabase>
 #include <QLabel>
 
 #include <algorithm>
@@ -52,6 +53,13 @@ void XKRepaintActiveView()
 QString XKPlainToolTip(const QString& text)
 {
     return QStringLiteral("<qt>%1</qt>").arg(text.toHtmlEscaped());
+}
+
+void XKUseMonospaceFont(QWidget* widget)
+{
+    QFont font = widget->font();
+    font.setFamily(QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
+    widget->setFont(font);
 }
 
 void XKMakePlainTextLabel(QLabel* label)

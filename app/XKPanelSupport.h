@@ -9,6 +9,7 @@ class BKDatabase;
 class BKFrameSet;
 class BKFrameSetManager;
 class QLabel;
+class QWidget;
 
 // The running library's frame-set manager; null before initialisation.
 BKFrameSetManager* XKFrameSetManager();
@@ -22,6 +23,8 @@ BKDatabase* XKFindDatabase(int databaseID);
 void XKRepaintActiveView();
 // A text from a file as a rich-text tool tip that shows it as it is spelt.
 QString XKPlainToolTip(const QString& text);
+// The widget's text in the system's monospace family (the zoom buttons' "Courier").
+void XKUseMonospaceFont(QWidget* widget);
 // The label shows its texts as they are spelt, never as markup.
 void XKMakePlainTextLabel(QLabel* label);
 // The image scaled smoothly to fit the box keeping its aspect ratio; one that comes out more

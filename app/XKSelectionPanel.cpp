@@ -7,12 +7,12 @@
 #include "BKOSelection.h"
 #include "XKApplication.h"
 #include "XKMainWindow.h"
+#include "XKPanelSupport.h"
 #include "XKTextBrowser.h"
 #include "XKUIInputHint.h"
 #include "XKView.h"
 #include "XKViewCase.h"
 
-#include <QFontDatabase>
 #include <QUrl>
 
 #include <climits>
@@ -60,14 +60,8 @@ bool ReadItemLabel(const QString& label, int& partIndex, int& itemIndex, int& it
 XKSelectionPanel::XKSelectionPanel(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags)
 {
     setupUi(this);
-    // The form's "Courier" is the system's monospace family here.
-    const QString monospace = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
     for (QToolButton* button : {m_pZoomInButton, m_pZoomOutButton})
-    {
-        QFont font = button->font();
-        font.setFamily(monospace);
-        button->setFont(font);
-    }
+        XKUseMonospaceFont(button);
     connect(m_pChbTabsOnTop, &QCheckBox::stateChanged, this,
             &XKSelectionPanel::slotChbTabsOnTopChanged);
     for (XKTextBrowser* browser : {m_pTBPart, m_pTBElement, m_pTBNode})

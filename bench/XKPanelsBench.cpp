@@ -9,8 +9,10 @@
 //   times).
 #include "BKOColorLegend.h"
 #include "BKOError.h"
+#include "BKOFrame.h"
 #include "BKOFrameGenerator.h"
 #include "BKOFrameSet.h"
+#include "BKOPart.h"
 #include "JRFBenchFile.h"
 #include "StripBenchFile.h"
 #include "XKApplication.h"
@@ -118,11 +120,26 @@ void BM_RefreshCaseTreeOnActiveCaseChange(benchmark::State& state)
     XKTWCases* tree = s_pWindow->casePanel()->m_pTWCases;
     for (auto _ : state)
     {
+        // The file's one case comes back as the active case: without a current row the tree
+        // looks its row up again and rebuilds the overview, as for a newly active case.
+        tree->setCurrentItem(nullptr);
         s_pWindow->casePanel()->selectCase(caseID);
         tree->repaintRows();
         tree->viewport()->repaint();
     }
     s_pWindow->slotFileClose();
+}
+
+// The nodes of the current frame's parts whose fringe colours follow the legend: the two
+// fringe benchmarks mean something only when it is the whole block.
+int64_t FringeNodes()
+{
+    const BKFrame* frame = s_pWindow->activeView()->GetCurrentFrame();
+    int64_t nodes = 0;
+    for (int i = 0; frame && i < frame->GetNumParts(); ++i)
+        if (const BKPart* part = frame->GetPart(i); part && part->GetScalarResult())
+            nodes += part->GetNumNodes();
+    return nodes;
 }
 
 // The block of 10^6 hexahedra shown with its fringe result listed in the results panel,
@@ -138,8 +155,8 @@ bool BlockShown()
         return false;
     FillPanels();
     s_pWindow->resultsPanel()->m_pGBRangeSettings->setChecked(false);
-    shown = true;
-    return true;
+    shown = FringeNodes() > 0;
+    return shown;
 }
 
 // The typed minimum of the results panel alternates between two values, so that every
@@ -148,7 +165,7 @@ void BM_TypedRangeInTheResultsPanel(benchmark::State& state)
 {
     if (!BlockShown())
     {
-        state.SkipWithError("cannot open the hexahedron block");
+        state.SkipWithError("cannot show the hexahedron block with its fringes");
         return;
     }
     XKResultsPanel* panel = s_pWindow->resultsPanel();
@@ -166,19 +183,21 @@ void BM_TypedRangeInTheResultsPanel(benchmark::State& state)
         k = 1 - k;
         panel->slotMinValueEditingFinished();
     }
+    state.counters["fringe nodes"] = static_cast<double>(FringeNodes());
 }
 
 void BM_FrameSetUpdateFringes(benchmark::State& state)
 {
     if (!BlockShown())
     {
-        state.SkipWithError("cannot open the hexahedron block");
+        state.SkipWithError("cannot show the hexahedron block with its fringes");
         return;
     }
     BKFrameSet* frameSet = s_pWindow->activeView()->GetCurrentFrameSet();
     const BKIntPair fringe = frameSet->GetFrameGenerator()->GetFringeResultID();
     for (auto _ : state)
         frameSet->UpdateFringes(fringe, true);
+    state.counters["fringe nodes"] = static_cast<double>(FringeNodes());
 }
 } // namespace
 

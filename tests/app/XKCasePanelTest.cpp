@@ -17,6 +17,7 @@
 #include "XKViewports.h"
 
 #include <QCheckBox>
+#include <QFontInfo>
 #include <QLocale>
 #include <QMimeData>
 #include <QTest>
@@ -76,6 +77,8 @@ TEST_F(CasePanelTest, RowsCarryTheCasesAndSwitchBetweenDetailedAndShortTexts)
         EXPECT_EQ(row(i)->m_iDatabaseID, app->cases().first().m_iDatabaseID);
     }
     EXPECT_EQ(tree()->iconSize(), QSize(128, 128));
+    for (const QToolButton* zoom : {panel()->m_pZoomInButton, panel()->m_pZoomOutButton})
+        EXPECT_TRUE(QFontInfo(zoom->font()).fixedPitch());
 
     QCheckBox* detailed = panel()->m_pChbShowLargeIcons;
     detailed->setChecked(false);

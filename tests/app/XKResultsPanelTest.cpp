@@ -464,3 +464,20 @@ TEST_F(ResultsPanelTest, EachCaseKeepsItsListAndReselectsItsFringe)
     EXPECT_EQ(static_cast<XKTWResultItem*>(first->child(0))->m_iCaseID, ids[0]);
 }
 } // namespace
+
+TEST_F(ResultsPanelTest, TheCloseLeavesNoResultToEdit)
+{
+    ASSERT_TRUE(openExample());
+    ASSERT_TRUE(panel()->m_pSWResultSettings->isEnabled());
+    window->slotFileClose();
+    // The rows are gone with the file: the controls have no result left to edit, and a
+    // control changed before the next open reaches no legend.
+    EXPECT_FALSE(panel()->m_pSWResultSettings->isEnabled());
+    panel()->m_pCmbColorMap->setCurrentIndex(3);
+    panel()->m_pRBContinuous->click();
+    ASSERT_TRUE(openExample());
+    EXPECT_TRUE(panel()->m_pTWResults->topLevelItem(0)->child(0)->isSelected());
+    EXPECT_NE(legend()->GetColorScheme(), 3);
+    panel()->m_pCmbColorMap->setCurrentIndex(3);
+    EXPECT_EQ(legend()->GetColorScheme(), 3);
+}

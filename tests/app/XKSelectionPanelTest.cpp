@@ -6,9 +6,9 @@
 #include "AppTestSupport.h"
 #include "BKODataResults.h"
 #include "BKODatabase.h"
-#include "BKOElementType.h"
 #include "BKODisplayFeatures.h"
 #include "BKODisplayManager.h"
+#include "BKOElementType.h"
 #include "BKOFEMModel.h"
 #include "BKOFeatureManagers.h"
 #include "BKOFrame.h"
@@ -30,6 +30,7 @@
 
 #include <QAction>
 #include <QDockWidget>
+#include <QFontInfo>
 #include <QImage>
 #include <QKeyEvent>
 #include <QTest>
@@ -340,6 +341,8 @@ TEST_F(XKSelectionPanelTest, TheFormsTabsAndTheElementImagesAreThere)
     EXPECT_EQ(panel->m_pLblActiveCase->textFormat(), Qt::PlainText);
     EXPECT_EQ(panel->m_pTBElement->lineWrapMode(), QTextEdit::NoWrap);
     EXPECT_LE(panel->maximumWidth(), 300);
+    for (const QToolButton* zoom : {panel->m_pZoomInButton, panel->m_pZoomOutButton})
+        EXPECT_TRUE(QFontInfo(zoom->font()).fixedPitch());
     for (int type = 0; type < BK_ELEMENT_UNKNOWN; ++type)
     {
         const QString name = BKQToQString(BKElementTypeGetName(type));

@@ -645,6 +645,9 @@ TEST_F(XKViewCasePagesTest, InconsistentDataReadsUndefined)
                  "<td bgcolor=#f2f2f2>Displacement</td> <td bgcolor=#fcfcfc>0.25, 0, 0</td>"));
     displaced.SetScaleFactor(0.0f);
     EXPECT_TRUE(Contains(viewCase->nodePage(Item(2, 3, -1), false), undefinedRow));
+    // Also a node that did not move, whose offset over a zero scale would be no number.
+    (*displaced.GetNodes()->GetCoordinates())[3] = BKVector(0, 1, 0);
+    EXPECT_TRUE(Contains(viewCase->nodePage(Item(2, 3, -1), false), undefinedRow));
     displaced.SetScaleFactor(1.0f);
     ASSERT_TRUE(displaced.GetNodes()->SetNumNodes(2));
     EXPECT_TRUE(Contains(viewCase->nodePage(Item(2, 3, -1), false), undefinedRow));

@@ -143,7 +143,9 @@ TEST_F(PanelsX11Test, TheCaseDockPutsCasesIntoViews)
                             "Temperature", "Num States"})
         EXPECT_TRUE(overview.contains(QLatin1String(row))) << row;
     widget().update();
-    EXPECT_TRUE(WaitForX11([&] { return !caseRow(0)->icon(0).isNull(); }, 5000));
+    ASSERT_TRUE(WaitForX11([&] { return !caseRow(0)->icon(0).isNull(); }, 5000));
+    // The icon is the view's picture: the model's fringe colours, not a blank buffer.
+    EXPECT_GT(Saturated(caseRow(0)->icon(0).pixmap(QSize(128, 128)).toImage()), 500);
 
     // A double click assigns the row's case to the active view: its row is drawn bold.
     QWidget* rows = cases().m_pTWCases->viewport();
