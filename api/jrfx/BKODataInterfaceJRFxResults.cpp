@@ -18,6 +18,7 @@
 #include "BKOProgress.h"
 
 #include <cfloat>
+#include <cstring>
 #include <new>
 #include <optional>
 #include <vector>
@@ -562,8 +563,8 @@ bool BKDataJRFxInterface::ApplyDisplacementResultBlock(BKDataFEMGeometry& geomet
         if (!record)
             return SetAllocError(location);
 
-        // The displaced set holds the displacement of each part node; a node without a
-        // vector does not move.
+        // The displaced set holds each part node moved by its displacement, as the data
+        // model and the drawing read it; a node without a vector does not move.
         const BKNodes* partNodes = part->GetNodes();
         const int n = partNodes && partNodes->GetCoordinates() ? partNodes->GetNumNodes() : 0;
         auto* nodes = new (std::nothrow) BKNodes;
@@ -576,7 +577,7 @@ bool BKDataJRFxInterface::ApplyDisplacementResultBlock(BKDataFEMGeometry& geomet
         }
         BKVector* out = coordinates->GetData();
         if (n > 0)
-            coordinates->SetAll(BKVector(0.0f, 0.0f, 0.0f));
+            memcpy(out, partNodes->GetCoordinates()->GetData(), sizeof(BKVector) * size_t(n));
         const BKIntArray* nodeIDs = partNodes ? partNodes->GetNodeIDs() : nullptr;
         if (byID && nodeIDs)
         {
@@ -587,7 +588,7 @@ bool BKDataJRFxInterface::ApplyDisplacementResultBlock(BKDataFEMGeometry& geomet
             {
                 const int index = (*byID)(ids[j]);
                 if (index >= 0 && index < m)
-                    out[j] = values[index];
+                    out[j] += values[index];
             }
         }
         else if (const BKIntArray* positions = partNodes ? partNodes->GetSourceIndices() : nullptr)
@@ -600,7 +601,7 @@ bool BKDataJRFxInterface::ApplyDisplacementResultBlock(BKDataFEMGeometry& geomet
             {
                 const int index = position[j];
                 if (index >= 0 && index < m)
-                    out[j] = values[index];
+                    out[j] += values[index];
             }
         }
         // Setting the coordinates marks the bounding box for recomputation.

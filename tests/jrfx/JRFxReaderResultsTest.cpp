@@ -180,14 +180,18 @@ Vectors PartVectors(const BKDataVectorResult& result, int part)
     return out;
 }
 
-Vectors PartDisplacements(const BKDataDisplacements& result, int part)
+// How far each node of the part moved: its displaced position less its own.
+Vectors PartDisplacements(const BKDataDisplacements& result, const BKDataFEMGeometry& geometry,
+                          int part)
 {
     const BKNodes* nodes = BKDataPartDisplacements::GetNodes(result.GetPartDisplacements(part));
     if (!nodes)
         return std::nullopt;
+    const BKNodes& own = *geometry.GetPart(part)->GetNodes();
+    EXPECT_EQ(nodes->GetNumNodes(), own.GetNumNodes());
     std::vector<BKVector> out;
-    for (int i = 0; i < nodes->GetNumNodes(); ++i)
-        out.push_back((*nodes->GetCoordinates())[i]);
+    for (int i = 0; i < nodes->GetNumNodes() && i < own.GetNumNodes(); ++i)
+        out.push_back((*nodes->GetCoordinates())[i] - (*own.GetCoordinates())[i]);
     return out;
 }
 
@@ -400,8 +404,8 @@ TEST(JRFxReaderVectors, HeldArrayOfAnotherLengthIsReplaced)
     }
 }
 
-// The displaced node sets hold the displacement of every part node; a node that no vector
-// reaches does not move.
+// The displaced node sets hold every part node moved by its displacement; a node that no
+// vector reaches does not move.
 TEST(JRFxReaderDisplacements, EveryPartNodeGetsAVectorOrZero)
 {
     const BKVector zero(0, 0, 0);
@@ -429,7 +433,7 @@ TEST(JRFxReaderDisplacements, EveryPartNodeGetsAVectorOrZero)
         EXPECT_EQ(result->GetID(), 9);
         ASSERT_EQ(result->GetNumParts(), 3);
         for (int p = 0; p < 3; ++p)
-            ExpectVectors(PartDisplacements(*result, p), c.parts[p],
+            ExpectVectors(PartDisplacements(*result, *f.geometry, p), c.parts[p],
                           std::string(c.what) + ", part " + std::to_string(p));
     }
 }

@@ -2,6 +2,8 @@
 // "file|7" through a data manager whose type-2 factory is the JRFx reader, states added
 // with their scalar, vector, displacement and element results on the geometry the reader
 // builds (the triangle's compact nodes sit at node-block positions 3, 7 and 9).
+#include "BKAUInterfaceJRFKavrio6.h"
+#include "BKOBoundingBox.h"
 #include "BKODataElementResults.h"
 #include "BKODataInterfaceJRFx.h"
 #include "BKODataManager.h"
@@ -19,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -108,7 +111,17 @@ TEST(JRFxReaderResultsRoad, StatesLoadEveryKindOfResult)
     ASSERT_NE(displacement, nullptr);
     const BKNodes* moved = BKDataPartDisplacements::GetNodes(displacement->GetPartDisplacements(2));
     ASSERT_NE(moved, nullptr);
-    EXPECT_EQ(kavtest::Components(moved->GetCoordinates()),
+    // Each node moved by its vector; the nodes no vector reaches stay.
+    ASSERT_NE(model->GetGeometry(), nullptr);
+    const BKNodes& own = *model->GetGeometry()->GetPart(2)->GetNodes();
+    ASSERT_EQ(moved->GetNumNodes(), own.GetNumNodes());
+    BKVectorArray moves;
+    for (int i = 0; i < own.GetNumNodes(); ++i)
+    {
+        const BKVector move = (*moved->GetCoordinates())[i] - (*own.GetCoordinates())[i];
+        ASSERT_TRUE(moves.AddGrow(&move, 1));
+    }
+    EXPECT_EQ(kavtest::Components(&moves),
               (std::vector<float>{2, 2, 2, 0, 0, 0, 1, 1, 1, 0, 0, 0}));
 
     const BKDataElementResult* element = model->GetElementResultByID(BKIntPair(10, -1));
@@ -150,5 +163,62 @@ TEST(JRFxReaderResultsRoad, EveryStateOfTheNodalScalar)
             EXPECT_EQ(Values(model->GetScalarResult(BKIntPair(1, -1)), p), c.parts[p])
                 << "state " << c.state << ", part " << p;
     }
+}
+
+// The JRFx example and its JRF twin move the same nodes to the same places: the displaced
+// nodes of every state span the same box in both files.
+TEST(JRFxReaderResultsRoad, TheExampleIsDisplacedAsItsJRFTwin)
+{
+    struct File
+    {
+        std::string name;
+        BKDataInterface* reader;
+    };
+    const File files[] = {{"hexblock.jrf", new BKAUInterfaceJRFKavrio6(nullptr)},
+                          {"hexblock.jrfx|1", new BKDataJRFxInterface(nullptr)}};
+    std::vector<std::vector<std::string>> boxes;
+    for (const File& file : files)
+    {
+        SCOPED_TRACE(file.name);
+        BKDatabase database;
+        BKStringArray names;
+        names.SetGrow(0, BKString((std::string(KAV_EXAMPLES_DIR) + "/" + file.name).c_str()));
+        database.SetFileNames(names);
+        database.SetInterface(file.reader);
+        ASSERT_TRUE(database.Open(nullptr)) << ErrorText(database);
+        const BKDatabaseMetaData& meta = *database.GetMetaData();
+        ASSERT_GT(meta.m_apDisplacementInfo.GetCount(), 0);
+        BKIntArray displacements;
+        displacements.Add(meta.m_apDisplacementInfo.Get(0)->m_iID);
+        BKIntArray states;
+        meta.GetStateIDs(states);
+        BKDataStateSpec spec;
+        spec.m_paiDisplacements = &displacements;
+        ASSERT_TRUE(database.AddStates(states, &spec, false, nullptr)) << ErrorText(database);
+        std::vector<std::string> perState;
+        for (int s = 0; s < states.GetCount(); ++s)
+        {
+            const BKDataFEMModel* model = database.GetStateByID(states[s])->GetFEMModelAt(0);
+            ASSERT_NE(model, nullptr);
+            const BKDataDisplacements* moved = model->GetDisplacement(displacements[0]);
+            ASSERT_NE(moved, nullptr);
+            BKBoundingBox box;
+            box.SetUndefined();
+            for (int p = 0; p < moved->GetNumParts(); ++p)
+            {
+                BKNodes* nodes = BKDataPartDisplacements::GetNodes(moved->GetPartDisplacements(p));
+                BKBoundingBox partBox;
+                if (nodes && nodes->GetBoundingBox(&partBox))
+                    box.Expand(partBox);
+            }
+            char text[160];
+            snprintf(text, sizeof text, "(%g %g %g) (%g %g %g)", box.m_vMin.x, box.m_vMin.y,
+                     box.m_vMin.z, box.m_vMax.x, box.m_vMax.y, box.m_vMax.z);
+            perState.push_back(text);
+        }
+        boxes.push_back(perState);
+    }
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0], boxes[1]);
 }
 } // namespace
