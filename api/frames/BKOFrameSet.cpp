@@ -1534,10 +1534,20 @@ void BKFrameSet::GetLegendResultIDs(BKIntPairArray& ids, bool withGenerator) con
     for (int k : {2, 0, 1, 3})
     {
         BKIntPairArray pairs;
-        managers[static_cast<size_t>(k)]->CollectScalarResultIDs(pairs);
+        CollectColouredResultIDs(*managers[static_cast<size_t>(k)], pairs);
         ids.AddUnique(pairs);
     }
     ids.RemoveNegative();
+}
+
+void BKFrameSet::CollectColouredResultIDs(const BKFeatureManager& manager,
+                                          BKIntPairArray& pairs) const
+{
+    // A tracing method's own inputs (a fluid's density and viscosity) colour nothing.
+    if (&manager == m_pParticleTraceManager)
+        m_pParticleTraceManager->CollectScalarResultIDs(pairs, false);
+    else
+        manager.CollectScalarResultIDs(pairs);
 }
 
 bool BKFrameSet::IsResultUsedByFeature(const BKIntPair& ids) const
@@ -1545,7 +1555,7 @@ bool BKFrameSet::IsResultUsedByFeature(const BKIntPair& ids) const
     for (const BKFeatureManager* manager : GetFeatureManagers())
     {
         BKIntPairArray pairs;
-        manager->CollectScalarResultIDs(pairs);
+        CollectColouredResultIDs(*manager, pairs);
         if (pairs.Find(ids) >= 0)
             return true;
         manager->CollectVectorResultIDs(pairs);

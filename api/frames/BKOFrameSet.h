@@ -352,6 +352,8 @@ private:
     // asked) and, with traces, of the particle traces.
     void IncrementFeatureChangeCounts(bool visiblePartsOnly, bool withTraces);
     bool IsResultUsedByFeature(const BKIntPair& ids) const;
+    // The scalar results the manager's items are coloured or cut by.
+    void CollectColouredResultIDs(const BKFeatureManager& manager, BKIntPairArray& pairs) const;
     // Cut planes, cut surfaces, iso surfaces, particle traces.
     std::array<BKFeatureManager*, 4> GetFeatureManagers() const;
     int AddUsedResultIDs(BKIntPairArray& ids, bool vectors) const;

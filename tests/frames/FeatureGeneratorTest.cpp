@@ -4,6 +4,8 @@
 #include "BKODisplayFeatures.h"
 #include "BKOFeatureManagers.h"
 #include "BKOMetaData.h"
+#include "BKOParticleTraceMethods.h"
+#include "BKOParticleTraceSettings.h"
 #include "GeneratorFixture.h"
 
 #include <gtest/gtest.h>
@@ -133,6 +135,22 @@ TEST_F(FeatureGeneratorTest, ParticleTraceLegendsNameTheTrace)
     const BKColorLegend* legend = frameSet->FindColorLegend(0, BKIntPair(5, -1));
     ASSERT_NE(legend, nullptr);
     EXPECT_EQ(kavtest::U8(legend->GetDescription()).substr(0, 12), "Particle [5]");
+
+    // A massed particle reads the fluid's density and viscosity, which colour nothing: their
+    // legends are not placed in the view.
+    ASSERT_TRUE(traces.GetItem(0)->SetMethodType(2, traces));
+    auto* mass = dynamic_cast<BKMassParticle*>(traces.GetItem(0)->GetMethod());
+    ASSERT_NE(mass, nullptr);
+    mass->SetFluidDensityResultID(BKIntPair(0, -1));
+    mass->SetFluidViscosityResultID(BKIntPair(1, 1));
+    ASSERT_TRUE(Generator().GenerateDisplayModel(nullptr, -1, false, false));
+    BKOArray<BKColorLegend*> placed;
+    frameSet->GetAutoPlacedLegends(placed);
+    std::vector<BKIntPair> results;
+    for (int i = 0; i < placed.GetCount(); ++i)
+        if (placed[i]->GetLegendType() == 0)
+            results.push_back(placed[i]->GetResultID());
+    EXPECT_EQ(results, std::vector<BKIntPair>{BKIntPair(5, -1)});
 }
 
 TEST_F(FeatureGeneratorTest, FlaggedFilesAreAskedForPrecomputedItems)
