@@ -301,23 +301,28 @@ bool BKAABBTree::BuildHierarchy(BKTraceTimer& timer)
         return SetAllocError(BK_LOCATION(kFunction));
     root->m_box = global;
     m_pRoot = root;
-    // The levels above kParallelDepth are built here; the subtrees below them, each over a
-    // range of leaves of its own, are built in parallel. Every subtree comes out as the
-    // serial build makes it.
-    std::vector<Subtree> subtrees;
-    bool ok = BuildNode(*root, 0, m_iNumLeaves - 1, 0, &subtrees);
-    if (ok && !subtrees.empty())
+    // Level by level down to kParallelDepth, the nodes of a level in parallel, then the
+    // subtrees below in parallel: each node works on a range of leaves of its own, so every
+    // node comes out as the serial build makes it.
+    std::vector<Subtree> level{Subtree{root, 0, m_iNumLeaves - 1, 0}};
+    std::atomic<bool> failed{false};
+    for (int depth = 0; depth <= kParallelDepth && !level.empty() && !failed; ++depth)
     {
-        std::atomic<bool> failed{false};
-        BKParallelSlices(static_cast<int>(subtrees.size()),
+        const bool last = depth == kParallelDepth;
+        std::vector<std::vector<Subtree>> below(last ? 0 : level.size());
+        BKParallelSlices(static_cast<int>(level.size()),
                          [&](int k)
                          {
-                             const Subtree& t = subtrees[static_cast<size_t>(k)];
-                             if (!BuildNode(*t.node, t.first, t.last, t.depth, nullptr))
+                             const Subtree& t = level[static_cast<size_t>(k)];
+                             if (!BuildNode(*t.node, t.first, t.last, t.depth,
+                                            last ? nullptr : &below[static_cast<size_t>(k)]))
                                  failed = true;
                          });
-        ok = !failed;
+        level.clear();
+        for (const std::vector<Subtree>& children : below)
+            level.insert(level.end(), children.begin(), children.end());
     }
+    const bool ok = !failed;
     timer.TraceLapMilliseconds("BuildTree:", true);
     timer.TraceMilliseconds("Total:");
     if (BKGetTraceState().bTimingTraces)
@@ -351,7 +356,7 @@ bool BKAABBTree::BuildBelow(BKAABBTreeNode& child, int first, int last, int dept
     if (child.m_iKind != BK_AABB_NODE_INTERNAL)
         return true;
     auto& internal = static_cast<BKAABBTreeNodeInternal&>(child);
-    if (subtrees && depth >= kParallelDepth)
+    if (subtrees)
     {
         subtrees->push_back(Subtree{&internal, first, last, depth});
         return true;

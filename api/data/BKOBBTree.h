@@ -158,13 +158,14 @@ private:
         int last;
         int depth;
     };
-    // The depth from which BuildTree builds subtrees in parallel (up to 2^depth of them).
+    // BuildTree builds the levels above this depth one by one, each level's nodes in
+    // parallel, and then the subtrees from it on in parallel (up to 2^depth of them).
     static constexpr int kParallelDepth = 5;
 
     // BuildTree from the global box on.
     bool BuildHierarchy(BKTraceTimer& timer);
-    // Builds node's subtree; with a list, the subtrees from kParallelDepth on go into it
-    // instead. False when a node could not be made.
+    // Builds node's subtree, or with a list only its children, those to be built further
+    // going into the list. False when a node could not be made.
     bool BuildNode(BKAABBTreeNodeInternal& node, int first, int last, int depth,
                    std::vector<Subtree>* subtrees);
     bool BuildBelow(BKAABBTreeNode& child, int first, int last, int depth,
