@@ -3,12 +3,15 @@
 // 1,000 seeds on a 10 x 10 x 10 lattice are traced in both directions: ours with the basic
 // method (face to face through each element), the frame set's element search trees on and
 // built inside the timed work; VTK with second-order Runge-Kutta at a fixed step of one cell
-// length, its maximum step count chosen (untimed) so that its traces hold within 5 % of our
-// points. The block is written as a JRF file, which the library reads into a frame set, and as
-// a legacy VTK file, which VTK reads in a python subprocess (/usr/bin/python3 with Debian's
-// python3-vtk9); reading and the display model are not timed. Each side runs five times: the
-// table gives the medians of the times, the ratio, both point counts and the peak resident
-// memory during the tracing (and what it added), and our time with the search trees off.
+// length, its maximum step count chosen (untimed) so that its points come nearest ours. Its
+// traces end at the block's faces before they reach our point count (a cell length is VTK's
+// cell diagonal, and ours has a point at every face crossed), so a second VTK row gives the
+// step at which its points match ours within 5 %. The block is written as a JRF file, which
+// the library reads into a frame set, and as a legacy VTK file, which VTK reads in a python
+// subprocess (/usr/bin/python3 with Debian's python3-vtk9); reading and the display model are
+// not timed. Our runs and VTK's take turns, five each: the table gives the medians of the
+// times, both point counts, the ratios, the peak resident memory during the tracing (and what
+// it added) and, last, our time with the search trees off.
 //
 // ParticleTraceBench [--runs N] [--keep] [--ours]   (--ours: only our time with the trees on,
 // for profiling)
@@ -35,8 +38,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -86,12 +92,13 @@ bool WriteJRF(FILE* out, const std::string& path)
     return !jrfbench::Finish(out, path).empty();
 }
 
-// The VTK side: reads the file, chooses the step count (untimed), then times Update() alone.
-// Line 1, at a step of one cell length: median seconds, points, maximum step count, peak MB,
-// added MB. Every trace ends at the block's faces once the step limit is high enough, so when
-// even then the points stay short of ours by more than 5 %, line 2 gives the same figures
-// with the step shortened (in cell lengths, in place of the step count) until the points
-// match ours within 5 %.
+// The VTK side: reads the file and chooses its settings (untimed), then times one Update()
+// alone for every line "a" or "b" on the command pipe, so that its runs take turns with ours.
+// "a" runs at a step of one cell length with the maximum step count that brings its points
+// nearest ours; every trace ends at the block's faces once that count is high enough, so when
+// even then the points stay short of ours by more than 5 %, "b" runs with the step shortened
+// until they match within 5 %. First line: the step count and the shortened step (cell
+// lengths, 0 when not needed); one line a run: seconds, points, peak MB, added MB.
 const char* const kPeerScript = R"(
 reader = vtk.vtkUnstructuredGridReader()
 reader.SetFileName(sys.argv[1])
@@ -99,10 +106,9 @@ reader.ReadAllVectorsOn()
 reader.Update()
 grid = reader.GetOutput()
 grid.GetPointData().SetActiveVectors('Velocity')
-runs = int(sys.argv[2])
-target = int(sys.argv[3])
+target = int(sys.argv[2])
 seeds = vtk.vtkPoints()
-for line in sys.argv[4].split(';'):
+for line in sys.argv[3].split(';'):
     seeds.InsertNextPoint([float(c) for c in line.split(',')])
 source = vtk.vtkPolyData()
 source.SetPoints(seeds)
@@ -131,10 +137,6 @@ def points(steps, length=1.0):
 def close(n):
     return abs(n - target) <= 0.05 * target
 
-def measured(steps, length):
-    t, seconds, peak, add = timed(lambda: tracer(steps, length), runs)
-    return seconds, t.GetOutput().GetNumberOfPoints(), peak, add
-
 low, high, last = 1, 1, -1
 while True:
     n = points(high)
@@ -148,17 +150,19 @@ while n >= target and high - low > 1 and not close(points(high)):
     else:
         high = middle
 steps = high if abs(points(high) - target) <= abs(points(low) - target) else low
-seconds, count, peak, add = measured(steps, 1.0)
-print(seconds, count, steps, peak, add, flush=True)
-if not close(count):
+length = 0.0
+if not close(points(steps)):
     length = 1.0
     for _ in range(8):
         n = points(unlimited, length)
         if close(n):
             break
         length *= n / target
-    seconds, count, peak, add = measured(unlimited, length)
-    print(seconds, count, length, peak, add, flush=True)
+print(steps, length, flush=True)
+for command in open(sys.argv[4]):
+    settings = (steps, 1.0) if command.strip() == 'a' else (unlimited, length)
+    t, seconds, peak, add = timed(lambda: tracer(*settings), 1)
+    print(seconds, t.GetOutput().GetNumberOfPoints(), peak, add, flush=True)
 )";
 
 struct Figures : vtkbench::Sample
@@ -178,23 +182,77 @@ long TracePoints(const BKFrame& frame)
     return points;
 }
 
-// Our traces, the search trees built anew inside every run when they are used.
-Figures TimeOurs(BKFrameSet& frameSet, int runs, bool trees)
+// One run of our traces, the search trees built anew inside it when they are used.
+Figures TraceOnce(BKFrameSet& frameSet, bool trees)
 {
     frameSet.GetParticleTraceManager()->SetUseSearchTrees(trees);
     BKFrame& frame = *frameSet.GetFrame(0);
+    for (int p = 0; p < frame.GetNumParts(); ++p)
+        frame.GetPart(p)->GetDataPart()->DeleteSearchTree();
     Figures figures;
-    static_cast<vtkbench::Sample&>(figures) = vtkbench::Measure(
-        runs,
-        [&frame]
-        {
-            for (int p = 0; p < frame.GetNumParts(); ++p)
-                frame.GetPart(p)->GetDataPart()->DeleteSearchTree();
-        },
+    static_cast<vtkbench::Sample&>(figures) = vtkbench::MeasureOnce(
         [&frameSet] { frameSet.ComputeParticleTraces(nullptr, true, false); });
     figures.points = TracePoints(frame);
     return figures;
 }
+
+// The VTK side, started on the model; a run at a time when asked.
+class Peer
+{
+public:
+    bool Start(const vtkbench::PeerFiles& files, long target, const std::string& seeds)
+    {
+        m_sCommands = files.folder + "/commands";
+        if (mkfifo(m_sCommands.c_str(), 0600) != 0)
+            return false;
+        const std::string command = "/usr/bin/python3 " + files.scriptPath + " " + files.vtkPath +
+                                    " " + std::to_string(target) + " '" + seeds + "' " +
+                                    m_sCommands;
+        m_pAnswers = popen(command.c_str(), "r");
+        if (!m_pAnswers || fscanf(m_pAnswers, "%ld %lf", &m_iSteps, &m_fShortStep) != 2)
+            return false;
+        // The script opens the pipe once it has answered; a script gone by then leaves no
+        // reader, and the open fails instead of waiting.
+        for (int tries = 0; tries < 100 && m_iCommands < 0; ++tries)
+        {
+            m_iCommands = open(m_sCommands.c_str(), O_WRONLY | O_NONBLOCK);
+            if (m_iCommands < 0)
+                usleep(100000);
+        }
+        return m_iCommands >= 0;
+    }
+    // One run at one cell length ('a') or at the shortened step ('b').
+    bool Run(char which, Figures& out)
+    {
+        const char line[2] = {which, '\n'};
+        out.steps = which == 'a' ? m_iSteps : 0;
+        return write(m_iCommands, line, 2) == 2 &&
+               fscanf(m_pAnswers, "%lf %ld %lf %lf", &out.seconds, &out.points, &out.peakMB,
+                      &out.addedMB) == 4;
+    }
+    long GetSteps() const { return m_iSteps; }
+    double GetShortStep() const { return m_fShortStep; }
+    // Ends the script; true when it ended well.
+    bool Stop()
+    {
+        if (m_iCommands >= 0)
+            close(m_iCommands);
+        m_iCommands = -1;
+        const bool ended = m_pAnswers && pclose(m_pAnswers) == 0;
+        m_pAnswers = nullptr;
+        if (!m_sCommands.empty())
+            remove(m_sCommands.c_str());
+        return ended;
+    }
+    ~Peer() { Stop(); }
+
+private:
+    std::string m_sCommands;
+    FILE* m_pAnswers = nullptr;
+    int m_iCommands = -1;
+    long m_iSteps = 0;
+    double m_fShortStep = 0.0;
+};
 
 std::string SeedList()
 {
@@ -278,15 +336,43 @@ int main(int argc, char** argv)
         fprintf(stderr, "ParticleTraceBench: no display model of %s\n", files.jrfPath.c_str());
         return 1;
     }
-    const Figures ours = TimeOurs(*frameSet, runs, true);
-    if (ours.points == 0)
+    // A first run, untimed, gives the point count the VTK side matches.
+    const long points = TraceOnce(*frameSet, true).points;
+    if (points == 0)
     {
         fprintf(stderr, "ParticleTraceBench: the traces are empty\n");
         return 1;
     }
+    Peer peer;
+    if (!oursOnly && !peer.Start(files, points, SeedList()))
+    {
+        fprintf(stderr, "ParticleTraceBench: VTK did not answer (python3-vtk9 installed?)\n");
+        return 1;
+    }
+    // Our runs and VTK's take turns, so that both meet the same load of the machine.
+    std::vector<vtkbench::Sample> ourRuns, peerRuns, shortRuns;
+    Figures ours, peerLast, shortLast;
+    for (int r = 0; r < runs; ++r)
+    {
+        ours = TraceOnce(*frameSet, true);
+        ourRuns.push_back(ours);
+        if (oursOnly)
+            continue;
+        const bool answered =
+            peer.Run('a', peerLast) && (peer.GetShortStep() <= 0.0 || peer.Run('b', shortLast));
+        if (!answered)
+        {
+            fprintf(stderr, "ParticleTraceBench: VTK stopped answering\n");
+            return 1;
+        }
+        peerRuns.push_back(peerLast);
+        if (peer.GetShortStep() > 0.0)
+            shortRuns.push_back(shortLast);
+    }
+    static_cast<vtkbench::Sample&>(ours) = vtkbench::MedianOf(ourRuns);
     const int budget = manager.GetItem(0)->GetMaxNumPoints();
-    printf("1,000 seeds in both directions through 10^6 hexahedra, medians of %d runs; memory: "
-           "peak resident MB during the tracing (added)\n",
+    printf("1,000 seeds in both directions through 10^6 hexahedra, medians of %d runs taking "
+           "turns; memory: peak resident MB during the tracing (added)\n",
            runs);
     printf("%-46s %12s %10s %14s %17s\n", "", "time", "points", "steps", "memory");
     const auto row = [](const char* name, const Figures& f, const std::string& steps)
@@ -294,51 +380,32 @@ int main(int argc, char** argv)
         printf("%-46s %10.4f s %10ld %14s %9.1f (+%.1f)\n", name, f.seconds, f.points,
                steps.c_str(), f.peakMB, f.addedMB);
     };
+    const auto ratio = [&ours](const Figures& f)
+    {
+        printf("  ratio ours / VTK: %.3fx (our points %+.1f %%)\n",
+               f.seconds > 0 ? ours.seconds / f.seconds : 0.0,
+               f.points > 0 ? 100.0 * double(ours.points - f.points) / double(f.points) : 0.0);
+    };
     const std::string ourSteps = "<=" + std::to_string(budget) + " each";
     row("ours, basic, search trees on", ours, ourSteps);
     if (!oursOnly)
     {
-        const Figures noTrees = TimeOurs(*frameSet, 1, false);
-        row("ours, basic, search trees off (1 run)", noTrees, ourSteps);
-        const std::string command = "/usr/bin/python3 " + files.scriptPath + " " + files.vtkPath +
-                                    " " + std::to_string(runs) + " " + std::to_string(ours.points) +
-                                    " '" + SeedList() + "'";
-        Figures peer, matched;
-        double length = 0.0;
-        int lines = 0;
-        bool answered = false;
-        if (FILE* pipe = popen(command.c_str(), "r"))
+        static_cast<vtkbench::Sample&>(peerLast) = vtkbench::MedianOf(peerRuns);
+        row("vtkStreamTracer RK2, step 1 cell length", peerLast,
+            "max " + std::to_string(peer.GetSteps()));
+        ratio(peerLast);
+        if (peer.GetShortStep() > 0.0)
         {
-            if (fscanf(pipe, "%lf %ld %ld %lf %lf", &peer.seconds, &peer.points, &peer.steps,
-                       &peer.peakMB, &peer.addedMB) == 5)
-                lines = 1;
-            if (lines == 1 && fscanf(pipe, "%lf %ld %lf %lf %lf", &matched.seconds, &matched.points,
-                                     &length, &matched.peakMB, &matched.addedMB) == 5)
-                lines = 2;
-            answered = pclose(pipe) == 0 && lines > 0;
-        }
-        else
-            answered = false;
-        if (!answered)
-        {
-            fprintf(stderr, "ParticleTraceBench: VTK did not answer (python3-vtk9 installed?)\n");
-            return 1;
-        }
-        const auto ratio = [&ours](const Figures& f)
-        {
-            printf("  ratio ours / VTK: %.3fx (our points %+.1f %%)\n",
-                   f.seconds > 0 ? ours.seconds / f.seconds : 0.0,
-                   f.points > 0 ? 100.0 * double(ours.points - f.points) / double(f.points) : 0.0);
-        };
-        row("vtkStreamTracer RK2, step 1 cell length", peer, "max " + std::to_string(peer.steps));
-        ratio(peer);
-        if (lines == 2)
-        {
+            static_cast<vtkbench::Sample&>(shortLast) = vtkbench::MedianOf(shortRuns);
             char name[64];
-            snprintf(name, sizeof name, "vtkStreamTracer RK2, step %.3f cell length", length);
-            row(name, matched, "unlimited");
-            ratio(matched);
+            snprintf(name, sizeof name, "vtkStreamTracer RK2, step %.3f cell length",
+                     peer.GetShortStep());
+            row(name, shortLast, "unlimited");
+            ratio(shortLast);
         }
+        if (!peer.Stop())
+            fprintf(stderr, "ParticleTraceBench: the VTK side ended with an error\n");
+        row("ours, basic, search trees off (1 run)", TraceOnce(*frameSet, false), ourSteps);
     }
     frameSets->RemoveFrom(0);
     BKRefCountClass::Release(frameSet);

@@ -32,23 +32,44 @@ inline double Median(std::vector<double> values)
     return values.empty() ? 0.0 : values[values.size() / 2];
 }
 
+// One run of run(): its seconds, the peak resident MB during it and what it added.
+template <class Run> Sample MeasureOnce(Run run)
+{
+    benchmem::ResetPeak();
+    const long before = benchmem::StatusKB("VmRSS");
+    const auto start = std::chrono::steady_clock::now();
+    run();
+    Sample sample;
+    sample.seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    sample.peakMB = benchmem::PeakMB();
+    sample.addedMB = sample.peakMB - static_cast<double>(before) / 1024.0;
+    return sample;
+}
+
+// The median of each figure.
+inline Sample MedianOf(const std::vector<Sample>& samples)
+{
+    std::vector<double> figures[3];
+    for (const Sample& s : samples)
+    {
+        figures[0].push_back(s.seconds);
+        figures[1].push_back(s.peakMB);
+        figures[2].push_back(s.addedMB);
+    }
+    return Sample{Median(figures[0]), Median(figures[1]), Median(figures[2])};
+}
+
 // Times run() alone, `runs` times; prepare() (untimed) comes before each.
 template <class Prepare, class Run> Sample Measure(int runs, Prepare prepare, Run run)
 {
-    std::vector<double> times, peaks, added;
+    std::vector<Sample> samples;
     for (int r = 0; r < runs; ++r)
     {
         prepare();
-        benchmem::ResetPeak();
-        const long before = benchmem::StatusKB("VmRSS");
-        const auto start = std::chrono::steady_clock::now();
-        run();
-        times.push_back(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        peaks.push_back(benchmem::PeakMB());
-        added.push_back(peaks.back() - static_cast<double>(before) / 1024.0);
+        samples.push_back(MeasureOnce(run));
     }
-    return Sample{Median(times), Median(peaks), Median(added)};
+    return MedianOf(samples);
 }
 
 // The python side's counterpart, put before each peer script: timed(make, runs) makes an

@@ -194,14 +194,15 @@ BKAABBTreeNode* BKAABBTree::CreateLeafGroup(int first, int last)
     if (!group)
         return nullptr;
     ComputeRangeBox(group->m_box, first, last);
-    if (!group->m_aiItems.Alloc(last - first + 1))
+    if (!group->m_aiItems.Alloc(last - first + 1, -1, true))
     {
         delete group;
         return nullptr;
     }
+    int* items = group->m_aiItems.GetData();
     for (int i = first; i <= last; ++i)
     {
-        group->m_aiItems.AppendNoCheck(&m_ppLeaves[i]->m_iItem, 1);
+        items[i - first] = m_ppLeaves[i]->m_iItem;
         delete m_ppLeaves[i];
         m_ppLeaves[i] = nullptr;
     }
