@@ -152,21 +152,27 @@ template <class Position> void WriteNodes(FILE* out, int count, Position positio
     WriteBlock(out, 0, 1, fields, data);
 }
 
-// `steps` result blocks of a nodal scalar over the nodes of node block 1, value(s, i) the
-// value of node i in step s, and the state info block named `name` that makes step s
-// state s.
-template <class Value>
-void WriteNodalSteps(FILE* out, const char* name, int steps, int nodes, Value value)
+// `steps` result blocks of a nodal result of `dimension` floats per node over the nodes of
+// node block 1, fill(s, i, values) the values of node i in step s, and the block of type
+// infoType (9 scalar, 10 vector) named `name` that makes step s state s.
+template <class Fill>
+void WriteNodalResultSteps(FILE* out, const char* name, int steps, int nodes, int dimension,
+                           int infoType, Fill fill)
 {
     ByteWriter fields, data;
+    std::vector<float> values(static_cast<size_t>(dimension));
     for (int s = 1; s <= steps; ++s)
     {
         fields = ByteWriter();
         data = ByteWriter();
-        for (int32_t v : {1, 1, 0, 0, nodes}) // dimension, node block, per node, no IDs
+        for (int32_t v : {dimension, 1, 0, 0, nodes}) // node block 1, per node, no IDs
             fields.Int(v);
         for (int i = 0; i < nodes; ++i)
-            data.Float(value(s, i));
+        {
+            fill(s, i, values.data());
+            for (float v : values)
+                data.Float(v);
+        }
         WriteBlock(out, 8, s, fields, data);
     }
 
@@ -183,7 +189,22 @@ void WriteNodalSteps(FILE* out, const char* name, int steps, int nodes, Value va
         for (int32_t v : {1, s, s}) // one result block, state ID, the result block
             data.Int(v);
     }
-    WriteBlock(out, 9, 1, fields, data);
+    WriteBlock(out, infoType, 1, fields, data);
+}
+
+// A nodal scalar, value(s, i) the value of node i in step s.
+template <class Value>
+void WriteNodalSteps(FILE* out, const char* name, int steps, int nodes, Value value)
+{
+    WriteNodalResultSteps(out, name, steps, nodes, 1, 9,
+                          [&value](int s, int i, float* v) { v[0] = value(s, i); });
+}
+
+// A nodal vector, vector(s, i, v) filling the three components of node i in step s.
+template <class Vector>
+void WriteNodalVectorSteps(FILE* out, const char* name, int steps, int nodes, Vector vector)
+{
+    WriteNodalResultSteps(out, name, steps, nodes, 3, 10, vector);
 }
 
 // Closes the file: its path when everything was written, else empty.

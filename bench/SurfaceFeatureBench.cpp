@@ -22,15 +22,15 @@
 #include "BKOMetaData.h"
 #include "BKONodes.h"
 #include "JRFBenchFile.h"
-#include "PeakMemory.h"
+#include "VTKBenchFile.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,14 +42,12 @@ const BKVector kNormal(1, 2, 3);
 
 int Nodes()
 {
-    return (kCells + 1) * (kCells + 1) * (kCells + 1);
+    return vtkbench::BlockNodes(kCells);
 }
 
 float Coordinate(int node, int axis)
 {
-    for (int a = 0; a < axis; ++a)
-        node /= kCells + 1;
-    return static_cast<float>(node % (kCells + 1));
+    return vtkbench::BlockCoordinate(kCells, node, axis);
 }
 
 float Field(int node)
@@ -60,121 +58,34 @@ float Field(int node)
     return std::sqrt(x * x + y * y + z * z) / static_cast<float>(kCells);
 }
 
-void Corners(int e, int32_t corner[8])
-{
-    const int m = kCells + 1;
-    const int x = e % kCells, y = e / kCells % kCells, z = e / (kCells * kCells);
-    for (int c = 0; c < 8; ++c)
-    {
-        const int* o = jrfbench::kCornerOffset[c];
-        corner[c] = x + o[0] + (y + o[1]) * m + (z + o[2]) * m * m;
-    }
-}
-
 bool WriteJRF(FILE* out, const std::string& path)
 {
-    jrfbench::WriteNodes(out, Nodes(),
-                         [](int i, float p[3])
-                         {
-                             for (int axis = 0; axis < 3; ++axis)
-                                 p[axis] = Coordinate(i, axis);
-                         });
-    jrfbench::WriteHexahedra(out, kCells * kCells * kCells,
-                             [](int e, int32_t* node)
-                             {
-                                 Corners(e, node);
-                                 for (int c = 0; c < 8; ++c)
-                                     ++node[c];
-                             });
-    jrfbench::WriteGeometry(out);
+    vtkbench::WriteJRFBlock(out, kCells);
     jrfbench::WriteNodalSteps(out, "Distance", 1, Nodes(), [](int, int i) { return Field(i); });
     return !jrfbench::Finish(out, path).empty();
 }
 
-// Legacy VTK binary data is big-endian.
-void PutBig(std::vector<char>& bytes, const void* value)
-{
-    uint32_t u;
-    memcpy(&u, value, 4);
-    for (int shift = 24; shift >= 0; shift -= 8)
-        bytes.push_back(static_cast<char>(u >> shift));
-}
-
 bool WriteVTK(const std::string& path)
 {
-    const int nodes = Nodes(), cells = kCells * kCells * kCells;
-    std::vector<char> bytes;
-    auto text = [&bytes](const std::string& s) { bytes.insert(bytes.end(), s.begin(), s.end()); };
-    text("# vtk DataFile Version 3.0\nsurface feature benchmark\nBINARY\n"
-         "DATASET UNSTRUCTURED_GRID\nPOINTS " +
-         std::to_string(nodes) + " float\n");
-    for (int i = 0; i < nodes; ++i)
-        for (int axis = 0; axis < 3; ++axis)
-        {
-            const float c = Coordinate(i, axis);
-            PutBig(bytes, &c);
-        }
-    text("\nCELLS " + std::to_string(cells) + " " + std::to_string(int64_t(cells) * 9) + "\n");
-    int32_t corner[8];
-    const int32_t eight = 8, hexahedron = 12;
-    for (int e = 0; e < cells; ++e)
-    {
-        Corners(e, corner);
-        PutBig(bytes, &eight);
-        for (int32_t c : corner)
-            PutBig(bytes, &c);
-    }
-    text("\nCELL_TYPES " + std::to_string(cells) + "\n");
-    for (int e = 0; e < cells; ++e)
-        PutBig(bytes, &hexahedron);
-    text("\nPOINT_DATA " + std::to_string(nodes) +
-         "\nSCALARS Distance float 1\n"
-         "LOOKUP_TABLE default\n");
-    for (int i = 0; i < nodes; ++i)
-    {
-        const float v = Field(i);
-        PutBig(bytes, &v);
-    }
-    text("\n");
-    FILE* out = fopen(path.c_str(), "wb");
-    if (!out)
-        return false;
-    const bool written = fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-    return fclose(out) == 0 && written;
+    return vtkbench::WriteHexahedronBlock(path, kCells,
+                                          "SCALARS Distance float 1\nLOOKUP_TABLE default", 1,
+                                          [](int i, float* v) { v[0] = Field(i); });
 }
 
 // The VTK side: reads the file, then times each filter's Update() alone; one line per
 // filter: name, median seconds, area, peak MB, added MB.
 const char* const kPeerScript = R"(
-import statistics, sys, time
-import vtk
-
-def status(key):
-    with open('/proc/self/status') as f:
-        for line in f:
-            if line.startswith(key + ':'):
-                return int(line.split()[1]) / 1024.0
-    return -1.0
-
 def run(name, algorithm, runs):
-    times, peaks, added = [], [], []
-    for _ in range(runs):
+    def make():
         algorithm.Modified()
-        with open('/proc/self/clear_refs', 'w') as f:
-            f.write('5')
-        before = status('VmRSS')
-        start = time.perf_counter()
-        algorithm.Update()
-        times.append(time.perf_counter() - start)
-        peaks.append(status('VmHWM'))
-        added.append(peaks[-1] - before)
+        return algorithm
+    _, seconds, peak, add = timed(make, runs)
     triangles = vtk.vtkTriangleFilter()
     triangles.SetInputConnection(algorithm.GetOutputPort())
     mass = vtk.vtkMassProperties()
     mass.SetInputConnection(triangles.GetOutputPort())
     mass.Update()
-    print(name, statistics.median(times), mass.GetSurfaceArea(), statistics.median(peaks),
-          statistics.median(added), flush=True)
+    print(name, seconds, mass.GetSurfaceArea(), peak, add, flush=True)
 
 reader = vtk.vtkUnstructuredGridReader()
 reader.SetFileName(sys.argv[1])
@@ -196,19 +107,10 @@ contour.SetValue(0, float(sys.argv[3]))
 run('iso', contour, runs)
 )";
 
-struct Figures
+struct Figures : vtkbench::Sample
 {
-    double seconds = 0.0;
     double area = 0.0;
-    double peakMB = 0.0;
-    double addedMB = 0.0;
 };
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0.0 : values[values.size() / 2];
-}
 
 double Area(const BKIntersectionSurface& surface)
 {
@@ -236,26 +138,17 @@ double Area(const BKIntersectionSurface& surface)
 
 Figures Time(int runs, const std::function<bool(BKIntersectionSurface&)>& extract)
 {
-    std::vector<double> times, peaks, added;
     Figures figures;
-    for (int r = 0; r < runs; ++r)
-    {
-        BKIntersectionSurface surface;
-        benchmem::ResetPeak();
-        const long before = benchmem::StatusKB("VmRSS");
-        const auto start = std::chrono::steady_clock::now();
-        const bool made = extract(surface);
-        times.push_back(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        peaks.push_back(benchmem::PeakMB());
-        added.push_back(peaks.back() - static_cast<double>(before) / 1024.0);
-        if (!made)
-            fprintf(stderr, "SurfaceFeatureBench: the extraction made no surface\n");
-        figures.area = Area(surface);
-    }
-    figures.seconds = Median(times);
-    figures.peakMB = Median(peaks);
-    figures.addedMB = Median(added);
+    // A fresh surface for every run, the last one's freed before the timing.
+    std::unique_ptr<BKIntersectionSurface> surface;
+    static_cast<vtkbench::Sample&>(figures) = vtkbench::Measure(
+        runs, [&surface] { surface = std::make_unique<BKIntersectionSurface>(); },
+        [&]
+        {
+            if (!extract(*surface))
+                fprintf(stderr, "SurfaceFeatureBench: the extraction made no surface\n");
+        });
+    figures.area = surface ? Area(*surface) : 0.0;
     return figures;
 }
 
@@ -281,26 +174,19 @@ int main(int argc, char** argv)
         else if (strcmp(argv[i], "--keep") == 0)
             keep = true;
     }
-    std::string jrfPath;
-    FILE* out = jrfbench::NewFile("block.jrf", jrfPath);
-    const std::string folder = jrfPath.substr(0, jrfPath.rfind('/'));
-    const std::string vtkPath = folder + "/block.vtk";
-    const std::string scriptPath = folder + "/peer.py";
-    if (!out || !WriteJRF(out, jrfPath) || !WriteVTK(vtkPath))
+    vtkbench::PeerFiles files;
+    if (!files.Make("block", kPeerScript) || !WriteJRF(files.jrf, files.jrfPath) ||
+        !WriteVTK(files.vtkPath))
     {
-        fprintf(stderr, "SurfaceFeatureBench: cannot write the models into %s\n", folder.c_str());
+        fprintf(stderr, "SurfaceFeatureBench: cannot write the models into %s\n",
+                files.folder.c_str());
         return 1;
-    }
-    if (FILE* script = fopen(scriptPath.c_str(), "wb"))
-    {
-        fputs(kPeerScript, script);
-        fclose(script);
     }
 
     BKSetErrorReporting(false);
     BKInstallJRFInterface();
     BKDataManager manager(nullptr);
-    BKDatabase* db = manager.AddCreateDatabaseFromFile(BKString(jrfPath.c_str()), -1, 0);
+    BKDatabase* db = manager.AddCreateDatabaseFromFile(BKString(files.jrfPath.c_str()), -1, 0);
     BKIntArray states;
     BKIntPairArray scalars;
     scalars.Add(BKIntPair(1, -1));
@@ -311,7 +197,7 @@ int main(int argc, char** argv)
         db->GetMetaData()->GetStateIDs(states);
     if (!opened || !db->AddStates(states, &spec, false, nullptr) || db->GetNumStates() < 1)
     {
-        fprintf(stderr, "SurfaceFeatureBench: cannot read %s\n", jrfPath.c_str());
+        fprintf(stderr, "SurfaceFeatureBench: cannot read %s\n", files.jrfPath.c_str());
         return 1;
     }
     const BKDataFEMModel* model = db->GetState(0)->GetFEMModel(1);
@@ -342,7 +228,7 @@ int main(int argc, char** argv)
                                                                   nullptr, nullptr, 99, nullptr);
                                 });
 
-    const std::string command = "/usr/bin/python3 " + scriptPath + " " + vtkPath + " " +
+    const std::string command = "/usr/bin/python3 " + files.scriptPath + " " + files.vtkPath + " " +
                                 std::to_string(runs) + " " + std::to_string(kIsoValue);
     Figures peerCut, peerIso;
     bool peer = false;
@@ -368,13 +254,6 @@ int main(int argc, char** argv)
            "area VTK", "area diff", "memory ours", "memory VTK");
     Print("cut plane", ourCut, peerCut);
     Print("iso 0.3", ourIso, peerIso);
-    if (keep)
-        printf("models in %s\n", folder.c_str());
-    else
-    {
-        for (const std::string& path : {jrfPath, vtkPath, scriptPath})
-            remove(path.c_str());
-        rmdir(folder.c_str());
-    }
+    files.Finish(keep);
     return peer ? 0 : 1;
 }

@@ -4,14 +4,33 @@
 #include "BKOFEMElements.h"
 #include "BKOFEMPart.h"
 #include "BKONodes.h"
+#include "BKOParallel.h"
 #include "BKOTrace.h"
 
+#include <atomic>
 #include <cfloat>
 #include <cmath>
+#include <memory>
 #include <new>
+#include <utility>
+#include <vector>
 
 namespace
 {
+// Leaves made per parallel chunk.
+constexpr int64_t kLeavesPerChunk = 16384;
+
+// std::fmin and std::fmax (the number when the other is NaN), inline.
+inline float MinOf(float a, float b)
+{
+    return b < a || a != a ? b : a;
+}
+
+inline float MaxOf(float a, float b)
+{
+    return b > a || a != a ? b : a;
+}
+
 // Centre and half-extent of low..high. In float, centre + half can fall short of high (or
 // centre - half lie above low), and the closed containment test would then lose points on
 // the box's own bounds; the half-extent is widened by units in the last place of the
@@ -22,7 +41,7 @@ inline void SetCovering(float low, float high, float& centre, float& half)
     centre = low + half;
     if (!(centre - half > low || centre + half < high))
         return;
-    const float magnitude = std::fmax(std::fabs(low), std::fabs(high));
+    const float magnitude = MaxOf(std::fabs(low), std::fabs(high));
     const float step = std::nextafter(magnitude, FLT_MAX) - magnitude;
     for (int k = 0; k < 4 && (centre - half > low || centre + half < high); ++k)
         half += step;
@@ -51,8 +70,8 @@ void BKAABBTreeBox::Expand(const BKAABBTreeBox& other)
     const float* otherHalf = &other.m_vHalfExtents.x;
     for (int k = 0; k < 3; ++k)
     {
-        const float low = std::fmin(centre[k] - half[k], otherCentre[k] - otherHalf[k]);
-        const float high = std::fmax(centre[k] + half[k], otherCentre[k] + otherHalf[k]);
+        const float low = MinOf(centre[k] - half[k], otherCentre[k] - otherHalf[k]);
+        const float high = MaxOf(centre[k] + half[k], otherCentre[k] + otherHalf[k]);
         SetCovering(low, high, centre[k], half[k]);
     }
 }
@@ -175,14 +194,15 @@ BKAABBTreeNode* BKAABBTree::CreateLeafGroup(int first, int last)
     if (!group)
         return nullptr;
     ComputeRangeBox(group->m_box, first, last);
-    if (!group->m_aiItems.Alloc(last - first + 1))
+    if (!group->m_aiItems.Alloc(last - first + 1, -1, true))
     {
         delete group;
         return nullptr;
     }
+    int* items = group->m_aiItems.GetData();
     for (int i = first; i <= last; ++i)
     {
-        group->m_aiItems.AppendNoCheck(&m_ppLeaves[i]->m_iItem, 1);
+        items[i - first] = m_ppLeaves[i]->m_iItem;
         delete m_ppLeaves[i];
         m_ppLeaves[i] = nullptr;
     }
@@ -193,6 +213,12 @@ BKAABBTreeNode* BKAABBTree::CreateLeafGroup(int first, int last)
 void BKAABBTree::ComputeRangeBox(BKAABBTreeBox& out, int first, int last) const
 {
     out.SetEmpty();
+    if (m_pBuildBoxes)
+    {
+        for (int i = first; i <= last; ++i)
+            out.Expand(m_pBuildBoxes[i]);
+        return;
+    }
     for (int i = first; i <= last; ++i)
         out.Expand(m_ppLeaves[i]->m_box);
 }
@@ -244,6 +270,25 @@ bool BKAABBTree::BuildTree()
     timer.TraceLapMilliseconds("Create leaves", true);
     if (m_iNumLeaves <= 0 || !m_ppLeaves)
         return true;
+    // The leaves' boxes side by side, in the leaves' order while the build reorders them:
+    // the range boxes then read memory in sequence instead of one leaf after another. The
+    // build goes on from the leaves when there is no memory for them.
+    std::unique_ptr<BKAABBTreeBox[]> boxes(new (std::nothrow)
+                                               BKAABBTreeBox[static_cast<size_t>(m_iNumLeaves)]);
+    if (boxes)
+    {
+        for (int i = 0; i < m_iNumLeaves; ++i)
+            boxes[i] = m_ppLeaves[i]->m_box;
+    }
+    m_pBuildBoxes = boxes.get();
+    const bool ok = BuildHierarchy(timer);
+    m_pBuildBoxes = nullptr;
+    return ok;
+}
+
+bool BKAABBTree::BuildHierarchy(BKTraceTimer& timer)
+{
+    static const char* const kFunction = "BKAABBTree::BuildTree()";
     BKAABBTreeBox global;
     ComputeRangeBox(global, 0, m_iNumLeaves - 1);
     timer.TraceLapMilliseconds("Compute global BB", true);
@@ -257,12 +302,33 @@ bool BKAABBTree::BuildTree()
         return SetAllocError(BK_LOCATION(kFunction));
     root->m_box = global;
     m_pRoot = root;
-    const bool ok = BuildNode(*root, 0, m_iNumLeaves - 1, 0);
+    // Level by level down to kParallelDepth, the nodes of a level in parallel, then the
+    // subtrees below in parallel: each node works on a range of leaves of its own, so every
+    // node comes out as the serial build makes it.
+    std::vector<Subtree> level{Subtree{root, 0, m_iNumLeaves - 1, 0}};
+    std::atomic<bool> failed{false};
+    for (int depth = 0; depth <= kParallelDepth && !level.empty() && !failed; ++depth)
+    {
+        const bool last = depth == kParallelDepth;
+        std::vector<std::vector<Subtree>> below(last ? 0 : level.size());
+        BKParallelSlices(static_cast<int>(level.size()),
+                         [&](int k)
+                         {
+                             const Subtree& t = level[static_cast<size_t>(k)];
+                             if (!BuildNode(*t.node, t.first, t.last, t.depth,
+                                            last ? nullptr : &below[static_cast<size_t>(k)]))
+                                 failed = true;
+                         });
+        level.clear();
+        for (const std::vector<Subtree>& children : below)
+            level.insert(level.end(), children.begin(), children.end());
+    }
+    const bool ok = !failed;
     timer.TraceLapMilliseconds("BuildTree:", true);
     timer.TraceMilliseconds("Total:");
     if (BKGetTraceState().bTimingTraces)
         timer.Trace("Tree size: %g MB", GetTreeSize() / 1e6);
-    return ok;
+    return ok || SetAllocError(BK_LOCATION(kFunction));
 }
 
 BKAABBTreeNode* BKAABBTree::CreateChild(int first, int last, bool& ok)
@@ -273,22 +339,34 @@ BKAABBTreeNode* BKAABBTree::CreateChild(int first, int last, bool& ok)
     if (m_bUseLeafGroups && last - first + 1 < m_iLeafGroupSize)
     {
         BKAABBTreeNode* group = CreateLeafGroup(first, last);
-        if (!group)
-            ok = SetAllocError(BK_LOCATION("BKAABBTree::BuildTree()"));
+        ok = group != nullptr;
         return group;
     }
     auto* node = new (std::nothrow) BKAABBTreeNodeInternal;
+    ok = node != nullptr;
     if (!node)
-    {
-        ok = SetAllocError(BK_LOCATION("BKAABBTree::BuildTree()"));
         return nullptr;
-    }
     ComputeRangeBox(node->m_box, first, last);
     // The caller links the node first, so that a failed build below still frees it.
     return node;
 }
 
-bool BKAABBTree::BuildNode(BKAABBTreeNodeInternal& node, int first, int last, int depth)
+bool BKAABBTree::BuildBelow(BKAABBTreeNode& child, int first, int last, int depth,
+                            std::vector<Subtree>* subtrees)
+{
+    if (child.m_iKind != BK_AABB_NODE_INTERNAL)
+        return true;
+    auto& internal = static_cast<BKAABBTreeNodeInternal&>(child);
+    if (subtrees)
+    {
+        subtrees->push_back(Subtree{&internal, first, last, depth});
+        return true;
+    }
+    return BuildNode(internal, first, last, depth, subtrees);
+}
+
+bool BKAABBTree::BuildNode(BKAABBTreeNodeInternal& node, int first, int last, int depth,
+                           std::vector<Subtree>* subtrees)
 {
     int s;
     if (depth < kMaxCentreSplitDepth)
@@ -299,13 +377,14 @@ bool BKAABBTree::BuildNode(BKAABBTreeNodeInternal& node, int first, int last, in
         int j = last;
         while (i < j)
         {
-            if (split > (&m_ppLeaves[i]->m_box.m_vCenter.x)[axis])
+            const BKAABBTreeBox& box = m_pBuildBoxes ? m_pBuildBoxes[i] : m_ppLeaves[i]->m_box;
+            if (split > (&box.m_vCenter.x)[axis])
                 ++i;
             else
             {
-                BKAABBTreeNodeLeaf* t = m_ppLeaves[i];
-                m_ppLeaves[i] = m_ppLeaves[j];
-                m_ppLeaves[j] = t;
+                std::swap(m_ppLeaves[i], m_ppLeaves[j]);
+                if (m_pBuildBoxes)
+                    std::swap(m_pBuildBoxes[i], m_pBuildBoxes[j]);
                 --j;
             }
         }
@@ -322,18 +401,10 @@ bool BKAABBTree::BuildNode(BKAABBTreeNodeInternal& node, int first, int last, in
 
     bool ok;
     node.m_pChildA = CreateChild(first, s, ok);
-    if (!ok)
-        return false;
-    if (node.m_pChildA->m_iKind == BK_AABB_NODE_INTERNAL &&
-        !BuildNode(*static_cast<BKAABBTreeNodeInternal*>(node.m_pChildA), first, s, depth + 1))
+    if (!ok || !BuildBelow(*node.m_pChildA, first, s, depth + 1, subtrees))
         return false;
     node.m_pChildB = CreateChild(s + 1, last, ok);
-    if (!ok)
-        return false;
-    if (node.m_pChildB->m_iKind == BK_AABB_NODE_INTERNAL)
-        return BuildNode(*static_cast<BKAABBTreeNodeInternal*>(node.m_pChildB), s + 1, last,
-                         depth + 1);
-    return true;
+    return ok && BuildBelow(*node.m_pChildB, s + 1, last, depth + 1, subtrees);
 }
 
 BKAABBFEMPartElementsTree::BKAABBFEMPartElementsTree() : m_pPart(nullptr)
@@ -355,21 +426,29 @@ bool BKAABBFEMPartElementsTree::CreateLeaves()
         return SetAllocError(BK_LOCATION(kFunction));
     m_iNumLeaves = n;
     const BKNodes* nodes = m_pPart->GetNodes();
-    for (int i = 0; i < n; ++i)
-    {
-        auto* leaf = new (std::nothrow) BKAABBTreeNodeLeaf;
-        if (!leaf)
-            return SetAllocError(BK_LOCATION(kFunction));
-        m_ppLeaves[i] = leaf;
-        leaf->m_iItem = i;
-        BKBoundingBox box;
-        box.SetUndefined();
-        if (nodes)
-            elements->ComputeElementBoundingBox(i, *nodes, box);
-        if (box.IsValid())
-            leaf->m_box.SetFromBoundingBox(box);
-    }
-    return true;
+    std::atomic<bool> failed{false};
+    BKParallelFor(n, kLeavesPerChunk,
+                  [&](int64_t begin, int64_t end)
+                  {
+                      for (int64_t i = begin; i < end; ++i)
+                      {
+                          auto* leaf = new (std::nothrow) BKAABBTreeNodeLeaf;
+                          if (!leaf)
+                          {
+                              failed = true;
+                              return;
+                          }
+                          m_ppLeaves[i] = leaf;
+                          leaf->m_iItem = static_cast<int32_t>(i);
+                          BKBoundingBox box;
+                          box.SetUndefined();
+                          if (nodes)
+                              elements->ComputeElementBoundingBox(static_cast<int>(i), *nodes, box);
+                          if (box.IsValid())
+                              leaf->m_box.SetFromBoundingBox(box);
+                      }
+                  });
+    return !failed || SetAllocError(BK_LOCATION(kFunction));
 }
 
 bool BKAABBFEMPartElementsTree::FindElementContainingPoint(const BKVector& p, int* element,

@@ -10,9 +10,11 @@
 #include "BKOTemplateArray.h"
 
 #include <cstdint>
+#include <vector>
 
 class BKBoundingBox;
 class BKDataFEMPart;
+class BKTraceTimer;
 
 // Centre and half-extents; a negative half-extent means empty.
 struct BKAABBTreeBox
@@ -145,7 +147,29 @@ protected:
     int32_t m_aiTestCounters[3];
 
 private:
-    bool BuildNode(BKAABBTreeNodeInternal& node, int first, int last, int depth);
+    // During BuildTree: box i is the box of leaf i (null: read the leaves).
+    BKAABBTreeBox* m_pBuildBoxes = nullptr;
+
+    // An internal node over leaves first..last whose subtree is still to be built.
+    struct Subtree
+    {
+        BKAABBTreeNodeInternal* node;
+        int first;
+        int last;
+        int depth;
+    };
+    // BuildTree builds the levels above this depth one by one, each level's nodes in
+    // parallel, and then the subtrees from it on in parallel (up to 2^depth of them).
+    static constexpr int kParallelDepth = 5;
+
+    // BuildTree from the global box on.
+    bool BuildHierarchy(BKTraceTimer& timer);
+    // Builds node's subtree, or with a list only its children, those to be built further
+    // going into the list. False when a node could not be made.
+    bool BuildNode(BKAABBTreeNodeInternal& node, int first, int last, int depth,
+                   std::vector<Subtree>* subtrees);
+    bool BuildBelow(BKAABBTreeNode& child, int first, int last, int depth,
+                    std::vector<Subtree>* subtrees);
     // A child over first..last: the leaf itself, a leaf group or a built internal node.
     BKAABBTreeNode* CreateChild(int first, int last, bool& ok);
     void DeleteHierarchy(BKAABBTreeNode* node);

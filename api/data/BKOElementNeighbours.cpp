@@ -30,6 +30,23 @@ const BKElementTypeInfo& TypeInfo(int type)
     return BKElementTypeTable[type];
 }
 
+// Whether a-b (either way round) is an edge of a corner face of the element at nodes.
+bool HasCornerEdge(const BKElementTypeInfo& info, const int* nodes, int a, int b)
+{
+    for (int f = 0; f < info.m_iNumFaces; ++f)
+    {
+        const BKElementFace& face = info.m_pCornerFaces[f];
+        for (int k = 0; k < face.m_iNumNodes; ++k)
+        {
+            const int p = nodes[face.m_aiNodes[k]];
+            const int q = nodes[face.m_aiNodes[(k + 1) % face.m_iNumNodes]];
+            if ((p == a && q == b) || (p == b && q == a))
+                return true;
+        }
+    }
+    return false;
+}
+
 // Whether every node of face a occurs among the nodes of face b (both of the same size).
 bool FaceNodesContained(const int32_t* nodesA, const BKElementFace& a, const int32_t* nodesB,
                         const BKElementFace& b)
@@ -755,8 +772,79 @@ bool BKDataFEMElements::IsOuterFace(int i, int f, const BKUbyteArray* flags, uin
     return ((*flags)[n] & mask) != value;
 }
 
+bool BKDataFEMElements::ComputeNodeElementIndex()
+{
+    FreeNodeElementIndex();
+    const int numElements = GetNumElements();
+    const int count = m_aiConnectivity.GetCount();
+    const int* connectivity = m_aiConnectivity.GetData();
+    // The elements the scans reach: up to the first whose nodes run past the connectivity.
+    // The index serves them only when each starts where the scans find its nodes.
+    int64_t used = 0;
+    int covered = 0;
+    int maxNode = -1;
+    for (; covered < numElements; ++covered)
+    {
+        const int n = TypeInfo(GetElementType(covered)).m_iNumNodes;
+        if (used + n > count)
+            break;
+        if (GetElementStart(covered) != used)
+            return false;
+        for (int k = 0; k < n; ++k)
+            maxNode = std::max(maxNode, connectivity[used + k]);
+        used += n;
+    }
+    BKIntArray& starts = m_aiNodeElementStart;
+    BKIntArray& elements = m_aiNodeElements;
+    if (!starts.Alloc(maxNode + 2, -1, true) ||
+        (used > 0 && !elements.Alloc(static_cast<int>(used), -1, true)))
+    {
+        FreeNodeElementIndex();
+        return false;
+    }
+    int* start = starts.GetData();
+    std::fill(start, start + maxNode + 2, 0);
+    for (int64_t p = 0; p < used; ++p)
+    {
+        if (connectivity[p] >= 0)
+            ++start[connectivity[p] + 1];
+    }
+    for (int node = 0; node <= maxNode; ++node)
+        start[node + 1] += start[node];
+    // Filled in element order, each node's start moving to its end, then moved back.
+    int64_t pos = 0;
+    for (int i = 0; i < covered; ++i)
+    {
+        const int n = TypeInfo(GetElementType(i)).m_iNumNodes;
+        for (int k = 0; k < n; ++k, ++pos)
+        {
+            if (connectivity[pos] >= 0)
+                elements[start[connectivity[pos]]++] = i;
+        }
+    }
+    for (int node = maxNode; node > 0; --node)
+        start[node] = start[node - 1];
+    start[0] = 0;
+    return true;
+}
+
+void BKDataFEMElements::FreeNodeElementIndex()
+{
+    m_aiNodeElementStart.Free();
+    m_aiNodeElements.Free();
+}
+
 bool BKDataFEMElements::GetElementsUsingNode(int node, BKIntArray& out) const
 {
+    if (HasNodeElementIndex() && node >= 0)
+    {
+        if (node + 1 < m_aiNodeElementStart.GetCount())
+        {
+            for (int j = m_aiNodeElementStart[node]; j < m_aiNodeElementStart[node + 1]; ++j)
+                out.Add(m_aiNodeElements[j]);
+        }
+        return true;
+    }
     const int numElements = GetNumElements();
     const int count = m_aiConnectivity.GetCount();
     const int* connectivity = m_aiConnectivity.GetData();
@@ -778,6 +866,20 @@ bool BKDataFEMElements::GetElementsUsingNode(int node, BKIntArray& out) const
 
 bool BKDataFEMElements::GetElementsUsingEdge(int a, int b, BKIntArray& out) const
 {
+    if (HasNodeElementIndex() && a >= 0)
+    {
+        if (a + 1 >= m_aiNodeElementStart.GetCount())
+            return true;
+        int last = -1;
+        for (int j = m_aiNodeElementStart[a]; j < m_aiNodeElementStart[a + 1]; ++j)
+        {
+            const int i = m_aiNodeElements[j];
+            if (i != last && HasCornerEdge(TypeInfo(GetElementType(i)), GetElementNodes(i), a, b))
+                out.Add(i);
+            last = i;
+        }
+        return true;
+    }
     const int numElements = GetNumElements();
     const int count = m_aiConnectivity.GetCount();
     const int* connectivity = m_aiConnectivity.GetData();
@@ -787,21 +889,9 @@ bool BKDataFEMElements::GetElementsUsingEdge(int a, int b, BKIntArray& out) cons
         const BKElementTypeInfo& info = TypeInfo(GetElementType(i));
         if (pos + info.m_iNumNodes > count)
             break;
-        const int* nodes = connectivity + pos;
-        pos += info.m_iNumNodes;
-        bool found = false;
-        for (int f = 0; f < info.m_iNumFaces && !found; ++f)
-        {
-            const BKElementFace& face = info.m_pCornerFaces[f];
-            for (int k = 0; k < face.m_iNumNodes && !found; ++k)
-            {
-                const int p = nodes[face.m_aiNodes[k]];
-                const int q = nodes[face.m_aiNodes[(k + 1) % face.m_iNumNodes]];
-                found = (p == a && q == b) || (p == b && q == a);
-            }
-        }
-        if (found)
+        if (HasCornerEdge(info, connectivity + pos, a, b))
             out.Add(i);
+        pos += info.m_iNumNodes;
     }
     return true;
 }

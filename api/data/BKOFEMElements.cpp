@@ -90,6 +90,7 @@ void BKDataFEMElements::SetNumElements(int n)
 {
     if (n == GetNumElements())
         return;
+    FreeNodeElementIndex();
     if (n <= 0)
     {
         FreeArrays();
@@ -103,6 +104,7 @@ bool BKDataFEMElements::ReallocNumElementSizeArrays(int n)
 {
     if (n == m_aiElementStart.GetCapacity())
         return true;
+    FreeNodeElementIndex();
     if (n <= 0)
     {
         FreeArrays();
@@ -148,6 +150,7 @@ void BKDataFEMElements::FreeArrays()
     DeleteAndNull(m_paiElementAux);
     DeleteAndNull(m_paiFaceNeighbours);
     DeleteAndNull(m_paiElementFaceStart);
+    FreeNodeElementIndex();
     for (BKIntArray*& property : m_apaiElementProperties)
         DeleteAndNull(property);
     delete[] m_piElementTypes;
@@ -190,8 +193,8 @@ bool BKDataFEMElements::Copy(const BKDataFEMElements& other)
     m_iElementType = other.m_iElementType;
     ok = ok && AssignIntArray(m_paiElementIDs, other.m_paiElementIDs);
     ok = ok && AssignIntArray(m_paiElementAux, other.m_paiElementAux);
-    ok = ok && (!other.m_paiFaceNeighbours ||
-                m_paiFaceNeighbours->Copy(*other.m_paiFaceNeighbours));
+    ok =
+        ok && (!other.m_paiFaceNeighbours || m_paiFaceNeighbours->Copy(*other.m_paiFaceNeighbours));
     ok = ok && (!other.m_paiElementFaceStart ||
                 m_paiElementFaceStart->Copy(*other.m_paiElementFaceStart));
     if (ok && m_piElementTypes)
@@ -234,6 +237,7 @@ bool BKDataFEMElements::HasElementType(int type) const
 void BKDataFEMElements::SetElementNodes(int i, const int* nodes)
 {
     const int count = BKElementTypeTable[GetElementType(i)].m_iNumNodes;
+    FreeNodeElementIndex();
     if (count > 0)
         m_aiConnectivity.Set(nodes, count, m_aiElementStart[i]);
 }

@@ -88,8 +88,15 @@ public:
                      const BKUbyteArray* visibility) const;
     bool CreateIFS(BKPartIFS* partIFS, const BKUbyteArray* flags, uint8_t mask, uint8_t value,
                    const BKUbyteArray* visibility, bool outerOnly, bool cornerFacesOnly);
+    // Both append in element order; with the node index they look at the elements of one
+    // node only, else they scan all elements.
     bool GetElementsUsingNode(int node, BKIntArray& out) const;
     bool GetElementsUsingEdge(int a, int b, BKIntArray& out) const;
+    // The elements of every node, made on demand (the particle walk asks at nodes and
+    // edges); false, and no index, when it cannot be made.
+    bool ComputeNodeElementIndex();
+    bool HasNodeElementIndex() const { return m_aiNodeElementStart.GetCount() > 0; }
+    void FreeNodeElementIndex();
 
     // Element geometry and point location (BKOElementGeometry.cpp). An element that refers
     // to a node outside the node set, or to a node with an undefined coordinate, has no
@@ -137,6 +144,9 @@ public:
     // Both made together on first demand, kept compact (BKOFaceNeighbours.h).
     BKFaceNeighbourArray* m_paiFaceNeighbours = nullptr;
     BKElementFaceStarts* m_paiElementFaceStart = nullptr;
+    // Node n's elements are m_aiNodeElements[start[n]] up to start[n + 1].
+    BKIntArray m_aiNodeElementStart;
+    BKIntArray m_aiNodeElements;
     BKIntArray* m_apaiElementProperties[3] = {nullptr, nullptr, nullptr};
     BKElementExpansionManager* m_pExpansionManager = nullptr;
 };

@@ -120,6 +120,10 @@ bool BKParticleTraceMethod::Prepare(const BKPart& part, const BKParticleState& s
     // Crossing into the neighbouring element needs the face neighbours.
     if (!elements->HasNeighbourInformation() && !elements->ComputeNeighbourInformation())
         return false;
+    // At nodes and edges the walk asks for the elements around them; without the index
+    // (no memory) it scans all elements instead.
+    if (!elements->HasNodeElementIndex())
+        elements->ComputeNodeElementIndex();
     context.nodes = nodes;
     context.elements = elements;
     context.coordinates = coordinates->GetData();

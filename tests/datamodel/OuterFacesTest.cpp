@@ -483,32 +483,52 @@ TEST(ElementNeighbours, ElementsUsingNodeAndEdge)
         int node;
         std::vector<int> elements;
     };
-    for (const NodeCase& c : std::vector<NodeCase>{{5, {0, 1, 2, 3, 3}}, {0, {0}}, {99, {}}})
-    {
-        BKIntArray out;
-        out.Add(-5); // appended to, never cleared
-        EXPECT_TRUE(set->GetElementsUsingNode(c.node, out));
-        std::vector<int> expected = {-5};
-        expected.insert(expected.end(), c.elements.begin(), c.elements.end());
-        EXPECT_EQ(std::vector<int>(out.GetData(), out.GetData() + out.GetCount()), expected)
-            << "node " << c.node;
-    }
     struct EdgeCase
     {
         int a, b;
         std::vector<int> elements;
     };
-    // 5-6 is a corner edge of both hexahedra and of the quad (once, although twice there);
-    // the beam has no faces. 4-6 is a face diagonal only; 9-5 closes the quad and is an
-    // edge of the second hexahedron.
-    for (const EdgeCase& c : std::vector<EdgeCase>{
-             {5, 6, {0, 2, 3}}, {6, 5, {0, 2, 3}}, {4, 6, {}}, {9, 5, {2, 3}}, {8, 9, {2}}})
+    // The scan over all elements and the node index give the same lists.
+    for (const bool indexed : {false, true})
     {
-        BKIntArray out;
-        EXPECT_TRUE(set->GetElementsUsingEdge(c.a, c.b, out));
-        EXPECT_EQ(std::vector<int>(out.GetData(), out.GetData() + out.GetCount()), c.elements)
-            << c.a << "-" << c.b;
+        if (indexed)
+            ASSERT_TRUE(set->ComputeNodeElementIndex());
+        ASSERT_EQ(set->HasNodeElementIndex(), indexed);
+        for (const NodeCase& c :
+             std::vector<NodeCase>{{5, {0, 1, 2, 3, 3}}, {0, {0}}, {99, {}}, {-1, {}}})
+        {
+            BKIntArray out;
+            out.Add(-5); // appended to, never cleared
+            EXPECT_TRUE(set->GetElementsUsingNode(c.node, out));
+            std::vector<int> expected = {-5};
+            expected.insert(expected.end(), c.elements.begin(), c.elements.end());
+            EXPECT_EQ(std::vector<int>(out.GetData(), out.GetData() + out.GetCount()), expected)
+                << "node " << c.node << (indexed ? " indexed" : "");
+        }
+        // 5-6 is a corner edge of both hexahedra and of the quad (once, although twice
+        // there); the beam has no faces. 4-6 is a face diagonal only; 9-5 closes the quad
+        // and is an edge of the second hexahedron.
+        for (const EdgeCase& c : std::vector<EdgeCase>{{5, 6, {0, 2, 3}},
+                                                       {6, 5, {0, 2, 3}},
+                                                       {4, 6, {}},
+                                                       {9, 5, {2, 3}},
+                                                       {8, 9, {2}},
+                                                       {99, 5, {}}})
+        {
+            BKIntArray out;
+            EXPECT_TRUE(set->GetElementsUsingEdge(c.a, c.b, out));
+            EXPECT_EQ(std::vector<int>(out.GetData(), out.GetData() + out.GetCount()), c.elements)
+                << c.a << "-" << c.b << (indexed ? " indexed" : "");
+        }
     }
+    // New nodes for an element drop the index, so that the answers follow them.
+    const int moved[8] = {20, 21, 22, 23, 24, 25, 26, 27};
+    set->SetElementNodes(0, moved);
+    EXPECT_FALSE(set->HasNodeElementIndex());
+    BKIntArray out;
+    set->GetElementsUsingNode(20, out);
+    EXPECT_EQ(std::vector<int>(out.GetData(), out.GetData() + out.GetCount()),
+              (std::vector<int>{0}));
 }
 
 TEST(CreateIFS, PolygonsAndElementStates)
