@@ -11,6 +11,7 @@
 #include "BKORenderContextWin.h"
 #include "BKOSelection.h"
 #include "GLPixels.h"
+#include "PBufferScene.h"
 #include "TestSupport.h"
 
 #include <GL/gl.h>
@@ -52,17 +53,8 @@ protected:
     {
         if (!BKRenderContextWin::IsPBufferAvailable())
             GTEST_SKIP() << "no surfaceless EGL display with p-buffer configs";
-        ASSERT_TRUE(m_context.CreatePBuffer(BKIntPair(kSize, kSize)));
-        m_context.SetAutoDelete(false);
-        m_dc.SetRenderContext(&m_context);
-        ASSERT_TRUE(m_dc.MakeCurrent());
-        m_dc.SetDefaultState();
-        ASSERT_TRUE(m_dc.SetViewport(0, 0, kSize, kSize, 1));
-        ASSERT_TRUE(m_dc.SetProjection(1, 200, false, BKFloatRect(-8, -8, 8, 8), 1));
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glTranslatef(0, 0, -100);
-        m_dc.UpdateModelviewMatrix();
+        ASSERT_TRUE(
+            kavtest::MakePBufferScene(m_context, m_dc, kSize, BKFloatRect(-8, -8, 8, 8), false));
         m_dc.SetSceneExtent(16.0f);
         m_dc.SetZoomFactor(1.0f);
         glDisable(GL_DITHER);

@@ -14,6 +14,7 @@
 #include "BKOMirrorHandler.h"
 #include "BKORenderContextWin.h"
 #include "GLPixels.h"
+#include "PBufferScene.h"
 #include "TextGLFixture.h"
 
 #include <GL/gl.h>
@@ -50,17 +51,8 @@ protected:
     {
         if (!BKRenderContextWin::IsPBufferAvailable())
             GTEST_SKIP() << "no surfaceless EGL display with p-buffer configs";
-        ASSERT_TRUE(m_context.CreatePBuffer(BKIntPair(kSize, kSize)));
-        m_context.SetAutoDelete(false);
-        m_dc.SetRenderContext(&m_context);
-        ASSERT_TRUE(m_dc.MakeCurrent());
-        m_dc.SetDefaultState();
-        ASSERT_TRUE(m_dc.SetViewport(0, 0, kSize, kSize, 1));
-        ASSERT_TRUE(m_dc.SetProjection(1, 200, false, BKFloatRect(-8, -8, 8, 8), 1));
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glTranslatef(0, 0, -100);
-        m_dc.UpdateModelviewMatrix();
+        ASSERT_TRUE(
+            kavtest::MakePBufferScene(m_context, m_dc, kSize, BKFloatRect(-8, -8, 8, 8), false));
         glDisable(GL_DITHER);
         glEnable(GL_DEPTH_TEST);
         glClearColor(0, 0, 0, 1);

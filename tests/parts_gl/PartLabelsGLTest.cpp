@@ -2,6 +2,7 @@
 // budget shared among the frame's parts, the frustum, the nearest candidates and the stride
 // beyond the sort share; numeric values per element face, per beam and per element node,
 // in their legend colours; element labels at their faces.
+#include "PBufferScene.h"
 #include "PartDrawFixture.h"
 
 #include "BKODataElementResults.h"
@@ -68,18 +69,9 @@ protected:
     {
         if (!BKRenderContextWin::IsPBufferAvailable())
             GTEST_SKIP() << "no surfaceless EGL display with p-buffer configs";
-        ASSERT_TRUE(m_context.CreatePBuffer(BKIntPair(kSize, kSize)));
-        m_context.SetAutoDelete(false);
-        m_dc.SetRenderContext(&m_context);
-        ASSERT_TRUE(m_dc.MakeCurrent());
-        m_dc.SetDefaultState();
-        ASSERT_TRUE(m_dc.SetViewport(0, 0, kSize, kSize, 1));
         // At the distance 100 the view spans -10 to 10.
-        ASSERT_TRUE(m_dc.SetProjection(1, 200, true, BKFloatRect(-0.1f, -0.1f, 0.1f, 0.1f), 1));
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glTranslatef(0, 0, -100);
-        m_dc.UpdateModelviewMatrix();
+        ASSERT_TRUE(kavtest::MakePBufferScene(m_context, m_dc, kSize,
+                                              BKFloatRect(-0.1f, -0.1f, 0.1f, 0.1f), true));
     }
     void TearDown() override
     {
