@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -163,6 +164,80 @@ constexpr int kParallelNormalPolygons = 1 << 14;
 // Face sets with at least this many visible node references get their edges typed on
 // several threads.
 constexpr int64_t kParallelEdgeRefs = 1 << 16;
+
+// The lowest and highest node of each run of polygons, so that a slice owning a range of
+// nodes visits only the runs that may touch it: with a coherent node numbering nearly none
+// of the others, with a scattered one all of them, as without the runs.
+class NodeRuns
+{
+public:
+    static constexpr int kRunPolygons = 2048;
+
+    // nodesOf(p, start, size) gives polygon p's nodes; lineOf(p, size) whether it is a line
+    // that the first slice has to visit.
+    template <class NodesOf, class LineOf>
+    bool Compute(const int* connectivity, int numPolygons, NodesOf nodesOf, LineOf lineOf)
+    {
+        m_iNumPolygons = numPolygons;
+        const int numRuns = (numPolygons + kRunPolygons - 1) / kRunPolygons;
+        m_runs.reset(new (std::nothrow) Run[static_cast<size_t>(numRuns)]);
+        if (!m_runs)
+            return false;
+        m_iNumRuns = numRuns;
+        Run* runs = m_runs.get();
+        BKParallelFor(numRuns, 16,
+                      [&](int64_t first, int64_t last)
+                      {
+                          for (int64_t r = first; r < last; ++r)
+                          {
+                              Run run{INT_MAX, INT_MIN, false};
+                              const int end = static_cast<int>(
+                                  std::min<int64_t>(numPolygons, (r + 1) * kRunPolygons));
+                              for (int p = static_cast<int>(r * kRunPolygons); p < end; ++p)
+                              {
+                                  int start = 0;
+                                  int size = 0;
+                                  nodesOf(p, start, size);
+                                  run.hasLines = run.hasLines || lineOf(p, size);
+                                  for (int k = 0; k < size; ++k)
+                                  {
+                                      run.lowest = std::min(run.lowest, connectivity[start + k]);
+                                      run.highest = std::max(run.highest, connectivity[start + k]);
+                                  }
+                              }
+                              runs[r] = run;
+                          }
+                      });
+        return true;
+    }
+
+    // Calls visit(first, last) for the polygon ranges of the runs whose nodes may fall in
+    // lo..hi-1, or whose nodes wrap (below 0 or from wrapAt on), in order or backwards; with
+    // withLines also for the runs holding lines.
+    template <class Visit>
+    void ForEach(bool backwards, int lo, int hi, int wrapAt, bool withLines, Visit visit) const
+    {
+        for (int i = 0; i < m_iNumRuns; ++i)
+        {
+            const int r = backwards ? m_iNumRuns - 1 - i : i;
+            const Run& run = m_runs[r];
+            const bool wraps = run.lowest < 0 || run.highest >= wrapAt;
+            if (wraps || (run.highest >= lo && run.lowest < hi) || (withLines && run.hasLines))
+                visit(r * kRunPolygons, std::min(m_iNumPolygons, (r + 1) * kRunPolygons));
+        }
+    }
+
+private:
+    struct Run
+    {
+        int lowest;
+        int highest;
+        bool hasLines;
+    };
+    std::unique_ptr<Run[]> m_runs;
+    int m_iNumRuns = 0;
+    int m_iNumPolygons = 0;
+};
 
 // Whether every node index of the list lies in 0..numNodes-1.
 bool NodesInRange(const int* nodes, int count, int numNodes)
@@ -969,20 +1044,37 @@ bool BKPartIFS::ComputeNodeTypes(const BKDisplayNodes* displayNodes)
     const int* connectivity = m_pIFS->GetConnectivityArray().GetData();
     const int n = m_pIFS->GetConnectivityArray().GetCount();
     uint8_t* marks = types->GetData();
-    // Slices of the nodes, each marking its own from the whole connectivity.
+    // Slices of the nodes, each marking its own from the runs of the connectivity that may
+    // hold them.
     const int slices = n >= kParallelNodeTypeReferences ? BKGetParallelThreads() : 1;
+    NodeRuns runs;
+    const bool withRuns = slices > 1 && runs.Compute(
+                                            connectivity, n,
+                                            [](int k, int& start, int& size)
+                                            {
+                                                start = k;
+                                                size = 1;
+                                            },
+                                            [](int, int) { return false; });
     BKParallelSlices(slices,
                      [&](int s)
                      {
                          const int lo = static_cast<int>(int64_t(numNodes) * s / slices);
                          const int hi = static_cast<int>(int64_t(numNodes) * (s + 1) / slices);
                          std::fill(marks + lo, marks + hi, uint8_t(0));
-                         for (int k = 0; k < n; ++k)
+                         auto mark = [&](int first, int last)
                          {
-                             const int i = connectivity[k];
-                             if (i >= lo && i < hi)
-                                 marks[i] = 1;
-                         }
+                             for (int k = first; k < last; ++k)
+                             {
+                                 const int i = connectivity[k];
+                                 if (i >= lo && i < hi)
+                                     marks[i] = 1;
+                             }
+                         };
+                         if (withRuns)
+                             runs.ForEach(false, lo, hi, INT_MAX, false, mark);
+                         else
+                             mark(0, n);
                      });
     delete m_pNodeTypes;
     m_pNodeTypes = types;
@@ -1112,33 +1204,45 @@ bool BKPartIFS::ComputeEdgeTypes(const BKNormals* polygonNormals, float creaseAn
     int* starts = bucketStart.GetData();
     timer.TraceLapMilliseconds("Init", true);
 
+    // Each slice visits only the runs of polygons whose nodes may fall in its buckets.
+    NodeRuns runs;
+    const bool withRuns =
+        slices > 1 && runs.Compute(connectivity, numPolygons, extent,
+                                   [&](int p, int size) { return size == 2 && visible(p); });
     // Calls use(polygon, smaller, larger) for every edge of the visible polygons of three or
-    // more nodes, forwards or from the last edge back; with lines, the lines get both bits
-    // at their first node.
-    auto forEachEdge = [&](bool backwards, bool lines, auto use)
+    // more nodes whose smaller node may fall in the buckets lo..hi-1, forwards or from the
+    // last edge back; with lines, the lines get both bits at their first node.
+    auto forEachEdge = [&](bool backwards, bool lines, int lo, int hi, auto use)
     {
-        for (int i = 0; i < numPolygons; ++i)
+        auto polygons = [&](int first, int last)
         {
-            const int p = backwards ? numPolygons - 1 - i : i;
-            int start = 0;
-            int size = 0;
-            if (!visible(p))
-                continue;
-            extent(p, start, size);
-            if (size == 2 && lines)
-                types[start] = 3;
-            if (size <= 2)
-                continue;
-            for (int j = 0; j < size; ++j)
+            for (int i = first; i < last; ++i)
             {
-                const int k = backwards ? size - 1 - j : j;
-                const int a = connectivity[start + k];
-                const int b = connectivity[start + (k + 1 < size ? k + 1 : 0)];
-                // A degenerate edge is drawn by neither style.
-                if (a != b)
-                    use(p, a < b ? a : b, a < b ? b : a);
+                const int p = backwards ? last - 1 - (i - first) : i;
+                int start = 0;
+                int size = 0;
+                if (!visible(p))
+                    continue;
+                extent(p, start, size);
+                if (size == 2 && lines)
+                    types[start] = 3;
+                if (size <= 2)
+                    continue;
+                for (int j = 0; j < size; ++j)
+                {
+                    const int k = backwards ? size - 1 - j : j;
+                    const int a = connectivity[start + k];
+                    const int b = connectivity[start + (k + 1 < size ? k + 1 : 0)];
+                    // A degenerate edge is drawn by neither style.
+                    if (a != b)
+                        use(p, a < b ? a : b, a < b ? b : a);
+                }
             }
-        }
+        };
+        if (withRuns)
+            runs.ForEach(backwards, lo, hi, numBuckets, lines, polygons);
+        else
+            polygons(0, numPolygons);
     };
     auto eachSlice = [&](auto body)
     { BKParallelSlices(slices, [&](int s) { body(s, sliceBegin(s), sliceBegin(s + 1)); }); };
@@ -1150,7 +1254,7 @@ bool BKPartIFS::ComputeEdgeTypes(const BKNormals* polygonNormals, float creaseAn
             const int64_t last = static_cast<int64_t>(numRefs) * (s + 1) / slices;
             std::fill(types + first, types + last, uint8_t(0));
             std::fill(starts + lo, starts + hi, 0);
-            forEachEdge(false, false,
+            forEachEdge(false, false, lo, hi,
                         [&](int, int smaller, int)
                         {
                             const int b = EdgeBucket(smaller, numBuckets);
@@ -1180,7 +1284,7 @@ bool BKPartIFS::ComputeEdgeTypes(const BKNormals* polygonNormals, float creaseAn
             const int base = static_cast<int>(sliceBase[s]);
             for (int b = lo; b < hi; ++b)
                 starts[b] += base;
-            forEachEdge(true, s == 0,
+            forEachEdge(true, s == 0, lo, hi,
                         [&](int polygon, int smaller, int larger)
                         {
                             const int b = EdgeBucket(smaller, numBuckets);

@@ -570,19 +570,23 @@ TEST(PartFaceSetPickTest, PickRecordTakesTheViewRay)
 
 namespace
 {
-// A folded, scrambled grid of quads big enough for the threaded loops, with what the loops
-// must keep apart: split quads (two triangles of one element face), lines, a polygon with a
-// repeated node, one naming a node past the set, a node shared by polygons far apart in
-// order, and masked polygons.
+// A folded grid of quads big enough for the threaded loops, with what the loops must keep
+// apart: split quads (two triangles of one element face), lines, a polygon with a repeated
+// node, one naming a node past the set, a node shared by polygons far apart in order, and
+// masked polygons. Its nodes are numbered row by row or scrambled.
 struct ScrambledGrid
 {
     static constexpr int kSide = 140;
+    // Row by row, so that a slice of nodes is used by a few runs of polygons only.
+    static constexpr int kInOrder = 1;
+    // A permutation of the node numbers (prime to the count), so that the polygons of one
+    // slice of nodes are spread over the whole face set.
+    static constexpr int kScrambled = 7919;
+    static inline int multiplier = kScrambled;
     static int Node(int x, int y)
     {
-        // A permutation of the node numbers (the multiplier is prime to the count), so that
-        // the polygons of one slice of nodes are spread over the whole face set.
         const int n = kSide * kSide;
-        return static_cast<int>((static_cast<int64_t>(y * kSide + x) * 7919) % n);
+        return static_cast<int>((static_cast<int64_t>(y * kSide + x) * multiplier) % n);
     }
     static std::vector<BKVector> Points()
     {
@@ -621,8 +625,8 @@ struct ScrambledGrid
         }
         polygons.push_back({{Node(3, 3), Node(4, 3), Node(4, 3), Node(3, 4)}, element++, 0});
         polygons.push_back({{Node(5, 5), kSide * kSide + 2, Node(6, 6)}, element++, 0});
-        polygons.push_back({{Node(0, 0), Node(kSide - 1, kSide - 1), Node(kSide / 2, 1)},
-                            element++, 0});
+        polygons.push_back(
+            {{Node(0, 0), Node(kSide - 1, kSide - 1), Node(kSide / 2, 1)}, element++, 0});
         return polygons;
     }
 };
@@ -673,9 +677,12 @@ TEST(PartFaceSetTest, NormalsAndEdgeTypesDoNotDependOnTheThreadCount)
     ASSERT_TRUE(flags.Alloc(numPolygons, -1, true));
     for (int p = 0; p < numPolygons; ++p)
         flags[p] = p % 11 == 0 ? 4 : (p % 13 == 0 ? 1 : 0);
-    for (const float angle : {k60, kPi})
+    for (const auto& [multiplier, angle] : {std::pair{ScrambledGrid::kScrambled, k60},
+                                            {ScrambledGrid::kScrambled, kPi},
+                                            {ScrambledGrid::kInOrder, k60}})
     {
-        SCOPED_TRACE(angle);
+        SCOPED_TRACE(testing::Message() << "numbering " << multiplier << ", angle " << angle);
+        ScrambledGrid::multiplier = multiplier;
         const NormalsAndTypes one = ComputeWithThreads(1, angle, &flags);
         // The fixture is what it claims: creases, shared and undefined node normals.
         ASSERT_EQ(one.polygonNormals.size(), 3u * numPolygons);
@@ -708,4 +715,5 @@ TEST(PartFaceSetTest, NormalsAndEdgeTypesDoNotDependOnTheThreadCount)
             EXPECT_EQ(many.box.m_vMax, one.box.m_vMax);
         }
     }
+    ScrambledGrid::multiplier = ScrambledGrid::kScrambled;
 }
