@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
-#include <cstdlib>
 #include <cstddef>
+#include <cstdlib>
 #include <memory>
 #include <new>
 #include <utility>
@@ -319,16 +319,19 @@ private:
                 m_order.push_back(static_cast<int32_t>(k));
             }
         }
-        std::sort(m_order.begin(), m_order.end(), [this](int32_t a, int32_t b) {
-            const ChainFace& x = m_faces[a];
-            const ChainFace& y = m_faces[b];
-            if (x.m_iNumNodes != y.m_iNumNodes)
-                return x.m_iNumNodes < y.m_iNumNodes;
-            const auto d = std::mismatch(x.m_aiNodes, x.m_aiNodes + x.m_iNumNodes, y.m_aiNodes);
-            if (d.first != x.m_aiNodes + x.m_iNumNodes)
-                return *d.first < *d.second;
-            return a < b;
-        });
+        std::sort(m_order.begin(), m_order.end(),
+                  [this](int32_t a, int32_t b)
+                  {
+                      const ChainFace& x = m_faces[a];
+                      const ChainFace& y = m_faces[b];
+                      if (x.m_iNumNodes != y.m_iNumNodes)
+                          return x.m_iNumNodes < y.m_iNumNodes;
+                      const auto d =
+                          std::mismatch(x.m_aiNodes, x.m_aiNodes + x.m_iNumNodes, y.m_aiNodes);
+                      if (d.first != x.m_aiNodes + x.m_iNumNodes)
+                          return *d.first < *d.second;
+                      return a < b;
+                  });
         for (size_t k = 1; k < m_order.size(); ++k)
         {
             if (SameNodes(m_faces[m_order[k - 1]], m_faces[m_order[k]]))
@@ -516,12 +519,13 @@ BKFaceNeighbourResult BKComputeElementFaceNeighbours(const BKElementSetView& set
     // The remainder of sums that fit in 32 bits by a multiplication (exact for every 32-bit
     // dividend and divisor); a division per face would cost more than the rest of the pass.
     const uint64_t inverse = UINT64_MAX / static_cast<uint32_t>(bucketCount) + 1;
-    auto bucketOf = [bucketCount, inverse](int64_t sum) -> int64_t {
+    auto bucketOf = [bucketCount, inverse](int64_t sum) -> int64_t
+    {
         if (sum >= 0 && sum <= UINT32_MAX)
-            return static_cast<int64_t>((static_cast<unsigned __int128>(
-                                             inverse * static_cast<uint64_t>(sum)) *
-                                         static_cast<uint32_t>(bucketCount)) >>
-                                        64);
+            return static_cast<int64_t>(
+                (static_cast<unsigned __int128>(inverse * static_cast<uint64_t>(sum)) *
+                 static_cast<uint32_t>(bucketCount)) >>
+                64);
         const int64_t bucket = sum % bucketCount;
         return bucket < 0 ? bucket + bucketCount : bucket;
     };
@@ -530,40 +534,40 @@ BKFaceNeighbourResult BKComputeElementFaceNeighbours(const BKElementSetView& set
     int32_t* entries = neighbours.GetData();
     // Face starts and entries part by part. Until its round comes, a solid face's entry holds
     // its bucket b as -(b + 2), below every neighbour value (-1 or an element).
-    BKParallelFor(
-        numParts, 1,
-        [&](int64_t pb, int64_t pe)
-        {
-            for (int64_t p = pb; p < pe; ++p)
-            {
-                uint32_t* inChunk =
-                    count > 0 ? partChunks.data() + static_cast<size_t>(p) * numChunks : nullptr;
-                int running = static_cast<int>(partFaces[static_cast<size_t>(p)]);
-                for (int i = partBegin(p); i < partBegin(p + 1); ++i)
-                {
-                    const BKElementTypeInfo& info = TypeInfo(set.GetType(i));
-                    const int n = info.m_iNumFaces;
-                    starts[i] = n == 0 ? -1 : running;
-                    int32_t* entry = entries + running;
-                    running += n;
-                    std::fill(entry, entry + n, -1);
-                    if (!info.m_bSolid || n > kMaxLocalFaces ||
-                        !NodesInside(set, i, info.m_iNumNodes))
-                        continue;
-                    const int32_t* nodes = set.GetNodes(i);
-                    for (int f = 0; f < n; ++f)
-                    {
-                        const BKElementFace& face = info.m_pFaces[f];
-                        int64_t sum = 0;
-                        for (int k = 0; k < face.m_iNumNodes; ++k)
-                            sum += nodes[face.m_aiNodes[k]];
-                        const int64_t bucket = bucketOf(sum);
-                        entry[f] = static_cast<int32_t>(-(bucket + 2));
-                        ++inChunk[static_cast<size_t>(bucket) >> chunkBits];
-                    }
-                }
-            }
-        });
+    BKParallelFor(numParts, 1,
+                  [&](int64_t pb, int64_t pe)
+                  {
+                      for (int64_t p = pb; p < pe; ++p)
+                      {
+                          uint32_t* inChunk =
+                              count > 0 ? partChunks.data() + static_cast<size_t>(p) * numChunks
+                                        : nullptr;
+                          int running = static_cast<int>(partFaces[static_cast<size_t>(p)]);
+                          for (int i = partBegin(p); i < partBegin(p + 1); ++i)
+                          {
+                              const BKElementTypeInfo& info = TypeInfo(set.GetType(i));
+                              const int n = info.m_iNumFaces;
+                              starts[i] = n == 0 ? -1 : running;
+                              int32_t* entry = entries + running;
+                              running += n;
+                              std::fill(entry, entry + n, -1);
+                              if (!info.m_bSolid || n > kMaxLocalFaces ||
+                                  !NodesInside(set, i, info.m_iNumNodes))
+                                  continue;
+                              const int32_t* nodes = set.GetNodes(i);
+                              for (int f = 0; f < n; ++f)
+                              {
+                                  const BKElementFace& face = info.m_pFaces[f];
+                                  int64_t sum = 0;
+                                  for (int k = 0; k < face.m_iNumNodes; ++k)
+                                      sum += nodes[face.m_aiNodes[k]];
+                                  const int64_t bucket = bucketOf(sum);
+                                  entry[f] = static_cast<int32_t>(-(bucket + 2));
+                                  ++inChunk[static_cast<size_t>(bucket) >> chunkBits];
+                              }
+                          }
+                      }
+                  });
     timer.TraceLapSeconds("Done creating array");
     if (count < 1)
         return BKFaceNeighbourResult::Done;
@@ -615,33 +619,34 @@ BKFaceNeighbourResult BKComputeElementFaceNeighbours(const BKElementSetView& set
         uint64_t* recordData = records.get();
         // The round's faces to their chunks' records, in falling face index; their entries
         // are reset to unmatched.
-        BKParallelFor(
-            numParts, 1,
-            [&](int64_t pb, int64_t pe)
-            {
-                for (int64_t p = pb; p < pe; ++p)
-                {
-                    uint32_t* offsets = partChunks.data() + static_cast<size_t>(p) * numChunks;
-                    for (int i = partBegin(p + 1) - 1; i >= partBegin(p); --i)
-                    {
-                        const int numFaces = TypeInfo(set.GetType(i)).m_iNumFaces;
-                        if (numFaces == 0)
-                            continue;
-                        int32_t* entry = entries + starts[i];
-                        for (int f = numFaces - 1; f >= 0; --f)
-                        {
-                            if (entry[f] > -2)
-                                continue;
-                            const int64_t bucket = -int64_t(entry[f]) - 2;
-                            const size_t c = static_cast<size_t>(bucket) >> chunkBits;
-                            if (c < first || c >= last)
-                                continue;
-                            entry[f] = -1;
-                            recordData[chunkBase[c] + offsets[c]++] = PackFace(bucket, i, f);
-                        }
-                    }
-                }
-            });
+        BKParallelFor(numParts, 1,
+                      [&](int64_t pb, int64_t pe)
+                      {
+                          for (int64_t p = pb; p < pe; ++p)
+                          {
+                              uint32_t* offsets =
+                                  partChunks.data() + static_cast<size_t>(p) * numChunks;
+                              for (int i = partBegin(p + 1) - 1; i >= partBegin(p); --i)
+                              {
+                                  const int numFaces = TypeInfo(set.GetType(i)).m_iNumFaces;
+                                  if (numFaces == 0)
+                                      continue;
+                                  int32_t* entry = entries + starts[i];
+                                  for (int f = numFaces - 1; f >= 0; --f)
+                                  {
+                                      if (entry[f] > -2)
+                                          continue;
+                                      const int64_t bucket = -int64_t(entry[f]) - 2;
+                                      const size_t c = static_cast<size_t>(bucket) >> chunkBits;
+                                      if (c < first || c >= last)
+                                          continue;
+                                      entry[f] = -1;
+                                      recordData[chunkBase[c] + offsets[c]++] =
+                                          PackFace(bucket, i, f);
+                                  }
+                              }
+                          }
+                      });
         BKParallelFor(static_cast<int64_t>(last - first), 1,
                       [&](int64_t cb, int64_t ce)
                       {
@@ -652,11 +657,10 @@ BKFaceNeighbourResult BKComputeElementFaceNeighbours(const BKElementSetView& set
                               const size_t n = chunkSizes[c];
                               if (n == 0)
                                   continue;
-                              const uint64_t* sorted =
-                                  SortByBucket(recordData + chunkBase[c],
-                                               scratch.get() ? scratch.get() + chunkBase[c]
-                                                             : nullptr,
-                                               n, chunkBits);
+                              const uint64_t* sorted = SortByBucket(
+                                  recordData + chunkBase[c],
+                                  scratch.get() ? scratch.get() + chunkBase[c] : nullptr, n,
+                                  chunkBits);
                               if (!MatchBuckets(set, starts, entries, sorted, n, matcher))
                                   failed.store(true, std::memory_order_relaxed);
                           }
@@ -914,9 +918,8 @@ bool BKDataFEMElements::CreateIFS(BKPartIFS* partIFS, const BKUbyteArray* flags,
     };
     const int numParts =
         static_cast<int>(std::clamp<int64_t>(numElements / kMinPartElements, 1, kMaxParts));
-    std::unique_ptr<uint8_t[]> faceBits(numElements > 0 ? new (std::nothrow)
-                                                              uint8_t[static_cast<size_t>(numElements)]
-                                                        : nullptr);
+    std::unique_ptr<uint8_t[]> faceBits(
+        numElements > 0 ? new (std::nothrow) uint8_t[static_cast<size_t>(numElements)] : nullptr);
     std::vector<Totals> partTotals;
     try
     {
@@ -947,8 +950,12 @@ bool BKDataFEMElements::CreateIFS(BKPartIFS* partIFS, const BKUbyteArray* flags,
                         const BKElementTypeInfo& info = TypeInfo(type);
                         if (info.m_iNumFaces == 0)
                         {
-                            totals.polygons += info.m_iNumSurfacePolygons;
-                            totals.nodes += info.m_iNumSurfaceNodes;
+                            int polygons = 0;
+                            int nodes = 0;
+                            BKElementTypeGetSurfacePolygonCounts(type, -1, polygons, nodes,
+                                                                 cornerFacesOnly);
+                            totals.polygons += polygons;
+                            totals.nodes += nodes;
                         }
                         for (int f = 0; f < info.m_iNumFaces; ++f)
                         {
@@ -983,41 +990,86 @@ bool BKDataFEMElements::CreateIFS(BKPartIFS* partIFS, const BKUbyteArray* flags,
                            numElements, true, false, false))
         return BKReportAllocError("BKDataFEMElements::CreateIFS", __FILE__, __LINE__);
 
-    uint8_t* states = partIFS->GetElementStates();
-    for (int j = 0; j < numElements; ++j)
+    // Each part fills its own places, from where the parts before it end.
+    BKIFS* ifs = partIFS->GetIFS();
+    if (!ifs->SetPlacedCounts(static_cast<int>(numPolygons), static_cast<int>(numNodes)))
+        return BKReportAllocError("BKDataFEMElements::CreateIFS", __FILE__, __LINE__);
+    Totals base;
+    for (Totals& totals : partTotals)
     {
-        bool added = false;
-        if (PassesFilter(flags, mask, value, j))
+        const Totals own = totals;
+        totals = base;
+        base.polygons += own.polygons;
+        base.nodes += own.nodes;
+    }
+    uint8_t* states = partIFS->GetElementStates();
+    std::atomic<bool> mismatch{false};
+    BKParallelFor(
+        numParts, 1,
+        [&](int64_t pb, int64_t pe)
         {
-            const int type = GetElementType(j);
-            const int numFaces = TypeInfo(type).m_iNumFaces;
-            const int* nodes = GetElementNodes(j);
-            const unsigned bits = faceBits[static_cast<size_t>(j)];
-            bool ok = true;
-            if (numFaces == 0)
+            for (int64_t part = pb; part < pe; ++part)
             {
-                added = true;
-                ok = BKElementTypeAddSurfacePolygons(type, nodes, partIFS, j, -1, cornerFacesOnly);
+                const Totals begin = partTotals[static_cast<size_t>(part)];
+                const Totals end = part + 1 < numParts ? partTotals[static_cast<size_t>(part + 1)]
+                                                       : Totals{numPolygons, numNodes};
+                int64_t polygon = begin.polygons;
+                int64_t node = begin.nodes;
+                const int last = static_cast<int>(int64_t(numElements) * (part + 1) / numParts);
+                for (int j = static_cast<int>(int64_t(numElements) * part / numParts); j < last;
+                     ++j)
+                {
+                    bool added = false;
+                    if (PassesFilter(flags, mask, value, j))
+                    {
+                        const int type = GetElementType(j);
+                        const int numFaces = TypeInfo(type).m_iNumFaces;
+                        const int* nodes = GetElementNodes(j);
+                        const unsigned bits = faceBits[static_cast<size_t>(j)];
+                        // A polygon past the part's counted places would be one the count
+                        // did not see.
+                        auto put = [&](const uint8_t* local, int count, uint8_t face)
+                        {
+                            if (polygon >= end.polygons || node + count > end.nodes)
+                                return false;
+                            ifs->PutPolygonAt(static_cast<int>(polygon), static_cast<int>(node),
+                                              nodes, local, static_cast<uint8_t>(count), j, face);
+                            ++polygon;
+                            node += count;
+                            return true;
+                        };
+                        bool ok = true;
+                        if (numFaces == 0)
+                        {
+                            added = true;
+                            ok = BKElementTypeForEachSurfacePolygon(type, -1, cornerFacesOnly, put);
+                        }
+                        for (int f = 0; f < numFaces && ok; ++f)
+                        {
+                            if (f < 8 ? (bits >> f & 1u) == 0 : !takes(j, f))
+                                continue;
+                            added = true;
+                            ok = BKElementTypeForEachSurfacePolygon(type, f, cornerFacesOnly, put);
+                        }
+                        if (!ok)
+                            mismatch = true;
+                    }
+                    uint8_t state = added ? 0 : 1;
+                    if (visibility && (*visibility)[j] != 0)
+                        state |= 2;
+                    if (flags)
+                        state |= (*flags)[j];
+                    states[j] = state;
+                }
+                if (polygon != end.polygons || node != end.nodes)
+                    mismatch = true;
             }
-            for (int f = 0; f < numFaces && ok; ++f)
-            {
-                if (f < 8 ? (bits >> f & 1u) == 0 : !takes(j, f))
-                    continue;
-                added = true;
-                ok = BKElementTypeAddSurfacePolygons(type, nodes, partIFS, j, f, cornerFacesOnly);
-            }
-            if (!ok)
-            {
-                partIFS->Free();
-                return false;
-            }
-        }
-        uint8_t state = added ? 0 : 1;
-        if (visibility && (*visibility)[j] != 0)
-            state |= 2;
-        if (flags)
-            state |= (*flags)[j];
-        states[j] = state;
+        });
+    if (mismatch)
+    {
+        partIFS->Free();
+        return BKReportDebugError("BKDataFEMElements::CreateIFS", __FILE__, __LINE__,
+                                  "Surface polygons differ from their count");
     }
     return true;
 }

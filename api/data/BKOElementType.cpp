@@ -305,36 +305,8 @@ bool AddPolygon(BKPartIFS* ifs, const int* elementNodes, const uint8_t* local, i
 bool BKElementTypeAddSurfacePolygons(int type, const int* elementNodes, BKPartIFS* ifs, int element,
                                      int face, bool cornerOnly)
 {
-    if (type == BK_ELEMENT_UNKNOWN)
-        return true;
-    const BKElementTypeInfo& info = BKElementTypeTable[type];
-    if (!cornerOnly)
-    {
-        for (int p = 0; p < info.m_iNumSurfacePolygons; ++p)
-        {
-            const BKElementSurfacePolygon& polygon = info.m_pSurfacePolygons[p];
-            if (face != -1 && polygon.m_iFace != face)
-                continue;
-            if (!AddPolygon(ifs, elementNodes, polygon.m_aiNodes, polygon.m_iNumNodes, element,
-                            polygon.m_iFace))
-                return false;
-        }
-        return true;
-    }
-    if (face >= 0)
-    {
-        const BKElementFace& corners = info.m_pCornerFaces[face];
-        return AddPolygon(ifs, elementNodes, corners.m_aiNodes, corners.m_iNumNodes, element,
-                          static_cast<uint8_t>(face));
-    }
-    if (type == BK_ELEMENT_BEAM_3)
-    {
-        static constexpr uint8_t kEnds[2] = {0, 2};
-        return AddPolygon(ifs, elementNodes, kEnds, 2, element, BK_ELEMENT_NO_FACE);
-    }
-    if (info.m_iNumSurfacePolygons == 0)
-        return true;
-    const BKElementSurfacePolygon& first = info.m_pSurfacePolygons[0];
-    return AddPolygon(ifs, elementNodes, first.m_aiNodes, first.m_iNumNodes, element,
-                      first.m_iFace);
+    return BKElementTypeForEachSurfacePolygon(
+        type, face, cornerOnly,
+        [&](const uint8_t* local, int count, uint8_t polygonFace)
+        { return AddPolygon(ifs, elementNodes, local, count, element, polygonFace); });
 }

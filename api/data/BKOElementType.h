@@ -108,3 +108,37 @@ void BKElementTypeGetSurfacePolygonCounts(int type, int face, int& numPolygons, 
 // the face set refuses one.
 bool BKElementTypeAddSurfacePolygons(int type, const int* elementNodes, BKPartIFS* ifs, int element,
                                      int face, bool cornerOnly);
+// Calls visit(local nodes, count, face) for each polygon that BKElementTypeAddSurfacePolygons
+// adds for the same arguments, in its order; false as soon as a call is.
+template <class Visit>
+bool BKElementTypeForEachSurfacePolygon(int type, int face, bool cornerOnly, Visit&& visit)
+{
+    if (type == BK_ELEMENT_UNKNOWN)
+        return true;
+    const BKElementTypeInfo& info = BKElementTypeTable[type];
+    if (!cornerOnly)
+    {
+        for (int p = 0; p < info.m_iNumSurfacePolygons; ++p)
+        {
+            const BKElementSurfacePolygon& polygon = info.m_pSurfacePolygons[p];
+            if ((face == -1 || polygon.m_iFace == face) &&
+                !visit(polygon.m_aiNodes, int(polygon.m_iNumNodes), polygon.m_iFace))
+                return false;
+        }
+        return true;
+    }
+    if (face >= 0)
+    {
+        const BKElementFace& corners = info.m_pCornerFaces[face];
+        return visit(corners.m_aiNodes, int(corners.m_iNumNodes), static_cast<uint8_t>(face));
+    }
+    if (type == BK_ELEMENT_BEAM_3)
+    {
+        static constexpr uint8_t kEnds[2] = {0, 2};
+        return visit(kEnds, 2, BK_ELEMENT_NO_FACE);
+    }
+    if (info.m_iNumSurfacePolygons == 0)
+        return true;
+    const BKElementSurfacePolygon& first = info.m_pSurfacePolygons[0];
+    return visit(first.m_aiNodes, int(first.m_iNumNodes), first.m_iFace);
+}

@@ -352,6 +352,24 @@ bool BKIFS::AddPolygonIndexed(const int* elementNodes, const int* local, uint8_t
     return true;
 }
 
+bool BKIFS::SetPlacedCounts(int n, int m)
+{
+    auto fits = [](const auto* array, int count)
+    { return !array || array->GetCapacity() >= count; };
+    if (n < 0 || m < 0 || m_connectivity.GetCapacity() < m || !fits(m_pPolygonStart, n) ||
+        !fits(m_pPolygonSize, n) || !fits(m_pElementIndex, n) || !fits(m_pElementFace, n))
+        return false;
+    m_connectivity.SetCount(m);
+    for (BKIntArray* array : {m_pPolygonStart, m_pElementIndex})
+        if (array)
+            array->SetCount(n);
+    for (BKUbyteArray* array : {m_pPolygonSize, m_pElementFace})
+        if (array)
+            array->SetCount(n);
+    m_iNumPolygons = n;
+    return true;
+}
+
 bool BKIFS::AddPolygonNoRepeats(bool removeRepeats, bool allowTwoNodes, const int* nodes, int n,
                                 int elementIndex)
 {

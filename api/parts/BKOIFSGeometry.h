@@ -61,6 +61,26 @@ public:
     // Node k is elementNodes[local[k]].
     bool AddPolygonIndexed(const int* elementNodes, const int* local, uint8_t count,
                            int elementIndex, uint8_t elementFace);
+    // A face set allocated for exactly n polygons of m node references takes them in any
+    // order, also from several threads: SetPlacedCounts gives every array those counts
+    // (false when the allocation is smaller), then PutPolygonAt writes polygon p, its
+    // references from start on.
+    bool SetPlacedCounts(int n, int m);
+    void PutPolygonAt(int p, int start, const int* elementNodes, const uint8_t* local,
+                      uint8_t count, int elementIndex, uint8_t elementFace)
+    {
+        if (m_pPolygonStart)
+            (*m_pPolygonStart)[p] = start;
+        if (m_pPolygonSize)
+            (*m_pPolygonSize)[p] = count;
+        if (m_pElementIndex)
+            (*m_pElementIndex)[p] = elementIndex < 0 ? -1 : elementIndex;
+        if (m_pElementFace)
+            (*m_pElementFace)[p] = elementFace;
+        int* out = m_connectivity.GetData() + start;
+        for (int k = 0; k < count; ++k)
+            out[k] = elementNodes[local[k]];
+    }
     // False (nothing added) when the polygon degenerates below two nodes, or to two out of
     // more without allowTwoNodes.
     bool AddPolygonNoRepeats(bool removeRepeats, bool allowTwoNodes, const int* nodes, int n,

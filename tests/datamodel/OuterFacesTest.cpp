@@ -692,6 +692,66 @@ TEST(CreateIFS, PolygonsAndElementStates)
     }
 }
 
+// A set big enough to be filled in several parts in parallel: every polygon lands where the
+// element-by-element order puts it, whatever the element types, faces and filter give.
+TEST(CreateIFS, PartsFilledApartMatchTheElementOrder)
+{
+    const int kTypes[] = {BK_ELEMENT_SHELL,          BK_ELEMENT_HEXAHEDRON,    BK_ELEMENT_BEAM_3,
+                          BK_ELEMENT_TETRAHEDRON_10, BK_ELEMENT_HEXAHEDRON_20, BK_ELEMENT_PYRAMID,
+                          BK_ELEMENT_TRIANGLE};
+    constexpr int kNumElements = 3 * 16384 + 7;
+    std::vector<Element> elements;
+    int next = 0;
+    for (int i = 0; i < kNumElements; ++i)
+    {
+        const int type = kTypes[(i * 5 + i / 7) % 7];
+        Element e{type, {}};
+        // Nodes of their own: every face of every element is outer.
+        for (int k = 0; k < BKElementTypeTable[type].m_iNumNodes; ++k)
+            e.nodes.push_back(next++);
+        elements.push_back(e);
+    }
+    ElementsPtr set(MakeElements(elements));
+    BKUbyteArray flags;
+    for (int i = 0; i < kNumElements; ++i)
+        flags.Add(i % 13 == 4 ? 2 : 0);
+    for (const bool outerOnly : {true, false})
+        for (const bool cornerOnly : {false, true})
+        {
+            SCOPED_TRACE(testing::Message() << "outer " << outerOnly << ", corner " << cornerOnly);
+            PartIFSPtr expected;
+            ASSERT_TRUE(expected->Allocate(0, 0, true, 0, true, false, false));
+            for (int i = 0; i < kNumElements; ++i)
+            {
+                if (flags[i] != 0)
+                    continue;
+                const int faces = BKElementTypeTable[elements[i].type].m_iNumFaces;
+                for (int f = faces == 0 ? -1 : 0; f < std::max(faces, 0); ++f)
+                    ASSERT_TRUE(BKElementTypeAddSurfacePolygons(elements[i].type,
+                                                                elements[i].nodes.data(),
+                                                                expected.ifs, i, f, cornerOnly));
+            }
+            PartIFSPtr ifs;
+            ASSERT_TRUE(set->CreateIFS(ifs.ifs, &flags, 2, 0, nullptr, outerOnly, cornerOnly));
+            const int n = expected->GetNumPolygons();
+            ASSERT_EQ(ifs->GetNumPolygons(), n);
+            ASSERT_EQ(ifs->GetNumPolygonNodes(), expected->GetNumPolygonNodes());
+            int differing = 0;
+            for (int p = 0; p < n; ++p)
+            {
+                const int size = ifs->GetPolygonNumNodes(p);
+                differing += size != expected->GetPolygonNumNodes(p) ||
+                             ifs->GetElementIndex(p) != expected->GetElementIndex(p) ||
+                             ifs->GetElementFace(p) != expected->GetElementFace(p) ||
+                             !std::equal(ifs->GetPolygonNodes(p), ifs->GetPolygonNodes(p) + size,
+                                         expected->GetPolygonNodes(p));
+            }
+            EXPECT_EQ(differing, 0);
+            for (int i = 0; i < kNumElements; i += 997)
+                EXPECT_EQ(ifs->GetElementStates()[i], flags[i] != 0 ? 3 : 0) << "element " << i;
+        }
+}
+
 // Nothing passes the filter: success, and the face set stays as it was.
 TEST(CreateIFS, NothingToAddLeavesFaceSetAlone)
 {
