@@ -209,7 +209,7 @@ bool BKFrame::ComputeCutPlane(const BKCutPlaneSettings& definition, int index,
     // The grid follows the plane where the attached part moved it.
     item.SetPlane(plane.GetPosition(), plane.GetNormal());
     CutParts(*this, definition, index, item,
-             [&plane](const BKPart& part) { return part.ComputeCutPlane(plane); });
+             [&plane](const BKPart& part) { return part.CreateCutPlanePart(plane); });
     BKBoundingBox box;
     if (definition.GetComputeGrid() && GetBoundingBox(box, 0, false, true, false))
         item.ComputeGrid(definition.GetGridSpacing(), definition.GetRelativeGridSpacing(),
@@ -232,7 +232,7 @@ bool BKFrame::ComputeIsoSurface(const BKIsoSurfaceSettings& definition, int inde
             "Pre-computed iso surface read from interface."))
         return true;
     CutParts(*this, definition, index, item,
-             [&definition](const BKPart& part) { return part.ComputeIsoSurface(definition); });
+             [&definition](const BKPart& part) { return part.CreateIsoSurfacePart(definition); });
     if (m_pFrameSet)
         m_pFrameSet->DebugInfo("Iso surface (%d) computed. Time: %s", index + 1,
                                watch.GetElapsedText().GetAscii());
@@ -270,7 +270,7 @@ bool BKFrame::ComputeCutSurface(const BKCutSurfaceSettings& definition, int inde
         source.GetDrawNodes(&displaced);
         if (source.GetDataPart() && !displaced)
             source.GetDataPart()->CreateSearchTree(false);
-        source.ComputeCutSurface(definition, *part);
+        source.ResampleResultsToPart(definition, *part);
     }
     part->SetFrame(this);
     part->SetIndex(index);

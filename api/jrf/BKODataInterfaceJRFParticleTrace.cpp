@@ -80,13 +80,10 @@ bool BKDataJRFInterface::GetParticleTrace(BKFrame*, BKParticleTraceSettings* set
         if (!values[k]->ReadBlock())
             return SetErrorFrom(location, values[k], kFileReadError, BKString());
     }
-    auto scalars = [&](int k) -> const BKFloatArray*
-    { return values[k] && values[k]->GetDimension() == 1 ? &values[k]->m_aScalarValues : nullptr; };
+    auto scalars = [&](int k) { return values[k] ? values[k]->GetScalarArray() : nullptr; };
     const BKVectorArray* vectors =
-        values[FIELD_VECTORS] && values[FIELD_VECTORS]->GetDimension() == 3
-            ? &values[FIELD_VECTORS]->m_aVectorValues
-            : nullptr;
-    if (!out->Set(positions->m_aVectorValues, scalars(FIELD_TIMES), scalars(FIELD_SCALARS),
+        values[FIELD_VECTORS] ? values[FIELD_VECTORS]->GetVectorArray() : nullptr;
+    if (!out->Set(*positions->GetVectorArray(), scalars(FIELD_TIMES), scalars(FIELD_SCALARS),
                   vectors))
         return SetError(location, kAllocError, BKString());
     return true;

@@ -298,8 +298,8 @@ bool Request::AddPart(const PartBlocks& blocks, BKFrame* frame, int index,
         if (ok)
         {
             fringes.data->SetMapping(blocks.fringesMapping);
-            if (blocks.fringes->GetDimension() == 1)
-                ok = CopyScalars(blocks.fringes->m_aScalarValues, *fringes.data);
+            if (const BKFloatArray* values = blocks.fringes->GetScalarArray())
+                ok = CopyScalars(*values, *fringes.data);
             fringes.result->SetDataResult(fringes.data);
             fringes.result->SetResultIDs(m_settings.fringesIDs);
             part->SetScalarResult(fringes.result);
@@ -313,8 +313,8 @@ bool Request::AddPart(const PartBlocks& blocks, BKFrame* frame, int index,
         if (ok)
         {
             contour.data->SetMapping(kPerNode);
-            if (blocks.contour->GetDimension() == 1)
-                ok = CopyScalars(blocks.contour->m_aScalarValues, *contour.data);
+            if (const BKFloatArray* values = blocks.contour->GetScalarArray())
+                ok = CopyScalars(*values, *contour.data);
             if (m_kind.cutPlane)
                 contour.data->ComputeRange();
             contour.result->SetDataResult(contour.data);
@@ -330,8 +330,8 @@ bool Request::AddPart(const PartBlocks& blocks, BKFrame* frame, int index,
         if (ok)
         {
             vectors.data->SetMapping(kPerNode);
-            if (blocks.vectors->GetDimension() == 3)
-                ok = vectors.data->CopyVectors(blocks.vectors->m_aVectorValues);
+            if (const BKVectorArray* values = blocks.vectors->GetVectorArray())
+                ok = vectors.data->CopyVectors(*values);
             if (m_kind.cutPlane)
                 vectors.data->ComputeRange();
             vectors.result->SetDataResult(vectors.data);
@@ -409,18 +409,18 @@ bool Request::ReadGrid(const JRFPrecomputedGridEntry& entry, BKDisplayCutPlane& 
     }
     const int n = static_cast<int>(numPoints);
     const BKVectorArray& points = nodes->GetNodes();
-    const bool withFlags = flags->GetDimension() == 1;
-    const bool withScalars = scalars && scalars->GetDimension() == 1;
-    const bool withVectors = vectors && vectors->GetDimension() == 3;
+    const BKFloatArray* flagValues = flags->GetScalarArray();
+    const BKFloatArray* scalarValues = scalars ? scalars->GetScalarArray() : nullptr;
+    const BKVectorArray* vectorValues = vectors ? vectors->GetVectorArray() : nullptr;
     for (int i = 0; i < n; ++i)
     {
         grid->GetPoints()[i] = points[i];
-        if (withFlags)
-            grid->GetFlags()[i] = GridFlag(flags->m_aScalarValues[i]);
-        if (withScalars)
-            grid->GetScalars()[i] = scalars->m_aScalarValues[i];
-        if (withVectors)
-            grid->GetVectors()[i] = vectors->m_aVectorValues[i];
+        if (flagValues)
+            grid->GetFlags()[i] = GridFlag((*flagValues)[i]);
+        if (scalarValues)
+            grid->GetScalars()[i] = (*scalarValues)[i];
+        if (vectorValues)
+            grid->GetVectors()[i] = (*vectorValues)[i];
     }
     out.SetGrid(grid);
     return true;

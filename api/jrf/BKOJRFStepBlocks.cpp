@@ -273,6 +273,21 @@ bool JRFResultBlock::HasIDs() const
     return m_aIDs.GetCount() > 0 || m_aIDs.GetCapacity() > 0;
 }
 
+const BKIntArray* JRFResultBlock::GetIDArray()
+{
+    return ReadBlock() && HasIDs() ? &m_aIDs : nullptr;
+}
+
+const BKFloatArray* JRFResultBlock::GetScalarArray()
+{
+    return ReadBlock() && m_iDimension == 1 ? &m_aScalarValues : nullptr;
+}
+
+const BKVectorArray* JRFResultBlock::GetVectorArray()
+{
+    return ReadBlock() && m_iDimension == 3 ? &m_aVectorValues : nullptr;
+}
+
 int JRFResultBlock::GetIndexOfID(int id) const
 {
     if (HasIDs())

@@ -149,6 +149,12 @@ public:
     int GetMappingType() const { return m_iMappingType; }
     // Values announced by the parse (counted or from the header).
     int GetNumParsedValues() const { return m_iNumValues; }
+    // The block's arrays, read first when they are not yet; null when the read fails, for
+    // the other dimension (scalars are one-dimensional, vectors three-dimensional) and for
+    // ids the block does not hold.
+    const BKIntArray* GetIDArray();
+    const BKFloatArray* GetScalarArray();
+    const BKVectorArray* GetVectorArray();
 
     BKIntArray m_aIDs;
     BKFloatArray m_aScalarValues;

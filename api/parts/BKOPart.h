@@ -363,11 +363,11 @@ public:
     // definition's plane, or the iso surface, as a new part of type 2 or 1 (the caller's)
     // carrying the definition's results; null when the part is not cut. The plane is given
     // in world coordinates; the new part takes this part's draw matrix.
-    BKPart* ComputeCutPlane(const BKCutPlaneSettings& definition) const;
-    BKPart* ComputeIsoSurface(const BKIsoSurfaceSettings& definition) const;
+    BKPart* CreateCutPlanePart(const BKCutPlaneSettings& definition) const;
+    BKPart* CreateIsoSurfacePart(const BKIsoSurfaceSettings& definition) const;
     // This part's results at the nodes of the cut-surface part that lie in its elements;
     // the other nodes keep what they had. False without data part or drawn nodes.
-    bool ComputeCutSurface(const BKCutSurfaceSettings& definition, BKPart& cutSurface) const;
+    bool ResampleResultsToPart(const BKCutSurfaceSettings& definition, BKPart& cutSurface) const;
 
     // Particle traces through this part (BKOPartTrace.cpp). The element of the drawn nodes
     // holding the point (given in world coordinates), or else the one whose face plane lies

@@ -168,7 +168,7 @@ bool LiftCarpet(BKPart& part, const BKVector& planeNormal, const BKPartFrameSet*
 }
 } // namespace
 
-BKPart* BKPart::ComputeCutPlane(const BKCutPlaneSettings& definition) const
+BKPart* BKPart::CreateCutPlanePart(const BKCutPlaneSettings& definition) const
 {
     const BKNodes* drawn = BKDisplayNodes::GetNodes(GetDrawNodes());
     if (!m_pDataPart || !m_pFrame || !drawn || (m_pPartIFS && m_pPartIFS->GetNumPolygons() == 0))
@@ -201,20 +201,20 @@ BKPart* BKPart::ComputeCutPlane(const BKCutPlaneSettings& definition) const
     BKPart* part = MakeSurfacePart(surface, withMatrix ? &drawMatrix : nullptr);
     if (!part)
     {
-        BKReportAllocError("BKPart::ComputeCutPlane()", __FILE__, __LINE__);
+        BKReportAllocError("BKPart::CreateCutPlanePart()", __FILE__, __LINE__);
         return nullptr;
     }
     if (definition.GetVectorResultAsDisplacement() &&
         !LiftCarpet(*part, plane.GetNormal(), GetFrameSet(), definition.GetMapVectorResultID()))
     {
         delete part;
-        BKReportAllocError("BKPart::ComputeCutPlane()", __FILE__, __LINE__);
+        BKReportAllocError("BKPart::CreateCutPlanePart()", __FILE__, __LINE__);
         return nullptr;
     }
     return part;
 }
 
-BKPart* BKPart::ComputeIsoSurface(const BKIsoSurfaceSettings& definition) const
+BKPart* BKPart::CreateIsoSurfacePart(const BKIsoSurfaceSettings& definition) const
 {
     const BKNodes* drawn = BKDisplayNodes::GetNodes(GetDrawNodes());
     if (!m_pDataPart || !m_pFrame || !drawn || (m_pPartIFS && m_pPartIFS->GetNumPolygons() == 0))
@@ -252,11 +252,11 @@ BKPart* BKPart::ComputeIsoSurface(const BKIsoSurfaceSettings& definition) const
     const bool withMatrix = GetDrawMatrix(drawMatrix);
     BKPart* part = MakeSurfacePart(surface, withMatrix ? &drawMatrix : nullptr);
     if (!part)
-        BKReportAllocError("BKPart::ComputeIsoSurface()", __FILE__, __LINE__);
+        BKReportAllocError("BKPart::CreateIsoSurfacePart()", __FILE__, __LINE__);
     return part;
 }
 
-bool BKPart::ComputeCutSurface(const BKCutSurfaceSettings& definition, BKPart& cutSurface) const
+bool BKPart::ResampleResultsToPart(const BKCutSurfaceSettings& definition, BKPart& cutSurface) const
 {
     const BKNodes* drawn = BKDisplayNodes::GetNodes(GetDrawNodes());
     const BKNodes* targetNodes = BKDisplayNodes::GetNodes(cutSurface.GetDisplayNodes());
@@ -288,7 +288,7 @@ bool BKPart::ComputeCutSurface(const BKCutSurfaceSettings& definition, BKPart& c
         BKPartScalarResult* result =
             NewResult<BKPartScalarResult>(static_cast<BKDataPartScalarResult*>(nullptr), none);
         if (!result)
-            return BKReportAllocError("BKPart::ComputeCutSurface()", __FILE__, __LINE__);
+            return BKReportAllocError("BKPart::ResampleResultsToPart()", __FILE__, __LINE__);
         cutSurface.SetScalarResult(result);
     }
     if (contour && !cutSurface.GetContourLines())
@@ -296,7 +296,7 @@ bool BKPart::ComputeCutSurface(const BKCutSurfaceSettings& definition, BKPart& c
         BKPartContourLines* lines =
             NewResult<BKPartContourLines>(static_cast<BKDataPartScalarResult*>(nullptr), none);
         if (!lines)
-            return BKReportAllocError("BKPart::ComputeCutSurface()", __FILE__, __LINE__);
+            return BKReportAllocError("BKPart::ResampleResultsToPart()", __FILE__, __LINE__);
         cutSurface.SetContourLines(lines);
     }
     if (vector && cutSurface.GetNumVectorResults() == 0)
@@ -304,7 +304,7 @@ bool BKPart::ComputeCutSurface(const BKCutSurfaceSettings& definition, BKPart& c
         BKPartVectorResult* result =
             NewResult<BKPartVectorResult>(static_cast<BKDataPartVectorResult*>(nullptr), none);
         if (!result)
-            return BKReportAllocError("BKPart::ComputeCutSurface()", __FILE__, __LINE__);
+            return BKReportAllocError("BKPart::ResampleResultsToPart()", __FILE__, __LINE__);
         BKPartVectorResult::GetDataResult(result)->SetMapping(kNodeMapping);
         if (cutSurface.AddVectorResult(result) < 0)
             return false;

@@ -289,6 +289,41 @@ TEST(JRFResultBlock, BinaryCountsThatDoNotFitTheSectionAreRefused)
     }
 }
 
+// The array accessors read an unread block first and answer only the block's own kind.
+TEST(JRFResultBlock, ArrayAccessorsReadFirstAndAnswerTheirDimensionOnly)
+{
+    auto parser = Parse(kavtest::DataPath("jrf/step/results.jrf"));
+    const struct
+    {
+        int id;
+        bool ids, scalars, vectors;
+    } cases[] = {{1, true, false, true}, {2, false, true, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.id);
+        JRFResultBlock* block = Result(*parser, c.id);
+        ASSERT_NE(block, nullptr);
+        ASSERT_TRUE(block->FreeBlock());
+        EXPECT_EQ(block->GetIDArray() != nullptr, c.ids);
+        EXPECT_TRUE(block->IsDataRead());
+        EXPECT_EQ(block->GetScalarArray() != nullptr, c.scalars);
+        EXPECT_EQ(block->GetVectorArray() != nullptr, c.vectors);
+        const int count =
+            c.scalars ? block->GetScalarArray()->GetCount() : block->GetVectorArray()->GetCount();
+        EXPECT_EQ(count, block->GetNumParsedValues());
+    }
+
+    JRFFixtureBuilder file({.compressed = true});
+    JRFBytes data = file.NewBytes().Float(1).Float(2);
+    file.Block(JRF_RESULTS, 4, file.NewBytes().Ints({1, 1, 0, 0, 100}), data,
+               {.sizeWord = 400, .section = JRFSection::Compressed});
+    auto damaged = Parse(file.Save("short-accessors.jrf"));
+    JRFResultBlock* block = Result(*damaged, 4);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block->GetScalarArray(), nullptr) << "the read fails";
+    EXPECT_EQ(block->GetIDArray(), nullptr);
+}
+
 TEST(JRFResultBlock, BinaryCompressedSectionHoldingLessThanAnnouncedFailsTheRead)
 {
     // The size word promises 400 bytes, the stream holds 8.
