@@ -15,6 +15,8 @@
 #include "BKOPartResults.h"
 #include "BKOScalarSettings.h"
 
+#include <cstdarg>
+#include <cstdio>
 #include <new>
 
 namespace
@@ -164,6 +166,18 @@ BKPartFrameSet* BKFrame::GetFrameSet() const
 BKDataFEMModel* BKFrame::GetFEMModel(int id) const
 {
     return m_pDataState ? m_pDataState->GetFEMModel(id) : nullptr;
+}
+
+void BKFrame::DebugInfo(const char* format, ...) const
+{
+    if (!m_pFrameSet || !m_pFrameSet->IsDebugInfoOn())
+        return;
+    char buffer[1024];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    m_pFrameSet->DebugInfo("%s", buffer);
 }
 
 int BKFrame::GetStateID() const

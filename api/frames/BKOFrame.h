@@ -137,6 +137,8 @@ public:
     bool GetLabelTotals(BKPartLabelTotals& totals) const override;
 
     BKFrameSet* GetOwner() const { return m_pFrameSet; }
+    // The frame set's debug output, formatted only when that is on.
+    void DebugInfo(const char* format, ...) const;
     void SetFrameSet(BKFrameSet* frameSet) { m_pFrameSet = frameSet; }
     // Mode-shape frames add their position in the frame set.
     int GetStateID() const;

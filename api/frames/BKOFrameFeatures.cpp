@@ -102,9 +102,10 @@ template <class DEFINITION> bool IsConsidered(const BKFrame& frame, int i, const
 // with the precomputed item (read (reader, definition copy)). A failed read may have added
 // parts: they are dropped, since the item is computed now.
 template <class ITEM, class DEFINITION, class READ>
-bool StartItem(BKFrameSet* frameSet, const DEFINITION& definition, ITEM& item, READ read,
+bool StartItem(const BKFrame& frame, const DEFINITION& definition, ITEM& item, READ read,
                const char* message)
 {
+    BKFrameSet* frameSet = frame.GetOwner();
     item.Clear();
     item.SetDefinition(definition);
     BKDataInterface* reader = BKFrame::GetPrecomputedItemReader(frameSet);
@@ -113,7 +114,7 @@ bool StartItem(BKFrameSet* frameSet, const DEFINITION& definition, ITEM& item, R
     DEFINITION asked(definition);
     if (read(*reader, asked))
     {
-        frameSet->DebugInfo("%s", message);
+        frame.DebugInfo("%s", message);
         return true;
     }
     item.Clear();
@@ -188,7 +189,7 @@ bool BKFrame::ComputeCutPlane(const BKCutPlaneSettings& definition, int index,
     const BKStopwatch watch(true, true);
     item.SetOwnerFrame(this);
     if (StartItem(
-            m_pFrameSet, definition, item,
+            *this, definition, item,
             [&](BKDataInterface& reader, BKCutPlaneSettings& asked)
             { return reader.GetCutPlane(this, &asked, GetStateID(), index, &item, option); },
             "Pre-computed cutplane read from interface."))
@@ -216,8 +217,8 @@ bool BKFrame::ComputeCutPlane(const BKCutPlaneSettings& definition, int index,
                          definition.GetGridOffsetI(), definition.GetGridOffsetJ(),
                          definition.GetGridRotation(), box);
     if (m_pFrameSet)
-        m_pFrameSet->DebugInfo("Cut plane (%d) computed. Time: %s", index + 1,
-                               watch.GetElapsedText().GetAscii());
+        DebugInfo("Cut plane (%d) computed. Time: %s", index + 1,
+                  watch.GetElapsedText().GetAscii());
     return true;
 }
 
@@ -226,7 +227,7 @@ bool BKFrame::ComputeIsoSurface(const BKIsoSurfaceSettings& definition, int inde
 {
     const BKStopwatch watch(true, true);
     if (StartItem(
-            m_pFrameSet, definition, item,
+            *this, definition, item,
             [&](BKDataInterface& reader, BKIsoSurfaceSettings& asked)
             { return reader.GetIsoSurface(this, &asked, GetStateID(), index, &item, option); },
             "Pre-computed iso surface read from interface."))
@@ -234,8 +235,8 @@ bool BKFrame::ComputeIsoSurface(const BKIsoSurfaceSettings& definition, int inde
     CutParts(*this, definition, index, item,
              [&definition](const BKPart& part) { return part.CreateIsoSurfacePart(definition); });
     if (m_pFrameSet)
-        m_pFrameSet->DebugInfo("Iso surface (%d) computed. Time: %s", index + 1,
-                               watch.GetElapsedText().GetAscii());
+        DebugInfo("Iso surface (%d) computed. Time: %s", index + 1,
+                  watch.GetElapsedText().GetAscii());
     return true;
 }
 
@@ -244,7 +245,7 @@ bool BKFrame::ComputeCutSurface(const BKCutSurfaceSettings& definition, int inde
 {
     const BKStopwatch watch(true, true);
     if (StartItem(
-            m_pFrameSet, definition, item,
+            *this, definition, item,
             [&](BKDataInterface& reader, BKCutSurfaceSettings& asked)
             { return reader.GetCutSurface(this, &asked, GetStateID(), index, &item, option); },
             "Pre-computed cut surface read from interface."))
@@ -289,8 +290,8 @@ bool BKFrame::ComputeCutSurface(const BKCutSurfaceSettings& definition, int inde
         return BKReportAllocError("BKFrame::ComputeCutSurface()", __FILE__, __LINE__);
     }
     if (m_pFrameSet)
-        m_pFrameSet->DebugInfo("cut surface (%d) computed. Time: %s", index + 1,
-                               watch.GetElapsedText().GetAscii());
+        DebugInfo("cut surface (%d) computed. Time: %s", index + 1,
+                  watch.GetElapsedText().GetAscii());
     return true;
 }
 

@@ -299,6 +299,7 @@ public:
 
     // Hands the text to the info handler's debug output when that is on.
     void DebugInfo(const char* format, ...) const;
+    bool IsDebugInfoOn() const;
 
     // BKPartFrameSet.
     BKFrameSetPartAttributes* GetPartAttributes(int partType, int index) const override;
