@@ -38,13 +38,13 @@ FT_Library Library()
     return library;
 }
 
-// Fontconfig's configuration of this process, released at exit (the library's default one,
-// from FcInit, would keep blocks that leak checkers report).
+// Fontconfig's current configuration, shared with the toolkit's font database (which has
+// usually loaded it already, so that it is not parsed twice) and referenced until exit.
 FcConfig* Fontconfig()
 {
     struct Holder
     {
-        FcConfig* config = FcInitLoadConfigAndFonts();
+        FcConfig* config = FcConfigReference(nullptr);
         ~Holder()
         {
             if (config)
