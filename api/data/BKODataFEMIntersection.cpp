@@ -3,6 +3,7 @@
 // edge merged into one node.
 #include "BKOArray.h"
 #include "BKODataResults.h"
+#include "BKOElementLeafIndex.h"
 #include "BKOElementType.h"
 #include "BKOFEMElements.h"
 #include "BKOFEMPart.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cmath>
 #include <memory>
 #include <mutex>
@@ -25,10 +27,13 @@
 namespace
 {
 constexpr const char* kFunction = "BKDataFEMPart::ComputeIntersectionSurface";
-// Cut elements per batch beyond the first (a batch spans up to this many plus one).
-constexpr int kBatchElements = 1000;
-// Elements one thread classifies at least.
+// Nodes one thread asks at least; elements and leaves of a slice.
 constexpr int64_t kClassifyChunk = 16384;
+constexpr int64_t kSliceElements = 16384;
+// The most buckets of the merge's table.
+constexpr int kMaxBuckets = 1 << 22;
+// Parts with fewer elements are cut without leaves.
+constexpr int kIndexedElements = 2048;
 // The most corners one polygon of the case table has.
 constexpr int kMaxCorners = BK_INTERSECTION_CASE_ROW_LENGTH;
 // Mappings of the surface's values A: per node, per polygon, per polygon node.
@@ -117,133 +122,176 @@ struct IntersectionArrays
     }
 };
 
-// The buffers of one batch of elements, reused batch after batch. Within a batch points and
-// polygon node entries grow together, each point with the end node of its edge nearer to it.
+// What one slice of elements makes. An edge cut by several of its elements gives one point
+// (the first element's), found by the edge's end nodes; each point keeps the end node of its
+// edge nearer to it and the other. Values A mapped per element or element node belong to the
+// polygon corners (they differ between the elements of an edge) and are kept per polygon
+// node entry; the other values per point.
 struct BKIntersectionBatch : IntersectionArrays
 {
     BKIntArray sourceNodes;
-    // The edge's other end node.
     BKIntArray farNodes;
+    // Open addressing over the points: the edge (smaller node, larger node) as key + 1 (0
+    // marks a free slot), the point in the same slot.
+    std::vector<uint64_t> edgeKeys;
+    std::vector<int32_t> edgePoints;
 
     template <class A> static bool ReserveArray(A* array, int n)
     {
         return !array || array->GetCapacity() >= n || array->Alloc(n, -1, false);
     }
+    // False when memory runs out.
     bool Reserve(int polygons, int numPoints)
     {
         numPoints = std::max(1, numPoints);
         polygons = std::max(1, polygons);
+        size_t slots = 2;
+        while (slots < 2 * static_cast<size_t>(numPoints))
+            slots <<= 1;
+        try
+        {
+            edgeKeys.assign(slots, 0);
+            edgePoints.resize(slots);
+        }
+        catch (const std::bad_alloc&)
+        {
+            return false;
+        }
         return ReserveArray(&points, numPoints) && ReserveArray(&sourceNodes, numPoints) &&
                ReserveArray(&farNodes, numPoints) && ReserveArray(&polygonNodes, numPoints) &&
                ReserveArray(value1.get(), numPoints) && ReserveArray(vectors.get(), numPoints) &&
                ReserveArray(value2.get(), numPoints) && ReserveArray(&polygonSizes, polygons) &&
                ReserveArray(&polygonElements, polygons);
     }
-    void Clear()
+    static uint64_t EdgeKey(int a, int b)
+    {
+        return ((static_cast<uint64_t>(static_cast<uint32_t>(std::min(a, b))) << 32) |
+                static_cast<uint32_t>(std::max(a, b))) +
+               1;
+    }
+    // Gives the memory back.
+    void Free()
     {
         for (BKArray* array :
              {static_cast<BKArray*>(&points), static_cast<BKArray*>(&sourceNodes),
-              static_cast<BKArray*>(&polygonNodes), static_cast<BKArray*>(&polygonSizes),
-              static_cast<BKArray*>(&polygonElements), static_cast<BKArray*>(value1.get()),
-              static_cast<BKArray*>(vectors.get()), static_cast<BKArray*>(value2.get())})
+              static_cast<BKArray*>(&farNodes), static_cast<BKArray*>(&polygonNodes),
+              static_cast<BKArray*>(&polygonSizes), static_cast<BKArray*>(&polygonElements),
+              static_cast<BKArray*>(value1.get()), static_cast<BKArray*>(vectors.get()),
+              static_cast<BKArray*>(value2.get())})
         {
             if (array)
-                array->SetCount(0);
+                array->Free();
         }
+        std::vector<uint64_t>().swap(edgeKeys);
+        std::vector<int32_t>().swap(edgePoints);
+    }
+    // The slot of the edge key: its point's, or the free one it goes into.
+    size_t EdgeSlot(uint64_t key) const
+    {
+        const size_t mask = edgeKeys.size() - 1;
+        size_t slot = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 20) & mask;
+        while (edgeKeys[slot] != 0 && edgeKeys[slot] != key)
+            slot = (slot + 1) & mask;
+        return slot;
     }
 };
 
 class Extraction
 {
 public:
+    // leaves may be null: every element is asked. They are used only with an intersector
+    // that has a cut-plane test.
     Extraction(const BKDataFEMElements& elements, const BKSurfaceIntersector& intersector,
-               const BKUbyteArray* flags, uint8_t mask, uint8_t value)
-        : m_elements(elements), m_intersector(intersector), m_flags(flags), m_mask(mask),
-          m_value(value), m_bValue1(intersector.GetValuesA() != nullptr),
+               const BKElementLeaves* leaves, const BKUbyteArray* flags, uint8_t mask,
+               uint8_t value)
+        : m_elements(elements), m_intersector(intersector),
+          m_pLeaves(leaves && intersector.GetCutPlaneTest(m_plane) ? leaves : nullptr),
+          m_flags(flags), m_mask(mask), m_value(value),
+          m_bValue1(intersector.GetValuesA() != nullptr),
           m_bVectors(intersector.GetVectors() != nullptr),
           m_bValue2(intersector.GetValuesB() != nullptr), m_iMappingA(intersector.GetMappingA())
     {
     }
 
-    // All elements in batches, merged into out; false when memory runs out. The elements
-    // are classified first, in parallel (the intersector's questions are read-only); the cut
-    // ones are then intersected and merged in element order, so the surface is the same
-    // whatever the number of threads.
+    // All elements in slices, merged into out; false when memory runs out. The slices (of
+    // leaves, or of elements) are classified and cut in parallel, each into a batch of its
+    // own (the intersector's questions are read-only, and each element's polygons depend on
+    // it alone), and merged one after the other in element order, so the surface is the
+    // same whatever the number of threads and the slices.
     bool ComputePolygons(IntersectionArrays& out)
     {
         const int n = m_elements.GetNumElements();
         if (n < 1)
             return true;
-        std::vector<CutElement> cut;
-        int cutEdges = 0;
-        if (!ClassifyElements(n, cut, cutEdges))
+        // Where the sides depend on the node alone, each node is asked once (the same answers
+        // ClassifyElement gives, without asking a shared node for every element); the leaves
+        // test the plane at the corners of the elements they look at.
+        std::vector<uint8_t> sides;
+        if (!m_pLeaves && m_intersector.HasNodeSides() && !NodeSides(sides))
             return false;
-        const int c = std::max(10, static_cast<int>(cut.size()));
-        const int points = std::max(10, cutEdges);
-        if (!out.EnsureValueArrays(m_bValue1, m_bVectors, m_bValue2) ||
-            !out.points.Alloc(points, points, false) ||
-            !out.polygonNodes.Alloc(points, points, false) ||
-            !out.polygonSizes.Alloc(c, c, false) || !out.polygonElements.Alloc(c, c, false) ||
-            (out.value1 && !out.value1->Alloc(points, points, false)) ||
-            (out.vectors && !out.vectors->Alloc(points, points, false)) ||
-            (out.value2 && !out.value2->Alloc(points, points, false)))
-            return false;
-        BKBoundingBox box;
-        m_intersector.GetBoundingBox(box);
-        const float largest = 1e-5f * box.GetMaxExtent();
-        m_fTolerance = largest * largest;
-        // Buckets by source node: twice as many as the cut points (a power of two), not one
-        // per node of the part, whose table would cost more than the cut itself.
-        int buckets = 1;
-        while (buckets < 2 * cutEdges && buckets < (1 << 30))
-            buckets <<= 1;
-        m_iBucketMask = buckets - 1;
-        if (!m_hash.Init(0, buckets))
-            return false;
-        // The batches are cut in parallel (each element's polygons depend on it alone) and
-        // merged one after the other in element order.
-        const int l = kBatchElements + 1;
-        const int numBatches = static_cast<int>((cut.size() + l - 1) / l);
+        const int64_t units = m_pLeaves ? m_pLeaves->GetNumLeaves() : n;
+        const int64_t perSlice = m_pLeaves ? BKElementLeaves::kGroupLeaves : kSliceElements;
+        const int numSlices = static_cast<int>((units + perSlice - 1) / perSlice);
         std::vector<BKIntersectionBatch> batches;
         try
         {
-            batches.resize(static_cast<size_t>(numBatches));
+            batches.resize(static_cast<size_t>(numSlices));
         }
         catch (const std::bad_alloc&)
         {
             return false;
         }
+        std::unique_ptr<std::atomic<bool>[]> ready(new (std::nothrow) std::atomic<bool>[numSlices]);
+        if (!ready || !out.EnsureValueArrays(m_bValue1, m_bVectors, m_bValue2))
+            return false;
+        BKBoundingBox box;
+        m_intersector.GetBoundingBox(box);
+        const float largest = 1e-5f * box.GetMaxExtent();
+        m_fTolerance = largest * largest;
+        // Buckets by source node, about as many as a surface through the elements has
+        // points (a power of two), not one per node of the part, whose table would cost more
+        // than the cut itself.
+        const double expected = 8.0 * std::cbrt(static_cast<double>(n) * n);
+        int buckets = 16;
+        while (buckets < expected && buckets < kMaxBuckets)
+            buckets <<= 1;
+        m_iBucketMask = buckets - 1;
+        if (!m_hash.Init(0, buckets))
+            return false;
+        // The threads take the slices one by one (a plane leaves many of them without a cut,
+        // so equal shares would leave some idle); meanwhile whichever thread finds the merge
+        // free merges the slices that are ready, in order.
         std::atomic<bool> failed{false};
-        BKParallelSlices(
-            numBatches,
-            [&](int b)
+        std::mutex merging;
+        size_t mergedSlices = 0;
+        std::vector<int> merged;
+        auto mergeReady = [&]
+        {
+            for (; mergedSlices < batches.size() &&
+                   ready[mergedSlices].load(std::memory_order_acquire);
+                 ++mergedSlices)
             {
-                BKIntersectionBatch& batch = batches[static_cast<size_t>(b)];
-                const size_t first = static_cast<size_t>(b) * l;
-                const size_t last = std::min(first + l, cut.size());
-                const int count = static_cast<int>(last - first);
-                if (!batch.EnsureValueArrays(m_bValue1, m_bVectors, m_bValue2) ||
-                    !batch.Reserve(count, kMaxCorners * count))
-                {
+                if (!failed && !MergeInto(batches[mergedSlices], out, merged))
                     failed = true;
-                    return;
-                }
-                for (size_t j = first; j < last; ++j)
-                {
-                    if (IntersectElementEdges(cut[j].element, cut[j].count, cut[j].mask, batch) < 0)
-                    {
-                        failed = true;
-                        return;
-                    }
-                }
+                batches[mergedSlices].Free();
+            }
+        };
+        ForEachBatch(
+            batches.size(),
+            [&](size_t slice)
+            {
+                const int64_t first = static_cast<int64_t>(slice) * perSlice;
+                if (!CutSlice(first, std::min(first + perSlice, units), sides, batches[slice]))
+                    failed = true;
+                ready[slice].store(true, std::memory_order_release);
+                const std::unique_lock<std::mutex> lock(merging, std::try_to_lock);
+                if (lock.owns_lock())
+                    mergeReady();
             });
+        const std::lock_guard<std::mutex> lock(merging);
+        mergeReady();
         if (failed)
             return false;
-        for (const BKIntersectionBatch& batch : batches)
-        {
-            if (!MergeInto(batch, out))
-                return false;
-        }
         return true;
     }
 
@@ -255,73 +303,93 @@ private:
         int count;
     };
 
-    // The elements that pass the filter and have at least two cut edges, in element order,
-    // with the number of their cut edges.
-    bool ClassifyElements(int n, std::vector<CutElement>& cut, int& cutEdges) const
+    // The units first to last (a group of leaves, or elements) into the batch: the elements that
+    // pass the filter and have at least two cut edges, in element order, each with its polygons.
+    // False when memory runs out.
+    bool CutSlice(int64_t first, int64_t last, const std::vector<uint8_t>& sides,
+                  BKIntersectionBatch& batch) const
     {
-        struct Chunk
-        {
-            int64_t begin;
-            std::vector<CutElement> elements;
-        };
-        std::vector<Chunk> chunks;
-        std::mutex lock;
-        bool failed = false;
-        // Where the sides depend on the node alone, each node is asked once (the same answers
-        // ClassifyElement gives, without asking a shared node for every element).
-        std::vector<uint8_t> sides;
-        if (m_intersector.HasNodeSides() && !NodeSides(sides))
-            return false;
-        BKParallelFor(n, kClassifyChunk,
-                      [&](int64_t begin, int64_t end)
-                      {
-                          try
-                          {
-                              Chunk chunk{begin, {}};
-                              for (int e = static_cast<int>(begin); e < end; ++e)
-                              {
-                                  if (!Passes(e))
-                                      continue;
-                                  int mask = 0;
-                                  const int count =
-                                      sides.empty()
-                                          ? m_intersector.ClassifyElement(m_elements, e, &mask)
-                                          : ClassifyBySides(sides, e, mask);
-                                  if (count > 1)
-                                      chunk.elements.push_back({e, mask, count});
-                              }
-                              const std::lock_guard<std::mutex> guard(lock);
-                              chunks.push_back(std::move(chunk));
-                          }
-                          catch (const std::bad_alloc&)
-                          {
-                              const std::lock_guard<std::mutex> guard(lock);
-                              failed = true;
-                          }
-                      });
-        if (failed)
-            return false;
-        std::sort(chunks.begin(), chunks.end(),
-                  [](const Chunk& a, const Chunk& b) { return a.begin < b.begin; });
-        size_t total = 0;
-        for (const Chunk& chunk : chunks)
-            total += chunk.elements.size();
+        constexpr int64_t perGroup = BKElementLeaves::kGroupLeaves;
+        std::vector<CutElement> cut;
         try
         {
-            cut.reserve(total);
+            if (m_pLeaves)
+            {
+                if (!m_plane.MayCut(
+                        (*m_pLeaves->groupBoxes)[static_cast<size_t>(first / perGroup)]))
+                    return true;
+                const std::vector<int32_t>& starts = *m_pLeaves->starts;
+                const std::vector<BKBoundingBox>& boxes = *m_pLeaves->boxes;
+                for (int64_t k = first; k < last; ++k)
+                {
+                    if (m_plane.MayCut(boxes[static_cast<size_t>(k)]))
+                        ClassifyLeaf(starts[static_cast<size_t>(k)],
+                                     starts[static_cast<size_t>(k) + 1], cut);
+                }
+            }
+            else
+            {
+                for (int64_t e = first; e < last; ++e)
+                    Classify(static_cast<int>(e), sides, cut);
+            }
         }
         catch (const std::bad_alloc&)
         {
             return false;
         }
-        cutEdges = 0;
-        for (const Chunk& chunk : chunks)
-            for (const CutElement& element : chunk.elements)
-            {
-                cut.push_back(element);
-                cutEdges += element.count;
-            }
+        if (cut.empty())
+            return true;
+        int cutEdges = 0;
+        for (const CutElement& element : cut)
+            cutEdges += element.count;
+        const int numCut = static_cast<int>(cut.size());
+        if (!batch.EnsureValueArrays(m_bValue1, m_bVectors, m_bValue2) ||
+            !batch.Reserve(numCut + cutEdges / 2, cutEdges))
+            return false;
+        for (const CutElement& element : cut)
+        {
+            if (IntersectElementEdges(element.element, element.count, element.mask, batch) < 0)
+                return false;
+        }
         return true;
+    }
+
+    // The elements first to last of a leaf, classified as the plane intersector's
+    // ClassifyElement does (a corner outside the coordinates leaves the element uncut), the
+    // plane's test inline.
+    void ClassifyLeaf(int first, int last, std::vector<CutElement>& found) const
+    {
+        const int* connectivity = m_elements.m_aiConnectivity.GetData();
+        const BKVector* points = m_intersector.GetNodes()->GetData();
+        const unsigned numNodes = static_cast<unsigned>(m_intersector.GetNumNodes());
+        for (int e = first; e < last; ++e)
+        {
+            const int type = m_elements.GetElementType(e);
+            const int local = BKSurfaceIntersector::GetNumSideNodes(type);
+            if (local <= 0 || !Passes(e))
+                continue;
+            const int* nodes = connectivity + m_elements.GetElementStart(e);
+            unsigned pattern = 0;
+            int c = 0;
+            for (; c < local && static_cast<unsigned>(nodes[c]) < numNodes; ++c)
+                pattern |= static_cast<unsigned>(m_plane.IsInside(points[nodes[c]])) << c;
+            int mask = 0;
+            const int cutEdges =
+                c == local ? BKSurfaceIntersector::ClassifyCorners(type, pattern, &mask) : 0;
+            if (cutEdges > 1)
+                found.push_back({e, mask, cutEdges});
+        }
+    }
+
+    void Classify(int e, const std::vector<uint8_t>& sides, std::vector<CutElement>& found) const
+    {
+        if (!Passes(e))
+            return;
+        int mask = 0;
+        const int count = sides.empty() ? m_intersector.ClassifyElement(m_elements, e, &mask)
+                                        : ClassifyBySides(sides, e, mask);
+        if (count > 1)
+            found.push_back({e, mask, count});
     }
 
     bool NodeSides(std::vector<uint8_t>& sides) const
@@ -385,7 +453,9 @@ private:
         const int* nodes = m_elements.GetElementNodes(e);
         const int start = m_elements.GetElementStart(e);
         const int mappingB = m_intersector.GetMappingB();
-        int polygonFirst = batch.points.GetCount();
+        const bool cornerValues = m_bValue1 && !PerNode();
+        Corner polygon[kMaxCorners];
+        int n = 0;
         BKVector directionSum;
         int corners = 0;
         for (int i = 0; i < count && i < kMaxCorners; ++i)
@@ -395,9 +465,9 @@ private:
                 break;
             if (i > 0 && BKIsIntersectionCasePolygonStart(caseIndex, i))
             {
-                if (!FinishPolygon(e, type, polygonFirst, directionSum, batch))
+                if (!FinishPolygon(e, type, polygon, n, directionSum, batch))
                     return -1;
-                polygonFirst = batch.points.GetCount();
+                n = 0;
                 directionSum = BKVector();
             }
             const int a = info.m_pEdges[edge].m_iNodeA;
@@ -412,44 +482,85 @@ private:
                 BKSurfaceIntersector::MappedIndex(mappingB, nodeB, e, start + b), &point,
                 m_bValue1 ? &value1 : nullptr, m_bVectors ? &vector : nullptr,
                 m_bValue2 ? &value2 : nullptr, &direction, &t);
-            if (!batch.points.SetGrow(batch.points.GetCount(), point) ||
-                !batch.sourceNodes.Add(t < 0.5f ? nodeA : nodeB) ||
-                !batch.farNodes.Add(t < 0.5f ? nodeB : nodeA) ||
-                (batch.value1 && !batch.value1->SetGrow(batch.value1->GetCount(), value1)) ||
-                (batch.value2 && !batch.value2->SetGrow(batch.value2->GetCount(), value2)) ||
-                (batch.vectors && !batch.vectors->SetGrow(batch.vectors->GetCount(), vector)))
-                return -1;
+            const uint64_t key = BKIntersectionBatch::EdgeKey(nodeA, nodeB);
+            const size_t slot = batch.EdgeSlot(key);
+            if (batch.edgeKeys[slot] == 0)
+            {
+                const int g = batch.points.GetCount();
+                if (!batch.points.SetGrow(g, point) ||
+                    !batch.sourceNodes.Add(t < 0.5f ? nodeA : nodeB) ||
+                    !batch.farNodes.Add(t < 0.5f ? nodeB : nodeA) ||
+                    (batch.value1 && !cornerValues &&
+                     !batch.value1->SetGrow(batch.value1->GetCount(), value1)) ||
+                    (batch.value2 && !batch.value2->SetGrow(batch.value2->GetCount(), value2)) ||
+                    (batch.vectors && !batch.vectors->SetGrow(batch.vectors->GetCount(), vector)))
+                    return -1;
+                batch.edgeKeys[slot] = key;
+                batch.edgePoints[slot] = g;
+            }
+            polygon[n++] = {batch.edgePoints[slot], value1};
             directionSum += direction;
             ++corners;
         }
-        if (!FinishPolygon(e, type, polygonFirst, directionSum, batch))
+        if (!FinishPolygon(e, type, polygon, n, directionSum, batch))
             return -1;
         return corners;
     }
 
-    // The polygon of the points from first on: pyramid cuts sorted about their centre,
-    // turned to face the sum of the directions, appended with its element.
-    bool FinishPolygon(int e, int type, int first, const BKVector& directionSum,
+    struct Corner
+    {
+        int point;
+        float value1;
+    };
+
+    // The polygon of the n corners: pyramid cuts sorted about their centre, turned to face
+    // the sum of the directions, appended with its element (and its corners' values A when
+    // they belong to the corners).
+    bool FinishPolygon(int e, int type, const Corner* corners, int n, const BKVector& directionSum,
                        BKIntersectionBatch& batch) const
     {
-        const int n = batch.points.GetCount() - first;
         if (n < 2)
             return true;
         int order[kMaxCorners];
         for (int k = 0; k < n; ++k)
-            order[k] = first + k;
+            order[k] = corners[k].point;
         const BKVector* points = batch.points.GetData();
         if (IsPyramid(type))
             SortByAngle(points, order, n, directionSum);
         if (m_intersector.OrientPolygons() && n >= 3 &&
             PolygonNormal(points, order, n).Dot(directionSum) < 0.0f)
             std::reverse(order, order + n);
+        const bool cornerValues = batch.value1 && !PerNode();
         for (int k = 0; k < n; ++k)
         {
             if (!batch.polygonNodes.Add(order[k]))
                 return false;
+            if (cornerValues)
+            {
+                int c = 0;
+                while (corners[c].point != order[k])
+                    ++c;
+                if (!batch.value1->SetGrow(batch.value1->GetCount(), corners[c].value1))
+                    return false;
+            }
         }
         return batch.polygonSizes.Add(static_cast<uint8_t>(n)) && batch.polygonElements.Add(e);
+    }
+
+    // Whether values A go with the points (else with the polygon corners).
+    bool PerNode() const
+    {
+        return m_iMappingA != kElementMapping && m_iMappingA != kElementNodeMapping;
+    }
+
+    // Room for n more entries, the capacity at least doubled when it grows.
+    static bool Ensure(BKArray* array, int n)
+    {
+        if (!array || array->GetCapacity() - array->GetCount() >= n)
+            return true;
+        const int64_t wanted =
+            std::max<int64_t>(int64_t(2) * array->GetCapacity(), int64_t(array->GetCount()) + n);
+        return wanted <= INT_MAX && array->Resize(static_cast<int>(wanted));
     }
 
     // The output point registered under node h within the tolerance of p, or -1.
@@ -470,31 +581,53 @@ private:
     // already stands for, registered under the nearer end node of its edge, becomes that
     // point. A point halfway along an edge is nearer to either end by rounding alone, so
     // the other end's points are looked at too, and both elements sharing the edge find it.
-    bool MergeInto(const BKIntersectionBatch& batch, IntersectionArrays& out)
+    // The batch's points are taken in the order of their first polygon node entries, each
+    // once (merged: per batch point its output point, or -1).
+    bool MergeInto(const BKIntersectionBatch& batch, IntersectionArrays& out,
+                   std::vector<int>& merged)
     {
-        const bool perNode = m_iMappingA != kElementMapping && m_iMappingA != kElementNodeMapping;
+        const bool perNode = PerNode();
         const BKVector* points = batch.points.GetData();
+        try
+        {
+            merged.assign(static_cast<size_t>(batch.points.GetCount()), -1);
+        }
+        catch (const std::bad_alloc&)
+        {
+            return false;
+        }
         const int numEntries = batch.polygonNodes.GetCount();
+        const int numPoints = batch.points.GetCount();
+        const int numPolygons = batch.polygonSizes.GetCount();
+        if (!Ensure(&out.points, numPoints) || !Ensure(&out.polygonNodes, numEntries) ||
+            !Ensure(&out.polygonSizes, numPolygons) || !Ensure(&out.polygonElements, numPolygons) ||
+            !Ensure(out.value1.get(), numEntries) || !Ensure(out.vectors.get(), numPoints) ||
+            !Ensure(out.value2.get(), numPoints))
+            return false;
         for (int j = 0; j < numEntries; ++j)
         {
             const int g = batch.polygonNodes[j];
-            const int h = batch.sourceNodes[g];
-            const BKVector& p = points[g];
-            int found = FindPoint(out, h, p);
-            if (found < 0)
-                found = FindPoint(out, batch.farNodes[g], p);
+            int& found = merged[static_cast<size_t>(g)];
             if (found < 0)
             {
-                found = out.points.GetCount();
-                if ((out.value1 && perNode &&
-                     !out.value1->SetGrow(out.value1->GetCount(), (*batch.value1)[g])) ||
-                    (out.value2 &&
-                     !out.value2->SetGrow(out.value2->GetCount(), (*batch.value2)[g])) ||
-                    (out.vectors &&
-                     !out.vectors->SetGrow(out.vectors->GetCount(), (*batch.vectors)[g])) ||
-                    !out.points.SetGrow(found, p) ||
-                    (h >= 0 && !m_hash.Add(h & m_iBucketMask, found)))
-                    return false;
+                const int h = batch.sourceNodes[g];
+                const BKVector& p = points[g];
+                found = FindPoint(out, h, p);
+                if (found < 0)
+                    found = FindPoint(out, batch.farNodes[g], p);
+                if (found < 0)
+                {
+                    found = out.points.GetCount();
+                    if ((out.value1 && perNode &&
+                         !out.value1->SetGrow(out.value1->GetCount(), (*batch.value1)[g])) ||
+                        (out.value2 &&
+                         !out.value2->SetGrow(out.value2->GetCount(), (*batch.value2)[g])) ||
+                        (out.vectors &&
+                         !out.vectors->SetGrow(out.vectors->GetCount(), (*batch.vectors)[g])) ||
+                        !out.points.SetGrow(found, p) ||
+                        (h >= 0 && !m_hash.Add(h & m_iBucketMask, found)))
+                        return false;
+                }
             }
             if (!out.polygonNodes.Add(found))
                 return false;
@@ -508,8 +641,7 @@ private:
                 for (int c = 0; c < size; ++c)
                 {
                     if ((c == 0 || m_iMappingA == kElementNodeMapping) &&
-                        !out.value1->SetGrow(out.value1->GetCount(),
-                                             (*batch.value1)[batch.polygonNodes[entry + c]]))
+                        !out.value1->SetGrow(out.value1->GetCount(), (*batch.value1)[entry + c]))
                         return false;
                 }
                 entry += size;
@@ -519,8 +651,22 @@ private:
                out.polygonElements.AddGrow(batch.polygonElements);
     }
 
+    // body(b) for every batch, the threads taking the next batch while there is one.
+    template <class Body> static void ForEachBatch(size_t numBatches, Body body)
+    {
+        std::atomic<size_t> next{0};
+        BKParallelSlices(static_cast<int>(std::min<size_t>(numBatches, BKGetParallelThreads())),
+                         [&](int)
+                         {
+                             for (size_t b = next++; b < numBatches; b = next++)
+                                 body(b);
+                         });
+    }
+
     const BKDataFEMElements& m_elements;
     const BKSurfaceIntersector& m_intersector;
+    BKCutPlaneTest m_plane;
+    const BKElementLeaves* m_pLeaves;
     const BKUbyteArray* m_flags;
     uint8_t m_mask;
     uint8_t m_value;
@@ -611,14 +757,16 @@ void BKIntersectionSurface::Clear()
     m_pVectors = nullptr;
 }
 
-bool BKDataFEMPart::ComputeIntersectionSurface(BKIntersectionSurface& out,
-                                               const BKSurfaceIntersector& intersector,
-                                               const BKUbyteArray* flags, uint8_t mask,
-                                               uint8_t value) const
+namespace
+{
+// ComputeIntersectionSurface, through the leaves when they are given.
+bool ExtractSurface(const BKDataFEMElements* elements, BKIntersectionSurface& out,
+                    const BKSurfaceIntersector& intersector, const BKElementLeaves* leaves,
+                    const BKUbyteArray* flags, uint8_t mask, uint8_t value)
 {
     out.Clear();
     BKBoundingBox box;
-    if (!m_pElements || !intersector.GetBoundingBox(box))
+    if (!elements || !intersector.GetBoundingBox(box))
         return false;
     auto fail = [&out]
     {
@@ -626,7 +774,7 @@ bool BKDataFEMPart::ComputeIntersectionSurface(BKIntersectionSurface& out,
         return BKReportAllocError(kFunction, __FILE__, __LINE__);
     };
     IntersectionArrays arrays;
-    Extraction extraction(*m_pElements, intersector, flags, mask, value);
+    Extraction extraction(*elements, intersector, leaves, flags, mask, value);
     if (!extraction.ComputePolygons(arrays))
         return fail();
     if (arrays.polygonSizes.GetCount() == 0)
@@ -688,6 +836,28 @@ bool BKDataFEMPart::ComputeIntersectionSurface(BKIntersectionSurface& out,
     return true;
 }
 
+// The box of the node set for the intersector: the cached one, or when that is stale the
+// box of the coordinates, found into box unless known is set (a stale box would give the
+// merge a tolerance of another extent, and the box of a set never computed is the point at
+// the origin).
+const BKBoundingBox* CurrentBox(const BKNodes& nodes, bool known, BKBoundingBox& box)
+{
+    if (!nodes.IsBoundingBoxStale())
+        return nodes.GetBoundingBoxNoUpdate();
+    if (!known)
+        box = nodes.GetCoordinateBox();
+    return &box;
+}
+} // namespace
+
+bool BKDataFEMPart::ComputeIntersectionSurface(BKIntersectionSurface& out,
+                                               const BKSurfaceIntersector& intersector,
+                                               const BKUbyteArray* flags, uint8_t mask,
+                                               uint8_t value) const
+{
+    return ExtractSurface(m_pElements, out, intersector, nullptr, flags, mask, value);
+}
+
 bool BKDataFEMPart::CreateCutPlaneSurface(BKIntersectionSurface& out,
                                           const BKCutPlaneSettings& definition, int mappingA,
                                           const BKNodes& nodes, const BKUbyteArray* flags,
@@ -698,11 +868,18 @@ bool BKDataFEMPart::CreateCutPlaneSurface(BKIntersectionSurface& out,
     const BKVectorArray* coordinates = nodes.GetCoordinates();
     if (!m_pElements || !coordinates)
         return false;
+    // Without leaves (too few elements, or no memory for them) every element is asked.
+    BKElementLeaves leaves;
+    BKElementLeafCache* cache =
+        m_pElements->GetNumElements() >= kIndexedElements ? GetLeafCache() : nullptr;
+    const bool indexed = cache && cache->GetLeaves(*m_pElements, m_iElementsVersion, nodes, leaves);
+    BKBoundingBox box = indexed ? leaves.nodeBox : BKBoundingBox();
     const BKPlaneIntersector intersector(definition, valuesA, mappingA, vectors, valuesB, mappingB,
-                                         coordinates, nodes.GetBoundingBoxNoUpdate());
+                                         coordinates, CurrentBox(nodes, indexed, box));
     uint8_t mask = 0, value = 0;
     definition.GetElementFilter(mask, value);
-    return ComputeIntersectionSurface(out, intersector, flags, mask, value);
+    return ExtractSurface(m_pElements, out, intersector, indexed ? &leaves : nullptr, flags, mask,
+                          value);
 }
 
 bool BKDataFEMPart::CreateIsoSurface(BKIntersectionSurface& out,
@@ -716,9 +893,10 @@ bool BKDataFEMPart::CreateIsoSurface(BKIntersectionSurface& out,
     const BKVectorArray* coordinates = nodes.GetCoordinates();
     if (!m_pElements || !coordinates || !isoValues)
         return false;
+    BKBoundingBox box;
     const BKIsoSurfaceIntersector intersector(definition, isoValues, valuesA ? valuesA : isoValues,
                                               mappingA, vectors, valuesB, mappingB, coordinates,
-                                              nodes.GetBoundingBoxNoUpdate());
+                                              CurrentBox(nodes, false, box));
     uint8_t mask = 0, value = 0;
     definition.GetElementFilter(mask, value);
     return ComputeIntersectionSurface(out, intersector, flags, mask, value);
