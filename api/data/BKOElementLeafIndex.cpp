@@ -233,6 +233,20 @@ void BKElementLeafCache::Clear()
     m_pStarts.reset();
     for (Entry& entry : m_aEntries)
         entry = Entry();
+    m_pMemory.reset();
+}
+
+std::unique_ptr<BKExtractionMemory> BKElementLeafCache::TakeMemory()
+{
+    const std::lock_guard<std::mutex> guard(m_Lock);
+    return std::move(m_pMemory);
+}
+
+void BKElementLeafCache::KeepMemory(std::unique_ptr<BKExtractionMemory> memory)
+{
+    const std::lock_guard<std::mutex> guard(m_Lock);
+    if (!m_pMemory)
+        m_pMemory = std::move(memory);
 }
 
 int BKElementLeafCache::GetNumNodeSets() const

@@ -7,7 +7,8 @@
 //
 // The leaves follow the connectivity alone and are made once for an element set; the boxes
 // are kept for the last few node sets, each under its node set's modification stamp, so a
-// changed or another set gets boxes of its own. The element order of meshes from meshers
+// changed or another set gets boxes of its own. The cache also keeps the buffers of the
+// part's last extraction for the next one. The element order of meshes from meshers
 // and solvers keeps neighbours together; where it does not, the boxes grow and more leaves
 // are looked at, the result staying the same.
 #pragma once
@@ -45,6 +46,14 @@ struct BKElementLeaves
     int GetNumLeaves() const { return boxes ? static_cast<int>(boxes->size()) : 0; }
 };
 
+// What an extraction keeps of its memory between its runs over a part, so that the next
+// run finds its buffers made (fresh memory costs a page fault per page).
+class BKExtractionMemory
+{
+public:
+    virtual ~BKExtractionMemory() = default;
+};
+
 class BKElementLeafCache
 {
 public:
@@ -62,6 +71,10 @@ public:
                    BKElementLeaves& out);
     // Drops everything.
     void Clear();
+    // The memory the last extraction left, or null: the caller's until it gives it back.
+    std::unique_ptr<BKExtractionMemory> TakeMemory();
+    // Kept for the next extraction, unless another one was given back meanwhile.
+    void KeepMemory(std::unique_ptr<BKExtractionMemory> memory);
     // The node sets whose boxes are held.
     int GetNumNodeSets() const;
 
@@ -94,4 +107,5 @@ private:
     std::shared_ptr<const std::vector<int32_t>> m_pStarts;
     Entry m_aEntries[kMaxNodeSets];
     uint64_t m_uiUses = 0;
+    std::unique_ptr<BKExtractionMemory> m_pMemory;
 };

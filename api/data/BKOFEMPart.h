@@ -139,6 +139,7 @@ public:
     // optional; the definition's element filter applies with the flags. A part of many
     // elements looks only at the elements near the plane, through leaves of its elements
     // kept for the last few node sets (BKOElementLeafIndex.h); the surface is the same.
+    // Cuts and iso surfaces of such a part reuse the buffers of the one before.
     bool CreateCutPlaneSurface(BKIntersectionSurface& out, const BKCutPlaneSettings& definition,
                                int mappingA, const BKNodes& nodes, const BKUbyteArray* flags,
                                const BKFloatArray* valuesA, const BKVectorArray* vectors,
