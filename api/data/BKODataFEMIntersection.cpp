@@ -207,12 +207,11 @@ struct SliceRange
 };
 
 // An output point by the source node it was registered under (node + 1; 0 marks a free
-// slot), with its position, in the merge's open addressing.
+// slot), in the merge's open addressing.
 struct Registered
 {
     int32_t node = 0;
     int32_t point = 0;
-    BKVector position;
 };
 
 // The buffers of an extraction, kept for the next one over the same part: the threads'
@@ -633,7 +632,7 @@ private:
     }
 
     // The output point registered under node h within the tolerance of p, or -1.
-    int FindPoint(int h, const BKVector& p) const
+    int FindPoint(const BKVectorArray& points, int h, const BKVector& p) const
     {
         if (h < 0)
             return -1;
@@ -641,19 +640,19 @@ private:
         for (size_t slot = Home(h); m_registered[slot].node != 0; slot = (slot + 1) & mask)
         {
             const Registered& r = m_registered[slot];
-            if (r.node == h + 1 && r.position.GetDistanceSq(p) <= m_fTolerance)
+            if (r.node == h + 1 && points[r.point].GetDistanceSq(p) <= m_fTolerance)
                 return r.point;
         }
         return -1;
     }
 
-    void Register(int h, int point, const BKVector& p)
+    void Register(int h, int point)
     {
         const size_t mask = m_registered.size() - 1;
         size_t slot = Home(h);
         while (m_registered[slot].node != 0)
             slot = (slot + 1) & mask;
-        m_registered[slot] = {h + 1, point, p};
+        m_registered[slot] = {h + 1, point};
     }
 
     // Appends the batch to the output; a point that an output point within the tolerance
@@ -721,9 +720,9 @@ private:
             return found;
         const int h = batch.sourceNodes[g];
         const BKVector& p = batch.points[g];
-        found = FindPoint(h, p);
+        found = FindPoint(out.points, h, p);
         if (found < 0)
-            found = FindPoint(batch.farNodes[g], p);
+            found = FindPoint(out.points, batch.farNodes[g], p);
         if (found >= 0)
             return found;
         found = out.points.GetCount();
@@ -734,7 +733,7 @@ private:
             !out.points.SetGrow(found, p))
             return found = -1;
         if (h >= 0)
-            Register(h, found, p);
+            Register(h, found);
         return found;
     }
 
