@@ -58,7 +58,7 @@ class BKElementLeafCache
 {
 public:
     // The node sets whose boxes are kept.
-    static constexpr int kMaxNodeSets = 4;
+    static constexpr int kMaxNodeSets = 3;
 
     BKElementLeafCache() = default;
     BKElementLeafCache(const BKElementLeafCache&) = delete;

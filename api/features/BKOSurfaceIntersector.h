@@ -71,11 +71,7 @@ public:
     // The plane that decides the sides of the corners, for an intersector whose side of a
     // node that the coordinates hold is the test's answer alone (the cut plane); false for
     // the others.
-    virtual bool GetCutPlaneTest(BKCutPlaneTest& out) const
-    {
-        (void)out;
-        return false;
-    }
+    virtual bool GetCutPlaneTest(BKCutPlaneTest&) const { return false; }
 
     // The node box when valid, else the box of the coordinates; false without nodes.
     bool GetBoundingBox(BKBoundingBox& box) const;
