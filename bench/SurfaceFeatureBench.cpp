@@ -5,7 +5,9 @@
 // as a legacy VTK file, which VTK reads in a python subprocess (/usr/bin/python3 with
 // Debian's python3-vtk9, tools/bench-packages.txt); the reads are not timed. Each side's
 // operation runs five times: the table gives the medians of the times, the ratio, the areas
-// of the surfaces and the peak resident memory during the operation (and what it added).
+// of the surfaces and the peak resident memory during the operation (and what it added),
+// and our first run's time, which for the cut includes making the part's element leaves
+// (VTK's cutter likewise builds its cell locator in its first run).
 //
 // SurfaceFeatureBench [--runs N] [--keep]
 #include "BKAUInterfaceJRFKavrio6.h"
@@ -110,6 +112,7 @@ run('iso', contour, runs)
 struct Figures : vtkbench::Sample
 {
     double area = 0.0;
+    double firstSeconds = 0.0;
 };
 
 double Area(const BKIntersectionSurface& surface)
@@ -141,13 +144,19 @@ Figures Time(int runs, const std::function<bool(BKIntersectionSurface&)>& extrac
     Figures figures;
     // A fresh surface for every run, the last one's freed before the timing.
     std::unique_ptr<BKIntersectionSurface> surface;
-    static_cast<vtkbench::Sample&>(figures) = vtkbench::Measure(
-        runs, [&surface] { surface = std::make_unique<BKIntersectionSurface>(); },
-        [&]
-        {
-            if (!extract(*surface))
-                fprintf(stderr, "SurfaceFeatureBench: the extraction made no surface\n");
-        });
+    std::vector<vtkbench::Sample> samples;
+    for (int r = 0; r < runs; ++r)
+    {
+        surface = std::make_unique<BKIntersectionSurface>();
+        samples.push_back(vtkbench::MeasureOnce(
+            [&]
+            {
+                if (!extract(*surface))
+                    fprintf(stderr, "SurfaceFeatureBench: the extraction made no surface\n");
+            }));
+    }
+    static_cast<vtkbench::Sample&>(figures) = vtkbench::MedianOf(samples);
+    figures.firstSeconds = samples.empty() ? 0.0 : samples.front().seconds;
     figures.area = surface ? Area(*surface) : 0.0;
     return figures;
 }
@@ -157,9 +166,10 @@ void Print(const char* what, const Figures& ours, const Figures& peer)
     const double ratio = peer.seconds > 0 ? ours.seconds / peer.seconds : 0.0;
     const double areaDifference =
         peer.area > 0 ? 100.0 * std::fabs(ours.area - peer.area) / peer.area : 0.0;
-    printf("%-10s %10.4f s %10.4f s %7.3fx %14.3f %14.3f %7.3f %% %9.1f (+%.1f) %9.1f (+%.1f)\n",
+    printf("%-10s %10.4f s %10.4f s %7.3fx %14.3f %14.3f %7.3f %% %9.1f (+%.1f) %9.1f (+%.1f) "
+           "%10.4f s\n",
            what, ours.seconds, peer.seconds, ratio, ours.area, peer.area, areaDifference,
-           ours.peakMB, ours.addedMB, peer.peakMB, peer.addedMB);
+           ours.peakMB, ours.addedMB, peer.peakMB, peer.addedMB, ours.firstSeconds);
 }
 } // namespace
 
@@ -250,8 +260,8 @@ int main(int argc, char** argv)
     printf("10^6 hexahedra, medians of %d runs; memory: peak resident MB during the operation "
            "(added)\n",
            runs);
-    printf("%-10s %12s %12s %8s %14s %14s %9s %17s %17s\n", "", "ours", "VTK", "ratio", "area ours",
-           "area VTK", "area diff", "memory ours", "memory VTK");
+    printf("%-10s %12s %12s %8s %14s %14s %9s %17s %17s %12s\n", "", "ours", "VTK", "ratio",
+           "area ours", "area VTK", "area diff", "memory ours", "memory VTK", "ours first");
     Print("cut plane", ourCut, peerCut);
     Print("iso 0.3", ourIso, peerIso);
     files.Finish(keep);

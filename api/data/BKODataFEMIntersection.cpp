@@ -1,8 +1,9 @@
 // Intersection surfaces from elements: the polygons an intersector cuts out of a FEM part's
-// elements, batch by batch, with the points that neighbouring elements make on a shared
+// elements, slice by slice, with the points that neighbouring elements make on a shared
 // edge merged into one node.
 #include "BKOArray.h"
 #include "BKODataResults.h"
+#include "BKOElementLeafIndex.h"
 #include "BKOElementType.h"
 #include "BKOFEMElements.h"
 #include "BKOFEMPart.h"
@@ -11,24 +12,24 @@
 #include "BKOIntersectionSurface.h"
 #include "BKONodes.h"
 #include "BKOParallel.h"
-#include "BKOSort.h"
 #include "BKOSurfaceIntersector.h"
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cmath>
 #include <memory>
-#include <mutex>
 #include <new>
 #include <vector>
 
 namespace
 {
 constexpr const char* kFunction = "BKDataFEMPart::ComputeIntersectionSurface";
-// Cut elements per batch beyond the first (a batch spans up to this many plus one).
-constexpr int kBatchElements = 1000;
-// Elements one thread classifies at least.
+// Nodes one thread asks at least; elements and leaves of a slice.
 constexpr int64_t kClassifyChunk = 16384;
+constexpr int64_t kSliceElements = 16384;
+// Parts with fewer elements are cut without leaves, and keep no memory between cuts.
+constexpr int kIndexedElements = 2048;
 // The most corners one polygon of the case table has.
 constexpr int kMaxCorners = BK_INTERSECTION_CASE_ROW_LENGTH;
 // Mappings of the surface's values A: per node, per polygon, per polygon node.
@@ -117,131 +118,240 @@ struct IntersectionArrays
     }
 };
 
-// The buffers of one batch of elements, reused batch after batch. Within a batch points and
-// polygon node entries grow together, each point with the end node of its edge nearer to it.
+// What one thread makes of its slices of elements, slice after slice. Within a slice, an edge
+// cut by several of its elements gives one point (the first element's), found by the edge's
+// end nodes; each point keeps the end node of its edge nearer to it and the other. Values A
+// mapped per element or element node belong to the polygon corners (they differ between the
+// elements of an edge) and are kept per polygon node entry; the other values per point.
 struct BKIntersectionBatch : IntersectionArrays
 {
     BKIntArray sourceNodes;
-    // The edge's other end node.
     BKIntArray farNodes;
+    // Open addressing over the slice's points: the edge (smaller node, larger node) as key,
+    // the point and the slice (+ 1) that filled the slot; a slot of another slice is free.
+    std::vector<uint64_t> edgeKeys;
+    std::vector<int32_t> edgePoints;
+    std::vector<int32_t> edgeSlices;
 
-    template <class A> static bool ReserveArray(A* array, int n)
-    {
-        return !array || array->GetCapacity() >= n || array->Alloc(n, -1, false);
-    }
-    bool Reserve(int polygons, int numPoints)
-    {
-        numPoints = std::max(1, numPoints);
-        polygons = std::max(1, polygons);
-        return ReserveArray(&points, numPoints) && ReserveArray(&sourceNodes, numPoints) &&
-               ReserveArray(&farNodes, numPoints) && ReserveArray(&polygonNodes, numPoints) &&
-               ReserveArray(value1.get(), numPoints) && ReserveArray(vectors.get(), numPoints) &&
-               ReserveArray(value2.get(), numPoints) && ReserveArray(&polygonSizes, polygons) &&
-               ReserveArray(&polygonElements, polygons);
-    }
+    // Empties the arrays, keeping their memory (and the edge table's).
     void Clear()
     {
         for (BKArray* array :
              {static_cast<BKArray*>(&points), static_cast<BKArray*>(&sourceNodes),
-              static_cast<BKArray*>(&polygonNodes), static_cast<BKArray*>(&polygonSizes),
-              static_cast<BKArray*>(&polygonElements), static_cast<BKArray*>(value1.get()),
-              static_cast<BKArray*>(vectors.get()), static_cast<BKArray*>(value2.get())})
+              static_cast<BKArray*>(&farNodes), static_cast<BKArray*>(&polygonNodes),
+              static_cast<BKArray*>(&polygonSizes), static_cast<BKArray*>(&polygonElements),
+              static_cast<BKArray*>(value1.get()), static_cast<BKArray*>(vectors.get()),
+              static_cast<BKArray*>(value2.get())})
         {
             if (array)
                 array->SetCount(0);
         }
     }
+    // Room for a slice of that many polygons and points; false when memory runs out.
+    bool Reserve(int polygons, int numPoints)
+    {
+        size_t slots = 2;
+        while (slots < 2 * static_cast<size_t>(numPoints))
+            slots <<= 1;
+        if (slots > edgeKeys.size())
+        {
+            try
+            {
+                edgeKeys.assign(slots, 0);
+                edgePoints.assign(slots, 0);
+                edgeSlices.assign(slots, 0);
+            }
+            catch (const std::bad_alloc&)
+            {
+                return false;
+            }
+        }
+        return Ensure(&points, numPoints) && Ensure(&sourceNodes, numPoints) &&
+               Ensure(&farNodes, numPoints) && Ensure(&polygonNodes, numPoints) &&
+               Ensure(value1.get(), numPoints) && Ensure(vectors.get(), numPoints) &&
+               Ensure(value2.get(), numPoints) && Ensure(&polygonSizes, polygons) &&
+               Ensure(&polygonElements, polygons);
+    }
+    // Room for n more entries, the capacity at least doubled when it grows.
+    static bool Ensure(BKArray* array, int n)
+    {
+        if (!array || array->GetCapacity() - array->GetCount() >= n)
+            return true;
+        const int64_t wanted =
+            std::max<int64_t>(int64_t(2) * array->GetCapacity(), int64_t(array->GetCount()) + n);
+        return wanted <= INT_MAX && array->Resize(static_cast<int>(wanted));
+    }
+    // The slot of the edge in the slice: its point's, or the free one it goes into.
+    size_t EdgeSlot(uint64_t key, int32_t slice) const
+    {
+        const size_t mask = edgeKeys.size() - 1;
+        size_t slot = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 20) & mask;
+        while (edgeSlices[slot] == slice && edgeKeys[slot] != key)
+            slot = (slot + 1) & mask;
+        return slot;
+    }
+    static uint64_t EdgeKey(int a, int b)
+    {
+        return (static_cast<uint64_t>(static_cast<uint32_t>(std::min(a, b))) << 32) |
+               static_cast<uint32_t>(std::max(a, b));
+    }
+};
+
+// Where a slice's points, polygon node entries and polygons lie in its thread's batch.
+struct SliceRange
+{
+    int batch = -1;
+    int firstPoint = 0, lastPoint = 0;
+    int firstEntry = 0, lastEntry = 0;
+    int firstPolygon = 0, lastPolygon = 0;
+};
+
+// An output point by the source node it was registered under (node + 1; 0 marks a free
+// slot), in the merge's open addressing.
+struct Registered
+{
+    int32_t node = 0;
+    int32_t point = 0;
+};
+
+// The buffers of an extraction, kept for the next one over the same part: the threads'
+// batches, the slices, the merge's table, and the first slice number of the next run (the
+// edge tables tell their slices apart by number).
+struct ExtractionMemory : BKExtractionMemory
+{
+    std::vector<BKIntersectionBatch> batches;
+    std::vector<SliceRange> ranges;
+    std::vector<Registered> registered;
+    std::vector<int> merged;
+    int32_t nextSlice = 1;
 };
 
 class Extraction
 {
 public:
+    // leaves may be null: every element is asked. They are used only with an intersector
+    // that has a cut-plane test.
     Extraction(const BKDataFEMElements& elements, const BKSurfaceIntersector& intersector,
-               const BKUbyteArray* flags, uint8_t mask, uint8_t value)
-        : m_elements(elements), m_intersector(intersector), m_flags(flags), m_mask(mask),
-          m_value(value), m_bValue1(intersector.GetValuesA() != nullptr),
+               const BKElementLeaves* leaves, const BKUbyteArray* flags, uint8_t mask,
+               uint8_t value, ExtractionMemory& memory)
+        : m_elements(elements), m_intersector(intersector),
+          m_pLeaves(leaves && intersector.GetCutPlaneTest(m_plane) ? leaves : nullptr),
+          m_flags(flags), m_mask(mask), m_value(value),
+          m_bValue1(intersector.GetValuesA() != nullptr),
           m_bVectors(intersector.GetVectors() != nullptr),
-          m_bValue2(intersector.GetValuesB() != nullptr), m_iMappingA(intersector.GetMappingA())
+          m_bValue2(intersector.GetValuesB() != nullptr), m_iMappingA(intersector.GetMappingA()),
+          m_registered(memory.registered), m_memory(memory)
     {
     }
 
-    // All elements in batches, merged into out; false when memory runs out. The elements
-    // are classified first, in parallel (the intersector's questions are read-only); the cut
-    // ones are then intersected and merged in element order, so the surface is the same
-    // whatever the number of threads.
-    bool ComputePolygons(IntersectionArrays& out)
+    // All elements in slices, merged into out; false when memory runs out. The slices (of
+    // leaves, or of elements) are classified and cut in parallel (the intersector's
+    // questions are read-only, and each element's polygons depend on it alone), each thread
+    // into a batch of its own, and merged one after the other in element order, so the
+    // surface is the same whatever the number of threads.
+    bool ComputePolygons(IntersectionArrays& out, BKPartIFS& ifs)
     {
         const int n = m_elements.GetNumElements();
         if (n < 1)
             return true;
-        std::vector<CutElement> cut;
-        int cutEdges = 0;
-        if (!ClassifyElements(n, cut, cutEdges))
+        // Where the sides depend on the node alone, each node is asked once (the same answers
+        // ClassifyElement gives, without asking a shared node for every element); the leaves
+        // test the plane at the corners of the elements they look at.
+        std::vector<uint8_t> sides;
+        if (!m_pLeaves && m_intersector.HasNodeSides() && !NodeSides(sides))
             return false;
-        const int c = std::max(10, static_cast<int>(cut.size()));
-        const int points = std::max(10, cutEdges);
-        if (!out.EnsureValueArrays(m_bValue1, m_bVectors, m_bValue2) ||
-            !out.points.Alloc(points, points, false) ||
-            !out.polygonNodes.Alloc(points, points, false) ||
-            !out.polygonSizes.Alloc(c, c, false) || !out.polygonElements.Alloc(c, c, false) ||
-            (out.value1 && !out.value1->Alloc(points, points, false)) ||
-            (out.vectors && !out.vectors->Alloc(points, points, false)) ||
-            (out.value2 && !out.value2->Alloc(points, points, false)))
-            return false;
-        BKBoundingBox box;
-        m_intersector.GetBoundingBox(box);
-        const float largest = 1e-5f * box.GetMaxExtent();
-        m_fTolerance = largest * largest;
-        // Buckets by source node: twice as many as the cut points (a power of two), not one
-        // per node of the part, whose table would cost more than the cut itself.
-        int buckets = 1;
-        while (buckets < 2 * cutEdges && buckets < (1 << 30))
-            buckets <<= 1;
-        m_iBucketMask = buckets - 1;
-        if (!m_hash.Init(0, buckets))
-            return false;
-        // The batches are cut in parallel (each element's polygons depend on it alone) and
-        // merged one after the other in element order.
-        const int l = kBatchElements + 1;
-        const int numBatches = static_cast<int>((cut.size() + l - 1) / l);
-        std::vector<BKIntersectionBatch> batches;
+        const int64_t units = m_pLeaves ? m_pLeaves->GetNumLeaves() : n;
+        const int64_t perSlice = m_pLeaves ? BKElementLeaves::kGroupLeaves : kSliceElements;
+        const size_t numSlices = static_cast<size_t>((units + perSlice - 1) / perSlice);
+        const int threads = static_cast<int>(std::min<size_t>(numSlices, BKGetParallelThreads()));
+        std::vector<BKIntersectionBatch>& batches = m_memory.batches;
+        std::vector<SliceRange>& ranges = m_memory.ranges;
         try
         {
-            batches.resize(static_cast<size_t>(numBatches));
+            if (batches.size() < static_cast<size_t>(threads))
+                batches.resize(static_cast<size_t>(threads));
+            ranges.assign(numSlices, SliceRange());
         }
         catch (const std::bad_alloc&)
         {
             return false;
         }
+        for (BKIntersectionBatch& batch : batches)
+            batch.Clear();
+        // Slice numbers go on from the last run, so that its edge tables hold nothing of
+        // this one, and start again (with the tables emptied) before they run out.
+        if (m_memory.nextSlice > INT32_MAX - static_cast<int64_t>(numSlices) - 1)
+        {
+            for (BKIntersectionBatch& batch : batches)
+                std::fill(batch.edgeSlices.begin(), batch.edgeSlices.end(), 0);
+            m_memory.nextSlice = 1;
+        }
+        const int32_t firstSlice = m_memory.nextSlice;
+        m_memory.nextSlice += static_cast<int32_t>(numSlices);
+        // The threads take the slices one by one: a plane leaves many of them without a cut,
+        // so equal shares would leave some idle.
         std::atomic<bool> failed{false};
-        BKParallelSlices(
-            numBatches,
-            [&](int b)
-            {
-                BKIntersectionBatch& batch = batches[static_cast<size_t>(b)];
-                const size_t first = static_cast<size_t>(b) * l;
-                const size_t last = std::min(first + l, cut.size());
-                const int count = static_cast<int>(last - first);
-                if (!batch.EnsureValueArrays(m_bValue1, m_bVectors, m_bValue2) ||
-                    !batch.Reserve(count, kMaxCorners * count))
-                {
-                    failed = true;
-                    return;
-                }
-                for (size_t j = first; j < last; ++j)
-                {
-                    if (IntersectElementEdges(cut[j].element, cut[j].count, cut[j].mask, batch) < 0)
-                    {
-                        failed = true;
-                        return;
-                    }
-                }
-            });
+        std::atomic<size_t> next{0};
+        BKParallelSlices(threads,
+                         [&](int thread)
+                         {
+                             BKIntersectionBatch& batch = batches[static_cast<size_t>(thread)];
+                             for (size_t slice = next++; slice < numSlices; slice = next++)
+                             {
+                                 const int64_t first = static_cast<int64_t>(slice) * perSlice;
+                                 SliceRange& range = ranges[slice];
+                                 range.batch = thread;
+                                 if (!CutSlice(first, std::min(first + perSlice, units), sides,
+                                               firstSlice + static_cast<int32_t>(slice), batch,
+                                               range))
+                                     failed = true;
+                             }
+                         });
         if (failed)
             return false;
+        int64_t numPoints = 0, numEntries = 0, numPolygons = 0;
         for (const BKIntersectionBatch& batch : batches)
         {
-            if (!MergeInto(batch, out))
+            numPoints += batch.points.GetCount();
+            numEntries += batch.polygonNodes.GetCount();
+            numPolygons += batch.polygonSizes.GetCount();
+        }
+        if (numEntries > INT_MAX)
+            return false;
+        if (numPolygons == 0)
+            return true;
+        const int points = std::max<int>(10, static_cast<int>(numPoints));
+        const int entries = std::max<int>(10, static_cast<int>(numEntries));
+        if (!out.EnsureValueArrays(m_bValue1, m_bVectors, m_bValue2) ||
+            !out.points.Alloc(points, points, false) ||
+            (out.value1 && !out.value1->Alloc(entries, entries, false)) ||
+            (out.vectors && !out.vectors->Alloc(points, points, false)) ||
+            (out.value2 && !out.value2->Alloc(points, points, false)) ||
+            !ifs.Allocate(static_cast<int>(numPolygons), static_cast<int>(numEntries), true, 0,
+                          false, false, false))
+            return false;
+        BKBoundingBox box;
+        m_intersector.GetBoundingBox(box);
+        const float largest = 1e-5f * box.GetMaxExtent();
+        m_fTolerance = largest * largest;
+        // Slots by source node: at least twice as many as the points (a power of two), not
+        // one per node of the part, whose table would cost more than the cut itself.
+        size_t slots = 2;
+        while (slots < 2 * static_cast<size_t>(points))
+            slots <<= 1;
+        try
+        {
+            m_registered.assign(slots, Registered());
+        }
+        catch (const std::bad_alloc&)
+        {
+            return false;
+        }
+        for (const SliceRange& range : ranges)
+        {
+            if (range.lastEntry > range.firstEntry &&
+                !MergeInto(batches[static_cast<size_t>(range.batch)], range, out, *ifs.GetIFS(),
+                           m_memory.merged))
                 return false;
         }
         return true;
@@ -255,73 +365,100 @@ private:
         int count;
     };
 
-    // The elements that pass the filter and have at least two cut edges, in element order,
-    // with the number of their cut edges.
-    bool ClassifyElements(int n, std::vector<CutElement>& cut, int& cutEdges) const
+    // The units first to last (a group of leaves, or elements) into the batch: the elements that
+    // pass the filter and have at least two cut edges, in element order, each with its polygons.
+    // False when memory runs out.
+    bool CutSlice(int64_t first, int64_t last, const std::vector<uint8_t>& sides, int32_t slice,
+                  BKIntersectionBatch& batch, SliceRange& range) const
     {
-        struct Chunk
-        {
-            int64_t begin;
-            std::vector<CutElement> elements;
-        };
-        std::vector<Chunk> chunks;
-        std::mutex lock;
-        bool failed = false;
-        // Where the sides depend on the node alone, each node is asked once (the same answers
-        // ClassifyElement gives, without asking a shared node for every element).
-        std::vector<uint8_t> sides;
-        if (m_intersector.HasNodeSides() && !NodeSides(sides))
-            return false;
-        BKParallelFor(n, kClassifyChunk,
-                      [&](int64_t begin, int64_t end)
-                      {
-                          try
-                          {
-                              Chunk chunk{begin, {}};
-                              for (int e = static_cast<int>(begin); e < end; ++e)
-                              {
-                                  if (!Passes(e))
-                                      continue;
-                                  int mask = 0;
-                                  const int count =
-                                      sides.empty()
-                                          ? m_intersector.ClassifyElement(m_elements, e, &mask)
-                                          : ClassifyBySides(sides, e, mask);
-                                  if (count > 1)
-                                      chunk.elements.push_back({e, mask, count});
-                              }
-                              const std::lock_guard<std::mutex> guard(lock);
-                              chunks.push_back(std::move(chunk));
-                          }
-                          catch (const std::bad_alloc&)
-                          {
-                              const std::lock_guard<std::mutex> guard(lock);
-                              failed = true;
-                          }
-                      });
-        if (failed)
-            return false;
-        std::sort(chunks.begin(), chunks.end(),
-                  [](const Chunk& a, const Chunk& b) { return a.begin < b.begin; });
-        size_t total = 0;
-        for (const Chunk& chunk : chunks)
-            total += chunk.elements.size();
+        constexpr int64_t perGroup = BKElementLeaves::kGroupLeaves;
+        std::vector<CutElement> cut;
         try
         {
-            cut.reserve(total);
+            if (m_pLeaves)
+            {
+                if (!m_plane.MayCut(
+                        (*m_pLeaves->groupBoxes)[static_cast<size_t>(first / perGroup)]))
+                    return true;
+                const std::vector<int32_t>& starts = *m_pLeaves->starts;
+                const std::vector<BKBoundingBox>& boxes = *m_pLeaves->boxes;
+                for (int64_t k = first; k < last; ++k)
+                {
+                    if (m_plane.MayCut(boxes[static_cast<size_t>(k)]))
+                        ClassifyLeaf(starts[static_cast<size_t>(k)],
+                                     starts[static_cast<size_t>(k) + 1], cut);
+                }
+            }
+            else
+            {
+                for (int64_t e = first; e < last; ++e)
+                    Classify(static_cast<int>(e), sides, cut);
+            }
         }
         catch (const std::bad_alloc&)
         {
             return false;
         }
-        cutEdges = 0;
-        for (const Chunk& chunk : chunks)
-            for (const CutElement& element : chunk.elements)
-            {
-                cut.push_back(element);
-                cutEdges += element.count;
-            }
+        if (cut.empty())
+            return true;
+        int cutEdges = 0;
+        for (const CutElement& element : cut)
+            cutEdges += element.count;
+        const int numCut = static_cast<int>(cut.size());
+        if (!batch.EnsureValueArrays(m_bValue1, m_bVectors, m_bValue2) ||
+            !batch.Reserve(numCut + cutEdges / 2, cutEdges))
+            return false;
+        range.firstPoint = batch.points.GetCount();
+        range.firstEntry = batch.polygonNodes.GetCount();
+        range.firstPolygon = batch.polygonSizes.GetCount();
+        for (const CutElement& element : cut)
+        {
+            if (IntersectElementEdges(element.element, element.count, element.mask, slice, batch) <
+                0)
+                return false;
+        }
+        range.lastPoint = batch.points.GetCount();
+        range.lastEntry = batch.polygonNodes.GetCount();
+        range.lastPolygon = batch.polygonSizes.GetCount();
         return true;
+    }
+
+    // The elements first to last of a leaf, classified as the plane intersector's
+    // ClassifyElement does (a corner outside the coordinates leaves the element uncut), the
+    // plane's test inline.
+    void ClassifyLeaf(int first, int last, std::vector<CutElement>& found) const
+    {
+        const int* connectivity = m_elements.m_aiConnectivity.GetData();
+        const BKVector* points = m_intersector.GetNodes()->GetData();
+        const unsigned numNodes = static_cast<unsigned>(m_intersector.GetNumNodes());
+        for (int e = first; e < last; ++e)
+        {
+            const int type = m_elements.GetElementType(e);
+            const int local = BKSurfaceIntersector::GetNumSideNodes(type);
+            if (local <= 0 || !Passes(e))
+                continue;
+            const int* nodes = connectivity + m_elements.GetElementStart(e);
+            unsigned pattern = 0;
+            int c = 0;
+            for (; c < local && static_cast<unsigned>(nodes[c]) < numNodes; ++c)
+                pattern |= static_cast<unsigned>(m_plane.IsInside(points[nodes[c]])) << c;
+            int mask = 0;
+            const int cutEdges =
+                c == local ? BKSurfaceIntersector::ClassifyCorners(type, pattern, &mask) : 0;
+            if (cutEdges > 1)
+                found.push_back({e, mask, cutEdges});
+        }
+    }
+
+    void Classify(int e, const std::vector<uint8_t>& sides, std::vector<CutElement>& found) const
+    {
+        if (!Passes(e))
+            return;
+        int mask = 0;
+        const int count = sides.empty() ? m_intersector.ClassifyElement(m_elements, e, &mask)
+                                        : ClassifyBySides(sides, e, mask);
+        if (count > 1)
+            found.push_back({e, mask, count});
     }
 
     bool NodeSides(std::vector<uint8_t>& sides) const
@@ -378,14 +515,17 @@ private:
 
     // The polygons of one element: one per cycle of its row. The corner count, or -1 when
     // an append failed.
-    int IntersectElementEdges(int e, int count, int caseIndex, BKIntersectionBatch& batch) const
+    int IntersectElementEdges(int e, int count, int caseIndex, int32_t slice,
+                              BKIntersectionBatch& batch) const
     {
         const int type = m_elements.GetElementType(e);
         const BKElementTypeInfo& info = BKElementTypeTable[type];
         const int* nodes = m_elements.GetElementNodes(e);
         const int start = m_elements.GetElementStart(e);
         const int mappingB = m_intersector.GetMappingB();
-        int polygonFirst = batch.points.GetCount();
+        const bool cornerValues = m_bValue1 && !PerNode();
+        Corner polygon[kMaxCorners];
+        int n = 0;
         BKVector directionSum;
         int corners = 0;
         for (int i = 0; i < count && i < kMaxCorners; ++i)
@@ -395,9 +535,9 @@ private:
                 break;
             if (i > 0 && BKIsIntersectionCasePolygonStart(caseIndex, i))
             {
-                if (!FinishPolygon(e, type, polygonFirst, directionSum, batch))
+                if (!FinishPolygon(e, type, polygon, n, directionSum, batch))
                     return -1;
-                polygonFirst = batch.points.GetCount();
+                n = 0;
                 directionSum = BKVector();
             }
             const int a = info.m_pEdges[edge].m_iNodeA;
@@ -412,115 +552,195 @@ private:
                 BKSurfaceIntersector::MappedIndex(mappingB, nodeB, e, start + b), &point,
                 m_bValue1 ? &value1 : nullptr, m_bVectors ? &vector : nullptr,
                 m_bValue2 ? &value2 : nullptr, &direction, &t);
-            if (!batch.points.SetGrow(batch.points.GetCount(), point) ||
-                !batch.sourceNodes.Add(t < 0.5f ? nodeA : nodeB) ||
-                !batch.farNodes.Add(t < 0.5f ? nodeB : nodeA) ||
-                (batch.value1 && !batch.value1->SetGrow(batch.value1->GetCount(), value1)) ||
-                (batch.value2 && !batch.value2->SetGrow(batch.value2->GetCount(), value2)) ||
-                (batch.vectors && !batch.vectors->SetGrow(batch.vectors->GetCount(), vector)))
-                return -1;
+            const uint64_t key = BKIntersectionBatch::EdgeKey(nodeA, nodeB);
+            const size_t slot = batch.EdgeSlot(key, slice);
+            if (batch.edgeSlices[slot] != slice)
+            {
+                const int g = batch.points.GetCount();
+                if (!batch.points.SetGrow(g, point) ||
+                    !batch.sourceNodes.Add(t < 0.5f ? nodeA : nodeB) ||
+                    !batch.farNodes.Add(t < 0.5f ? nodeB : nodeA) ||
+                    (batch.value1 && !cornerValues &&
+                     !batch.value1->SetGrow(batch.value1->GetCount(), value1)) ||
+                    (batch.value2 && !batch.value2->SetGrow(batch.value2->GetCount(), value2)) ||
+                    (batch.vectors && !batch.vectors->SetGrow(batch.vectors->GetCount(), vector)))
+                    return -1;
+                batch.edgeKeys[slot] = key;
+                batch.edgePoints[slot] = g;
+                batch.edgeSlices[slot] = slice;
+            }
+            polygon[n++] = {batch.edgePoints[slot], value1};
             directionSum += direction;
             ++corners;
         }
-        if (!FinishPolygon(e, type, polygonFirst, directionSum, batch))
+        if (!FinishPolygon(e, type, polygon, n, directionSum, batch))
             return -1;
         return corners;
     }
 
-    // The polygon of the points from first on: pyramid cuts sorted about their centre,
-    // turned to face the sum of the directions, appended with its element.
-    bool FinishPolygon(int e, int type, int first, const BKVector& directionSum,
+    struct Corner
+    {
+        int point;
+        float value1;
+    };
+
+    // The polygon of the n corners: pyramid cuts sorted about their centre, turned to face
+    // the sum of the directions, appended with its element (and its corners' values A when
+    // they belong to the corners).
+    bool FinishPolygon(int e, int type, const Corner* corners, int n, const BKVector& directionSum,
                        BKIntersectionBatch& batch) const
     {
-        const int n = batch.points.GetCount() - first;
         if (n < 2)
             return true;
         int order[kMaxCorners];
         for (int k = 0; k < n; ++k)
-            order[k] = first + k;
+            order[k] = corners[k].point;
         const BKVector* points = batch.points.GetData();
         if (IsPyramid(type))
             SortByAngle(points, order, n, directionSum);
         if (m_intersector.OrientPolygons() && n >= 3 &&
             PolygonNormal(points, order, n).Dot(directionSum) < 0.0f)
             std::reverse(order, order + n);
+        const bool cornerValues = batch.value1 && !PerNode();
         for (int k = 0; k < n; ++k)
         {
             if (!batch.polygonNodes.Add(order[k]))
                 return false;
+            if (cornerValues)
+            {
+                int c = 0;
+                while (corners[c].point != order[k])
+                    ++c;
+                if (!batch.value1->SetGrow(batch.value1->GetCount(), corners[c].value1))
+                    return false;
+            }
         }
         return batch.polygonSizes.Add(static_cast<uint8_t>(n)) && batch.polygonElements.Add(e);
     }
 
+    // Whether values A go with the points (else with the polygon corners).
+    bool PerNode() const
+    {
+        return m_iMappingA != kElementMapping && m_iMappingA != kElementNodeMapping;
+    }
+
+    // The first slot of node h's run in the table of registered points.
+    size_t Home(int h) const
+    {
+        return static_cast<size_t>((uint64_t(uint32_t(h)) * 0x9E3779B97F4A7C15ull) >> 24) &
+               (m_registered.size() - 1);
+    }
+
     // The output point registered under node h within the tolerance of p, or -1.
-    int FindPoint(const IntersectionArrays& out, int h, const BKVector& p) const
+    int FindPoint(const BKVectorArray& points, int h, const BKVector& p) const
     {
         if (h < 0)
             return -1;
-        for (const BKHashEntry* entry = m_hash.GetBucket(h & m_iBucketMask); entry;
-             entry = entry->m_pNext)
+        const size_t mask = m_registered.size() - 1;
+        for (size_t slot = Home(h); m_registered[slot].node != 0; slot = (slot + 1) & mask)
         {
-            if (out.points[entry->m_iValue].GetDistanceSq(p) <= m_fTolerance)
-                return entry->m_iValue;
+            const Registered& r = m_registered[slot];
+            if (r.node == h + 1 && points[r.point].GetDistanceSq(p) <= m_fTolerance)
+                return r.point;
         }
         return -1;
+    }
+
+    void Register(int h, int point)
+    {
+        const size_t mask = m_registered.size() - 1;
+        size_t slot = Home(h);
+        while (m_registered[slot].node != 0)
+            slot = (slot + 1) & mask;
+        m_registered[slot] = {h + 1, point};
     }
 
     // Appends the batch to the output; a point that an output point within the tolerance
     // already stands for, registered under the nearer end node of its edge, becomes that
     // point. A point halfway along an edge is nearer to either end by rounding alone, so
     // the other end's points are looked at too, and both elements sharing the edge find it.
-    bool MergeInto(const BKIntersectionBatch& batch, IntersectionArrays& out)
+    // The batch's points are taken in the order of their first polygon node entries, each
+    // once (merged: per batch point its output point, or -1).
+    bool MergeInto(const BKIntersectionBatch& batch, const SliceRange& range,
+                   IntersectionArrays& out, BKIFS& faces, std::vector<int>& merged)
     {
-        const bool perNode = m_iMappingA != kElementMapping && m_iMappingA != kElementNodeMapping;
-        const BKVector* points = batch.points.GetData();
-        const int numEntries = batch.polygonNodes.GetCount();
-        for (int j = 0; j < numEntries; ++j)
+        try
         {
-            const int g = batch.polygonNodes[j];
-            const int h = batch.sourceNodes[g];
-            const BKVector& p = points[g];
-            int found = FindPoint(out, h, p);
-            if (found < 0)
-                found = FindPoint(out, batch.farNodes[g], p);
-            if (found < 0)
+            merged.assign(static_cast<size_t>(range.lastPoint - range.firstPoint), -1);
+        }
+        catch (const std::bad_alloc&)
+        {
+            return false;
+        }
+        int entry = range.firstEntry;
+        for (int k = range.firstPolygon; k < range.lastPolygon; ++k)
+        {
+            const int n = batch.polygonSizes[k];
+            int nodes[kMaxCorners];
+            int from[kMaxCorners];
+            int m = 0;
+            for (int j = entry; j < entry + n; ++j)
             {
-                found = out.points.GetCount();
-                if ((out.value1 && perNode &&
-                     !out.value1->SetGrow(out.value1->GetCount(), (*batch.value1)[g])) ||
-                    (out.value2 &&
-                     !out.value2->SetGrow(out.value2->GetCount(), (*batch.value2)[g])) ||
-                    (out.vectors &&
-                     !out.vectors->SetGrow(out.vectors->GetCount(), (*batch.vectors)[g])) ||
-                    !out.points.SetGrow(found, p) ||
-                    (h >= 0 && !m_hash.Add(h & m_iBucketMask, found)))
+                const int found = Merged(batch, batch.polygonNodes[j], range, out, merged);
+                if (found < 0)
+                    return false;
+                if (m > 0 && nodes[m - 1] == found)
+                    continue;
+                from[m] = j;
+                nodes[m++] = found;
+            }
+            while (m > 1 && nodes[m - 1] == nodes[0])
+                --m;
+            // Without consecutive repeats, the corners are not all one point.
+            const bool accepted = m >= 2 && !(m == 2 && n > 2);
+            if (accepted &&
+                !faces.AddPolygon(nodes, static_cast<uint8_t>(m), batch.polygonElements[k]))
+                return false;
+            if (accepted && out.value1 && m_iMappingA == kElementMapping &&
+                !out.value1->SetGrow(out.value1->GetCount(), (*batch.value1)[entry]))
+                return false;
+            for (int c = 0; accepted && out.value1 && m_iMappingA == kElementNodeMapping && c < m;
+                 ++c)
+            {
+                if (!out.value1->SetGrow(out.value1->GetCount(), (*batch.value1)[from[c]]))
                     return false;
             }
-            if (!out.polygonNodes.Add(found))
-                return false;
+            entry += n;
         }
-        if (out.value1 && !perNode)
-        {
-            int entry = 0;
-            for (int k = 0; k < batch.polygonSizes.GetCount(); ++k)
-            {
-                const int size = batch.polygonSizes[k];
-                for (int c = 0; c < size; ++c)
-                {
-                    if ((c == 0 || m_iMappingA == kElementNodeMapping) &&
-                        !out.value1->SetGrow(out.value1->GetCount(),
-                                             (*batch.value1)[batch.polygonNodes[entry + c]]))
-                        return false;
-                }
-                entry += size;
-            }
-        }
-        return out.polygonSizes.AddGrow(batch.polygonSizes) &&
-               out.polygonElements.AddGrow(batch.polygonElements);
+        return true;
+    }
+
+    // The output point of batch point g, made when no output point within the tolerance
+    // stands for it yet; -1 when memory runs out.
+    int Merged(const BKIntersectionBatch& batch, int g, const SliceRange& range,
+               IntersectionArrays& out, std::vector<int>& merged)
+    {
+        int& found = merged[static_cast<size_t>(g - range.firstPoint)];
+        if (found >= 0)
+            return found;
+        const int h = batch.sourceNodes[g];
+        const BKVector& p = batch.points[g];
+        found = FindPoint(out.points, h, p);
+        if (found < 0)
+            found = FindPoint(out.points, batch.farNodes[g], p);
+        if (found >= 0)
+            return found;
+        found = out.points.GetCount();
+        if ((out.value1 && PerNode() &&
+             !out.value1->SetGrow(out.value1->GetCount(), (*batch.value1)[g])) ||
+            (out.value2 && !out.value2->SetGrow(out.value2->GetCount(), (*batch.value2)[g])) ||
+            (out.vectors && !out.vectors->SetGrow(out.vectors->GetCount(), (*batch.vectors)[g])) ||
+            !out.points.SetGrow(found, p))
+            return found = -1;
+        if (h >= 0)
+            Register(h, found);
+        return found;
     }
 
     const BKDataFEMElements& m_elements;
     const BKSurfaceIntersector& m_intersector;
+    BKCutPlaneTest m_plane;
+    const BKElementLeaves* m_pLeaves;
     const BKUbyteArray* m_flags;
     uint8_t m_mask;
     uint8_t m_value;
@@ -529,59 +749,9 @@ private:
     bool m_bValue2;
     int m_iMappingA;
     float m_fTolerance = 0.0f;
-    int m_iBucketMask = 0;
-    BKHash m_hash;
+    std::vector<Registered>& m_registered;
+    ExtractionMemory& m_memory;
 };
-
-// The face set of the polygons, each without consecutive repeats of a merged point; a
-// polygon left with fewer than 2 corners, or with 2 of more, is dropped. Per-polygon and
-// per-polygon-node values stay in step with what is kept.
-bool BuildFaceSet(const IntersectionArrays& in, int mappingA, BKPartIFS& ifs,
-                  std::unique_ptr<BKFloatArray>& value1)
-{
-    const int numPolygons = in.polygonSizes.GetCount();
-    if (!ifs.Allocate(numPolygons, in.polygonNodes.GetCount(), true, 0, false, false, false))
-        return false;
-    std::unique_ptr<BKFloatArray> kept;
-    const bool perPolygon = value1 && mappingA == kElementMapping;
-    const bool perCorner = value1 && mappingA == kElementNodeMapping;
-    if (perPolygon || perCorner)
-    {
-        kept.reset(new (std::nothrow) BKFloatArray);
-        if (!kept || !kept->Alloc(perPolygon ? numPolygons : in.polygonNodes.GetCount(), -1, false))
-            return false;
-    }
-    BKIFS& faces = *ifs.GetIFS();
-    int entry = 0;
-    for (int p = 0; p < numPolygons; ++p)
-    {
-        const int n = in.polygonSizes[p];
-        const int* corners = in.polygonNodes.GetData() + entry;
-        int nodes[kMaxCorners];
-        int from[kMaxCorners];
-        int m = 0;
-        for (int k = 0; k < n; ++k)
-        {
-            if (m > 0 && nodes[m - 1] == corners[k])
-                continue;
-            from[m] = entry + k;
-            nodes[m++] = corners[k];
-        }
-        while (m > 1 && nodes[m - 1] == nodes[0])
-            --m;
-        const bool accepted =
-            m >= 2 && !(m == 2 && n > 2) &&
-            faces.AddPolygonNoRepeats(false, true, nodes, m, in.polygonElements[p]);
-        if (accepted && perPolygon)
-            kept->SetGrow(kept->GetCount(), (*value1)[p]);
-        for (int k = 0; accepted && perCorner && k < m; ++k)
-            kept->SetGrow(kept->GetCount(), (*value1)[from[k]]);
-        entry += n;
-    }
-    if (kept)
-        value1 = std::move(kept);
-    return true;
-}
 
 template <class T> T* NewRefCounted()
 {
@@ -611,34 +781,44 @@ void BKIntersectionSurface::Clear()
     m_pVectors = nullptr;
 }
 
-bool BKDataFEMPart::ComputeIntersectionSurface(BKIntersectionSurface& out,
-                                               const BKSurfaceIntersector& intersector,
-                                               const BKUbyteArray* flags, uint8_t mask,
-                                               uint8_t value) const
+namespace
+{
+// ComputeIntersectionSurface, through the leaves when they are given.
+bool ExtractSurface(const BKDataFEMElements* elements, BKIntersectionSurface& out,
+                    const BKSurfaceIntersector& intersector, const BKElementLeaves* leaves,
+                    const BKUbyteArray* flags, uint8_t mask, uint8_t value,
+                    ExtractionMemory& memory)
 {
     out.Clear();
     BKBoundingBox box;
-    if (!m_pElements || !intersector.GetBoundingBox(box))
+    if (!elements || !intersector.GetBoundingBox(box))
         return false;
     auto fail = [&out]
     {
         out.Clear();
         return BKReportAllocError(kFunction, __FILE__, __LINE__);
     };
-    IntersectionArrays arrays;
-    Extraction extraction(*m_pElements, intersector, flags, mask, value);
-    if (!extraction.ComputePolygons(arrays))
+    // The polygons go into the face set as they are merged, each without consecutive
+    // repeats of a merged point; a polygon left with fewer than 2 corners, or with 2 of
+    // more, is dropped, and per-polygon and per-polygon-node values stay in step.
+    out.m_pIFS = NewRefCounted<BKPartIFS>();
+    if (!out.m_pIFS)
         return fail();
-    if (arrays.polygonSizes.GetCount() == 0)
+    IntersectionArrays arrays;
+    Extraction extraction(*elements, intersector, leaves, flags, mask, value, memory);
+    if (!extraction.ComputePolygons(arrays, *out.m_pIFS))
+        return fail();
+    if (out.m_pIFS->GetNumPolygons() == 0)
+    {
+        out.Clear();
         return false;
-
+    }
     out.m_ucPartType = intersector.GetPartType();
     out.m_vNormal = intersector.GetNormal();
     out.m_vNormal.Normalize();
-    out.m_pIFS = NewRefCounted<BKPartIFS>();
     out.m_pNodes = NewRefCounted<BKNodes>();
     auto* points = new (std::nothrow) BKVectorArray;
-    if (!out.m_pIFS || !out.m_pNodes || !points)
+    if (!out.m_pNodes || !points)
     {
         delete points;
         return fail();
@@ -646,13 +826,6 @@ bool BKDataFEMPart::ComputeIntersectionSurface(BKIntersectionSurface& out,
     points->Swap(arrays.points);
     out.m_pNodes->SetCoordinates(points);
     const int mappingA = intersector.GetMappingA();
-    if (!BuildFaceSet(arrays, mappingA, *out.m_pIFS, arrays.value1))
-        return fail();
-    if (out.m_pIFS->GetNumPolygons() == 0)
-    {
-        out.Clear();
-        return false;
-    }
     if (arrays.value1)
     {
         out.m_pScalar = NewRefCounted<BKDataPartScalarResult>();
@@ -688,6 +861,57 @@ bool BKDataFEMPart::ComputeIntersectionSurface(BKIntersectionSurface& out,
     return true;
 }
 
+// The cache of a part big enough for leaves and kept memory; null for a smaller one.
+BKElementLeafCache* BigPartCache(const BKDataFEMPart& part)
+{
+    return part.GetNumElements() >= kIndexedElements ? part.GetLeafCache() : nullptr;
+}
+
+// The box of the node set for the intersector: the cached one, or when that is stale the
+// box of the coordinates, found into box unless known is set (a stale box would give the
+// merge a tolerance of another extent, and the box of a set never computed is the point at
+// the origin).
+const BKBoundingBox* CurrentBox(const BKNodes& nodes, bool known, BKBoundingBox& box)
+{
+    if (!nodes.IsBoundingBoxStale())
+        return nodes.GetBoundingBoxNoUpdate();
+    if (!known)
+        box = nodes.GetCoordinateBox();
+    return &box;
+}
+
+// ExtractSurface with the memory the cache keeps (null: memory of its own), given back for
+// the next extraction.
+bool ExtractKeepingMemory(const BKDataFEMElements* elements, BKElementLeafCache* cache,
+                          BKIntersectionSurface& out, const BKSurfaceIntersector& intersector,
+                          const BKElementLeaves* leaves, const BKUbyteArray* flags, uint8_t mask,
+                          uint8_t value)
+{
+    std::unique_ptr<BKExtractionMemory> kept = cache ? cache->TakeMemory() : nullptr;
+    if (!dynamic_cast<ExtractionMemory*>(kept.get()))
+        kept.reset(new (std::nothrow) ExtractionMemory);
+    if (!kept)
+    {
+        out.Clear();
+        return BKReportAllocError(kFunction, __FILE__, __LINE__);
+    }
+    const bool made = ExtractSurface(elements, out, intersector, leaves, flags, mask, value,
+                                     static_cast<ExtractionMemory&>(*kept));
+    if (cache)
+        cache->KeepMemory(std::move(kept));
+    return made;
+}
+} // namespace
+
+bool BKDataFEMPart::ComputeIntersectionSurface(BKIntersectionSurface& out,
+                                               const BKSurfaceIntersector& intersector,
+                                               const BKUbyteArray* flags, uint8_t mask,
+                                               uint8_t value) const
+{
+    return ExtractKeepingMemory(m_pElements, nullptr, out, intersector, nullptr, flags, mask,
+                                value);
+}
+
 bool BKDataFEMPart::CreateCutPlaneSurface(BKIntersectionSurface& out,
                                           const BKCutPlaneSettings& definition, int mappingA,
                                           const BKNodes& nodes, const BKUbyteArray* flags,
@@ -698,11 +922,17 @@ bool BKDataFEMPart::CreateCutPlaneSurface(BKIntersectionSurface& out,
     const BKVectorArray* coordinates = nodes.GetCoordinates();
     if (!m_pElements || !coordinates)
         return false;
+    // Without leaves (too few elements, or no memory for them) every element is asked.
+    BKElementLeaves leaves;
+    BKElementLeafCache* cache = BigPartCache(*this);
+    const bool indexed = cache && cache->GetLeaves(*m_pElements, m_iElementsVersion, nodes, leaves);
+    BKBoundingBox box = indexed ? leaves.nodeBox : BKBoundingBox();
     const BKPlaneIntersector intersector(definition, valuesA, mappingA, vectors, valuesB, mappingB,
-                                         coordinates, nodes.GetBoundingBoxNoUpdate());
+                                         coordinates, CurrentBox(nodes, indexed, box));
     uint8_t mask = 0, value = 0;
     definition.GetElementFilter(mask, value);
-    return ComputeIntersectionSurface(out, intersector, flags, mask, value);
+    return ExtractKeepingMemory(m_pElements, cache, out, intersector, indexed ? &leaves : nullptr,
+                                flags, mask, value);
 }
 
 bool BKDataFEMPart::CreateIsoSurface(BKIntersectionSurface& out,
@@ -716,10 +946,12 @@ bool BKDataFEMPart::CreateIsoSurface(BKIntersectionSurface& out,
     const BKVectorArray* coordinates = nodes.GetCoordinates();
     if (!m_pElements || !coordinates || !isoValues)
         return false;
+    BKBoundingBox box;
     const BKIsoSurfaceIntersector intersector(definition, isoValues, valuesA ? valuesA : isoValues,
                                               mappingA, vectors, valuesB, mappingB, coordinates,
-                                              nodes.GetBoundingBoxNoUpdate());
+                                              CurrentBox(nodes, false, box));
     uint8_t mask = 0, value = 0;
     definition.GetElementFilter(mask, value);
-    return ComputeIntersectionSurface(out, intersector, flags, mask, value);
+    return ExtractKeepingMemory(m_pElements, BigPartCache(*this), out, intersector, nullptr, flags,
+                                mask, value);
 }

@@ -783,6 +783,7 @@ void BKDataPartDisplacements::ComputeDisplacedNodes(float scale, const BKNodes* 
         }
     }
     m_fScaleFactor = scale;
+    m_pNodes->MarkStale();
     m_pNodes->ComputeBoundingBox();
 }
 

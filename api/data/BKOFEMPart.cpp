@@ -1,6 +1,7 @@
 #include "BKOFEMPart.h"
 
 #include "BKOBBTree.h"
+#include "BKOElementLeafIndex.h"
 #include "BKOFEMElements.h"
 #include "BKOIFSGeometry.h"
 #include "BKONodes.h"
@@ -45,7 +46,8 @@ void BKDataFEMPartLOD::SetIFS(BKPartIFS* ifs)
 BKDataFEMPart::BKDataFEMPart()
     : m_iID(-1), m_pParentGeometry(nullptr), m_pReserved(nullptr), m_pElements(nullptr),
       m_pNodes(nullptr), m_pIFS(nullptr), m_iNodesVersion(0), m_iElementsVersion(0),
-      m_iIFSVersion(0), m_pSearchTree(nullptr), m_iTreeNodesVersion(-1), m_iTreeElementsVersion(-1)
+      m_iIFSVersion(0), m_pSearchTree(nullptr), m_iTreeNodesVersion(-1), m_iTreeElementsVersion(-1),
+      m_pLeafCache(nullptr)
 {
     SetClassName("BKDataFEMPart");
 }
@@ -57,12 +59,30 @@ BKDataFEMPart::~BKDataFEMPart()
     BKRefCountClass::Release(m_pIFS);
     DeleteSearchTree();
     DeleteLODParts();
+    delete m_pLeafCache.load();
 }
 
 void BKDataFEMPart::SetElements(BKDataFEMElements* elements)
 {
     ReplaceCounted(m_pElements, elements);
     ++m_iElementsVersion;
+    if (BKElementLeafCache* cache = m_pLeafCache.load())
+        cache->Clear();
+}
+
+BKElementLeafCache* BKDataFEMPart::GetLeafCache() const
+{
+    BKElementLeafCache* cache = m_pLeafCache.load(std::memory_order_acquire);
+    if (cache)
+        return cache;
+    auto* made = new (std::nothrow) BKElementLeafCache;
+    if (!made)
+        return nullptr;
+    // Another thread may have made one meanwhile: its cache stays, this one goes.
+    if (m_pLeafCache.compare_exchange_strong(cache, made, std::memory_order_acq_rel))
+        return made;
+    delete made;
+    return cache;
 }
 
 void BKDataFEMPart::SetNodes(BKNodes* nodes)

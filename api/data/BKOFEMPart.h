@@ -8,9 +8,11 @@
 #include "BKOTemplateArray.h"
 #include "BKOValues.h"
 
+#include <atomic>
 #include <cstdint>
 
 class BKDataFEMElements;
+class BKElementLeafCache;
 class BKDataFEMGeometry;
 class BKNodes;
 class BKPartIFS;
@@ -134,7 +136,10 @@ public:
                                     const BKUbyteArray* flags, uint8_t mask, uint8_t value) const;
     // The cut of the definition's plane through the elements over the nodes, carrying
     // values A (mapping mappingA), the node vectors and values B (mapping mappingB), each
-    // optional; the definition's element filter applies with the flags.
+    // optional; the definition's element filter applies with the flags. A part of many
+    // elements looks only at the elements near the plane, through leaves of its elements
+    // kept for the last few node sets (BKOElementLeafIndex.h); the surface is the same.
+    // Cuts and iso surfaces of such a part reuse the buffers of the one before.
     bool CreateCutPlaneSurface(BKIntersectionSurface& out, const BKCutPlaneSettings& definition,
                                int mappingA, const BKNodes& nodes, const BKUbyteArray* flags,
                                const BKFloatArray* valuesA, const BKVectorArray* vectors,
@@ -158,6 +163,10 @@ public:
     // Deletes every entry and nulls its slot; the count stays.
     void DeleteLODParts();
 
+    // The cache of element leaves for the cut planes, made on first demand; null when
+    // memory runs out.
+    BKElementLeafCache* GetLeafCache() const;
+
     int32_t m_iID;
     BKDataFEMGeometry* m_pParentGeometry;
     void* m_pReserved;
@@ -173,6 +182,8 @@ public:
     int32_t m_iTreeElementsVersion;
     // Owned level-of-detail companions, deleted through their virtual destructor.
     BKOArray<BKObject*> m_apLODParts;
+    // Owned; emptied when the elements are replaced.
+    mutable std::atomic<BKElementLeafCache*> m_pLeafCache;
 };
 
 class BKDataFEMGeometry : public BKRefCountClass

@@ -1,17 +1,30 @@
 #include "BKONodes.h"
 
 #include "BKOArray.h"
+#include "BKOParallel.h"
 #include "BKOTrace.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <initializer_list>
 #include <new>
 
+namespace
+{
+// The last stamp handed out; a node set made at a freed set's address gets a new one.
+std::atomic<uint64_t> s_uiLastStamp{0};
+// The box of the coordinates: nodes per chunk at least, and the most chunks.
+constexpr int64_t kBoxChunk = 65536;
+constexpr int kMaxBoxChunks = 64;
+} // namespace
+
 BKNodes::BKNodes(bool withIDs, bool withSourceIndices)
     : m_pCoordinates(new (std::nothrow) BKVectorArray),
       m_pNodeIDs(withIDs ? new (std::nothrow) BKIntArray : nullptr),
-      m_pSourceIndices(withSourceIndices ? new (std::nothrow) BKIntArray : nullptr)
+      m_pSourceIndices(withSourceIndices ? new (std::nothrow) BKIntArray : nullptr), m_uiStamp(0)
 {
+    NewStamp();
     SetClassName("BKNodes");
     if (!m_pCoordinates || (withIDs && !m_pNodeIDs) || (withSourceIndices && !m_pSourceIndices))
         BKReportAllocError("BKNodes::BKNodes()", __FILE__, __LINE__);
@@ -24,6 +37,17 @@ BKNodes::~BKNodes()
     delete m_pSourceIndices;
 }
 
+void BKNodes::NewStamp()
+{
+    m_uiStamp = s_uiLastStamp.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+void BKNodes::MarkStale()
+{
+    m_box.m_iKind = 1;
+    NewStamp();
+}
+
 int BKNodes::GetNumNodes() const
 {
     return m_pCoordinates ? m_pCoordinates->GetCount() : 0;
@@ -31,6 +55,7 @@ int BKNodes::GetNumNodes() const
 
 bool BKNodes::SetNumNodes(int n)
 {
+    MarkStale();
     if (n == 0)
     {
         if (m_pCoordinates)
@@ -68,10 +93,8 @@ bool BKNodes::CopyCoordinates(const BKVectorArray& coordinates)
     }
     if (&coordinates == m_pCoordinates)
         return true;
-    const bool ok = m_pCoordinates->Set(coordinates, -1, 0, 0);
-    if (ok)
-        MarkStale();
-    return ok;
+    MarkStale();
+    return m_pCoordinates->Set(coordinates, -1, 0, 0);
 }
 
 void BKNodes::SetNodeIDs(BKIntArray* ids)
@@ -79,6 +102,7 @@ void BKNodes::SetNodeIDs(BKIntArray* ids)
     if (ids != m_pNodeIDs)
         delete m_pNodeIDs;
     m_pNodeIDs = ids;
+    NewStamp();
 }
 
 void BKNodes::SetSourceIndices(BKIntArray* indices)
@@ -86,6 +110,7 @@ void BKNodes::SetSourceIndices(BKIntArray* indices)
     if (indices != m_pSourceIndices)
         delete m_pSourceIndices;
     m_pSourceIndices = indices;
+    NewStamp();
 }
 
 int BKNodes::GetNodeIndexFromID(int id) const
@@ -121,10 +146,35 @@ void BKNodes::SetNode(int index, const BKNode& node)
 
 void BKNodes::ComputeBoundingBox()
 {
-    m_box.SetUndefined();
-    if (m_pCoordinates)
-        m_box.Expand(*m_pCoordinates);
+    m_box = GetCoordinateBox();
     m_box.m_iKind = 0;
+}
+
+BKBoundingBox BKNodes::GetCoordinateBox() const
+{
+    BKBoundingBox box;
+    box.SetUndefined();
+    const int n = GetNumNodes();
+    if (n == 0)
+        return box;
+    // A box per chunk, merged in chunk order: the box one pass gives, min and max being
+    // exact.
+    const int chunks =
+        static_cast<int>(std::min<int64_t>(kMaxBoxChunks, (n + kBoxChunk - 1) / kBoxChunk));
+    BKBoundingBox parts[kMaxBoxChunks];
+    const BKVector* points = m_pCoordinates->GetData();
+    BKParallelSlices(chunks,
+                     [&](int c)
+                     {
+                         parts[c].SetUndefined();
+                         const int64_t begin = int64_t(n) * c / chunks;
+                         const int64_t end = int64_t(n) * (c + 1) / chunks;
+                         for (int64_t i = begin; i < end; ++i)
+                             parts[c].Expand(BKBoundingBox(points[i], points[i]));
+                     });
+    for (int c = 0; c < chunks; ++c)
+        box.Expand(parts[c]);
+    return box;
 }
 
 const BKBoundingBox* BKNodes::GetBoundingBox(BKBoundingBox* out)

@@ -1,6 +1,6 @@
 // The node set of the data model (BKNodes: coordinates with optional node ids and source
-// indices and a cached bounding box), the single-node record BKNode, and BKNormals, normals
-// packed into three signed bytes each.
+// indices, a cached bounding box and a modification stamp), the single-node record BKNode,
+// and BKNormals, normals packed into three signed bytes each.
 #pragma once
 
 #include "BKOBoundingBox.h"
@@ -63,6 +63,9 @@ public:
     void SetNode(int index, const BKNode& node);
 
     void ComputeBoundingBox();
+    // The box of the coordinates as they are, the cached box left alone (in parallel for a
+    // big set); the undefined box without coordinates.
+    BKBoundingBox GetCoordinateBox() const;
     // Null without nodes; recomputes a stale box first.
     const BKBoundingBox* GetBoundingBox(BKBoundingBox* out = nullptr);
     const BKBoundingBox* GetBoundingBoxNoUpdate(BKBoundingBox* out = nullptr) const;
@@ -74,14 +77,22 @@ public:
     // count -1: to the last node.
     void DumpRange(int start, int count);
 
+    // What a caller that wrote the coordinates in place (through GetCoordinates) calls
+    // afterwards: the cached box becomes stale and the set gets a new stamp.
+    void MarkStale();
+    // Unique over all node sets of the process and renewed by every change of this one, so
+    // what was derived from a set can be kept while the set's stamp stays the same.
+    uint64_t GetModificationStamp() const { return m_uiStamp; }
+
 private:
-    void MarkStale() { m_box.m_iKind = 1; }
+    void NewStamp();
 
     BKVectorArray* m_pCoordinates;
     BKIntArray* m_pNodeIDs;
     BKIntArray* m_pSourceIndices;
     // m_iKind is the stale flag: 1 until computed.
     BKBoundingBox m_box;
+    uint64_t m_uiStamp;
 };
 
 // One normal per node or polygon, packed as signed bytes x, y, z.

@@ -5,6 +5,7 @@
 #include "BKOFeatureSettings.h"
 #include "BKOIntersectionCaseRows.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -12,6 +13,11 @@ namespace
 {
 // The zero denominators of the edge parameter.
 constexpr float kTiny = 1e-30f;
+// The box test of the plane: below this magnitude of the corner test's terms nothing
+// overflows a float; the relative and absolute margins over its rounding.
+constexpr double kNoOverflow = 1e37;
+constexpr double kRoundingMargin = 1e-6;
+constexpr double kTinyMargin = 1e-30;
 
 struct CaseTable
 {
@@ -248,14 +254,21 @@ bool BKPlaneIntersector::IsNodeInside(int node, int, int) const
 {
     if (!m_pNodes || node < 0 || node >= m_pNodes->GetCount())
         return false;
-    return m_vNormal.Dot(m_pNodes->GetData()[node]) > m_fD;
+    return BKCutPlaneTest{m_vNormal, m_fD}.IsInside(m_pNodes->GetData()[node]);
 }
 
 int BKPlaneIntersector::GetCornerSide(int node, int, int) const
 {
     if (node < 0 || node >= GetNumNodes())
         return CORNER_UNUSABLE;
-    return m_vNormal.Dot(m_pNodes->GetData()[node]) > m_fD ? CORNER_INSIDE : CORNER_OUTSIDE;
+    return BKCutPlaneTest{m_vNormal, m_fD}.IsInside(m_pNodes->GetData()[node]) ? CORNER_INSIDE
+                                                                               : CORNER_OUTSIDE;
+}
+
+bool BKPlaneIntersector::GetCutPlaneTest(BKCutPlaneTest& out) const
+{
+    out = BKCutPlaneTest{m_vNormal, m_fD};
+    return true;
 }
 
 int BKPlaneIntersector::ClassifyElement(const BKDataFEMElements& elements, int element,
@@ -264,6 +277,31 @@ int BKPlaneIntersector::ClassifyElement(const BKDataFEMElements& elements, int e
     return Classify(elements, element, mask, m_iMappingA, m_iMappingB,
                     [this](int node, int indexA, int indexB)
                     { return BKPlaneIntersector::GetCornerSide(node, indexA, indexB); });
+}
+
+bool BKCutPlaneTest::MayCut(const BKBoundingBox& box) const
+{
+    if (!box.IsValid())
+        return false;
+    // IsInside compares normal . P, summed in float, with d; its rounding stays below 3
+    // units in the last place of the sum of |normal_i P_i| (far below the margin taken
+    // here) as long as nothing overflows. Over the box, normal . P lies within the centre's
+    // value plus or minus the half extents projected on |normal|, both found in double.
+    const float lo[3] = {box.m_vMin.x, box.m_vMin.y, box.m_vMin.z};
+    const float hi[3] = {box.m_vMax.x, box.m_vMax.y, box.m_vMax.z};
+    const float axes[3] = {normal.x, normal.y, normal.z};
+    double centre = -static_cast<double>(d), reach = 0.0, magnitude = std::fabs(d);
+    for (int i = 0; i < 3; ++i)
+    {
+        const double n = axes[i], a = lo[i], b = hi[i];
+        centre += n * 0.5 * (a + b);
+        reach += std::fabs(n) * 0.5 * (b - a);
+        magnitude += std::fabs(n) * std::max(std::fabs(a), std::fabs(b));
+    }
+    if (!(magnitude < kNoOverflow))
+        return true;
+    const double margin = kRoundingMargin * magnitude + kTinyMargin;
+    return !(centre - reach > margin || centre + reach < -margin);
 }
 
 void BKPlaneIntersector::IntersectEdge(int node0, int node1, int indexA0, int indexA1, int indexB0,

@@ -27,6 +27,18 @@ constexpr int BK_INTERSECTION_CASE_ROW_LENGTH = 12;
 int BKGetIntersectionCaseEdge(int mask, int i);
 bool BKIsIntersectionCasePolygonStart(int mask, int i);
 
+// The side of a point for a cut plane: inside when normal . P > d, in float.
+struct BKCutPlaneTest
+{
+    BKVector normal;
+    float d = 0.0f;
+
+    bool IsInside(const BKVector& p) const { return normal.Dot(p) > d; }
+    // Whether the box may hold points on both sides: false only when it holds no point (it
+    // is invalid) or when every point of it is sure to give IsInside the same answer.
+    bool MayCut(const BKBoundingBox& box) const;
+};
+
 class BKSurfaceIntersector
 {
 public:
@@ -56,6 +68,10 @@ public:
                                float* valueB, BKVector* direction, float* t) const = 0;
     // Whether the node and indices address the arrays the intersector holds.
     virtual bool IsValid(int node, int indexA, int indexB) const;
+    // The plane that decides the sides of the corners, for an intersector whose side of a
+    // node that the coordinates hold is the test's answer alone (the cut plane); false for
+    // the others.
+    virtual bool GetCutPlaneTest(BKCutPlaneTest&) const { return false; }
 
     // The node box when valid, else the box of the coordinates; false without nodes.
     bool GetBoundingBox(BKBoundingBox& box) const;
@@ -144,6 +160,7 @@ public:
     void IntersectEdge(int node0, int node1, int indexA0, int indexA1, int indexB0, int indexB1,
                        BKVector* point, float* valueA, BKVector* vector, float* valueB,
                        BKVector* direction, float* t) const override;
+    bool GetCutPlaneTest(BKCutPlaneTest& out) const override;
 
 private:
     BKVector m_vPoint;

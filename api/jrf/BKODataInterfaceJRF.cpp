@@ -1746,6 +1746,7 @@ bool BKDataJRFInterface::ApplyDisplacementResultBlock(BKDataFEMGeometry& geometr
                                 j + 1, part->GetID(), block.GetID());
             }
         }
+        nodes->MarkStale();
         nodes->ComputeBoundingBox();
         displacements->SetNodes(nodes);
     }
@@ -1788,18 +1789,18 @@ bool BKDataJRFInterface::CreateDisplacementFromVector(const BKFEMResultSpec& spe
             continue;
         const int n = part->GetNumNodes();
         auto* nodes = new (std::nothrow) BKNodes;
-        if (!nodes || !nodes->SetNumNodes(n))
+        if (!nodes || !nodes->SetNumNodes(n) || !nodes->GetCoordinates())
         {
             delete nodes;
             return SetAllocError(location), done(false);
         }
+        BKVectorArray& out = *nodes->GetCoordinates();
         for (int j = 0; j < n; ++j)
         {
             BKNode node;
             part->GetNode(j, node);
-            BKNode moved;
-            moved.m_vCoordinate = node.m_vCoordinate + partVectors->GetVector(j);
-            if (!IsFinite(moved.m_vCoordinate))
+            out[j] = node.m_vCoordinate + partVectors->GetVector(j);
+            if (!IsFinite(out[j]))
             {
                 delete nodes;
                 return SetError(location, kInconsistentData,
@@ -1808,8 +1809,8 @@ bool BKDataJRFInterface::CreateDisplacementFromVector(const BKFEMResultSpec& spe
                                 j + 1, part->GetID()),
                        done(false);
             }
-            nodes->SetNode(j, moved);
         }
+        nodes->MarkStale();
         nodes->ComputeBoundingBox();
         displacements->SetNodes(nodes);
     }

@@ -163,6 +163,7 @@ bool LiftCarpet(BKPart& part, const BKVector& planeNormal, const BKPartFrameSet*
         if (!BKIsUndefinedVector(v))
             (*points)[i] += n * (v.Dot(n) * scale);
     }
+    nodes->MarkStale();
     nodes->ComputeBoundingBox();
     return part.GetPartIFS()->CreateFromElements(part.GetDisplayNodes(), 0, nullptr, FLT_MAX);
 }

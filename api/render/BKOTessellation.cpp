@@ -18,7 +18,8 @@ BKVector CirclePoint(const BKVector& centre, float radius, int i, float step)
     return BKVector(centre.x - std::sin(t) * radius, centre.y + std::cos(t) * radius, centre.z);
 }
 
-// The node set's coordinate array, made when it has none.
+// The node set's coordinate array, made when it has none, for the caller to write: the set
+// is marked stale.
 BKVectorArray* Coordinates(BKNodes& nodes)
 {
     if (!nodes.GetCoordinates())
@@ -31,6 +32,7 @@ BKVectorArray* Coordinates(BKNodes& nodes)
         }
         nodes.SetCoordinates(coordinates);
     }
+    nodes.MarkStale();
     return nodes.GetCoordinates();
 }
 
@@ -63,7 +65,10 @@ bool AppendDisk(float radius, int n, bool faceDown, const BKVector* offset, BKIF
         return false;
     BKVectorArray* points = diskNodes.GetCoordinates();
     if (offset)
+    {
         points->Translate(offset->x, offset->y, offset->z);
+        diskNodes.MarkStale();
+    }
     return AppendPiece(disk, *points, ifs, nodes);
 }
 
@@ -77,9 +82,10 @@ void PlaceAlong(BKNodes& nodes, int first, const BKVector& start, const BKVector
     BKRotationFromZ(d, m);
     m.PreTranslate(start);
     nodes.GetCoordinates()->TransformPoints(m, first);
+    nodes.MarkStale();
 }
 
-int NumNodes(BKNodes& nodes)
+int NumNodes(const BKNodes& nodes)
 {
     const BKVectorArray* coordinates = nodes.GetCoordinates();
     return coordinates ? coordinates->GetCount() : 0;

@@ -74,7 +74,10 @@ bool Join(const BKIFS& piece, const BKNodes& pieceNodes, BKIFS& ifs, BKNodes& no
 {
     BKVectorArray* coordinates = nodes.GetCoordinates();
     const int offset = coordinates->GetCount();
-    return coordinates->AddGrow(*pieceNodes.GetCoordinates()) && ifs.Append(piece, offset);
+    const bool joined =
+        coordinates->AddGrow(*pieceNodes.GetCoordinates()) && ifs.Append(piece, offset);
+    nodes.MarkStale();
+    return joined;
 }
 } // namespace
 
@@ -120,6 +123,7 @@ bool BKArrowShape::Build(int n, bool caps, BKIFS& ifs, BKDisplayNodes& displayNo
         if (!BKTessellateCircle(R, n, faceDown, &piece, pieceNodes))
             return false;
         pieceNodes.GetCoordinates()->Translate(0.0f, 0.0f, at);
+        pieceNodes.MarkStale();
         return Join(piece, pieceNodes, ifs, *nodes);
     };
     bool built = false;

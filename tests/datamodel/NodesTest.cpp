@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <functional>
+#include <memory>
+#include <set>
 #include <string>
 
 namespace
@@ -83,6 +86,74 @@ TEST(NodesTest, BoundingBoxIsCachedUntilCoordinatesChange)
     nodes.SetNode(1, node);
     EXPECT_EQ(nodes.GetBoundingBoxNoUpdate()->m_vMax.z, 5.0f);
     EXPECT_EQ(*nodes.GetBoundingBox(), BKBoundingBox(-10, 0, 0, 0, 0, 20));
+}
+
+// Every change of a node set gives it a new stamp, unique among all sets (a set made where
+// a freed one was has another); reading leaves it.
+TEST(NodesTest, EveryChangeRenewsTheStamp)
+{
+    BKNodes other;
+    const struct
+    {
+        const char* name;
+        std::function<void(BKNodes&)> change;
+    } cases[] = {
+        {"SetNumNodes", [](BKNodes& n) { EXPECT_TRUE(n.SetNumNodes(3)); }},
+        {"SetCoordinates",
+         [](BKNodes& n) {
+             n.SetCoordinates(MakeCoordinates({{1, 1, 1}}));
+         }},
+        {"CopyCoordinates",
+         [](BKNodes& n)
+         {
+             const std::unique_ptr<BKVectorArray> source(MakeCoordinates({{5, 5, 5}}));
+             EXPECT_TRUE(n.CopyCoordinates(*source));
+         }},
+        {"SetNode",
+         [](BKNodes& n)
+         {
+             BKNode node;
+             node.Set(BKVector(7, 7, 7), -1, -1);
+             n.SetNode(0, node);
+         }},
+        {"CreateInterpolatedNodes", [&other](BKNodes& n)
+         { EXPECT_TRUE(n.CreateInterpolatedNodes(other, other, 0.5f, false)); }},
+        {"SetNodeIDs",
+         [](BKNodes& n) {
+             n.SetNodeIDs(MakeInts({4, 5}));
+         }},
+        {"SetSourceIndices",
+         [](BKNodes& n) {
+             n.SetSourceIndices(MakeInts({0, 1}));
+         }},
+        {"MarkStale", [](BKNodes& n) { n.MarkStale(); }},
+    };
+    other.SetCoordinates(MakeCoordinates({{0, 0, 0}, {2, 2, 2}}));
+    std::set<uint64_t> seen{other.GetModificationStamp()};
+    for (const auto& c : cases)
+    {
+        auto nodes = std::make_unique<BKNodes>();
+        nodes->SetCoordinates(MakeCoordinates({{0, 0, 0}, {1, 2, 3}}));
+        const uint64_t before = nodes->GetModificationStamp();
+        EXPECT_TRUE(seen.insert(before).second) << c.name;
+        nodes->GetBoundingBox();
+        BKNode node;
+        nodes->GetNode(0, node);
+        EXPECT_EQ(nodes->GetModificationStamp(), before) << c.name << ": reading";
+        c.change(*nodes);
+        EXPECT_TRUE(seen.insert(nodes->GetModificationStamp()).second) << c.name;
+    }
+}
+
+// Resizing the set drops the cached box with the nodes it covered.
+TEST(NodesTest, SetNumNodesMarksTheBoxStale)
+{
+    BKNodes nodes;
+    nodes.SetCoordinates(MakeCoordinates({{0, 0, 0}, {1, 1, 1}, {9, 9, 9}}));
+    EXPECT_EQ(*nodes.GetBoundingBox(), BKBoundingBox(0, 0, 0, 9, 9, 9));
+    ASSERT_TRUE(nodes.SetNumNodes(2));
+    EXPECT_TRUE(nodes.IsBoundingBoxStale());
+    EXPECT_EQ(*nodes.GetBoundingBox(), BKBoundingBox(0, 0, 0, 1, 1, 1));
 }
 
 TEST(NodesTest, CopyCoordinatesMarksStale)

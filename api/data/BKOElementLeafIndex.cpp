@@ -1,0 +1,259 @@
+#include "BKOElementLeafIndex.h"
+
+#include "BKOArray.h"
+#include "BKOFEMElements.h"
+#include "BKONodes.h"
+#include "BKOParallel.h"
+#include "BKOSurfaceIntersector.h"
+
+#include <cmath>
+#include <limits>
+#include <new>
+
+namespace
+{
+constexpr int kLeafElements = BKElementLeaves::kLeafElements;
+// Elements, leaves and nodes one thread takes at least.
+constexpr int64_t kElementChunk = 16384;
+constexpr int64_t kLeafChunk = 512;
+
+struct Nodes
+{
+    const BKVector* points;
+    int count;
+};
+
+// The element's side nodes, when all of them address the nodes; else 0.
+int SideNodes(const BKDataFEMElements& elements, int e, const Nodes& nodes, const int*& corners)
+{
+    const int local = BKSurfaceIntersector::GetNumSideNodes(elements.GetElementType(e));
+    corners = elements.GetElementNodes(e);
+    for (int i = 0; i < local; ++i)
+    {
+        if (corners[i] < 0 || corners[i] >= nodes.count)
+            return 0;
+    }
+    return local;
+}
+
+// Whether elements e - 1 and e share a side node.
+bool FollowsNeighbour(const BKDataFEMElements& elements, int e)
+{
+    const int a = BKSurfaceIntersector::GetNumSideNodes(elements.GetElementType(e - 1));
+    const int b = BKSurfaceIntersector::GetNumSideNodes(elements.GetElementType(e));
+    const int* previous = elements.GetElementNodes(e - 1);
+    const int* nodes = elements.GetElementNodes(e);
+    for (int i = 0; i < b; ++i)
+    {
+        for (int j = 0; j < a; ++j)
+        {
+            if (nodes[i] == previous[j])
+                return true;
+        }
+    }
+    return false;
+}
+
+// The leaves: the elements fall into runs of neighbours; a run of at least
+// kMinLeafElements starts a segment, shorter runs join the segment before them, and each
+// segment is cut into leaves of near-equal size of at most kLeafElements. Every leaf but
+// those of the first segment has at least kMinLeafElements elements. Throws std::bad_alloc.
+std::vector<int32_t> MakeStarts(const BKDataFEMElements& elements)
+{
+    const int n = elements.GetNumElements();
+    std::vector<uint8_t> joined(static_cast<size_t>(n));
+    BKParallelFor(n, kElementChunk,
+                  [&](int64_t begin, int64_t end)
+                  {
+                      for (int e = static_cast<int>(begin); e < end; ++e)
+                          joined[static_cast<size_t>(e)] = e > 0 && FollowsNeighbour(elements, e);
+                  });
+    std::vector<int32_t> starts;
+    auto cut = [&starts](int first, int last)
+    {
+        const int64_t leaves = (last - first + kLeafElements - 1) / kLeafElements;
+        for (int64_t k = 0; k < leaves; ++k)
+            starts.push_back(static_cast<int32_t>(first + (last - first) * k / leaves));
+    };
+    int segment = 0;
+    for (int run = 0; run < n;)
+    {
+        int next = run + 1;
+        while (next < n && joined[static_cast<size_t>(next)])
+            ++next;
+        if (next - run >= BKElementLeaves::kMinLeafElements && run > segment)
+        {
+            cut(segment, run);
+            segment = run;
+        }
+        run = next;
+    }
+    cut(segment, n);
+    starts.push_back(n);
+    return starts;
+}
+
+// Each leaf's box over the nodes. Throws std::bad_alloc.
+std::vector<BKBoundingBox> MakeBoxes(const std::vector<int32_t>& starts,
+                                     const BKDataFEMElements& elements, const Nodes& nodes)
+{
+    const int64_t leaves = static_cast<int64_t>(starts.size()) - 1;
+    std::vector<BKBoundingBox> boxes(static_cast<size_t>(leaves));
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    BKParallelFor(leaves, kLeafChunk,
+                  [&](int64_t begin, int64_t end)
+                  {
+                      for (int64_t k = begin; k < end; ++k)
+                      {
+                          BKBoundingBox& box = boxes[static_cast<size_t>(k)];
+                          box.SetUndefined();
+                          bool unbounded = false;
+                          for (int e = starts[static_cast<size_t>(k)];
+                               e < starts[static_cast<size_t>(k) + 1]; ++e)
+                          {
+                              const int* corners = nullptr;
+                              const int local = SideNodes(elements, e, nodes, corners);
+                              for (int c = 0; c < local; ++c)
+                              {
+                                  const BKVector& p = nodes.points[corners[c]];
+                                  if (std::isfinite(p.x) && std::isfinite(p.y) &&
+                                      std::isfinite(p.z))
+                                      box.Expand(BKBoundingBox(p, p));
+                                  else
+                                      unbounded = true;
+                              }
+                          }
+                          if (unbounded)
+                              box = BKBoundingBox(-kInfinity, -kInfinity, -kInfinity, kInfinity,
+                                                  kInfinity, kInfinity);
+                      }
+                  });
+    return boxes;
+}
+
+// The box of each group of leaves. Throws std::bad_alloc.
+std::vector<BKBoundingBox> MakeGroupBoxes(const std::vector<BKBoundingBox>& boxes)
+{
+    const size_t groups =
+        (boxes.size() + BKElementLeaves::kGroupLeaves - 1) / BKElementLeaves::kGroupLeaves;
+    std::vector<BKBoundingBox> out(groups);
+    for (size_t g = 0; g < groups; ++g)
+    {
+        out[g].SetUndefined();
+        const size_t last = std::min(boxes.size(), (g + 1) * BKElementLeaves::kGroupLeaves);
+        for (size_t k = g * BKElementLeaves::kGroupLeaves; k < last; ++k)
+        {
+            if (boxes[k].IsValid())
+                out[g].Expand(boxes[k]);
+        }
+    }
+    return out;
+}
+} // namespace
+
+bool BKElementLeafCache::GetLeaves(const BKDataFEMElements& elements, int elementsVersion,
+                                   const BKNodes& nodes, BKElementLeaves& out)
+{
+    out = BKElementLeaves();
+    const BKVectorArray* coordinates = nodes.GetCoordinates();
+    if (!coordinates)
+        return false;
+    const ElementsKey key{&elements, elementsVersion, elements.GetNumElements(),
+                          elements.m_aiConnectivity.GetCount()};
+    const uint64_t stamp = nodes.GetModificationStamp();
+    const Nodes points{coordinates->GetData(), coordinates->GetCount()};
+    std::shared_ptr<const std::vector<int32_t>> starts;
+    {
+        const std::lock_guard<std::mutex> guard(m_Lock);
+        if (!(m_Key == key))
+        {
+            m_pStarts.reset();
+            for (Entry& entry : m_aEntries)
+                entry = Entry();
+            m_Key = key;
+        }
+        starts = m_pStarts;
+        for (Entry& entry : m_aEntries)
+        {
+            if (entry.boxes && entry.stamp == stamp && entry.numNodes == points.count)
+            {
+                entry.lastUse = ++m_uiUses;
+                out.starts = m_pStarts;
+                out.boxes = entry.boxes;
+                out.groupBoxes = entry.groupBoxes;
+                out.nodeBox = entry.nodeBox;
+                return true;
+            }
+        }
+    }
+    // Made without the lock, so that other node sets are served meanwhile.
+    BKElementLeaves made;
+    try
+    {
+        if (!starts)
+            starts = std::make_shared<const std::vector<int32_t>>(MakeStarts(elements));
+        made.starts = starts;
+        made.boxes = std::make_shared<const std::vector<BKBoundingBox>>(
+            MakeBoxes(*starts, elements, points));
+        made.groupBoxes =
+            std::make_shared<const std::vector<BKBoundingBox>>(MakeGroupBoxes(*made.boxes));
+        made.nodeBox = nodes.GetCoordinateBox();
+    }
+    catch (const std::bad_alloc&)
+    {
+        return false;
+    }
+    {
+        const std::lock_guard<std::mutex> guard(m_Lock);
+        if (m_Key == key && (!m_pStarts || m_pStarts == starts))
+        {
+            m_pStarts = starts;
+            Entry* slot = &m_aEntries[0];
+            for (Entry& entry : m_aEntries)
+            {
+                if (entry.lastUse < slot->lastUse)
+                    slot = &entry;
+            }
+            slot->stamp = stamp;
+            slot->numNodes = points.count;
+            slot->lastUse = ++m_uiUses;
+            slot->boxes = made.boxes;
+            slot->groupBoxes = made.groupBoxes;
+            slot->nodeBox = made.nodeBox;
+        }
+    }
+    out = std::move(made);
+    return true;
+}
+
+void BKElementLeafCache::Clear()
+{
+    const std::lock_guard<std::mutex> guard(m_Lock);
+    m_Key = ElementsKey();
+    m_pStarts.reset();
+    for (Entry& entry : m_aEntries)
+        entry = Entry();
+    m_pMemory.reset();
+}
+
+std::unique_ptr<BKExtractionMemory> BKElementLeafCache::TakeMemory()
+{
+    const std::lock_guard<std::mutex> guard(m_Lock);
+    return std::move(m_pMemory);
+}
+
+void BKElementLeafCache::KeepMemory(std::unique_ptr<BKExtractionMemory> memory)
+{
+    const std::lock_guard<std::mutex> guard(m_Lock);
+    if (!m_pMemory)
+        m_pMemory = std::move(memory);
+}
+
+int BKElementLeafCache::GetNumNodeSets() const
+{
+    const std::lock_guard<std::mutex> guard(m_Lock);
+    int count = 0;
+    for (const Entry& entry : m_aEntries)
+        count += entry.boxes ? 1 : 0;
+    return count;
+}
