@@ -6,8 +6,9 @@
 // Debian's python3-vtk9, tools/bench-packages.txt); the reads are not timed. Each side's
 // operation runs five times: the table gives the medians of the times, the ratio, the areas
 // of the surfaces and the peak resident memory during the operation (and what it added),
-// and our first run's time, which for the cut includes making the part's element leaves
-// (VTK's cutter likewise builds its cell locator in its first run).
+// and the times of our first two runs: a node set's first cut goes through every element,
+// its second makes the part's element leaves and their boxes (VTK's cutter builds its cell
+// locator in its first run), the others look only at the leaves near the plane.
 //
 // SurfaceFeatureBench [--runs N] [--keep]
 #include "BKAUInterfaceJRFKavrio6.h"
@@ -112,7 +113,7 @@ run('iso', contour, runs)
 struct Figures : vtkbench::Sample
 {
     double area = 0.0;
-    double firstSeconds = 0.0;
+    double firstSeconds[2] = {0.0, 0.0};
 };
 
 double Area(const BKIntersectionSurface& surface)
@@ -156,7 +157,8 @@ Figures Time(int runs, const std::function<bool(BKIntersectionSurface&)>& extrac
             }));
     }
     static_cast<vtkbench::Sample&>(figures) = vtkbench::MedianOf(samples);
-    figures.firstSeconds = samples.empty() ? 0.0 : samples.front().seconds;
+    for (size_t r = 0; r < 2 && r < samples.size(); ++r)
+        figures.firstSeconds[r] = samples[r].seconds;
     figures.area = surface ? Area(*surface) : 0.0;
     return figures;
 }
@@ -167,9 +169,10 @@ void Print(const char* what, const Figures& ours, const Figures& peer)
     const double areaDifference =
         peer.area > 0 ? 100.0 * std::fabs(ours.area - peer.area) / peer.area : 0.0;
     printf("%-10s %10.4f s %10.4f s %7.3fx %14.3f %14.3f %7.3f %% %9.1f (+%.1f) %9.1f (+%.1f) "
-           "%10.4f s\n",
+           "%8.4f %8.4f s\n",
            what, ours.seconds, peer.seconds, ratio, ours.area, peer.area, areaDifference,
-           ours.peakMB, ours.addedMB, peer.peakMB, peer.addedMB, ours.firstSeconds);
+           ours.peakMB, ours.addedMB, peer.peakMB, peer.addedMB, ours.firstSeconds[0],
+           ours.firstSeconds[1]);
 }
 } // namespace
 
@@ -260,8 +263,8 @@ int main(int argc, char** argv)
     printf("10^6 hexahedra, medians of %d runs; memory: peak resident MB during the operation "
            "(added)\n",
            runs);
-    printf("%-10s %12s %12s %8s %14s %14s %9s %17s %17s %12s\n", "", "ours", "VTK", "ratio",
-           "area ours", "area VTK", "area diff", "memory ours", "memory VTK", "ours first");
+    printf("%-10s %12s %12s %8s %14s %14s %9s %17s %17s %19s\n", "", "ours", "VTK", "ratio",
+           "area ours", "area VTK", "area diff", "memory ours", "memory VTK", "our runs 1 and 2");
     Print("cut plane", ourCut, peerCut);
     Print("iso 0.3", ourIso, peerIso);
     files.Finish(keep);

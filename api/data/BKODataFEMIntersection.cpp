@@ -18,6 +18,7 @@
 #include <atomic>
 #include <climits>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <new>
 #include <vector>
@@ -230,14 +231,17 @@ class Extraction
 {
 public:
     // leaves may be null: every element is asked. They are used only with an intersector
-    // that has a cut-plane test.
+    // that has a cut-plane test; when they come without boxes, every leaf is looked at and
+    // its box made into madeBoxes (one per leaf).
     Extraction(const BKDataFEMElements& elements, const BKSurfaceIntersector& intersector,
-               const BKElementLeaves* leaves, const BKUbyteArray* flags, uint8_t mask,
-               uint8_t value, ExtractionMemory& memory)
+               const BKElementLeaves* leaves, std::vector<BKBoundingBox>* madeBoxes,
+               const BKUbyteArray* flags, uint8_t mask, uint8_t value, ExtractionMemory& memory)
         : m_elements(elements), m_intersector(intersector),
-          m_pLeaves(leaves && intersector.GetCutPlaneTest(m_plane) ? leaves : nullptr),
-          m_flags(flags), m_mask(mask), m_value(value),
-          m_bValue1(intersector.GetValuesA() != nullptr),
+          m_pLeaves(leaves && intersector.GetCutPlaneTest(m_plane) && (leaves->boxes || madeBoxes)
+                        ? leaves
+                        : nullptr),
+          m_pMadeBoxes(m_pLeaves && !m_pLeaves->boxes ? madeBoxes : nullptr), m_flags(flags),
+          m_mask(mask), m_value(value), m_bValue1(intersector.GetValuesA() != nullptr),
           m_bVectors(intersector.GetVectors() != nullptr),
           m_bValue2(intersector.GetValuesB() != nullptr), m_iMappingA(intersector.GetMappingA()),
           m_registered(memory.registered), m_memory(memory)
@@ -249,6 +253,9 @@ public:
     // questions are read-only, and each element's polygons depend on it alone), each thread
     // into a batch of its own, and merged one after the other in element order, so the
     // surface is the same whatever the number of threads.
+    // Whether every leaf's box was made.
+    bool BoxesMade() const { return m_bBoxesMade; }
+
     bool ComputePolygons(IntersectionArrays& out, BKPartIFS& ifs)
     {
         const int n = m_elements.GetNumElements();
@@ -309,6 +316,7 @@ public:
                          });
         if (failed)
             return false;
+        m_bBoxesMade = m_pMadeBoxes != nullptr;
         int64_t numPoints = 0, numEntries = 0, numPolygons = 0;
         for (const BKIntersectionBatch& batch : batches)
         {
@@ -377,16 +385,18 @@ private:
         {
             if (m_pLeaves)
             {
-                if (!m_plane.MayCut(
+                if (!m_pMadeBoxes &&
+                    !m_plane.MayCut(
                         (*m_pLeaves->groupBoxes)[static_cast<size_t>(first / perGroup)]))
                     return true;
                 const std::vector<int32_t>& starts = *m_pLeaves->starts;
-                const std::vector<BKBoundingBox>& boxes = *m_pLeaves->boxes;
                 for (int64_t k = first; k < last; ++k)
                 {
-                    if (m_plane.MayCut(boxes[static_cast<size_t>(k)]))
+                    BKBoundingBox* made =
+                        m_pMadeBoxes ? &(*m_pMadeBoxes)[static_cast<size_t>(k)] : nullptr;
+                    if (made || m_plane.MayCut((*m_pLeaves->boxes)[static_cast<size_t>(k)]))
                         ClassifyLeaf(starts[static_cast<size_t>(k)],
-                                     starts[static_cast<size_t>(k) + 1], cut);
+                                     starts[static_cast<size_t>(k) + 1], cut, made);
                 }
             }
             else
@@ -425,29 +435,57 @@ private:
 
     // The elements first to last of a leaf, classified as the plane intersector's
     // ClassifyElement does (a corner outside the coordinates leaves the element uncut), the
-    // plane's test inline.
-    void ClassifyLeaf(int first, int last, std::vector<CutElement>& found) const
+    // plane's test inline. With box, the leaf's box is made too: over the side nodes of all
+    // its elements that address the coordinates (the others are never cut), spanning
+    // everything when one of them is not finite.
+    void ClassifyLeaf(int first, int last, std::vector<CutElement>& found, BKBoundingBox* box) const
     {
         const int* connectivity = m_elements.m_aiConnectivity.GetData();
         const BKVector* points = m_intersector.GetNodes()->GetData();
         const unsigned numNodes = static_cast<unsigned>(m_intersector.GetNumNodes());
+        float lo[3] = {1e30f, 1e30f, 1e30f}, hi[3] = {-1e30f, -1e30f, -1e30f};
+        bool finite = true;
         for (int e = first; e < last; ++e)
         {
             const int type = m_elements.GetElementType(e);
             const int local = BKSurfaceIntersector::GetNumSideNodes(type);
-            if (local <= 0 || !Passes(e))
+            const bool passes = local > 0 && Passes(e);
+            if (!passes && !box)
                 continue;
             const int* nodes = connectivity + m_elements.GetElementStart(e);
-            unsigned pattern = 0;
             int c = 0;
-            for (; c < local && static_cast<unsigned>(nodes[c]) < numNodes; ++c)
-                pattern |= static_cast<unsigned>(m_plane.IsInside(points[nodes[c]])) << c;
+            while (c < local && static_cast<unsigned>(nodes[c]) < numNodes)
+                ++c;
+            if (local <= 0 || c < local)
+                continue;
+            unsigned pattern = 0;
+            for (c = 0; c < local; ++c)
+            {
+                const BKVector& p = points[nodes[c]];
+                pattern |= static_cast<unsigned>(m_plane.IsInside(p)) << c;
+                if (!box)
+                    continue;
+                // Infinite or not a number: the sum is not finite either.
+                finite = finite && std::isfinite(p.x + p.y + p.z);
+                lo[0] = std::min(lo[0], p.x);
+                hi[0] = std::max(hi[0], p.x);
+                lo[1] = std::min(lo[1], p.y);
+                hi[1] = std::max(hi[1], p.y);
+                lo[2] = std::min(lo[2], p.z);
+                hi[2] = std::max(hi[2], p.z);
+            }
             int mask = 0;
             const int cutEdges =
-                c == local ? BKSurfaceIntersector::ClassifyCorners(type, pattern, &mask) : 0;
+                passes ? BKSurfaceIntersector::ClassifyCorners(type, pattern, &mask) : 0;
             if (cutEdges > 1)
                 found.push_back({e, mask, cutEdges});
         }
+        if (!box)
+            return;
+        constexpr float kInfinity = std::numeric_limits<float>::infinity();
+        *box = finite ? BKBoundingBox(lo[0], lo[1], lo[2], hi[0], hi[1], hi[2])
+                      : BKBoundingBox(-kInfinity, -kInfinity, -kInfinity, kInfinity, kInfinity,
+                                      kInfinity);
     }
 
     void Classify(int e, const std::vector<uint8_t>& sides, std::vector<CutElement>& found) const
@@ -741,6 +779,8 @@ private:
     const BKSurfaceIntersector& m_intersector;
     BKCutPlaneTest m_plane;
     const BKElementLeaves* m_pLeaves;
+    std::vector<BKBoundingBox>* m_pMadeBoxes;
+    bool m_bBoxesMade = false;
     const BKUbyteArray* m_flags;
     uint8_t m_mask;
     uint8_t m_value;
@@ -786,9 +826,10 @@ namespace
 // ComputeIntersectionSurface, through the leaves when they are given.
 bool ExtractSurface(const BKDataFEMElements* elements, BKIntersectionSurface& out,
                     const BKSurfaceIntersector& intersector, const BKElementLeaves* leaves,
-                    const BKUbyteArray* flags, uint8_t mask, uint8_t value,
-                    ExtractionMemory& memory)
+                    std::vector<BKBoundingBox>* madeBoxes, const BKUbyteArray* flags, uint8_t mask,
+                    uint8_t value, ExtractionMemory& memory, bool& boxesMade)
 {
+    boxesMade = false;
     out.Clear();
     BKBoundingBox box;
     if (!elements || !intersector.GetBoundingBox(box))
@@ -805,8 +846,10 @@ bool ExtractSurface(const BKDataFEMElements* elements, BKIntersectionSurface& ou
     if (!out.m_pIFS)
         return fail();
     IntersectionArrays arrays;
-    Extraction extraction(*elements, intersector, leaves, flags, mask, value, memory);
-    if (!extraction.ComputePolygons(arrays, *out.m_pIFS))
+    Extraction extraction(*elements, intersector, leaves, madeBoxes, flags, mask, value, memory);
+    const bool computed = extraction.ComputePolygons(arrays, *out.m_pIFS);
+    boxesMade = extraction.BoxesMade();
+    if (!computed)
         return fail();
     if (out.m_pIFS->GetNumPolygons() == 0)
     {
@@ -884,9 +927,10 @@ const BKBoundingBox* CurrentBox(const BKNodes& nodes, bool known, BKBoundingBox&
 // the next extraction.
 bool ExtractKeepingMemory(const BKDataFEMElements* elements, BKElementLeafCache* cache,
                           BKIntersectionSurface& out, const BKSurfaceIntersector& intersector,
-                          const BKElementLeaves* leaves, const BKUbyteArray* flags, uint8_t mask,
-                          uint8_t value)
+                          const BKElementLeaves* leaves, std::vector<BKBoundingBox>* madeBoxes,
+                          const BKUbyteArray* flags, uint8_t mask, uint8_t value, bool& boxesMade)
 {
+    boxesMade = false;
     std::unique_ptr<BKExtractionMemory> kept = cache ? cache->TakeMemory() : nullptr;
     if (!dynamic_cast<ExtractionMemory*>(kept.get()))
         kept.reset(new (std::nothrow) ExtractionMemory);
@@ -895,8 +939,8 @@ bool ExtractKeepingMemory(const BKDataFEMElements* elements, BKElementLeafCache*
         out.Clear();
         return BKReportAllocError(kFunction, __FILE__, __LINE__);
     }
-    const bool made = ExtractSurface(elements, out, intersector, leaves, flags, mask, value,
-                                     static_cast<ExtractionMemory&>(*kept));
+    const bool made = ExtractSurface(elements, out, intersector, leaves, madeBoxes, flags, mask,
+                                     value, static_cast<ExtractionMemory&>(*kept), boxesMade);
     if (cache)
         cache->KeepMemory(std::move(kept));
     return made;
@@ -908,8 +952,9 @@ bool BKDataFEMPart::ComputeIntersectionSurface(BKIntersectionSurface& out,
                                                const BKUbyteArray* flags, uint8_t mask,
                                                uint8_t value) const
 {
-    return ExtractKeepingMemory(m_pElements, nullptr, out, intersector, nullptr, flags, mask,
-                                value);
+    bool boxesMade = false;
+    return ExtractKeepingMemory(m_pElements, nullptr, out, intersector, nullptr, nullptr, flags,
+                                mask, value, boxesMade);
 }
 
 bool BKDataFEMPart::CreateCutPlaneSurface(BKIntersectionSurface& out,
@@ -922,17 +967,37 @@ bool BKDataFEMPart::CreateCutPlaneSurface(BKIntersectionSurface& out,
     const BKVectorArray* coordinates = nodes.GetCoordinates();
     if (!m_pElements || !coordinates)
         return false;
-    // Without leaves (too few elements, or no memory for them) every element is asked.
+    // Without leaves (too few elements, or no memory for them) every element is asked. A
+    // node set's first cut through the leaves looks at all of them and makes their boxes,
+    // kept for the next cuts.
     BKElementLeaves leaves;
     BKElementLeafCache* cache = BigPartCache(*this);
-    const bool indexed = cache && cache->GetLeaves(*m_pElements, m_iElementsVersion, nodes, leaves);
-    BKBoundingBox box = indexed ? leaves.nodeBox : BKBoundingBox();
+    bool indexed = cache && cache->GetLeaves(*m_pElements, m_iElementsVersion, nodes, leaves);
+    std::vector<BKBoundingBox> madeBoxes;
+    const bool making = indexed && !leaves.boxes;
+    try
+    {
+        if (making)
+            madeBoxes.resize(static_cast<size_t>(leaves.GetNumLeaves()));
+    }
+    catch (const std::bad_alloc&)
+    {
+        indexed = false;
+    }
+    BKBoundingBox box = indexed && !making ? leaves.nodeBox : BKBoundingBox();
+    const BKBoundingBox* nodeBox = CurrentBox(nodes, indexed && !making, box);
     const BKPlaneIntersector intersector(definition, valuesA, mappingA, vectors, valuesB, mappingB,
-                                         coordinates, CurrentBox(nodes, indexed, box));
+                                         coordinates, nodeBox);
     uint8_t mask = 0, value = 0;
     definition.GetElementFilter(mask, value);
-    return ExtractKeepingMemory(m_pElements, cache, out, intersector, indexed ? &leaves : nullptr,
-                                flags, mask, value);
+    bool boxesMade = false;
+    const bool made = ExtractKeepingMemory(
+        m_pElements, cache, out, intersector, indexed ? &leaves : nullptr,
+        indexed && making ? &madeBoxes : nullptr, flags, mask, value, boxesMade);
+    if (boxesMade)
+        cache->KeepBoxes(*m_pElements, m_iElementsVersion, nodes, leaves, std::move(madeBoxes),
+                         *nodeBox);
+    return made;
 }
 
 bool BKDataFEMPart::CreateIsoSurface(BKIntersectionSurface& out,
@@ -952,6 +1017,7 @@ bool BKDataFEMPart::CreateIsoSurface(BKIntersectionSurface& out,
                                               CurrentBox(nodes, false, box));
     uint8_t mask = 0, value = 0;
     definition.GetElementFilter(mask, value);
-    return ExtractKeepingMemory(m_pElements, BigPartCache(*this), out, intersector, nullptr, flags,
-                                mask, value);
+    bool boxesMade = false;
+    return ExtractKeepingMemory(m_pElements, BigPartCache(*this), out, intersector, nullptr,
+                                nullptr, flags, mask, value, boxesMade);
 }

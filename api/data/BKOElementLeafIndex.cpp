@@ -6,8 +6,6 @@
 #include "BKOParallel.h"
 #include "BKOSurfaceIntersector.h"
 
-#include <cmath>
-#include <limits>
 #include <new>
 
 namespace
@@ -15,26 +13,6 @@ namespace
 constexpr int kLeafElements = BKElementLeaves::kLeafElements;
 // Elements, leaves and nodes one thread takes at least.
 constexpr int64_t kElementChunk = 16384;
-constexpr int64_t kLeafChunk = 512;
-
-struct Nodes
-{
-    const BKVector* points;
-    int count;
-};
-
-// The element's side nodes, when all of them address the nodes; else 0.
-int SideNodes(const BKDataFEMElements& elements, int e, const Nodes& nodes, const int*& corners)
-{
-    const int local = BKSurfaceIntersector::GetNumSideNodes(elements.GetElementType(e));
-    corners = elements.GetElementNodes(e);
-    for (int i = 0; i < local; ++i)
-    {
-        if (corners[i] < 0 || corners[i] >= nodes.count)
-            return 0;
-    }
-    return local;
-}
 
 // Whether elements e - 1 and e share a side node.
 bool FollowsNeighbour(const BKDataFEMElements& elements, int e)
@@ -93,44 +71,6 @@ std::vector<int32_t> MakeStarts(const BKDataFEMElements& elements)
     return starts;
 }
 
-// Each leaf's box over the nodes. Throws std::bad_alloc.
-std::vector<BKBoundingBox> MakeBoxes(const std::vector<int32_t>& starts,
-                                     const BKDataFEMElements& elements, const Nodes& nodes)
-{
-    const int64_t leaves = static_cast<int64_t>(starts.size()) - 1;
-    std::vector<BKBoundingBox> boxes(static_cast<size_t>(leaves));
-    constexpr float kInfinity = std::numeric_limits<float>::infinity();
-    BKParallelFor(leaves, kLeafChunk,
-                  [&](int64_t begin, int64_t end)
-                  {
-                      for (int64_t k = begin; k < end; ++k)
-                      {
-                          BKBoundingBox& box = boxes[static_cast<size_t>(k)];
-                          box.SetUndefined();
-                          bool unbounded = false;
-                          for (int e = starts[static_cast<size_t>(k)];
-                               e < starts[static_cast<size_t>(k) + 1]; ++e)
-                          {
-                              const int* corners = nullptr;
-                              const int local = SideNodes(elements, e, nodes, corners);
-                              for (int c = 0; c < local; ++c)
-                              {
-                                  const BKVector& p = nodes.points[corners[c]];
-                                  if (std::isfinite(p.x) && std::isfinite(p.y) &&
-                                      std::isfinite(p.z))
-                                      box.Expand(BKBoundingBox(p, p));
-                                  else
-                                      unbounded = true;
-                              }
-                          }
-                          if (unbounded)
-                              box = BKBoundingBox(-kInfinity, -kInfinity, -kInfinity, kInfinity,
-                                                  kInfinity, kInfinity);
-                      }
-                  });
-    return boxes;
-}
-
 // The box of each group of leaves. Throws std::bad_alloc.
 std::vector<BKBoundingBox> MakeGroupBoxes(const std::vector<BKBoundingBox>& boxes)
 {
@@ -161,7 +101,6 @@ bool BKElementLeafCache::GetLeaves(const BKDataFEMElements& elements, int elemen
     const ElementsKey key{&elements, elementsVersion, elements.GetNumElements(),
                           elements.m_aiConnectivity.GetCount()};
     const uint64_t stamp = nodes.GetModificationStamp();
-    const Nodes points{coordinates->GetData(), coordinates->GetCount()};
     std::shared_ptr<const std::vector<int32_t>> starts;
     {
         const std::lock_guard<std::mutex> guard(m_Lock);
@@ -175,7 +114,7 @@ bool BKElementLeafCache::GetLeaves(const BKDataFEMElements& elements, int elemen
         starts = m_pStarts;
         for (Entry& entry : m_aEntries)
         {
-            if (entry.boxes && entry.stamp == stamp && entry.numNodes == points.count)
+            if (entry.boxes && entry.stamp == stamp && entry.numNodes == coordinates->GetCount())
             {
                 entry.lastUse = ++m_uiUses;
                 out.starts = m_pStarts;
@@ -187,17 +126,10 @@ bool BKElementLeafCache::GetLeaves(const BKDataFEMElements& elements, int elemen
         }
     }
     // Made without the lock, so that other node sets are served meanwhile.
-    BKElementLeaves made;
     try
     {
         if (!starts)
             starts = std::make_shared<const std::vector<int32_t>>(MakeStarts(elements));
-        made.starts = starts;
-        made.boxes = std::make_shared<const std::vector<BKBoundingBox>>(
-            MakeBoxes(*starts, elements, points));
-        made.groupBoxes =
-            std::make_shared<const std::vector<BKBoundingBox>>(MakeGroupBoxes(*made.boxes));
-        made.nodeBox = nodes.GetCoordinateBox();
     }
     catch (const std::bad_alloc&)
     {
@@ -205,25 +137,45 @@ bool BKElementLeafCache::GetLeaves(const BKDataFEMElements& elements, int elemen
     }
     {
         const std::lock_guard<std::mutex> guard(m_Lock);
-        if (m_Key == key && (!m_pStarts || m_pStarts == starts))
-        {
+        if (m_Key == key && !m_pStarts)
             m_pStarts = starts;
-            Entry* slot = &m_aEntries[0];
-            for (Entry& entry : m_aEntries)
-            {
-                if (entry.lastUse < slot->lastUse)
-                    slot = &entry;
-            }
-            slot->stamp = stamp;
-            slot->numNodes = points.count;
-            slot->lastUse = ++m_uiUses;
-            slot->boxes = made.boxes;
-            slot->groupBoxes = made.groupBoxes;
-            slot->nodeBox = made.nodeBox;
-        }
     }
-    out = std::move(made);
+    out.starts = starts;
     return true;
+}
+
+void BKElementLeafCache::KeepBoxes(const BKDataFEMElements& elements, int elementsVersion,
+                                   const BKNodes& nodes, const BKElementLeaves& leaves,
+                                   std::vector<BKBoundingBox>&& boxes, const BKBoundingBox& nodeBox)
+{
+    const ElementsKey key{&elements, elementsVersion, elements.GetNumElements(),
+                          elements.m_aiConnectivity.GetCount()};
+    Entry made;
+    made.stamp = nodes.GetModificationStamp();
+    made.numNodes = nodes.GetNumNodes();
+    made.nodeBox = nodeBox;
+    try
+    {
+        made.groupBoxes = std::make_shared<const std::vector<BKBoundingBox>>(MakeGroupBoxes(boxes));
+        made.boxes = std::make_shared<const std::vector<BKBoundingBox>>(std::move(boxes));
+    }
+    catch (const std::bad_alloc&)
+    {
+        return;
+    }
+    const std::lock_guard<std::mutex> guard(m_Lock);
+    if (!(m_Key == key) || m_pStarts != leaves.starts)
+        return;
+    Entry* slot = &m_aEntries[0];
+    for (Entry& entry : m_aEntries)
+    {
+        if (entry.boxes && entry.stamp == made.stamp && entry.numNodes == made.numNodes)
+            return;
+        if (entry.lastUse < slot->lastUse)
+            slot = &entry;
+    }
+    made.lastUse = ++m_uiUses;
+    *slot = std::move(made);
 }
 
 void BKElementLeafCache::Clear()

@@ -5,12 +5,13 @@
 // boxes and looks only at the elements of the leaves the surface may pass through, reading
 // them in order, as they lie in memory.
 //
-// The leaves follow the connectivity alone and are made once for an element set; the boxes
-// are kept for the last few node sets, each under its node set's modification stamp, so a
-// changed or another set gets boxes of its own. The cache also keeps the buffers of the
-// part's last extraction for the next one. The element order of meshes from meshers
-// and solvers keeps neighbours together; where it does not, the boxes grow and more leaves
-// are looked at, the result staying the same.
+// The leaves follow the connectivity alone and are made once for an element set. The boxes
+// are made by a node set's first cut, which looks at every element, and kept for the last
+// few node sets, each under its node set's modification stamp, so a changed or another set
+// gets boxes of its own. The cache also keeps the buffers of the part's last extraction for
+// the next one. The element order of meshes
+// from meshers and solvers keeps neighbours together; where it does not, the boxes grow and more
+// leaves are looked at, the result staying the same.
 #pragma once
 
 #include "BKOBoundingBox.h"
@@ -43,7 +44,7 @@ struct BKElementLeaves
     // The box of all the node set's coordinates, as BKBoundingBox::Expand finds it.
     BKBoundingBox nodeBox;
 
-    int GetNumLeaves() const { return boxes ? static_cast<int>(boxes->size()) : 0; }
+    int GetNumLeaves() const { return starts ? static_cast<int>(starts->size()) - 1 : 0; }
 };
 
 // What an extraction keeps of its memory between its runs over a part, so that the next
@@ -64,11 +65,17 @@ public:
     BKElementLeafCache(const BKElementLeafCache&) = delete;
     BKElementLeafCache& operator=(const BKElementLeafCache&) = delete;
 
-    // The leaves of the elements (at the version their part counts) over the nodes, made
-    // when the cache holds none for both; false, out empty, when memory runs out. Safe to
-    // call from several threads at once.
+    // The leaves of the elements (at the version their part counts), made when the cache
+    // holds none, with their boxes over the nodes when the cache holds them (else null: the
+    // caller makes them, see KeepBoxes); false, out empty, when memory runs out. Safe to
+    // call from several threads at once, as KeepBoxes.
     bool GetLeaves(const BKDataFEMElements& elements, int elementsVersion, const BKNodes& nodes,
                    BKElementLeaves& out);
+    // Keeps the boxes of the leaves GetLeaves gave (one per leaf, as BKElementLeaves tells)
+    // over the nodes, with the box of all their coordinates, for the node set as it is now.
+    void KeepBoxes(const BKDataFEMElements& elements, int elementsVersion, const BKNodes& nodes,
+                   const BKElementLeaves& leaves, std::vector<BKBoundingBox>&& boxes,
+                   const BKBoundingBox& nodeBox);
     // Drops everything.
     void Clear();
     // The memory the last extraction left, or null: the caller's until it gives it back.

@@ -77,11 +77,18 @@ Carried Carry(const elemtest::HexBlock& block, int mapping)
     return c;
 }
 
+// The part's cut, made twice: a node set's first cut goes through every element, the
+// second through the leaves.
 bool CutThroughLeaves(const BKDataFEMPart& part, const BKNodes& nodes,
                       const BKCutPlaneSettings& plane, const Carried& c, BKIntersectionSurface& out)
 {
-    return part.CreateCutPlaneSurface(out, plane, c.mapping, nodes, nullptr, &c.values, &c.vectors,
-                                      1, &c.contour);
+    for (int cut = 0; cut < 2; ++cut)
+    {
+        if (!part.CreateCutPlaneSurface(out, plane, c.mapping, nodes, nullptr, &c.values,
+                                        &c.vectors, 1, &c.contour))
+            return false;
+    }
+    return true;
 }
 
 // Every element asked, over the box of the coordinates.
@@ -165,7 +172,9 @@ TEST(CutPlaneLeaves, TheCutIsTheCutOfEveryElement)
         BKIntersectionSurface every;
         ASSERT_TRUE(CutEveryElement(*part, nodes, plane, carried, every));
         if (c.area > 0.0)
+        {
             EXPECT_NEAR(Area(every), c.area, 1e-3);
+        }
         for (int threads : {1, 0})
         {
             BKSetParallelThreads(threads);
