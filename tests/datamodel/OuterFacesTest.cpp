@@ -719,18 +719,40 @@ TEST(CreateIFS, PartsFilledApartMatchTheElementOrder)
         for (const bool cornerOnly : {false, true})
         {
             SCOPED_TRACE(testing::Message() << "outer " << outerOnly << ", corner " << cornerOnly);
-            PartIFSPtr expected;
-            ASSERT_TRUE(expected->Allocate(0, 0, true, 0, true, false, false));
-            for (int i = 0; i < kNumElements; ++i)
+            // The reference, element by element into a face set sized ahead.
+            auto eachFace = [&](auto visit)
             {
-                if (flags[i] != 0)
-                    continue;
-                const int faces = BKElementTypeTable[elements[i].type].m_iNumFaces;
-                for (int f = faces == 0 ? -1 : 0; f < std::max(faces, 0); ++f)
-                    ASSERT_TRUE(BKElementTypeAddSurfacePolygons(elements[i].type,
-                                                                elements[i].nodes.data(),
-                                                                expected.ifs, i, f, cornerOnly));
-            }
+                for (int i = 0; i < kNumElements; ++i)
+                {
+                    if (flags[i] != 0)
+                        continue;
+                    const int faces = BKElementTypeTable[elements[i].type].m_iNumFaces;
+                    for (int f = faces == 0 ? -1 : 0; f < std::max(faces, 0); ++f)
+                        visit(i, f);
+                }
+            };
+            int polygons = 0;
+            int references = 0;
+            eachFace(
+                [&](int i, int f)
+                {
+                    int p = 0;
+                    int r = 0;
+                    BKElementTypeGetSurfacePolygonCounts(elements[i].type, f, p, r, cornerOnly);
+                    polygons += p;
+                    references += r;
+                });
+            PartIFSPtr expected;
+            ASSERT_TRUE(expected->Allocate(polygons, references, true, 0, true, false, false));
+            bool added = true;
+            eachFace(
+                [&](int i, int f)
+                {
+                    added = added && BKElementTypeAddSurfacePolygons(
+                                         elements[i].type, elements[i].nodes.data(), expected.ifs,
+                                         i, f, cornerOnly);
+                });
+            ASSERT_TRUE(added);
             PartIFSPtr ifs;
             ASSERT_TRUE(set->CreateIFS(ifs.ifs, &flags, 2, 0, nullptr, outerOnly, cornerOnly));
             const int n = expected->GetNumPolygons();
