@@ -968,11 +968,13 @@ bool BKDataFEMPart::CreateCutPlaneSurface(BKIntersectionSurface& out,
     if (!m_pElements || !coordinates)
         return false;
     // Without leaves (too few elements, or no memory for them) every element is asked. A
-    // node set's first cut through the leaves looks at all of them and makes their boxes,
-    // kept for the next cuts.
+    // node set's first cut asks every element too; its second looks at all the leaves and
+    // makes their boxes, kept for the next cuts.
     BKElementLeaves leaves;
     BKElementLeafCache* cache = BigPartCache(*this);
     bool indexed = cache && cache->GetLeaves(*m_pElements, m_iElementsVersion, nodes, leaves);
+    if (indexed && !leaves.boxes && !cache->SeenBefore(nodes))
+        indexed = false;
     std::vector<BKBoundingBox> madeBoxes;
     const bool making = indexed && !leaves.boxes;
     try

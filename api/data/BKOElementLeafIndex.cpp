@@ -6,6 +6,8 @@
 #include "BKOParallel.h"
 #include "BKOSurfaceIntersector.h"
 
+#include <algorithm>
+#include <iterator>
 #include <new>
 
 namespace
@@ -185,6 +187,7 @@ void BKElementLeafCache::Clear()
     m_pStarts.reset();
     for (Entry& entry : m_aEntries)
         entry = Entry();
+    std::fill(std::begin(m_aSeen), std::end(m_aSeen), uint64_t(0));
     m_pMemory.reset();
 }
 
@@ -199,6 +202,18 @@ void BKElementLeafCache::KeepMemory(std::unique_ptr<BKExtractionMemory> memory)
     const std::lock_guard<std::mutex> guard(m_Lock);
     if (!m_pMemory)
         m_pMemory = std::move(memory);
+}
+
+bool BKElementLeafCache::SeenBefore(const BKNodes& nodes)
+{
+    const uint64_t stamp = nodes.GetModificationStamp();
+    const std::lock_guard<std::mutex> guard(m_Lock);
+    for (const uint64_t seen : m_aSeen)
+        if (seen == stamp)
+            return true;
+    m_aSeen[m_iNextSeen] = stamp;
+    m_iNextSeen = (m_iNextSeen + 1) % kRememberedNodeSets;
+    return false;
 }
 
 int BKElementLeafCache::GetNumNodeSets() const

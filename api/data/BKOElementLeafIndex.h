@@ -84,6 +84,12 @@ public:
     void KeepMemory(std::unique_ptr<BKExtractionMemory> memory);
     // The node sets whose boxes are held.
     int GetNumNodeSets() const;
+    // Whether the node set, as it is now, was asked about before (among the last
+    // kRememberedNodeSets); the first time it is noted and the answer is false. Making a set's
+    // boxes costs more than a cut of every element, so a set cut only once (an animation
+    // frame's displaced nodes) gets none.
+    bool SeenBefore(const BKNodes& nodes);
+    static constexpr int kRememberedNodeSets = 16;
 
 private:
     struct ElementsKey
@@ -114,5 +120,7 @@ private:
     std::shared_ptr<const std::vector<int32_t>> m_pStarts;
     Entry m_aEntries[kMaxNodeSets];
     uint64_t m_uiUses = 0;
+    uint64_t m_aSeen[kRememberedNodeSets] = {};
+    int m_iNextSeen = 0;
     std::unique_ptr<BKExtractionMemory> m_pMemory;
 };

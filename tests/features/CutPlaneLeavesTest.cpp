@@ -77,16 +77,23 @@ Carried Carry(const elemtest::HexBlock& block, int mapping)
     return c;
 }
 
-// The part's cut, made twice: a node set's first cut goes through every element, the
-// second through the leaves.
+// The part's cut, made three times: a node set's first cut goes through every element, the
+// second makes the leaf boxes on the way, the third goes through them. check, when given,
+// sees each cut.
 bool CutThroughLeaves(const BKDataFEMPart& part, const BKNodes& nodes,
-                      const BKCutPlaneSettings& plane, const Carried& c, BKIntersectionSurface& out)
+                      const BKCutPlaneSettings& plane, const Carried& c, BKIntersectionSurface& out,
+                      const std::function<void(const BKIntersectionSurface&)>& check = {})
 {
-    for (int cut = 0; cut < 2; ++cut)
+    for (int cut = 0; cut < 3; ++cut)
     {
         if (!part.CreateCutPlaneSurface(out, plane, c.mapping, nodes, nullptr, &c.values,
                                         &c.vectors, 1, &c.contour))
             return false;
+        if (check)
+        {
+            SCOPED_TRACE(testing::Message() << "cut " << cut);
+            check(out);
+        }
     }
     return true;
 }
@@ -179,8 +186,9 @@ TEST(CutPlaneLeaves, TheCutIsTheCutOfEveryElement)
         {
             BKSetParallelThreads(threads);
             BKIntersectionSurface leaves;
-            ASSERT_TRUE(CutThroughLeaves(*part, nodes, plane, carried, leaves));
-            ExpectSameSurface(leaves, every);
+            ASSERT_TRUE(CutThroughLeaves(*part, nodes, plane, carried, leaves,
+                                         [&](const BKIntersectionSurface& surface)
+                                         { ExpectSameSurface(surface, every); }));
         }
         BKSetParallelThreads(0);
         EXPECT_EQ(part->GetLeafCache()->GetNumNodeSets(), 1);
@@ -290,6 +298,35 @@ TEST(CutPlaneLeaves, NodeSetsTakeTurns)
     // New elements drop what was kept.
     part->SetElements(elemtest::MakeElements(block.elements));
     EXPECT_EQ(part->GetLeafCache()->GetNumNodeSets(), 0);
+}
+
+// Boxes cost more than a cut of every element: a node set cut once, as each frame of an
+// animation with its own displaced nodes, gets none; one cut again while remembered does.
+TEST(CutPlaneLeaves, OnlyANodeSetCutAgainGetsBoxes)
+{
+    const elemtest::HexBlock block = elemtest::MakeHexBlock(kNX, kNY, kNZ, 0.2f, 3);
+    Ref<BKDataFEMPart> part(elemtest::MakePart(block.elements, block.nodes));
+    const Carried carried = Carry(block, 1);
+    const BKCutPlaneSettings plane = Plane({10, 8, 5}, {1, 2, 3});
+    auto cutOnce = [&](const BKNodes& nodes)
+    {
+        BKIntersectionSurface out;
+        return part->CreateCutPlaneSurface(out, plane, carried.mapping, nodes, nullptr,
+                                           &carried.values, &carried.vectors, 1, &carried.contour);
+    };
+    std::vector<std::unique_ptr<Ref<BKNodes>>> frames;
+    for (int f = 0; f <= BKElementLeafCache::kRememberedNodeSets; ++f)
+    {
+        frames.push_back(std::make_unique<Ref<BKNodes>>(
+            NewNodes(Moved(block.nodes, BKVector(0.0f, 0.0f, 0.01f * static_cast<float>(f))))));
+        ASSERT_TRUE(cutOnce(*frames.back()->ptr));
+    }
+    EXPECT_EQ(part->GetLeafCache()->GetNumNodeSets(), 0);
+    // The first frame is forgotten by now, the last one is not.
+    ASSERT_TRUE(cutOnce(*frames.front()->ptr));
+    EXPECT_EQ(part->GetLeafCache()->GetNumNodeSets(), 0);
+    ASSERT_TRUE(cutOnce(*frames.back()->ptr));
+    EXPECT_EQ(part->GetLeafCache()->GetNumNodeSets(), 1);
 }
 
 // The merge takes its tolerance from the node set's box. A set whose box was never computed
