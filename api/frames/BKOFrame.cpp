@@ -16,7 +16,6 @@
 #include "BKOScalarSettings.h"
 
 #include <cstdarg>
-#include <cstdio>
 #include <new>
 
 namespace
@@ -170,14 +169,12 @@ BKDataFEMModel* BKFrame::GetFEMModel(int id) const
 
 void BKFrame::DebugInfo(const char* format, ...) const
 {
-    if (!m_pFrameSet || !m_pFrameSet->IsDebugInfoOn())
+    if (!m_pFrameSet)
         return;
-    char buffer[1024];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(buffer, sizeof buffer, format, args);
+    m_pFrameSet->DebugInfoArgs(format, args);
     va_end(args);
-    m_pFrameSet->DebugInfo("%s", buffer);
 }
 
 int BKFrame::GetStateID() const

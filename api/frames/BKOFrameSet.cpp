@@ -1786,31 +1786,22 @@ void BKFrameSet::SetUserBoundingBox(const BKBoundingBox& box)
     m_bUndisplacedBoxStale = true;
 }
 
-namespace
-{
-BKInfoHandler* DebugInfoHandler(const BKFrameSetManager* owner)
-{
-    BKKavrioAPIInstance* instance = owner ? owner->GetInstance() : nullptr;
-    BKInfoHandler* handler = instance ? instance->GetInfoHandler() : nullptr;
-    return handler && handler->IsDebugInfoOn() ? handler : nullptr;
-}
-} // namespace
-
-bool BKFrameSet::IsDebugInfoOn() const
-{
-    return DebugInfoHandler(m_pOwner) != nullptr;
-}
-
 void BKFrameSet::DebugInfo(const char* format, ...) const
 {
-    BKInfoHandler* handler = DebugInfoHandler(m_pOwner);
-    if (!handler)
-        return;
-    char buffer[1024];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(buffer, sizeof buffer, format, args);
+    DebugInfoArgs(format, args);
     va_end(args);
+}
+
+void BKFrameSet::DebugInfoArgs(const char* format, va_list args) const
+{
+    BKKavrioAPIInstance* instance = m_pOwner ? m_pOwner->GetInstance() : nullptr;
+    BKInfoHandler* handler = instance ? instance->GetInfoHandler() : nullptr;
+    if (!handler || !handler->IsDebugInfoOn())
+        return;
+    char buffer[1024];
+    std::vsnprintf(buffer, sizeof buffer, format, args);
     BKInfoHandler::DebugInfo(handler, BKString(buffer));
 }
 

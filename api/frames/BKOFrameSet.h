@@ -19,6 +19,7 @@
 #include "BKOValues.h"
 
 #include <array>
+#include <cstdarg>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -299,7 +300,7 @@ public:
 
     // Hands the text to the info handler's debug output when that is on.
     void DebugInfo(const char* format, ...) const;
-    bool IsDebugInfoOn() const;
+    void DebugInfoArgs(const char* format, va_list args) const;
 
     // BKPartFrameSet.
     BKFrameSetPartAttributes* GetPartAttributes(int partType, int index) const override;

@@ -289,7 +289,8 @@ TEST(JRFResultBlock, BinaryCountsThatDoNotFitTheSectionAreRefused)
     }
 }
 
-// The array accessors read an unread block first and answer only the block's own kind.
+// The array accessors read an unread block first and answer only the block's own kind (a
+// failing read: BinaryCompressedSectionHoldingLessThanAnnouncedFailsTheRead).
 TEST(JRFResultBlock, ArrayAccessorsReadFirstAndAnswerTheirDimensionOnly)
 {
     auto parser = Parse(kavtest::DataPath("jrf/step/results.jrf"));
@@ -312,16 +313,6 @@ TEST(JRFResultBlock, ArrayAccessorsReadFirstAndAnswerTheirDimensionOnly)
             c.scalars ? block->GetScalarArray()->GetCount() : block->GetVectorArray()->GetCount();
         EXPECT_EQ(count, block->GetNumParsedValues());
     }
-
-    JRFFixtureBuilder file({.compressed = true});
-    JRFBytes data = file.NewBytes().Float(1).Float(2);
-    file.Block(JRF_RESULTS, 4, file.NewBytes().Ints({1, 1, 0, 0, 100}), data,
-               {.sizeWord = 400, .section = JRFSection::Compressed});
-    auto damaged = Parse(file.Save("short-accessors.jrf"));
-    JRFResultBlock* block = Result(*damaged, 4);
-    ASSERT_NE(block, nullptr);
-    EXPECT_EQ(block->GetScalarArray(), nullptr) << "the read fails";
-    EXPECT_EQ(block->GetIDArray(), nullptr);
 }
 
 TEST(JRFResultBlock, BinaryCompressedSectionHoldingLessThanAnnouncedFailsTheRead)
@@ -338,6 +329,8 @@ TEST(JRFResultBlock, BinaryCompressedSectionHoldingLessThanAnnouncedFailsTheRead
     EXPECT_EQ(block->GetNumValues(), 0);
     EXPECT_FALSE(block->IsDataRead());
     EXPECT_EQ(kavtest::JRFErrorCode(*block), 1200);
+    EXPECT_EQ(block->GetScalarArray(), nullptr) << "the accessors read too, and fail";
+    EXPECT_EQ(block->GetIDArray(), nullptr);
 }
 
 namespace
