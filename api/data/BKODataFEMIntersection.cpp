@@ -18,9 +18,12 @@
 #include <atomic>
 #include <climits>
 #include <cmath>
+#include <deque>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <new>
+#include <thread>
 #include <vector>
 
 namespace
@@ -119,11 +122,11 @@ struct IntersectionArrays
     }
 };
 
-// What one thread makes of its slices of elements, slice after slice. Within a slice, an edge
-// cut by several of its elements gives one point (the first element's), found by the edge's
-// end nodes; each point keeps the end node of its edge nearer to it and the other. Values A
-// mapped per element or element node belong to the polygon corners (they differ between the
-// elements of an edge) and are kept per polygon node entry; the other values per point.
+// What the cut of one slice of elements makes. Within the slice, an edge cut by several of
+// its elements gives one point (the first element's), found by the edge's end nodes; each
+// point keeps the end node of its edge nearer to it and the other. Values A mapped per
+// element or element node belong to the polygon corners (they differ between the elements
+// of an edge) and are kept per polygon node entry; the other values per point.
 struct BKIntersectionBatch : IntersectionArrays
 {
     BKIntArray sourceNodes;
@@ -167,20 +170,16 @@ struct BKIntersectionBatch : IntersectionArrays
                 return false;
             }
         }
-        return Ensure(&points, numPoints) && Ensure(&sourceNodes, numPoints) &&
-               Ensure(&farNodes, numPoints) && Ensure(&polygonNodes, numPoints) &&
-               Ensure(value1.get(), numPoints) && Ensure(vectors.get(), numPoints) &&
-               Ensure(value2.get(), numPoints) && Ensure(&polygonSizes, polygons) &&
-               Ensure(&polygonElements, polygons);
-    }
-    // Room for n more entries, the capacity at least doubled when it grows.
-    static bool Ensure(BKArray* array, int n)
-    {
-        if (!array || array->GetCapacity() - array->GetCount() >= n)
-            return true;
-        const int64_t wanted =
-            std::max<int64_t>(int64_t(2) * array->GetCapacity(), int64_t(array->GetCount()) + n);
-        return wanted <= INT_MAX && array->Resize(static_cast<int>(wanted));
+        for (BKArray* array :
+             {static_cast<BKArray*>(&points), static_cast<BKArray*>(&sourceNodes),
+              static_cast<BKArray*>(&farNodes), static_cast<BKArray*>(&polygonNodes),
+              static_cast<BKArray*>(value1.get()), static_cast<BKArray*>(vectors.get()),
+              static_cast<BKArray*>(value2.get())})
+        {
+            if (array && !array->ReserveMore(numPoints))
+                return false;
+        }
+        return polygonSizes.ReserveMore(polygons) && polygonElements.ReserveMore(polygons);
     }
     // The slot of the edge in the slice: its point's, or the free one it goes into.
     size_t EdgeSlot(uint64_t key, int32_t slice) const
@@ -198,13 +197,12 @@ struct BKIntersectionBatch : IntersectionArrays
     }
 };
 
-// Where a slice's points, polygon node entries and polygons lie in its thread's batch.
-struct SliceRange
+// An element to cut: its case mask and its count of cut edges.
+struct CutElement
 {
-    int batch = -1;
-    int firstPoint = 0, lastPoint = 0;
-    int firstEntry = 0, lastEntry = 0;
-    int firstPolygon = 0, lastPolygon = 0;
+    int element;
+    int mask;
+    int count;
 };
 
 // An output point by the source node it was registered under (node + 1; 0 marks a free
@@ -215,19 +213,100 @@ struct Registered
     int32_t point = 0;
 };
 
-// The buffers of an extraction, kept for the next one over the same part: the threads'
-// batches, the slices, the merge's table, and the first slice number of the next run (the
-// edge tables tell their slices apart by number).
+// The buffers of an extraction, kept for the next one over the same part: the batches (a
+// slice that cuts something takes a free one, the merge gives it back, and the last one
+// given back is taken first, while it is still in a cache), each slice's batch and its
+// number once it is cut, the threads' lists of elements to cut, the merge's table, the
+// first slice number of the next run (the edge tables tell their slices apart by number),
+// and the sizes of the last surface, which the next one likely has too.
 struct ExtractionMemory : BKExtractionMemory
 {
-    std::vector<BKIntersectionBatch> batches;
-    std::vector<SliceRange> ranges;
+    std::deque<BKIntersectionBatch> batches;
+    std::vector<BKIntersectionBatch*> freeBatches;
+    std::mutex freeMutex;
+    std::vector<BKIntersectionBatch*> sliceBatches;
+    std::unique_ptr<std::atomic<int32_t>[]> cutSlices;
+    size_t numCutSlices = 0;
+    std::vector<std::vector<CutElement>> found;
     std::vector<Registered> registered;
     std::vector<int> merged;
     int32_t nextSlice = 1;
+    int lastPoints = 0, lastEntries = 0, lastPolygons = 0;
+
+    // Every batch free, and room for that many slices and threads; false when memory runs
+    // out.
+    bool Prepare(size_t numSlices, int threads)
+    {
+        try
+        {
+            freeBatches.clear();
+            for (BKIntersectionBatch& batch : batches)
+                freeBatches.push_back(&batch);
+            sliceBatches.assign(numSlices, nullptr);
+            if (found.size() < static_cast<size_t>(threads))
+                found.resize(static_cast<size_t>(threads));
+            if (numCutSlices < numSlices)
+            {
+                cutSlices.reset(new std::atomic<int32_t>[numSlices]);
+                for (size_t k = 0; k < numSlices; ++k)
+                    cutSlices[k].store(0, std::memory_order_relaxed);
+                numCutSlices = numSlices;
+            }
+        }
+        catch (const std::bad_alloc&)
+        {
+            return false;
+        }
+        return true;
+    }
+    // The number of the first of the run's slices. Numbers go on from the last run, so that
+    // the edge tables and cut marks hold nothing of this one, and start again (with those
+    // emptied) before they run out.
+    int32_t NumberSlices(size_t numSlices)
+    {
+        if (nextSlice > INT32_MAX - static_cast<int64_t>(numSlices) - 1)
+        {
+            for (BKIntersectionBatch& batch : batches)
+                std::fill(batch.edgeSlices.begin(), batch.edgeSlices.end(), 0);
+            for (size_t k = 0; k < numCutSlices; ++k)
+                cutSlices[k].store(0, std::memory_order_relaxed);
+            nextSlice = 1;
+        }
+        const int32_t first = nextSlice;
+        nextSlice += static_cast<int32_t>(numSlices);
+        return first;
+    }
+    // A free batch, or a new one; null when memory runs out.
+    BKIntersectionBatch* TakeBatch()
+    {
+        const std::lock_guard<std::mutex> lock(freeMutex);
+        if (!freeBatches.empty())
+        {
+            BKIntersectionBatch* batch = freeBatches.back();
+            freeBatches.pop_back();
+            return batch;
+        }
+        try
+        {
+            // Room to give every batch back without allocating.
+            freeBatches.reserve(batches.size() + 1);
+            return &batches.emplace_back();
+        }
+        catch (const std::bad_alloc&)
+        {
+            return nullptr;
+        }
+    }
+    void GiveBack(BKIntersectionBatch* batch)
+    {
+        const std::lock_guard<std::mutex> lock(freeMutex);
+        freeBatches.push_back(batch);
+    }
 };
 
-class Extraction
+// The merge writes its counts while the other threads cut, reading the members: the
+// object has cache lines of its own, and the merge's counts one apart from the rest.
+class alignas(64) Extraction
 {
 public:
     // leaves may be null: every element is asked. They are used only with an intersector
@@ -248,14 +327,15 @@ public:
     {
     }
 
-    // All elements in slices, merged into out; false when memory runs out. The slices (of
-    // leaves, or of elements) are classified and cut in parallel (the intersector's
-    // questions are read-only, and each element's polygons depend on it alone), each thread
-    // into a batch of its own, and merged one after the other in element order, so the
-    // surface is the same whatever the number of threads.
     // Whether every leaf's box was made.
     bool BoxesMade() const { return m_bBoxesMade; }
 
+    // All elements in slices, merged into out; false when memory runs out. The slices (of
+    // leaves, or of elements) are classified and cut in parallel (the intersector's
+    // questions are read-only, and each element's polygons depend on it alone), each into a
+    // batch of its own, while one of the threads merges the cut slices one after the other
+    // in element order (and cuts the next slice while the one it waits for is not done), so
+    // the surface is the same whatever the number of threads.
     bool ComputePolygons(IntersectionArrays& out, BKPartIFS& ifs)
     {
         const int n = m_elements.GetNumElements();
@@ -271,116 +351,154 @@ public:
         const int64_t perSlice = m_pLeaves ? BKElementLeaves::kGroupLeaves : kSliceElements;
         const size_t numSlices = static_cast<size_t>((units + perSlice - 1) / perSlice);
         const int threads = static_cast<int>(std::min<size_t>(numSlices, BKGetParallelThreads()));
-        std::vector<BKIntersectionBatch>& batches = m_memory.batches;
-        std::vector<SliceRange>& ranges = m_memory.ranges;
-        try
-        {
-            if (batches.size() < static_cast<size_t>(threads))
-                batches.resize(static_cast<size_t>(threads));
-            ranges.assign(numSlices, SliceRange());
-        }
-        catch (const std::bad_alloc&)
-        {
+        if (!m_memory.Prepare(numSlices, threads) || !StartOutput(out, ifs))
             return false;
-        }
-        for (BKIntersectionBatch& batch : batches)
-            batch.Clear();
-        // Slice numbers go on from the last run, so that its edge tables hold nothing of
-        // this one, and start again (with the tables emptied) before they run out.
-        if (m_memory.nextSlice > INT32_MAX - static_cast<int64_t>(numSlices) - 1)
-        {
-            for (BKIntersectionBatch& batch : batches)
-                std::fill(batch.edgeSlices.begin(), batch.edgeSlices.end(), 0);
-            m_memory.nextSlice = 1;
-        }
-        const int32_t firstSlice = m_memory.nextSlice;
-        m_memory.nextSlice += static_cast<int32_t>(numSlices);
+        const int32_t firstSlice = m_memory.NumberSlices(numSlices);
+        std::vector<BKIntersectionBatch*>& batches = m_memory.sliceBatches;
+        std::atomic<int32_t>* cutSlices = m_memory.cutSlices.get();
         // The threads take the slices one by one: a plane leaves many of them without a cut,
-        // so equal shares would leave some idle.
+        // so equal shares would leave some idle. A failure stops the cutting and merging
+        // that is left; every slice taken is still marked cut, so no one waits for it.
         std::atomic<bool> failed{false};
         std::atomic<size_t> next{0};
+        std::atomic<bool> mergerTaken{false};
+        auto cutNext = [&](std::vector<CutElement>& found)
+        {
+            const size_t slice = next++;
+            if (slice >= numSlices)
+                return false;
+            const int32_t number = firstSlice + static_cast<int32_t>(slice);
+            const int64_t first = static_cast<int64_t>(slice) * perSlice;
+            if (!failed && !CutSlice(first, std::min(first + perSlice, units), sides, number, found,
+                                     batches[slice]))
+                failed = true;
+            cutSlices[slice].store(number, std::memory_order_release);
+            return true;
+        };
         BKParallelSlices(threads,
                          [&](int thread)
                          {
-                             BKIntersectionBatch& batch = batches[static_cast<size_t>(thread)];
-                             for (size_t slice = next++; slice < numSlices; slice = next++)
+                             // The thread's list on its own, not beside the others' (whose
+                             // writes would share its cache line).
+                             std::vector<CutElement> found;
+                             found.swap(m_memory.found[static_cast<size_t>(thread)]);
+                             if (mergerTaken.exchange(true))
                              {
-                                 const int64_t first = static_cast<int64_t>(slice) * perSlice;
-                                 SliceRange& range = ranges[slice];
-                                 range.batch = thread;
-                                 if (!CutSlice(first, std::min(first + perSlice, units), sides,
-                                               firstSlice + static_cast<int32_t>(slice), batch,
-                                               range))
-                                     failed = true;
+                                 while (cutNext(found))
+                                 {
+                                 }
+                                 found.swap(m_memory.found[static_cast<size_t>(thread)]);
+                                 return;
                              }
+                             for (size_t m = 0; m < numSlices;)
+                             {
+                                 if (cutSlices[m].load(std::memory_order_acquire) ==
+                                     firstSlice + static_cast<int32_t>(m))
+                                 {
+                                     if (batches[m] && !failed &&
+                                         !MergeInto(*batches[m], out, *ifs.GetIFS()))
+                                         failed = true;
+                                     if (batches[m])
+                                         m_memory.GiveBack(batches[m]);
+                                     ++m;
+                                 }
+                                 else if (!cutNext(found))
+                                     std::this_thread::yield();
+                             }
+                             found.swap(m_memory.found[static_cast<size_t>(thread)]);
                          });
         if (failed)
             return false;
         m_bBoxesMade = m_pMadeBoxes != nullptr;
-        int64_t numPoints = 0, numEntries = 0, numPolygons = 0;
-        for (const BKIntersectionBatch& batch : batches)
-        {
-            numPoints += batch.points.GetCount();
-            numEntries += batch.polygonNodes.GetCount();
-            numPolygons += batch.polygonSizes.GetCount();
-        }
-        if (numEntries > INT_MAX)
-            return false;
-        if (numPolygons == 0)
-            return true;
-        const int points = std::max<int>(10, static_cast<int>(numPoints));
-        const int entries = std::max<int>(10, static_cast<int>(numEntries));
-        if (!out.EnsureValueArrays(m_bValue1, m_bVectors, m_bValue2) ||
-            !out.points.Alloc(points, points, false) ||
-            (out.value1 && !out.value1->Alloc(entries, entries, false)) ||
-            (out.vectors && !out.vectors->Alloc(points, points, false)) ||
-            (out.value2 && !out.value2->Alloc(points, points, false)) ||
-            !ifs.Allocate(static_cast<int>(numPolygons), static_cast<int>(numEntries), true, 0,
-                          false, false, false))
+        m_memory.lastPoints = out.points.GetCount();
+        m_memory.lastEntries = ifs.GetIFS()->GetNumPolygonNodes();
+        m_memory.lastPolygons = ifs.GetNumPolygons();
+        return true;
+    }
+
+private:
+    // The output arrays and the merge's table, sized as the last surface was (the merge
+    // makes them grow as it needs); false when memory runs out.
+    bool StartOutput(IntersectionArrays& out, BKPartIFS& ifs)
+    {
+        constexpr int kFewest = 64;
+        const int points = std::max(kFewest, m_memory.lastPoints);
+        const int entries = std::max(kFewest, m_memory.lastEntries);
+        const int polygons = std::max(kFewest, m_memory.lastPolygons);
+        // Values A go with the points, or with the polygons or their corners.
+        const int values1 = PerNode() ? points : entries;
+        if (!out.EnsureValueArrays(m_bValue1, m_bVectors, m_bValue2) || !out.points.Alloc(points) ||
+            (out.value1 && !out.value1->Alloc(values1)) ||
+            (out.vectors && !out.vectors->Alloc(points)) ||
+            (out.value2 && !out.value2->Alloc(points)) ||
+            !ifs.Allocate(polygons, entries, true, 0, false, false, false))
             return false;
         BKBoundingBox box;
         m_intersector.GetBoundingBox(box);
         const float largest = 1e-5f * box.GetMaxExtent();
         m_fTolerance = largest * largest;
-        // Slots by source node: at least twice as many as the points (a power of two), not
-        // one per node of the part, whose table would cost more than the cut itself.
+        return ClearRegistered(points);
+    }
+
+    // Slots by source node for that many registered points: at least twice as many (a power
+    // of two), not one per node of the part, whose table would cost more than the cut itself.
+    static size_t RegisteredSlots(int points)
+    {
         size_t slots = 2;
         while (slots < 2 * static_cast<size_t>(points))
             slots <<= 1;
+        return slots;
+    }
+
+    // An empty table for that many points; false when memory runs out.
+    bool ClearRegistered(int points)
+    {
+        m_iRegistered = 0;
         try
         {
-            m_registered.assign(slots, Registered());
+            m_registered.assign(RegisteredSlots(points), Registered());
         }
         catch (const std::bad_alloc&)
         {
             return false;
         }
-        for (const SliceRange& range : ranges)
-        {
-            if (range.lastEntry > range.firstEntry &&
-                !MergeInto(batches[static_cast<size_t>(range.batch)], range, out, *ifs.GetIFS(),
-                           m_memory.merged))
-                return false;
-        }
         return true;
     }
 
-private:
-    struct CutElement
+    // Room for that many points; a table that grows takes the points registered so far
+    // along. False when memory runs out.
+    bool ReserveRegistered(int points)
     {
-        int element;
-        int mask;
-        int count;
-    };
+        const size_t slots = RegisteredSlots(points);
+        if (slots <= m_registered.size())
+            return true;
+        try
+        {
+            std::vector<Registered> old(slots);
+            old.swap(m_registered);
+            m_iRegistered = 0;
+            for (const Registered& r : old)
+            {
+                if (r.node != 0)
+                    Register(r.node - 1, r.point);
+            }
+        }
+        catch (const std::bad_alloc&)
+        {
+            return false;
+        }
+        return true;
+    }
 
     // The units first to last (a group of leaves, or elements) into the batch: the elements that
     // pass the filter and have at least two cut edges, in element order, each with its polygons.
     // False when memory runs out.
     bool CutSlice(int64_t first, int64_t last, const std::vector<uint8_t>& sides, int32_t slice,
-                  BKIntersectionBatch& batch, SliceRange& range) const
+                  std::vector<CutElement>& cut, BKIntersectionBatch*& made) const
     {
+        made = nullptr;
+        cut.clear();
         constexpr int64_t perGroup = BKElementLeaves::kGroupLeaves;
-        std::vector<CutElement> cut;
         try
         {
             if (m_pLeaves)
@@ -415,21 +533,20 @@ private:
         for (const CutElement& element : cut)
             cutEdges += element.count;
         const int numCut = static_cast<int>(cut.size());
+        made = m_memory.TakeBatch();
+        if (!made)
+            return false;
+        BKIntersectionBatch& batch = *made;
+        batch.Clear();
         if (!batch.EnsureValueArrays(m_bValue1, m_bVectors, m_bValue2) ||
             !batch.Reserve(numCut + cutEdges / 2, cutEdges))
             return false;
-        range.firstPoint = batch.points.GetCount();
-        range.firstEntry = batch.polygonNodes.GetCount();
-        range.firstPolygon = batch.polygonSizes.GetCount();
         for (const CutElement& element : cut)
         {
             if (IntersectElementEdges(element.element, element.count, element.mask, slice, batch) <
                 0)
                 return false;
         }
-        range.lastPoint = batch.points.GetCount();
-        range.lastEntry = batch.polygonNodes.GetCount();
-        range.lastPolygon = batch.polygonSizes.GetCount();
         return true;
     }
 
@@ -691,6 +808,7 @@ private:
         while (m_registered[slot].node != 0)
             slot = (slot + 1) & mask;
         m_registered[slot] = {h + 1, point};
+        ++m_iRegistered;
     }
 
     // Appends the batch to the output; a point that an output point within the tolerance
@@ -699,19 +817,33 @@ private:
     // the other end's points are looked at too, and both elements sharing the edge find it.
     // The batch's points are taken in the order of their first polygon node entries, each
     // once (merged: per batch point its output point, or -1).
-    bool MergeInto(const BKIntersectionBatch& batch, const SliceRange& range,
-                   IntersectionArrays& out, BKIFS& faces, std::vector<int>& merged)
+    bool MergeInto(const BKIntersectionBatch& batch, IntersectionArrays& out, BKIFS& faces)
     {
+        const int numPolygons = batch.polygonSizes.GetCount();
+        if (numPolygons == 0)
+            return true;
+        const int numPoints = batch.points.GetCount();
+        const int numEntries = batch.polygonNodes.GetCount();
+        std::vector<int>& merged = m_memory.merged;
         try
         {
-            merged.assign(static_cast<size_t>(range.lastPoint - range.firstPoint), -1);
+            merged.assign(static_cast<size_t>(numPoints), -1);
         }
         catch (const std::bad_alloc&)
         {
             return false;
         }
-        int entry = range.firstEntry;
-        for (int k = range.firstPolygon; k < range.lastPolygon; ++k)
+        // Room for everything the slice may add, so that the appends below do not grow.
+        const int values1 = PerNode() ? numPoints : numEntries;
+        if (!out.points.ReserveMore(numPoints) ||
+            (out.value1 && !out.value1->ReserveMore(values1)) ||
+            (out.vectors && !out.vectors->ReserveMore(numPoints)) ||
+            (out.value2 && !out.value2->ReserveMore(numPoints)) ||
+            !faces.ReserveMore(numPolygons, numEntries) ||
+            !ReserveRegistered(m_iRegistered + numPoints))
+            return false;
+        int entry = 0;
+        for (int k = 0; k < numPolygons; ++k)
         {
             const int n = batch.polygonSizes[k];
             int nodes[kMaxCorners];
@@ -719,7 +851,7 @@ private:
             int m = 0;
             for (int j = entry; j < entry + n; ++j)
             {
-                const int found = Merged(batch, batch.polygonNodes[j], range, out, merged);
+                const int found = Merged(batch, batch.polygonNodes[j], out, merged);
                 if (found < 0)
                     return false;
                 if (m > 0 && nodes[m - 1] == found)
@@ -750,10 +882,10 @@ private:
 
     // The output point of batch point g, made when no output point within the tolerance
     // stands for it yet; -1 when memory runs out.
-    int Merged(const BKIntersectionBatch& batch, int g, const SliceRange& range,
-               IntersectionArrays& out, std::vector<int>& merged)
+    int Merged(const BKIntersectionBatch& batch, int g, IntersectionArrays& out,
+               std::vector<int>& merged)
     {
-        int& found = merged[static_cast<size_t>(g - range.firstPoint)];
+        int& found = merged[static_cast<size_t>(g)];
         if (found >= 0)
             return found;
         const int h = batch.sourceNodes[g];
@@ -791,6 +923,7 @@ private:
     float m_fTolerance = 0.0f;
     std::vector<Registered>& m_registered;
     ExtractionMemory& m_memory;
+    alignas(64) int m_iRegistered = 0;
 };
 
 template <class T> T* NewRefCounted()

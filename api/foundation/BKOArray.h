@@ -42,6 +42,19 @@ public:
     void SetGrowStep(int step) { m_iGrowStep = step; }
     bool IsOwner() const { return !m_bNotOwner; }
 
+    // Room for n more entries behind the count; a capacity that has to grow is at least
+    // doubled, so that appends after it cost amortised constant time. False when the size
+    // would pass INT_MAX or memory runs out.
+    bool ReserveMore(int n)
+    {
+        if (n <= m_iCapacity - m_iCount)
+            return true;
+        const int64_t need = static_cast<int64_t>(m_iCount) + n;
+        const int64_t doubled = 2 * static_cast<int64_t>(m_iCapacity);
+        const int64_t size = need > doubled ? need : (doubled < INT_MAX ? doubled : INT_MAX);
+        return n >= 0 && need <= INT_MAX && Resize(static_cast<int>(size), m_iGrowStep);
+    }
+
     // The effective grow step.
     int GetGrowBy() const
     {

@@ -115,7 +115,12 @@ void* BKMallocLarge(size_t size)
         void* p = nullptr;
         if (posix_memalign(&p, kHugePage, rounded) == 0)
         {
-            // Only a hint: without huge pages the block works the same.
+            // Only a hint: without huge pages the block works the same. Memory the heap
+            // takes back from an earlier block has its small pages already, which the hint
+            // does not change: those of the whole huge pages are dropped first (a new
+            // block's contents are undefined), so the first touch brings huge ones.
+            const size_t whole = rounded / kHugePage * kHugePage;
+            madvise(p, whole, MADV_DONTNEED);
             madvise(p, rounded, MADV_HUGEPAGE);
             return p;
         }

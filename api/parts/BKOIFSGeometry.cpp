@@ -390,6 +390,18 @@ bool BKIFS::AddPolygonNoRepeats(bool removeRepeats, bool allowTwoNodes, const in
     return true;
 }
 
+bool BKIFS::ReserveMore(int n, int m)
+{
+    for (BKArray* array :
+         {static_cast<BKArray*>(m_pPolygonStart), static_cast<BKArray*>(m_pPolygonSize),
+          static_cast<BKArray*>(m_pElementIndex), static_cast<BKArray*>(m_pElementFace)})
+    {
+        if (array && !array->ReserveMore(n))
+            return false;
+    }
+    return m_connectivity.ReserveMore(m);
+}
+
 bool BKIFS::ReallocGrow(int n)
 {
     auto fail = [] { return BKReportAllocError("BKIFS::ReallocGrow()", __FILE__, __LINE__); };

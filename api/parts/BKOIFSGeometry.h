@@ -87,6 +87,9 @@ public:
                              int elementIndex);
     // Exact growth of the per-polygon arrays; the connectivity is the caller's.
     bool ReallocGrow(int n);
+    // Room for n more polygons of m more node references to be appended, each array that
+    // has to grow at least doubled (an append alone grows by at most 1024 entries).
+    bool ReserveMore(int n, int m);
     bool Append(const BKIFS& other, int nodeOffset);
     void SetConnectivity(const BKIntArray& connectivity);
     // Adopts the array; the polygon count becomes its count.

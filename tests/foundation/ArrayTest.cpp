@@ -115,6 +115,42 @@ TEST(ArrayGrowth, AppendsGrowToNeedPlusStep)
     EXPECT_EQ(c.GetCount(), 16);
 }
 
+TEST(ArrayGrowth, ReserveMoreAtLeastDoublesAndKeepsContents)
+{
+    const struct
+    {
+        int capacity, count, more, expected;
+    } cases[] = {
+        {10, 4, 6, 10},    // fits: nothing changes
+        {10, 4, 7, 20},    // one short: doubled
+        {10, 4, 100, 104}, // more than double: what is needed
+        {0, 0, 3, 3},      // empty: what is needed
+        {10, 4, -1, 10},   // nothing asked
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << c.capacity << " " << c.count << " " << c.more);
+        BKUbyteArray a;
+        ASSERT_TRUE(a.Alloc(c.capacity, 7, false));
+        for (int k = 0; k < c.count; ++k)
+            a[k] = static_cast<uint8_t>(k + 1);
+        a.SetCount(c.count);
+        ASSERT_TRUE(a.ReserveMore(c.more));
+        EXPECT_EQ(a.GetCapacity(), c.expected);
+        EXPECT_EQ(a.GetCount(), c.count);
+        EXPECT_EQ(a.GetGrowStep(), 7);
+        for (int k = 0; k < c.count; ++k)
+            ASSERT_EQ(a[k], k + 1);
+    }
+    // Past INT_MAX entries: refused, the array as it was.
+    BKUbyteArray b;
+    ASSERT_TRUE(b.Alloc(16, -1, false));
+    b.SetCount(10);
+    EXPECT_FALSE(b.ReserveMore(INT_MAX - 5));
+    EXPECT_EQ(b.GetCapacity(), 16);
+    EXPECT_EQ(b.GetCount(), 10);
+}
+
 TEST(ArrayGrowth, AddGrowFromItselfReadsTheOldElements)
 {
     BKIntArray a(1, 2, 3);

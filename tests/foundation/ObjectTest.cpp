@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <string>
 
 namespace
@@ -110,6 +114,54 @@ TEST(Malloc, ZeroSizeGivesNull)
     ASSERT_NE(block, nullptr);
     std::free(block);
 }
+
+#if defined(__linux__) && !defined(__SANITIZE_ADDRESS__)
+// The huge-page kilobytes of the mapping that holds p, -1 when there is none.
+long HugePageKB(const void* p)
+{
+    std::ifstream smaps("/proc/self/smaps");
+    const auto address = reinterpret_cast<uintptr_t>(p);
+    bool inside = false;
+    for (std::string line; std::getline(smaps, line);)
+    {
+        unsigned long first = 0, last = 0;
+        if (sscanf(line.c_str(), "%lx-%lx ", &first, &last) == 2 && line.find(':') > 8)
+            inside = first <= address && address < last;
+        else if (inside && line.rfind("AnonHugePages:", 0) == 0)
+            return std::stol(line.substr(14));
+    }
+    return -1;
+}
+
+// A big block in memory the heap got back from an earlier one, whose small pages it
+// already has, still gets huge pages where it holds whole ones.
+TEST(Malloc, ABigBlockGetsHugePagesAlsoInReusedMemory)
+{
+    std::ifstream setting("/sys/kernel/mm/transparent_hugepage/enabled");
+    std::string modes;
+    std::getline(setting, modes);
+    if (modes.find("[never]") != std::string::npos || modes.empty())
+        GTEST_SKIP() << "no transparent huge pages here";
+    constexpr size_t kSize = size_t(6) << 20;
+    // A freed block from mmap raises the heap's threshold for mmap, so the next big blocks
+    // come from the heap; a small one behind the earlier block keeps the heap from giving
+    // its memory back.
+    void* volatile mapped = std::malloc(size_t(16) << 20);
+    std::free(mapped);
+    void* earlier = std::malloc(kSize + (size_t(4) << 20));
+    ASSERT_NE(earlier, nullptr);
+    std::memset(earlier, 1, kSize + (size_t(4) << 20));
+    void* fence = std::malloc(64);
+    std::free(earlier);
+    auto* block = static_cast<unsigned char*>(BKMallocLarge(kSize));
+    ASSERT_NE(block, nullptr);
+    std::memset(block, 2, kSize);
+    EXPECT_EQ(block[0] + block[kSize - 1], 4);
+    EXPECT_GE(HugePageKB(block), 2048);
+    std::free(block);
+    std::free(fence);
+}
+#endif
 
 class AllocReport : public testing::Test
 {
