@@ -131,6 +131,9 @@ struct BKIntersectionBatch : IntersectionArrays
 {
     BKIntArray sourceNodes;
     BKIntArray farNodes;
+    // Per point the direction its edge gave (towards the inside), which the other elements
+    // of the edge take instead of cutting it again.
+    BKVectorArray directions;
     // Open addressing over the slice's points: the edge (smaller node, larger node) as key,
     // the point and the slice (+ 1) that filled the slot; a slot of another slice is free.
     std::vector<uint64_t> edgeKeys;
@@ -142,10 +145,10 @@ struct BKIntersectionBatch : IntersectionArrays
     {
         for (BKArray* array :
              {static_cast<BKArray*>(&points), static_cast<BKArray*>(&sourceNodes),
-              static_cast<BKArray*>(&farNodes), static_cast<BKArray*>(&polygonNodes),
-              static_cast<BKArray*>(&polygonSizes), static_cast<BKArray*>(&polygonElements),
-              static_cast<BKArray*>(value1.get()), static_cast<BKArray*>(vectors.get()),
-              static_cast<BKArray*>(value2.get())})
+              static_cast<BKArray*>(&farNodes), static_cast<BKArray*>(&directions),
+              static_cast<BKArray*>(&polygonNodes), static_cast<BKArray*>(&polygonSizes),
+              static_cast<BKArray*>(&polygonElements), static_cast<BKArray*>(value1.get()),
+              static_cast<BKArray*>(vectors.get()), static_cast<BKArray*>(value2.get())})
         {
             if (array)
                 array->SetCount(0);
@@ -172,9 +175,9 @@ struct BKIntersectionBatch : IntersectionArrays
         }
         for (BKArray* array :
              {static_cast<BKArray*>(&points), static_cast<BKArray*>(&sourceNodes),
-              static_cast<BKArray*>(&farNodes), static_cast<BKArray*>(&polygonNodes),
-              static_cast<BKArray*>(value1.get()), static_cast<BKArray*>(vectors.get()),
-              static_cast<BKArray*>(value2.get())})
+              static_cast<BKArray*>(&farNodes), static_cast<BKArray*>(&directions),
+              static_cast<BKArray*>(&polygonNodes), static_cast<BKArray*>(value1.get()),
+              static_cast<BKArray*>(vectors.get()), static_cast<BKArray*>(value2.get())})
         {
             if (array && !array->ReserveMore(numPoints))
                 return false;
@@ -562,10 +565,16 @@ private:
         const unsigned numNodes = static_cast<unsigned>(m_intersector.GetNumNodes());
         float lo[3] = {1e30f, 1e30f, 1e30f}, hi[3] = {-1e30f, -1e30f, -1e30f};
         bool finite = true;
+        // The elements of a leaf mostly share their type.
+        int lastType = -1, local = 0;
         for (int e = first; e < last; ++e)
         {
             const int type = m_elements.GetElementType(e);
-            const int local = BKSurfaceIntersector::GetNumSideNodes(type);
+            if (type != lastType)
+            {
+                lastType = type;
+                local = BKSurfaceIntersector::GetNumSideNodes(type);
+            }
             const bool passes = local > 0 && Passes(e);
             if (!passes && !box)
                 continue;
@@ -592,8 +601,7 @@ private:
                 hi[2] = std::max(hi[2], p.z);
             }
             int mask = 0;
-            const int cutEdges =
-                passes ? BKSurfaceIntersector::ClassifyCorners(type, pattern, &mask) : 0;
+            const int cutEdges = passes ? CutEdges(type, local, pattern, mask) : 0;
             if (cutEdges > 1)
                 found.push_back({e, mask, cutEdges});
         }
@@ -657,7 +665,16 @@ private:
                 return 0;
             pattern |= static_cast<unsigned>(sides[static_cast<size_t>(node)]) << i;
         }
-        return local > 0 ? BKSurfaceIntersector::ClassifyCorners(type, pattern, &mask) : 0;
+        return local > 0 ? CutEdges(type, local, pattern, mask) : 0;
+    }
+
+    // The cut edges of an element of that type with that many side nodes on the sides of
+    // the pattern (and the case mask); corners all on one side cut nothing.
+    static int CutEdges(int type, int local, unsigned pattern, int& mask)
+    {
+        if (pattern == 0 || pattern == (1u << local) - 1)
+            return 0;
+        return BKSurfaceIntersector::ClassifyCorners(type, pattern, &mask);
     }
 
     bool Passes(int e) const
@@ -698,39 +715,56 @@ private:
             const int a = info.m_pEdges[edge].m_iNodeA;
             const int b = info.m_pEdges[edge].m_iNodeB;
             const int nodeA = nodes[a], nodeB = nodes[b];
-            BKVector point, vector, direction;
-            float value1 = 0.0f, value2 = 0.0f, t = 0.0f;
-            m_intersector.IntersectEdge(
-                nodeA, nodeB, BKSurfaceIntersector::MappedIndex(m_iMappingA, nodeA, e, start + a),
-                BKSurfaceIntersector::MappedIndex(m_iMappingA, nodeB, e, start + b),
-                BKSurfaceIntersector::MappedIndex(mappingB, nodeA, e, start + a),
-                BKSurfaceIntersector::MappedIndex(mappingB, nodeB, e, start + b), &point,
-                m_bValue1 ? &value1 : nullptr, m_bVectors ? &vector : nullptr,
-                m_bValue2 ? &value2 : nullptr, &direction, &t);
             const uint64_t key = BKIntersectionBatch::EdgeKey(nodeA, nodeB);
             const size_t slot = batch.EdgeSlot(key, slice);
-            if (batch.edgeSlices[slot] != slice)
+            const bool known = batch.edgeSlices[slot] == slice;
+            float value1 = 0.0f;
+            // An edge cut before in the slice has its point and direction; values A of the
+            // corners are the element's own.
+            if (!known || cornerValues)
             {
-                const int g = batch.points.GetCount();
-                if (!batch.points.SetGrow(g, point) ||
-                    !batch.sourceNodes.Add(t < 0.5f ? nodeA : nodeB) ||
-                    !batch.farNodes.Add(t < 0.5f ? nodeB : nodeA) ||
-                    (batch.value1 && !cornerValues &&
-                     !batch.value1->SetGrow(batch.value1->GetCount(), value1)) ||
-                    (batch.value2 && !batch.value2->SetGrow(batch.value2->GetCount(), value2)) ||
-                    (batch.vectors && !batch.vectors->SetGrow(batch.vectors->GetCount(), vector)))
+                BKVector point, vector, direction;
+                float value2 = 0.0f, t = 0.0f;
+                m_intersector.IntersectEdge(
+                    nodeA, nodeB,
+                    BKSurfaceIntersector::MappedIndex(m_iMappingA, nodeA, e, start + a),
+                    BKSurfaceIntersector::MappedIndex(m_iMappingA, nodeB, e, start + b),
+                    BKSurfaceIntersector::MappedIndex(mappingB, nodeA, e, start + a),
+                    BKSurfaceIntersector::MappedIndex(mappingB, nodeB, e, start + b), &point,
+                    m_bValue1 ? &value1 : nullptr, m_bVectors ? &vector : nullptr,
+                    m_bValue2 ? &value2 : nullptr, &direction, &t);
+                if (!known && !AddPoint(batch, slot, key, slice, point, direction,
+                                        t < 0.5f ? nodeA : nodeB, t < 0.5f ? nodeB : nodeA,
+                                        cornerValues ? nullptr : &value1, value2, vector))
                     return -1;
-                batch.edgeKeys[slot] = key;
-                batch.edgePoints[slot] = g;
-                batch.edgeSlices[slot] = slice;
             }
+            // The point's direction, the same for every element of the edge.
+            directionSum += batch.directions[batch.edgePoints[slot]];
             polygon[n++] = {batch.edgePoints[slot], value1};
-            directionSum += direction;
             ++corners;
         }
         if (!FinishPolygon(e, type, polygon, n, directionSum, batch))
             return -1;
         return corners;
+    }
+
+    // A new point of the slice for the edge in the slot, with its nearer and farther end
+    // node, its values and its direction; false when an append failed.
+    static bool AddPoint(BKIntersectionBatch& batch, size_t slot, uint64_t key, int32_t slice,
+                         const BKVector& point, const BKVector& direction, int nearNode,
+                         int farNode, const float* value1, float value2, const BKVector& vector)
+    {
+        const int g = batch.points.GetCount();
+        if (!batch.points.SetGrow(g, point) || !batch.sourceNodes.Add(nearNode) ||
+            !batch.farNodes.Add(farNode) || !batch.directions.SetGrow(g, direction) ||
+            (batch.value1 && value1 && !batch.value1->SetGrow(batch.value1->GetCount(), *value1)) ||
+            (batch.value2 && !batch.value2->SetGrow(batch.value2->GetCount(), value2)) ||
+            (batch.vectors && !batch.vectors->SetGrow(batch.vectors->GetCount(), vector)))
+            return false;
+        batch.edgeKeys[slot] = key;
+        batch.edgePoints[slot] = g;
+        batch.edgeSlices[slot] = slice;
+        return true;
     }
 
     struct Corner
