@@ -6,9 +6,9 @@
 // Debian's python3-vtk9, tools/bench-packages.txt); the reads are not timed. Each side's
 // operation runs five times: the table gives the medians of the times, the ratio, the areas
 // of the surfaces and the peak resident memory during the operation (and what it added),
-// and the times of our first two runs: a node set's first cut goes through every element,
-// its second makes the part's element leaves and their boxes (VTK's cutter builds its cell
-// locator in its first run), the others look only at the leaves near the plane.
+// and the times of our first two runs: the first cut of the part's nodes makes the part's
+// element leaves and their boxes (VTK's cutter builds its cell locator in its first run),
+// the others look only at the leaves near the plane.
 //
 // SurfaceFeatureBench [--runs N] [--keep]
 #include "BKAUInterfaceJRFKavrio6.h"

@@ -1134,13 +1134,15 @@ bool BKDataFEMPart::CreateCutPlaneSurface(BKIntersectionSurface& out,
     const BKVectorArray* coordinates = nodes.GetCoordinates();
     if (!m_pElements || !coordinates)
         return false;
-    // Without leaves (too few elements, or no memory for them) every element is asked. A
-    // node set's first cut asks every element too; its second looks at all the leaves and
-    // makes their boxes, kept for the next cuts.
+    // Without leaves (too few elements, or no memory for them) every element is asked. The
+    // part's own nodes, cut again whenever a plane moves, get the leaves' boxes at their
+    // first cut (which looks at all the leaves to make them), kept for the next cuts; any
+    // other node set (an animation frame's displaced nodes, mostly cut once) gets them
+    // only at a cut while the one before it is remembered, and asks every element before.
     BKElementLeaves leaves;
     BKElementLeafCache* cache = BigPartCache(*this);
     bool indexed = cache && cache->GetLeaves(*m_pElements, m_iElementsVersion, nodes, leaves);
-    if (indexed && !leaves.boxes && !cache->SeenBefore(nodes))
+    if (indexed && !leaves.boxes && &nodes != m_pNodes && !cache->SeenBefore(nodes))
         indexed = false;
     std::vector<BKBoundingBox> madeBoxes;
     const bool making = indexed && !leaves.boxes;

@@ -6,8 +6,9 @@
 // them in order, as they lie in memory.
 //
 // The leaves follow the connectivity alone and are made once for an element set. The boxes
-// are made by a node set's first cut, which looks at every element, and kept for the last
-// few node sets, each under its node set's modification stamp, so a changed or another set
+// are made by a cut that looks at every element: the first cut of the part's own nodes, and
+// of another node set the cut after the first (a set cut once gets none). They are kept for
+// the last few node sets, each under its node set's modification stamp, so a changed or another set
 // gets boxes of its own. The cache also keeps the buffers of the part's last extraction for
 // the next one. The element order of meshes
 // from meshers and solvers keeps neighbours together; where it does not, the boxes grow and more

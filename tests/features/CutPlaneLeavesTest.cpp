@@ -77,9 +77,10 @@ Carried Carry(const elemtest::HexBlock& block, int mapping)
     return c;
 }
 
-// The part's cut, made three times: a node set's first cut goes through every element, the
-// second makes the leaf boxes on the way, the third goes through them. check, when given,
-// sees each cut.
+// The part's cut, made three times: of a node set other than the part's own, the first cut
+// goes through every element and the second makes the leaf boxes on the way; the part's own
+// nodes get them at the first; the last cut goes through them. check, when given, sees each
+// cut.
 bool CutThroughLeaves(const BKDataFEMPart& part, const BKNodes& nodes,
                       const BKCutPlaneSettings& plane, const Carried& c, BKIntersectionSurface& out,
                       const std::function<void(const BKIntersectionSurface&)>& check = {})
@@ -301,8 +302,9 @@ TEST(CutPlaneLeaves, NodeSetsTakeTurns)
 }
 
 // Boxes cost more than a cut of every element: a node set cut once, as each frame of an
-// animation with its own displaced nodes, gets none; one cut again while remembered does.
-TEST(CutPlaneLeaves, OnlyANodeSetCutAgainGetsBoxes)
+// animation with its own displaced nodes, gets none; one cut again while remembered does,
+// and the part's own nodes, cut again whenever a plane moves, get them at once.
+TEST(CutPlaneLeaves, TheOwnNodesAndASetCutAgainGetBoxes)
 {
     const elemtest::HexBlock block = elemtest::MakeHexBlock(kNX, kNY, kNZ, 0.2f, 3);
     Ref<BKDataFEMPart> part(elemtest::MakePart(block.elements, block.nodes));
@@ -327,6 +329,9 @@ TEST(CutPlaneLeaves, OnlyANodeSetCutAgainGetsBoxes)
     EXPECT_EQ(part->GetLeafCache()->GetNumNodeSets(), 0);
     ASSERT_TRUE(cutOnce(*frames.back()->ptr));
     EXPECT_EQ(part->GetLeafCache()->GetNumNodeSets(), 1);
+    // The part's own nodes at their first cut.
+    ASSERT_TRUE(cutOnce(*part->GetNodes()));
+    EXPECT_EQ(part->GetLeafCache()->GetNumNodeSets(), 2);
 }
 
 // The merge takes its tolerance from the node set's box. A set whose box was never computed
