@@ -225,7 +225,7 @@ template <class T> void BKPlainArray<T>::Free()
     RawFree(m_pData);
 }
 
-template <class T> bool BKPlainArray<T>::SetGrow(int index, const T& value)
+template <class T> bool BKPlainArray<T>::SetGrowSlow(int index, const T& value)
 {
     return RawSetGrow(m_pData, index, value);
 }

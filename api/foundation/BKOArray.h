@@ -275,7 +275,17 @@ public:
     const T& GetAt(int index) const { return m_pData[index]; }
     void SetAt(int index, const T& value) { m_pData[index] = value; }
 
-    bool SetGrow(int index, const T& value);
+    bool SetGrow(int index, const T& value)
+    {
+        if (index >= 0 && index < m_iCapacity)
+        {
+            m_pData[index] = value;
+            if (index >= m_iCount)
+                m_iCount = index + 1;
+            return true;
+        }
+        return SetGrowSlow(index, value);
+    }
     // Exchanges buffers, counts, capacities, grow steps and ownership with the other array.
     void Swap(BKPlainArray& other)
     {
@@ -287,6 +297,8 @@ public:
     }
 
 protected:
+    bool SetGrowSlow(int index, const T& value);
+
     T* m_pData = nullptr;
 };
 
