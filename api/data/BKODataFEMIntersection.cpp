@@ -445,10 +445,10 @@ private:
 
     // Slots by source node for that many registered points: at least twice as many (a power
     // of two), not one per node of the part, whose table would cost more than the cut itself.
-    static size_t RegisteredSlots(int points)
+    static size_t RegisteredSlots(int64_t points)
     {
         size_t slots = 2;
-        while (slots < 2 * static_cast<size_t>(points))
+        while (slots < 2 * static_cast<size_t>(std::max<int64_t>(points, 0)))
             slots <<= 1;
         return slots;
     }
@@ -470,7 +470,7 @@ private:
 
     // Room for that many points; a table that grows takes the points registered so far
     // along. False when memory runs out.
-    bool ReserveRegistered(int points)
+    bool ReserveRegistered(int64_t points)
     {
         const size_t slots = RegisteredSlots(points);
         if (slots <= m_registered.size())
@@ -874,7 +874,7 @@ private:
             (out.vectors && !out.vectors->ReserveMore(numPoints)) ||
             (out.value2 && !out.value2->ReserveMore(numPoints)) ||
             !faces.ReserveMore(numPolygons, numEntries) ||
-            !ReserveRegistered(m_iRegistered + numPoints))
+            !ReserveRegistered(int64_t(m_iRegistered) + numPoints))
             return false;
         int entry = 0;
         for (int k = 0; k < numPolygons; ++k)
