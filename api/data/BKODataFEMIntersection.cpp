@@ -18,6 +18,7 @@
 #include <atomic>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <deque>
 #include <limits>
 #include <memory>
@@ -139,6 +140,10 @@ struct BKIntersectionBatch : IntersectionArrays
     std::vector<uint64_t> edgeKeys;
     std::vector<int32_t> edgePoints;
     std::vector<int32_t> edgeSlices;
+    // Per point its output point, once the merge has found them, and the points that became
+    // new output points, in their order.
+    std::vector<int> merged;
+    std::vector<int> newPoints;
 
     // Empties the arrays, keeping their memory (and the edge table's).
     void Clear()
@@ -219,7 +224,7 @@ struct Registered
 // The buffers of an extraction, kept for the next one over the same part: the batches (a
 // slice that cuts something takes a free one, the merge gives it back, and the last one
 // given back is taken first, while it is still in a cache), each slice's batch and its
-// number once it is cut, the threads' lists of elements to cut, the merge's table, the
+// number once it is cut, the threads' lists of elements to cut, the merge's tables, the
 // first slice number of the next run (the edge tables tell their slices apart by number),
 // and the sizes of the last surface, which the next one likely has too.
 struct ExtractionMemory : BKExtractionMemory
@@ -229,10 +234,29 @@ struct ExtractionMemory : BKExtractionMemory
     std::mutex freeMutex;
     std::vector<BKIntersectionBatch*> sliceBatches;
     std::unique_ptr<std::atomic<int32_t>[]> cutSlices;
+    std::unique_ptr<std::atomic<int32_t>[]> mergedSlices;
     size_t numCutSlices = 0;
     std::vector<std::vector<CutElement>> found;
     std::vector<Registered> registered;
-    std::vector<int> merged;
+    // Kept between runs (a part big enough), the merge registers its points by node in
+    // place of the table: per node the first output point registered under it in the run
+    // its mark names, so that no run empties them, and per output point the next one under
+    // the same node (or -1).
+    struct NodeHead
+    {
+        uint32_t run = 0;
+        int32_t point = -1;
+    };
+    struct Free
+    {
+        void operator()(NodeHead* heads) const { free(heads); }
+    };
+    bool byNode = false;
+    uint32_t run = 0;
+    // In huge pages where the system has them: the heads of a cut lie far apart.
+    std::unique_ptr<NodeHead[], Free> nodeHeads;
+    size_t numNodeHeads = 0;
+    std::vector<int32_t> nextRegistered;
     int32_t nextSlice = 1;
     int lastPoints = 0, lastEntries = 0, lastPolygons = 0;
 
@@ -251,8 +275,12 @@ struct ExtractionMemory : BKExtractionMemory
             if (numCutSlices < numSlices)
             {
                 cutSlices.reset(new std::atomic<int32_t>[numSlices]);
+                mergedSlices.reset(new std::atomic<int32_t>[numSlices]);
                 for (size_t k = 0; k < numSlices; ++k)
+                {
                     cutSlices[k].store(0, std::memory_order_relaxed);
+                    mergedSlices[k].store(0, std::memory_order_relaxed);
+                }
                 numCutSlices = numSlices;
             }
         }
@@ -272,7 +300,10 @@ struct ExtractionMemory : BKExtractionMemory
             for (BKIntersectionBatch& batch : batches)
                 std::fill(batch.edgeSlices.begin(), batch.edgeSlices.end(), 0);
             for (size_t k = 0; k < numCutSlices; ++k)
+            {
                 cutSlices[k].store(0, std::memory_order_relaxed);
+                mergedSlices[k].store(0, std::memory_order_relaxed);
+            }
             nextSlice = 1;
         }
         const int32_t first = nextSlice;
@@ -314,15 +345,17 @@ class alignas(64) Extraction
 public:
     // leaves may be null: every element is asked. They are used only with an intersector
     // that has a cut-plane test; when they come without boxes, every leaf is looked at and
-    // its box made into madeBoxes (one per leaf).
+    // the boxes of the leaves and their elements made into madeBoxes (sized for them).
     Extraction(const BKDataFEMElements& elements, const BKSurfaceIntersector& intersector,
-               const BKElementLeaves* leaves, std::vector<BKBoundingBox>* madeBoxes,
-               const BKUbyteArray* flags, uint8_t mask, uint8_t value, ExtractionMemory& memory)
+               const BKElementLeaves* leaves, BKLeafBoxes* madeBoxes, const BKUbyteArray* flags,
+               uint8_t mask, uint8_t value, ExtractionMemory& memory)
         : m_elements(elements), m_intersector(intersector),
           m_pLeaves(leaves && intersector.GetCutPlaneTest(m_plane) && (leaves->boxes || madeBoxes)
                         ? leaves
                         : nullptr),
-          m_pMadeBoxes(m_pLeaves && !m_pLeaves->boxes ? madeBoxes : nullptr), m_flags(flags),
+          m_pMadeBoxes(m_pLeaves && !m_pLeaves->boxes ? madeBoxes : nullptr),
+          m_pPoints(intersector.GetNodes() ? intersector.GetNodes()->GetData() : nullptr),
+          m_uiNumPoints(static_cast<unsigned>(intersector.GetNumNodes())), m_flags(flags),
           m_mask(mask), m_value(value), m_bValue1(intersector.GetValuesA() != nullptr),
           m_bVectors(intersector.GetVectors() != nullptr),
           m_bValue2(intersector.GetValuesB() != nullptr), m_iMappingA(intersector.GetMappingA()),
@@ -336,9 +369,11 @@ public:
     // All elements in slices, merged into out; false when memory runs out. The slices (of
     // leaves, or of elements) are classified and cut in parallel (the intersector's
     // questions are read-only, and each element's polygons depend on it alone), each into a
-    // batch of its own, while one of the threads merges the cut slices one after the other
-    // in element order (and cuts the next slice while the one it waits for is not done), so
-    // the surface is the same whatever the number of threads.
+    // batch of its own, while the cut slices are merged one after the other in element
+    // order, so that the surface is the same whatever the number of threads. The merge runs
+    // in two stages on two of the threads (on one alone with a single thread): the first
+    // finds each slice's output points, the second appends its polygons; each cuts the next
+    // slice while the one it waits for is not ready.
     bool ComputePolygons(IntersectionArrays& out, BKPartIFS& ifs)
     {
         const int n = m_elements.GetNumElements();
@@ -359,12 +394,15 @@ public:
         const int32_t firstSlice = m_memory.NumberSlices(numSlices);
         std::vector<BKIntersectionBatch*>& batches = m_memory.sliceBatches;
         std::atomic<int32_t>* cutSlices = m_memory.cutSlices.get();
+        std::atomic<int32_t>* mergedSlices = m_memory.mergedSlices.get();
         // The threads take the slices one by one: a plane leaves many of them without a cut,
         // so equal shares would leave some idle. A failure stops the cutting and merging
         // that is left; every slice taken is still marked cut, so no one waits for it.
         std::atomic<bool> failed{false};
         std::atomic<size_t> next{0};
-        std::atomic<bool> mergerTaken{false};
+        std::atomic<int> roles{0};
+        constexpr int kFindPoints = 0, kAppendPolygons = 1;
+        const bool oneStage = threads < 2;
         auto cutNext = [&](std::vector<CutElement>& found)
         {
             const size_t slice = next++;
@@ -385,28 +423,48 @@ public:
                              // writes would share its cache line).
                              std::vector<CutElement> found;
                              found.swap(m_memory.found[static_cast<size_t>(thread)]);
-                             if (mergerTaken.exchange(true))
+                             const int role = roles++;
+                             // Each stage waits for a slice until its mark holds the slice's
+                             // number, cutting meanwhile.
+                             auto stage = [&](std::atomic<int32_t>* marks, auto&& work)
+                             {
+                                 for (size_t m = 0; m < numSlices;)
+                                 {
+                                     const int32_t number = firstSlice + static_cast<int32_t>(m);
+                                     if (marks[m].load(std::memory_order_acquire) == number)
+                                         work(m++, number);
+                                     else if (!cutNext(found))
+                                         std::this_thread::yield();
+                                 }
+                             };
+                             // The second stage, or both in one, gives the batch back.
+                             auto append = [&](size_t m)
+                             {
+                                 BKIntersectionBatch* batch = batches[m];
+                                 if (!batch)
+                                     return;
+                                 if (!failed && !AppendPolygons(*batch, out, *ifs.GetIFS()))
+                                     failed = true;
+                                 m_memory.GiveBack(batch);
+                             };
+                             if (role == kFindPoints)
+                                 stage(cutSlices,
+                                       [&](size_t m, int32_t number)
+                                       {
+                                           if (batches[m] && !failed &&
+                                               !FindOutputPoints(*batches[m], out))
+                                               failed = true;
+                                           if (oneStage)
+                                               append(m);
+                                           mergedSlices[m].store(number, std::memory_order_release);
+                                       });
+                             else if (role == kAppendPolygons && !oneStage)
+                                 stage(mergedSlices, [&](size_t m, int32_t) { append(m); });
+                             else
                              {
                                  while (cutNext(found))
                                  {
                                  }
-                                 found.swap(m_memory.found[static_cast<size_t>(thread)]);
-                                 return;
-                             }
-                             for (size_t m = 0; m < numSlices;)
-                             {
-                                 if (cutSlices[m].load(std::memory_order_acquire) ==
-                                     firstSlice + static_cast<int32_t>(m))
-                                 {
-                                     if (batches[m] && !failed &&
-                                         !MergeInto(*batches[m], out, *ifs.GetIFS()))
-                                         failed = true;
-                                     if (batches[m])
-                                         m_memory.GiveBack(batches[m]);
-                                     ++m;
-                                 }
-                                 else if (!cutNext(found))
-                                     std::this_thread::yield();
                              }
                              found.swap(m_memory.found[static_cast<size_t>(thread)]);
                          });
@@ -453,12 +511,31 @@ private:
         return slots;
     }
 
-    // An empty table for that many points; false when memory runs out.
+    // Nothing registered, and room for that many points; false when memory runs out.
     bool ClearRegistered(int points)
     {
         m_iRegistered = 0;
         try
         {
+            if (m_memory.byNode)
+            {
+                using NodeHead = ExtractionMemory::NodeHead;
+                const size_t numNodes = static_cast<size_t>(m_intersector.GetNumNodes());
+                if (m_memory.numNodeHeads < numNodes || ++m_memory.run == 0)
+                {
+                    m_memory.nodeHeads.reset();
+                    m_memory.numNodeHeads = 0;
+                    auto* heads = static_cast<NodeHead*>(
+                        BKMallocLarge(std::max<size_t>(numNodes, 1) * sizeof(NodeHead)));
+                    if (!heads)
+                        return false;
+                    std::uninitialized_fill_n(heads, numNodes, NodeHead());
+                    m_memory.nodeHeads.reset(heads);
+                    m_memory.numNodeHeads = numNodes;
+                    m_memory.run = 1;
+                }
+                return ReserveRegistered(points);
+            }
             m_registered.assign(RegisteredSlots(points), Registered());
         }
         catch (const std::bad_alloc&)
@@ -472,6 +549,19 @@ private:
     // along. False when memory runs out.
     bool ReserveRegistered(int64_t points)
     {
+        if (m_memory.byNode)
+        {
+            try
+            {
+                if (m_memory.nextRegistered.size() < static_cast<size_t>(points))
+                    m_memory.nextRegistered.resize(static_cast<size_t>(points));
+            }
+            catch (const std::bad_alloc&)
+            {
+                return false;
+            }
+            return true;
+        }
         const size_t slots = RegisteredSlots(points);
         if (slots <= m_registered.size())
             return true;
@@ -501,25 +591,18 @@ private:
     {
         made = nullptr;
         cut.clear();
-        constexpr int64_t perGroup = BKElementLeaves::kGroupLeaves;
         try
         {
-            if (m_pLeaves)
+            if (m_pMadeBoxes)
             {
-                if (!m_pMadeBoxes &&
-                    !m_plane.MayCut(
-                        (*m_pLeaves->groupBoxes)[static_cast<size_t>(first / perGroup)]))
-                    return true;
                 const std::vector<int32_t>& starts = *m_pLeaves->starts;
                 for (int64_t k = first; k < last; ++k)
-                {
-                    BKBoundingBox* made =
-                        m_pMadeBoxes ? &(*m_pMadeBoxes)[static_cast<size_t>(k)] : nullptr;
-                    if (made || m_plane.MayCut((*m_pLeaves->boxes)[static_cast<size_t>(k)]))
-                        ClassifyLeaf(starts[static_cast<size_t>(k)],
-                                     starts[static_cast<size_t>(k) + 1], cut, made);
-                }
+                    MakeLeafBoxes(starts[static_cast<size_t>(k)],
+                                  starts[static_cast<size_t>(k) + 1], cut,
+                                  m_pMadeBoxes->leaves[static_cast<size_t>(k)]);
             }
+            else if (m_pLeaves)
+                ClassifyGroup(first, last, cut);
             else
             {
                 for (int64_t e = first; e < last; ++e)
@@ -553,64 +636,225 @@ private:
         return true;
     }
 
-    // The elements first to last of a leaf, classified as the plane intersector's
-    // ClassifyElement does (a corner outside the coordinates leaves the element uncut), the
-    // plane's test inline. With box, the leaf's box is made too: over the side nodes of all
-    // its elements that address the coordinates (the others are never cut), spanning
-    // everything when one of them is not finite.
-    void ClassifyLeaf(int first, int last, std::vector<CutElement>& found, BKBoundingBox* box) const
+    // A leaf the plane may cut: its elements first to last, and of the first 32 those whose
+    // boxes it may cut (all without a test of the elements' boxes).
+    struct CandidateLeaf
     {
+        int first;
+        int last;
+        bool scaled;
+        uint32_t elements;
+        BKCutPlaneTest::Scaled within;
+    };
+    static constexpr int kMaskedElements = 32;
+
+    // The leaves first to last of a group, classified. Most of a cut's time is spent waiting
+    // for the memory of elements far apart, which no prefetcher foresees: the loads of the
+    // leaves a few ahead are started early, first their element starts and boxes, then the
+    // connectivity of the elements the plane may cut, then their corners.
+    void ClassifyGroup(int64_t first, int64_t last, std::vector<CutElement>& found) const
+    {
+        constexpr int64_t perGroup = BKElementLeaves::kGroupLeaves;
+        if (!m_plane.MayCut((*m_pLeaves->groupBoxes)[static_cast<size_t>(first / perGroup)]))
+            return;
+        const std::vector<int32_t>& starts = *m_pLeaves->starts;
+        const std::vector<BKBoundingBox>& boxes = *m_pLeaves->boxes;
+        CandidateLeaf leaves[perGroup];
+        int count = 0;
+        for (int64_t k = first; k < last && count < perGroup; ++k)
+        {
+            const BKBoundingBox& box = boxes[static_cast<size_t>(k)];
+            if (!m_plane.MayCut(box))
+                continue;
+            CandidateLeaf& leaf = leaves[count++];
+            leaf.first = starts[static_cast<size_t>(k)];
+            leaf.last = starts[static_cast<size_t>(k) + 1];
+            leaf.scaled =
+                m_pLeaves->elementBoxes && m_plane.ScaleTo(box, BKElementBox::kSteps, leaf.within);
+            leaf.elements = ~0u;
+        }
+        const int* elementStarts = m_elements.m_aiElementStart.GetData();
         const int* connectivity = m_elements.m_aiConnectivity.GetData();
-        const BKVector* points = m_intersector.GetNodes()->GetData();
-        const unsigned numNodes = static_cast<unsigned>(m_intersector.GetNumNodes());
-        float lo[3] = {1e30f, 1e30f, 1e30f}, hi[3] = {-1e30f, -1e30f, -1e30f};
+        const BKElementBox* elementBoxes =
+            m_pLeaves->elementBoxes ? m_pLeaves->elementBoxes->data() : nullptr;
+        for (int j = 0; j < count; ++j)
+        {
+            if (j + 3 < count)
+            {
+                const CandidateLeaf& ahead = leaves[j + 3];
+                __builtin_prefetch(elementStarts + ahead.first);
+                __builtin_prefetch(elementStarts + ahead.last - 1);
+                if (ahead.scaled)
+                {
+                    __builtin_prefetch(elementBoxes + ahead.first);
+                    __builtin_prefetch(elementBoxes + ahead.last - 1);
+                }
+            }
+            if (j + 2 < count)
+            {
+                CandidateLeaf& ahead = leaves[j + 2];
+                if (ahead.scaled)
+                    ahead.elements = MayCutElements(ahead, elementBoxes);
+                ForMasked(ahead,
+                          [&](int e) { __builtin_prefetch(connectivity + elementStarts[e]); });
+            }
+            if (j + 1 < count)
+                ForMasked(leaves[j + 1],
+                          [&](int e)
+                          {
+                              const int* nodes = connectivity + elementStarts[e];
+                              const int local = BKSurfaceIntersector::GetNumSideNodes(
+                                  m_elements.GetElementType(e));
+                              for (int c = 0; c < local; ++c)
+                              {
+                                  if (static_cast<unsigned>(nodes[c]) < m_uiNumPoints)
+                                      __builtin_prefetch(m_pPoints + nodes[c]);
+                              }
+                          });
+            if (j < 2 && leaves[j].scaled)
+                leaves[j].elements = MayCutElements(leaves[j], elementBoxes);
+            ClassifyLeaf(leaves[j], found);
+        }
+    }
+
+    // The leaf's elements among the first kMaskedElements whose boxes the plane may cut.
+    static uint32_t MayCutElements(const CandidateLeaf& leaf, const BKElementBox* boxes)
+    {
+        uint32_t elements = 0;
+        const int last = std::min(leaf.last, leaf.first + kMaskedElements);
+        for (int e = leaf.first; e < last; ++e)
+            elements |= static_cast<uint32_t>(leaf.within.MayCut(boxes[e].lo, boxes[e].hi))
+                        << (e - leaf.first);
+        return elements;
+    }
+
+    // Calls f with each element of the leaf its mask keeps (those past the mask's reach too).
+    template <class F> static void ForMasked(const CandidateLeaf& leaf, F&& f)
+    {
+        for (int e = leaf.first; e < leaf.last; ++e)
+        {
+            const int bit = e - leaf.first;
+            if (bit >= kMaskedElements || (leaf.elements >> bit & 1u))
+                f(e);
+        }
+    }
+
+    // The elements of a leaf that its mask keeps, classified as the plane intersector's
+    // ClassifyElement does (a corner outside the coordinates leaves the element uncut), the
+    // plane's test inline.
+    void ClassifyLeaf(const CandidateLeaf& leaf, std::vector<CutElement>& found) const
+    {
+        int lastType = -1, local = 0;
+        ForMasked(leaf,
+                  [&](int e)
+                  {
+                      if (!Passes(e))
+                          return;
+                      const int* nodes = SideNodes(e, lastType, local);
+                      if (!nodes)
+                          return;
+                      unsigned pattern = 0;
+                      for (int c = 0; c < local; ++c)
+                          pattern |= static_cast<unsigned>(m_plane.IsInside(m_pPoints[nodes[c]]))
+                                     << c;
+                      int mask = 0;
+                      const int cutEdges = CutEdges(lastType, local, pattern, mask);
+                      if (cutEdges > 1)
+                          found.push_back({e, mask, cutEdges});
+                  });
+    }
+
+    // ClassifyLeaf of every element of the leaf, making its box and its elements' boxes:
+    // over the side nodes of all its elements that address the coordinates (the others are
+    // never cut), the leaf's spanning everything when one of them is not finite.
+    void MakeLeafBoxes(int first, int last, std::vector<CutElement>& found,
+                       BKBoundingBox& box) const
+    {
+        constexpr float kInfinity = std::numeric_limits<float>::infinity();
+        constexpr int kMost = BKElementLeaves::kLeafElements;
+        // Per element its low and high corner, or nothing (never cut).
+        float corners[kMost][6];
+        bool usable[kMost] = {};
+        float leaf[6] = {kInfinity, kInfinity, kInfinity, -kInfinity, -kInfinity, -kInfinity};
         bool finite = true;
-        // The elements of a leaf mostly share their type.
         int lastType = -1, local = 0;
         for (int e = first; e < last; ++e)
         {
-            const int type = m_elements.GetElementType(e);
-            if (type != lastType)
-            {
-                lastType = type;
-                local = BKSurfaceIntersector::GetNumSideNodes(type);
-            }
-            const bool passes = local > 0 && Passes(e);
-            if (!passes && !box)
+            const int* nodes = SideNodes(e, lastType, local);
+            if (!nodes)
                 continue;
-            const int* nodes = connectivity + m_elements.GetElementStart(e);
-            int c = 0;
-            while (c < local && static_cast<unsigned>(nodes[c]) < numNodes)
-                ++c;
-            if (local <= 0 || c < local)
-                continue;
+            float x0 = kInfinity, y0 = kInfinity, z0 = kInfinity;
+            float x1 = -kInfinity, y1 = -kInfinity, z1 = -kInfinity;
             unsigned pattern = 0;
-            for (c = 0; c < local; ++c)
+            for (int c = 0; c < local; ++c)
             {
-                const BKVector& p = points[nodes[c]];
+                const BKVector& p = m_pPoints[nodes[c]];
                 pattern |= static_cast<unsigned>(m_plane.IsInside(p)) << c;
-                if (!box)
-                    continue;
                 // Infinite or not a number: the sum is not finite either.
                 finite = finite && std::isfinite(p.x + p.y + p.z);
-                lo[0] = std::min(lo[0], p.x);
-                hi[0] = std::max(hi[0], p.x);
-                lo[1] = std::min(lo[1], p.y);
-                hi[1] = std::max(hi[1], p.y);
-                lo[2] = std::min(lo[2], p.z);
-                hi[2] = std::max(hi[2], p.z);
+                x0 = std::min(x0, p.x);
+                x1 = std::max(x1, p.x);
+                y0 = std::min(y0, p.y);
+                y1 = std::max(y1, p.y);
+                z0 = std::min(z0, p.z);
+                z1 = std::max(z1, p.z);
+            }
+            const float element[6] = {x0, y0, z0, x1, y1, z1};
+            for (int i = 0; i < 3; ++i)
+            {
+                leaf[i] = std::min(leaf[i], element[i]);
+                leaf[i + 3] = std::max(leaf[i + 3], element[i + 3]);
+            }
+            // (A leaf longer than kMost, which the leaves never are, leaves its last
+            // elements the whole leaf.)
+            if (e - first < kMost)
+            {
+                std::copy(element, element + 6, corners[e - first]);
+                usable[e - first] = true;
             }
             int mask = 0;
-            const int cutEdges = passes ? CutEdges(type, local, pattern, mask) : 0;
+            const int cutEdges = Passes(e) ? CutEdges(lastType, local, pattern, mask) : 0;
             if (cutEdges > 1)
                 found.push_back({e, mask, cutEdges});
         }
-        if (!box)
-            return;
-        constexpr float kInfinity = std::numeric_limits<float>::infinity();
-        *box = finite ? BKBoundingBox(lo[0], lo[1], lo[2], hi[0], hi[1], hi[2])
-                      : BKBoundingBox(-kInfinity, -kInfinity, -kInfinity, kInfinity, kInfinity,
-                                      kInfinity);
+        if (!finite)
+            box =
+                BKBoundingBox(-kInfinity, -kInfinity, -kInfinity, kInfinity, kInfinity, kInfinity);
+        else if (leaf[0] <= leaf[3])
+            box = BKBoundingBox(leaf[0], leaf[1], leaf[2], leaf[3], leaf[4], leaf[5]);
+        else
+            box.SetUndefined();
+        BKElementBox* elementBoxes = m_pMadeBoxes->elements.data();
+        const BKElementBox::Marks marks(box);
+        for (int e = first; e < last; ++e)
+        {
+            const int slot = e - first;
+            elementBoxes[e] = finite && slot < kMost && usable[slot]
+                                  ? marks.Of(corners[slot], corners[slot] + 3)
+                                  : BKElementBox::Whole();
+        }
+    }
+
+    // The side nodes of element e when it has some and they all address the coordinates,
+    // else null; type and local follow the element's type (the elements of a leaf mostly
+    // share it).
+    const int* SideNodes(int e, int& type, int& local) const
+    {
+        const int t = m_elements.GetElementType(e);
+        if (t != type)
+        {
+            type = t;
+            local = BKSurfaceIntersector::GetNumSideNodes(t);
+        }
+        if (local <= 0)
+            return nullptr;
+        const int* nodes = m_elements.m_aiConnectivity.GetData() + m_elements.GetElementStart(e);
+        for (int c = 0; c < local; ++c)
+        {
+            if (static_cast<unsigned>(nodes[c]) >= m_uiNumPoints)
+                return nullptr;
+        }
+        return nodes;
     }
 
     void Classify(int e, const std::vector<uint8_t>& sides, std::vector<CutElement>& found) const
@@ -820,11 +1064,40 @@ private:
                (m_registered.size() - 1);
     }
 
+    // Starts loading where the points registered under node h are found.
+    void FetchRegistered(int h) const
+    {
+        if (h < 0)
+            return;
+        if (m_memory.byNode)
+        {
+            if (static_cast<size_t>(h) < m_memory.numNodeHeads)
+                __builtin_prefetch(m_memory.nodeHeads.get() + h);
+        }
+        else
+            __builtin_prefetch(m_registered.data() + Home(h));
+    }
+
     // The output point registered under node h within the tolerance of p, or -1.
     int FindPoint(const BKVectorArray& points, int h, const BKVector& p) const
     {
         if (h < 0)
             return -1;
+        if (m_memory.byNode)
+        {
+            if (static_cast<size_t>(h) >= m_memory.numNodeHeads)
+                return -1;
+            const ExtractionMemory::NodeHead& head = m_memory.nodeHeads[static_cast<size_t>(h)];
+            if (head.run != m_memory.run)
+                return -1;
+            for (int32_t point = head.point; point >= 0;
+                 point = m_memory.nextRegistered[static_cast<size_t>(point)])
+            {
+                if (points[point].GetDistanceSq(p) <= m_fTolerance)
+                    return point;
+            }
+            return -1;
+        }
         const size_t mask = m_registered.size() - 1;
         for (size_t slot = Home(h); m_registered[slot].node != 0; slot = (slot + 1) & mask)
         {
@@ -837,45 +1110,102 @@ private:
 
     void Register(int h, int point)
     {
+        ++m_iRegistered;
+        if (m_memory.byNode)
+        {
+            if (static_cast<size_t>(h) >= m_memory.numNodeHeads)
+                return;
+            // At the end of the node's list, which is looked at in the order it was made.
+            m_memory.nextRegistered[static_cast<size_t>(point)] = -1;
+            ExtractionMemory::NodeHead& head = m_memory.nodeHeads[static_cast<size_t>(h)];
+            if (head.run != m_memory.run)
+            {
+                head = {m_memory.run, point};
+                return;
+            }
+            int32_t last = head.point;
+            while (m_memory.nextRegistered[static_cast<size_t>(last)] >= 0)
+                last = m_memory.nextRegistered[static_cast<size_t>(last)];
+            m_memory.nextRegistered[static_cast<size_t>(last)] = point;
+            return;
+        }
         const size_t mask = m_registered.size() - 1;
         size_t slot = Home(h);
         while (m_registered[slot].node != 0)
             slot = (slot + 1) & mask;
         m_registered[slot] = {h + 1, point};
-        ++m_iRegistered;
     }
 
-    // Appends the batch to the output; a point that an output point within the tolerance
-    // already stands for, registered under the nearer end node of its edge, becomes that
-    // point. A point halfway along an edge is nearer to either end by rounding alone, so
-    // the other end's points are looked at too, and both elements sharing the edge find it.
-    // The batch's points are taken in the order of their first polygon node entries, each
-    // once (merged: per batch point its output point, or -1).
-    bool MergeInto(const BKIntersectionBatch& batch, IntersectionArrays& out, BKIFS& faces)
+    // The merge's first stage: the output point of every point of the batch (batch.merged),
+    // appended when it is new; a point that an output point within the tolerance already
+    // stands for, registered under the nearer end node of its edge, becomes that point. A
+    // point halfway along an edge is nearer to either end by rounding alone, so the other
+    // end's points are looked at too, and both elements sharing the edge find it. The
+    // batch's points are taken in the order of their first polygon node entries. False when
+    // memory runs out.
+    bool FindOutputPoints(BKIntersectionBatch& batch, IntersectionArrays& out)
     {
-        const int numPolygons = batch.polygonSizes.GetCount();
-        if (numPolygons == 0)
-            return true;
         const int numPoints = batch.points.GetCount();
         const int numEntries = batch.polygonNodes.GetCount();
-        std::vector<int>& merged = m_memory.merged;
+        std::vector<int>& merged = batch.merged;
         try
         {
             merged.assign(static_cast<size_t>(numPoints), -1);
+            batch.newPoints.clear();
+            batch.newPoints.reserve(static_cast<size_t>(numPoints));
         }
         catch (const std::bad_alloc&)
         {
             return false;
         }
-        // Room for everything the slice may add, so that the appends below do not grow.
-        const int values1 = PerNode() ? numPoints : numEntries;
+        // Room for every point of the slice, so that the appends below do not grow.
         if (!out.points.ReserveMore(numPoints) ||
-            (out.value1 && !out.value1->ReserveMore(values1)) ||
-            (out.vectors && !out.vectors->ReserveMore(numPoints)) ||
-            (out.value2 && !out.value2->ReserveMore(numPoints)) ||
-            !faces.ReserveMore(numPolygons, numEntries) ||
-            !ReserveRegistered(int64_t(m_iRegistered) + numPoints))
+            !ReserveRegistered(int64_t(out.points.GetCount()) + numPoints))
             return false;
+        // The nodes' entries lie far apart: those of a point a few entries ahead are loaded
+        // early.
+        const int* entries = batch.polygonNodes.GetData();
+        const int* nearNodes = batch.sourceNodes.GetData();
+        const int* farNodes = batch.farNodes.GetData();
+        constexpr int kAhead = 16;
+        for (int j = 0; j < numEntries; ++j)
+        {
+            if (j + kAhead < numEntries)
+            {
+                const int g = entries[j + kAhead];
+                FetchRegistered(nearNodes[g]);
+                FetchRegistered(farNodes[g]);
+            }
+            if (Merged(batch, entries[j], out, merged) < 0)
+                return false;
+        }
+        return true;
+    }
+
+    // The merge's second stage: the values of the batch's new output points, and its
+    // polygons over their output points, each without consecutive repeats; a polygon left
+    // with fewer than 2 corners, or with 2 of more, is dropped, and per-polygon and
+    // per-polygon-node values stay in step. False when memory runs out.
+    bool AppendPolygons(const BKIntersectionBatch& batch, IntersectionArrays& out, BKIFS& faces)
+    {
+        const int numPolygons = batch.polygonSizes.GetCount();
+        const int numEntries = batch.polygonNodes.GetCount();
+        const std::vector<int>& merged = batch.merged;
+        const int numNew = static_cast<int>(batch.newPoints.size());
+        if (!faces.ReserveMore(numPolygons, numEntries) ||
+            (out.value1 && !out.value1->ReserveMore(PerNode() ? numNew : numEntries)) ||
+            (out.vectors && !out.vectors->ReserveMore(numNew)) ||
+            (out.value2 && !out.value2->ReserveMore(numNew)))
+            return false;
+        for (const int g : batch.newPoints)
+        {
+            if ((out.value1 && PerNode() &&
+                 !out.value1->SetGrow(out.value1->GetCount(), (*batch.value1)[g])) ||
+                (out.value2 && !out.value2->SetGrow(out.value2->GetCount(), (*batch.value2)[g])) ||
+                (out.vectors &&
+                 !out.vectors->SetGrow(out.vectors->GetCount(), (*batch.vectors)[g])))
+                return false;
+        }
         int entry = 0;
         for (int k = 0; k < numPolygons; ++k)
         {
@@ -885,9 +1215,7 @@ private:
             int m = 0;
             for (int j = entry; j < entry + n; ++j)
             {
-                const int found = Merged(batch, batch.polygonNodes[j], out, merged);
-                if (found < 0)
-                    return false;
+                const int found = merged[static_cast<size_t>(batch.polygonNodes[j])];
                 if (m > 0 && nodes[m - 1] == found)
                     continue;
                 from[m] = j;
@@ -915,9 +1243,8 @@ private:
     }
 
     // The output point of batch point g, made when no output point within the tolerance
-    // stands for it yet; -1 when memory runs out.
-    int Merged(const BKIntersectionBatch& batch, int g, IntersectionArrays& out,
-               std::vector<int>& merged)
+    // stands for it yet (its values follow in the second stage); -1 when memory runs out.
+    int Merged(BKIntersectionBatch& batch, int g, IntersectionArrays& out, std::vector<int>& merged)
     {
         int& found = merged[static_cast<size_t>(g)];
         if (found >= 0)
@@ -930,12 +1257,10 @@ private:
         if (found >= 0)
             return found;
         found = out.points.GetCount();
-        if ((out.value1 && PerNode() &&
-             !out.value1->SetGrow(out.value1->GetCount(), (*batch.value1)[g])) ||
-            (out.value2 && !out.value2->SetGrow(out.value2->GetCount(), (*batch.value2)[g])) ||
-            (out.vectors && !out.vectors->SetGrow(out.vectors->GetCount(), (*batch.vectors)[g])) ||
-            !out.points.SetGrow(found, p))
+        if (!out.points.SetGrow(found, p))
             return found = -1;
+        // Reserved for every point of the batch.
+        batch.newPoints.push_back(g);
         if (h >= 0)
             Register(h, found);
         return found;
@@ -945,7 +1270,9 @@ private:
     const BKSurfaceIntersector& m_intersector;
     BKCutPlaneTest m_plane;
     const BKElementLeaves* m_pLeaves;
-    std::vector<BKBoundingBox>* m_pMadeBoxes;
+    BKLeafBoxes* m_pMadeBoxes;
+    const BKVector* m_pPoints;
+    unsigned m_uiNumPoints;
     bool m_bBoxesMade = false;
     const BKUbyteArray* m_flags;
     uint8_t m_mask;
@@ -993,8 +1320,8 @@ namespace
 // ComputeIntersectionSurface, through the leaves when they are given.
 bool ExtractSurface(const BKDataFEMElements* elements, BKIntersectionSurface& out,
                     const BKSurfaceIntersector& intersector, const BKElementLeaves* leaves,
-                    std::vector<BKBoundingBox>* madeBoxes, const BKUbyteArray* flags, uint8_t mask,
-                    uint8_t value, ExtractionMemory& memory, bool& boxesMade)
+                    BKLeafBoxes* madeBoxes, const BKUbyteArray* flags, uint8_t mask, uint8_t value,
+                    ExtractionMemory& memory, bool& boxesMade)
 {
     boxesMade = false;
     out.Clear();
@@ -1094,7 +1421,7 @@ const BKBoundingBox* CurrentBox(const BKNodes& nodes, bool known, BKBoundingBox&
 // the next extraction.
 bool ExtractKeepingMemory(const BKDataFEMElements* elements, BKElementLeafCache* cache,
                           BKIntersectionSurface& out, const BKSurfaceIntersector& intersector,
-                          const BKElementLeaves* leaves, std::vector<BKBoundingBox>* madeBoxes,
+                          const BKElementLeaves* leaves, BKLeafBoxes* madeBoxes,
                           const BKUbyteArray* flags, uint8_t mask, uint8_t value, bool& boxesMade)
 {
     boxesMade = false;
@@ -1106,6 +1433,8 @@ bool ExtractKeepingMemory(const BKDataFEMElements* elements, BKElementLeafCache*
         out.Clear();
         return BKReportAllocError(kFunction, __FILE__, __LINE__);
     }
+    // A part that keeps its memory registers the merged points by node.
+    static_cast<ExtractionMemory&>(*kept).byNode = cache != nullptr;
     const bool made = ExtractSurface(elements, out, intersector, leaves, madeBoxes, flags, mask,
                                      value, static_cast<ExtractionMemory&>(*kept), boxesMade);
     if (cache)
@@ -1144,12 +1473,15 @@ bool BKDataFEMPart::CreateCutPlaneSurface(BKIntersectionSurface& out,
     bool indexed = cache && cache->GetLeaves(*m_pElements, m_iElementsVersion, nodes, leaves);
     if (indexed && !leaves.boxes && &nodes != m_pNodes && !cache->SeenBefore(nodes))
         indexed = false;
-    std::vector<BKBoundingBox> madeBoxes;
+    BKLeafBoxes madeBoxes;
     const bool making = indexed && !leaves.boxes;
     try
     {
         if (making)
-            madeBoxes.resize(static_cast<size_t>(leaves.GetNumLeaves()));
+        {
+            madeBoxes.leaves.resize(static_cast<size_t>(leaves.GetNumLeaves()));
+            madeBoxes.elements.resize(static_cast<size_t>(m_pElements->GetNumElements()));
+        }
     }
     catch (const std::bad_alloc&)
     {

@@ -122,6 +122,7 @@ bool BKElementLeafCache::GetLeaves(const BKDataFEMElements& elements, int elemen
                 out.starts = m_pStarts;
                 out.boxes = entry.boxes;
                 out.groupBoxes = entry.groupBoxes;
+                out.elementBoxes = entry.elementBoxes;
                 out.nodeBox = entry.nodeBox;
                 return true;
             }
@@ -148,7 +149,7 @@ bool BKElementLeafCache::GetLeaves(const BKDataFEMElements& elements, int elemen
 
 void BKElementLeafCache::KeepBoxes(const BKDataFEMElements& elements, int elementsVersion,
                                    const BKNodes& nodes, const BKElementLeaves& leaves,
-                                   std::vector<BKBoundingBox>&& boxes, const BKBoundingBox& nodeBox)
+                                   BKLeafBoxes&& boxes, const BKBoundingBox& nodeBox)
 {
     const ElementsKey key{&elements, elementsVersion, elements.GetNumElements(),
                           elements.m_aiConnectivity.GetCount()};
@@ -158,8 +159,11 @@ void BKElementLeafCache::KeepBoxes(const BKDataFEMElements& elements, int elemen
     made.nodeBox = nodeBox;
     try
     {
-        made.groupBoxes = std::make_shared<const std::vector<BKBoundingBox>>(MakeGroupBoxes(boxes));
-        made.boxes = std::make_shared<const std::vector<BKBoundingBox>>(std::move(boxes));
+        made.groupBoxes =
+            std::make_shared<const std::vector<BKBoundingBox>>(MakeGroupBoxes(boxes.leaves));
+        made.boxes = std::make_shared<const std::vector<BKBoundingBox>>(std::move(boxes.leaves));
+        made.elementBoxes =
+            std::make_shared<const std::vector<BKElementBox>>(std::move(boxes.elements));
     }
     catch (const std::bad_alloc&)
     {

@@ -1,9 +1,9 @@
 // Leaves of neighbouring elements of a FEM part (BKElementLeafCache), for extractions that
 // need only the elements near a surface, such as the cut by a plane: the elements in their
 // own order cut into leaves of up to a few dozen, a leaf ending where the next element shares
-// no node with the one before it, and per node set each leaf's box. An extraction tests the
-// boxes and looks only at the elements of the leaves the surface may pass through, reading
-// them in order, as they lie in memory.
+// no node with the one before it, and per node set each leaf's box and each element's box
+// inside it. An extraction tests the leaves' boxes, and in a leaf the surface may pass
+// through the boxes of its elements, reading the corners only of the elements it may cut.
 //
 // The leaves follow the connectivity alone and are made once for an element set. The boxes
 // are made by a cut that looks at every element: the first cut of the part's own nodes, and
@@ -17,6 +17,7 @@
 
 #include "BKOBoundingBox.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -24,6 +25,66 @@
 
 class BKDataFEMElements;
 class BKNodes;
+
+// An element's box inside the box of its leaf, in 6 bytes: per axis the first and the last of
+// kSteps + 1 marks spread evenly across the leaf's extent, rounded outward, so that the box
+// holds every corner.
+struct BKElementBox
+{
+    static constexpr int kSteps = 255;
+
+    uint8_t lo[3];
+    uint8_t hi[3];
+
+    // The whole leaf.
+    static BKElementBox Whole() { return {{0, 0, 0}, {kSteps, kSteps, kSteps}}; }
+
+    // The marks across a leaf's box (valid and finite). Their rounding in float stays far
+    // below the margin of the plane's test of the boxes (BKCutPlaneTest::Scaled).
+    class Marks
+    {
+    public:
+        explicit Marks(const BKBoundingBox& leaf)
+        {
+            const float from[3] = {leaf.m_vMin.x, leaf.m_vMin.y, leaf.m_vMin.z};
+            const float to[3] = {leaf.m_vMax.x, leaf.m_vMax.y, leaf.m_vMax.z};
+            for (int i = 0; i < 3; ++i)
+            {
+                m_afFrom[i] = from[i];
+                m_afScale[i] = to[i] > from[i] ? kSteps / (to[i] - from[i]) : 0.0f;
+            }
+        }
+        // The box from lo to hi (inside the leaf's box).
+        BKElementBox Of(const float lo[3], const float hi[3]) const
+        {
+            BKElementBox box;
+            for (int i = 0; i < 3; ++i)
+            {
+                const float a = (lo[i] - m_afFrom[i]) * m_afScale[i];
+                const float b = (hi[i] - m_afFrom[i]) * m_afScale[i];
+                // Down and up to whole marks (a conversion cuts towards zero).
+                const int low = a > 0.0f ? static_cast<int>(std::min(a, float(kSteps))) : 0;
+                int high = b > 0.0f ? static_cast<int>(std::min(b, float(kSteps))) : 0;
+                high += static_cast<float>(high) < b && high < kSteps;
+                box.lo[i] = static_cast<uint8_t>(low);
+                box.hi[i] = static_cast<uint8_t>(high);
+            }
+            return box;
+        }
+
+    private:
+        float m_afFrom[3];
+        float m_afScale[3];
+    };
+};
+
+// The boxes a cut that looks at every leaf makes: one per leaf and one per element (whose
+// leaf's box is not finite, or that is never cut, the whole leaf).
+struct BKLeafBoxes
+{
+    std::vector<BKBoundingBox> leaves;
+    std::vector<BKElementBox> elements;
+};
 
 // The leaves over one node set: leaf k holds the elements starts[k] up to (not including)
 // starts[k + 1]. A box covers the side nodes of the leaf's elements that address the node
@@ -42,6 +103,8 @@ struct BKElementLeaves
     std::shared_ptr<const std::vector<int32_t>> starts;
     std::shared_ptr<const std::vector<BKBoundingBox>> boxes;
     std::shared_ptr<const std::vector<BKBoundingBox>> groupBoxes;
+    // One per element, in the box of its leaf.
+    std::shared_ptr<const std::vector<BKElementBox>> elementBoxes;
     // The box of all the node set's coordinates, as BKBoundingBox::Expand finds it.
     BKBoundingBox nodeBox;
 
@@ -73,9 +136,10 @@ public:
     bool GetLeaves(const BKDataFEMElements& elements, int elementsVersion, const BKNodes& nodes,
                    BKElementLeaves& out);
     // Keeps the boxes of the leaves GetLeaves gave (one per leaf, as BKElementLeaves tells)
-    // over the nodes, with the box of all their coordinates, for the node set as it is now.
+    // and of their elements over the nodes, with the box of all their coordinates, for the
+    // node set as it is now.
     void KeepBoxes(const BKDataFEMElements& elements, int elementsVersion, const BKNodes& nodes,
-                   const BKElementLeaves& leaves, std::vector<BKBoundingBox>&& boxes,
+                   const BKElementLeaves& leaves, BKLeafBoxes&& boxes,
                    const BKBoundingBox& nodeBox);
     // Drops everything.
     void Clear();
@@ -113,6 +177,7 @@ private:
         uint64_t lastUse = 0;
         std::shared_ptr<const std::vector<BKBoundingBox>> boxes;
         std::shared_ptr<const std::vector<BKBoundingBox>> groupBoxes;
+        std::shared_ptr<const std::vector<BKElementBox>> elementBoxes;
         BKBoundingBox nodeBox;
     };
 

@@ -304,6 +304,32 @@ bool BKCutPlaneTest::MayCut(const BKBoundingBox& box) const
     return !(centre - reach > margin || centre + reach < -margin);
 }
 
+bool BKCutPlaneTest::ScaleTo(const BKBoundingBox& box, int steps, Scaled& out) const
+{
+    if (!box.IsValid() || steps < 1)
+        return false;
+    const float lo[3] = {box.m_vMin.x, box.m_vMin.y, box.m_vMin.z};
+    const float hi[3] = {box.m_vMax.x, box.m_vMax.y, box.m_vMax.z};
+    const float axes[3] = {normal.x, normal.y, normal.z};
+    double base = -static_cast<double>(d), magnitude = std::fabs(d);
+    for (int i = 0; i < 3; ++i)
+    {
+        const double n = axes[i], a = lo[i], b = hi[i];
+        if (!std::isfinite(a) || !std::isfinite(b))
+            return false;
+        base += n * a;
+        out.step[i] = static_cast<float>(n * (b - a) / steps);
+        magnitude += std::fabs(n) * std::max(std::fabs(a), std::fabs(b));
+    }
+    if (!(magnitude < kNoOverflow))
+        return false;
+    // The sums in float round a few units in the last place of the magnitude more than
+    // IsInside's, the steps' marks hold the box's points to far less.
+    out.base = static_cast<float>(base);
+    out.margin = static_cast<float>(2.0 * kRoundingMargin * magnitude + kTinyMargin);
+    return true;
+}
+
 void BKPlaneIntersector::IntersectEdge(int node0, int node1, int indexA0, int indexA1, int indexB0,
                                        int indexB1, BKVector* point, float* valueA,
                                        BKVector* vector, float* valueB, BKVector* direction,

@@ -37,6 +37,31 @@ struct BKCutPlaneTest
     // Whether the box may hold points on both sides: false only when it holds no point (it
     // is invalid) or when every point of it is sure to give IsInside the same answer.
     bool MayCut(const BKBoundingBox& box) const;
+
+    // MayCut for boxes given in steps across a finite box: the plane's normal . P - d at
+    // the box's low corner and per step along each axis, with a margin wider than MayCut's.
+    struct Scaled
+    {
+        float base = 0.0f;
+        float step[3] = {};
+        float margin = 0.0f;
+
+        // For the box from lo to hi steps.
+        bool MayCut(const uint8_t lo[3], const uint8_t hi[3]) const
+        {
+            float low = base, high = base;
+            for (int i = 0; i < 3; ++i)
+            {
+                const float a = step[i] * lo[i], b = step[i] * hi[i];
+                low += a < b ? a : b;
+                high += a < b ? b : a;
+            }
+            return !(low > margin || high < -margin);
+        }
+    };
+    // The test for boxes in that many steps across the box; false when the box is invalid,
+    // not finite or too far out for the test in float.
+    bool ScaleTo(const BKBoundingBox& box, int steps, Scaled& out) const;
 };
 
 class BKSurfaceIntersector

@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -360,4 +361,82 @@ TEST(CutPlaneLeaves, AStaleNodeBoxGivesTheTolerance)
     EXPECT_EQ(nearNode, 1);
     EXPECT_EQ(Points(fromStale).GetCount(), Points(fromCurrent).GetCount());
     EXPECT_NEAR(Area(fromStale), Area(fromCurrent), 1e-6);
+}
+
+// A leaf's elements are tested by their boxes in marks across the leaf's box. Whatever the
+// leaf's place and size, an element's marks hold its box, and the plane's test of the marks
+// keeps every element a plane passes through a corner of or between corners of: an element
+// it drops would leave a hole in the cut. Farther from the plane than the rounding of their
+// coordinates, elements are dropped.
+TEST(CutPlaneLeaves, ElementMarksKeepEveryElementThePlaneMeets)
+{
+    const struct
+    {
+        const char* name;
+        BKVector origin;
+        float size;
+    } leaves[] = {
+        {"unit leaf", {0, 0, 0}, 1.0f},
+        {"far from the origin", {1e5f, -3e4f, 2e5f}, 0.01f},
+        {"tiny", {-0.5f, 0.25f, 1.0f}, 1e-6f},
+        {"huge", {-1e20f, 0, 1e20f}, 1e18f},
+    };
+    uint32_t seed = 12345;
+    auto random = [&seed]
+    {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / 16777216.0f;
+    };
+    for (const auto& leaf : leaves)
+    {
+        SCOPED_TRACE(leaf.name);
+        int dropped = 0;
+        for (int trial = 0; trial < 2000; ++trial)
+        {
+            // A leaf box, an element box inside it, a corner of the element on the plane.
+            const float extent[3] = {leaf.size * (0.2f + random()), leaf.size * (0.2f + random()),
+                                     leaf.size * (trial % 7 == 0 ? 0.0f : 0.2f + random())};
+            const float from[3] = {leaf.origin.x, leaf.origin.y, leaf.origin.z};
+            const float to[3] = {from[0] + extent[0], from[1] + extent[1], from[2] + extent[2]};
+            float lo[3], hi[3];
+            for (int i = 0; i < 3; ++i)
+            {
+                const float a = from[i] + extent[i] * random(), b = from[i] + extent[i] * random();
+                lo[i] = std::max(from[i], std::min(a, b));
+                hi[i] = std::min(to[i], std::max(a, b));
+            }
+            const BKBoundingBox box(from[0], from[1], from[2], to[0], to[1], to[2]);
+            const BKElementBox marks = BKElementBox::Marks(box).Of(lo, hi);
+            const float boxLo[3] = {box.m_vMin.x, box.m_vMin.y, box.m_vMin.z};
+            const float boxHi[3] = {box.m_vMax.x, box.m_vMax.y, box.m_vMax.z};
+            for (int i = 0; i < 3; ++i)
+            {
+                const double step = (double(boxHi[i]) - boxLo[i]) / BKElementBox::kSteps;
+                ASSERT_LE(boxLo[i] + marks.lo[i] * step, lo[i] + 1e-7 * std::fabs(lo[i]));
+                ASSERT_GE(boxLo[i] + marks.hi[i] * step, hi[i] - 1e-7 * std::fabs(hi[i]));
+            }
+            BKCutPlaneTest plane;
+            plane.normal = BKVector(random() - 0.5f, random() - 0.5f, random() - 0.5f);
+            plane.normal.Normalize();
+            const BKVector corner(trial % 2 ? lo[0] : hi[0], trial % 3 ? lo[1] : hi[1],
+                                  trial % 5 ? lo[2] : hi[2]);
+            plane.d = plane.normal.Dot(corner);
+            BKCutPlaneTest::Scaled scaled;
+            ASSERT_TRUE(plane.ScaleTo(box, BKElementBox::kSteps, scaled));
+            ASSERT_TRUE(scaled.MayCut(marks.lo, marks.hi)) << "trial " << trial;
+            // The same plane moved beyond the leaf's box and the rounding of its coordinates.
+            plane.d += 3.6f * leaf.size +
+                       1e-5f * (std::fabs(corner.x) + std::fabs(corner.y) + std::fabs(corner.z));
+            ASSERT_TRUE(plane.ScaleTo(box, BKElementBox::kSteps, scaled));
+            dropped += !scaled.MayCut(marks.lo, marks.hi);
+        }
+        EXPECT_EQ(dropped, 2000);
+    }
+
+    // A leaf box that is not finite gets no test of its elements.
+    BKCutPlaneTest plane;
+    plane.normal = BKVector(0, 0, 1);
+    BKCutPlaneTest::Scaled scaled;
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    EXPECT_FALSE(plane.ScaleTo(BKBoundingBox(0, 0, -kInfinity, 1, 1, 1), 255, scaled));
 }
