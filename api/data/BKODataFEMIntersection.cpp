@@ -18,7 +18,6 @@
 #include <atomic>
 #include <climits>
 #include <cmath>
-#include <cstdlib>
 #include <deque>
 #include <limits>
 #include <memory>
@@ -140,8 +139,10 @@ struct BKIntersectionBatch : IntersectionArrays
     std::vector<uint64_t> edgeKeys;
     std::vector<int32_t> edgePoints;
     std::vector<int32_t> edgeSlices;
-    // Per point its output point, once the merge has found them, and the points that became
-    // new output points, in their order.
+    // The points in the order of their first polygon node entries, each once; per point its
+    // output point, once the merge has found them (-1 for a point no polygon uses); and the
+    // points that became new output points, in their order.
+    std::vector<int> firstUse;
     std::vector<int> merged;
     std::vector<int> newPoints;
 
@@ -158,6 +159,33 @@ struct BKIntersectionBatch : IntersectionArrays
             if (array)
                 array->SetCount(0);
         }
+    }
+    // Orders the points by their first use (firstUse, with merged -1 for the unused ones),
+    // which the merge follows; false when memory runs out.
+    bool OrderByFirstUse()
+    {
+        const int numPoints = points.GetCount();
+        try
+        {
+            firstUse.clear();
+            firstUse.reserve(static_cast<size_t>(numPoints));
+            merged.assign(static_cast<size_t>(numPoints), -1);
+        }
+        catch (const std::bad_alloc&)
+        {
+            return false;
+        }
+        const int* entries = polygonNodes.GetData();
+        for (int j = 0; j < polygonNodes.GetCount(); ++j)
+        {
+            int& seen = merged[static_cast<size_t>(entries[j])];
+            if (seen < 0)
+            {
+                seen = 0;
+                firstUse.push_back(entries[j]);
+            }
+        }
+        return true;
     }
     // Room for a slice of that many polygons and points; false when memory runs out.
     bool Reserve(int polygons, int numPoints)
@@ -224,7 +252,7 @@ struct Registered
 // The buffers of an extraction, kept for the next one over the same part: the batches (a
 // slice that cuts something takes a free one, the merge gives it back, and the last one
 // given back is taken first, while it is still in a cache), each slice's batch and its
-// number once it is cut, the threads' lists of elements to cut, the merge's tables, the
+// number once it is cut, the threads' lists of elements to cut, the merge's table, the
 // first slice number of the next run (the edge tables tell their slices apart by number),
 // and the sizes of the last surface, which the next one likely has too.
 struct ExtractionMemory : BKExtractionMemory
@@ -238,25 +266,6 @@ struct ExtractionMemory : BKExtractionMemory
     size_t numCutSlices = 0;
     std::vector<std::vector<CutElement>> found;
     std::vector<Registered> registered;
-    // Kept between runs (a part big enough), the merge registers its points by node in
-    // place of the table: per node the first output point registered under it in the run
-    // its mark names, so that no run empties them, and per output point the next one under
-    // the same node (or -1).
-    struct NodeHead
-    {
-        uint32_t run = 0;
-        int32_t point = -1;
-    };
-    struct Free
-    {
-        void operator()(NodeHead* heads) const { free(heads); }
-    };
-    bool byNode = false;
-    uint32_t run = 0;
-    // In huge pages where the system has them: the heads of a cut lie far apart.
-    std::unique_ptr<NodeHead[], Free> nodeHeads;
-    size_t numNodeHeads = 0;
-    std::vector<int32_t> nextRegistered;
     int32_t nextSlice = 1;
     int lastPoints = 0, lastEntries = 0, lastPolygons = 0;
 
@@ -511,31 +520,12 @@ private:
         return slots;
     }
 
-    // Nothing registered, and room for that many points; false when memory runs out.
+    // An empty table for that many points; false when memory runs out.
     bool ClearRegistered(int points)
     {
         m_iRegistered = 0;
         try
         {
-            if (m_memory.byNode)
-            {
-                using NodeHead = ExtractionMemory::NodeHead;
-                const size_t numNodes = static_cast<size_t>(m_intersector.GetNumNodes());
-                if (m_memory.numNodeHeads < numNodes || ++m_memory.run == 0)
-                {
-                    m_memory.nodeHeads.reset();
-                    m_memory.numNodeHeads = 0;
-                    auto* heads = static_cast<NodeHead*>(
-                        BKMallocLarge(std::max<size_t>(numNodes, 1) * sizeof(NodeHead)));
-                    if (!heads)
-                        return false;
-                    std::uninitialized_fill_n(heads, numNodes, NodeHead());
-                    m_memory.nodeHeads.reset(heads);
-                    m_memory.numNodeHeads = numNodes;
-                    m_memory.run = 1;
-                }
-                return ReserveRegistered(points);
-            }
             m_registered.assign(RegisteredSlots(points), Registered());
         }
         catch (const std::bad_alloc&)
@@ -549,19 +539,6 @@ private:
     // along. False when memory runs out.
     bool ReserveRegistered(int64_t points)
     {
-        if (m_memory.byNode)
-        {
-            try
-            {
-                if (m_memory.nextRegistered.size() < static_cast<size_t>(points))
-                    m_memory.nextRegistered.resize(static_cast<size_t>(points));
-            }
-            catch (const std::bad_alloc&)
-            {
-                return false;
-            }
-            return true;
-        }
         const size_t slots = RegisteredSlots(points);
         if (slots <= m_registered.size())
             return true;
@@ -633,7 +610,8 @@ private:
                 0)
                 return false;
         }
-        return true;
+        // Here, on the cutting threads, rather than in the merge.
+        return batch.OrderByFirstUse();
     }
 
     // A leaf the plane may cut: its elements first to last, and of the first 32 those whose
@@ -1069,13 +1047,7 @@ private:
     {
         if (h < 0)
             return;
-        if (m_memory.byNode)
-        {
-            if (static_cast<size_t>(h) < m_memory.numNodeHeads)
-                __builtin_prefetch(m_memory.nodeHeads.get() + h);
-        }
-        else
-            __builtin_prefetch(m_registered.data() + Home(h));
+        __builtin_prefetch(m_registered.data() + Home(h));
     }
 
     // The output point registered under node h within the tolerance of p, or -1.
@@ -1083,21 +1055,6 @@ private:
     {
         if (h < 0)
             return -1;
-        if (m_memory.byNode)
-        {
-            if (static_cast<size_t>(h) >= m_memory.numNodeHeads)
-                return -1;
-            const ExtractionMemory::NodeHead& head = m_memory.nodeHeads[static_cast<size_t>(h)];
-            if (head.run != m_memory.run)
-                return -1;
-            for (int32_t point = head.point; point >= 0;
-                 point = m_memory.nextRegistered[static_cast<size_t>(point)])
-            {
-                if (points[point].GetDistanceSq(p) <= m_fTolerance)
-                    return point;
-            }
-            return -1;
-        }
         const size_t mask = m_registered.size() - 1;
         for (size_t slot = Home(h); m_registered[slot].node != 0; slot = (slot + 1) & mask)
         {
@@ -1111,24 +1068,6 @@ private:
     void Register(int h, int point)
     {
         ++m_iRegistered;
-        if (m_memory.byNode)
-        {
-            if (static_cast<size_t>(h) >= m_memory.numNodeHeads)
-                return;
-            // At the end of the node's list, which is looked at in the order it was made.
-            m_memory.nextRegistered[static_cast<size_t>(point)] = -1;
-            ExtractionMemory::NodeHead& head = m_memory.nodeHeads[static_cast<size_t>(h)];
-            if (head.run != m_memory.run)
-            {
-                head = {m_memory.run, point};
-                return;
-            }
-            int32_t last = head.point;
-            while (m_memory.nextRegistered[static_cast<size_t>(last)] >= 0)
-                last = m_memory.nextRegistered[static_cast<size_t>(last)];
-            m_memory.nextRegistered[static_cast<size_t>(last)] = point;
-            return;
-        }
         const size_t mask = m_registered.size() - 1;
         size_t slot = Home(h);
         while (m_registered[slot].node != 0)
@@ -1136,47 +1075,42 @@ private:
         m_registered[slot] = {h + 1, point};
     }
 
-    // The merge's first stage: the output point of every point of the batch (batch.merged),
-    // appended when it is new; a point that an output point within the tolerance already
-    // stands for, registered under the nearer end node of its edge, becomes that point. A
-    // point halfway along an edge is nearer to either end by rounding alone, so the other
-    // end's points are looked at too, and both elements sharing the edge find it. The
-    // batch's points are taken in the order of their first polygon node entries. False when
-    // memory runs out.
+    // The merge's first stage: the output point of every point of the batch that a polygon
+    // uses (batch.merged), appended when it is new; a point that an output point within the
+    // tolerance already stands for, registered under the nearer end node of its edge, becomes
+    // that point. A point halfway along an edge is nearer to either end by rounding alone, so
+    // the other end's points are looked at too, and both elements sharing the edge find it.
+    // The batch's points are taken in the order of their first use. False when memory runs
+    // out.
     bool FindOutputPoints(BKIntersectionBatch& batch, IntersectionArrays& out)
     {
-        const int numPoints = batch.points.GetCount();
-        const int numEntries = batch.polygonNodes.GetCount();
-        std::vector<int>& merged = batch.merged;
+        const int numUsed = static_cast<int>(batch.firstUse.size());
         try
         {
-            merged.assign(static_cast<size_t>(numPoints), -1);
             batch.newPoints.clear();
-            batch.newPoints.reserve(static_cast<size_t>(numPoints));
+            batch.newPoints.reserve(static_cast<size_t>(numUsed));
         }
         catch (const std::bad_alloc&)
         {
             return false;
         }
         // Room for every point of the slice, so that the appends below do not grow.
-        if (!out.points.ReserveMore(numPoints) ||
-            !ReserveRegistered(int64_t(out.points.GetCount()) + numPoints))
+        if (!out.points.ReserveMore(numUsed) ||
+            !ReserveRegistered(int64_t(m_iRegistered) + numUsed))
             return false;
-        // The nodes' entries lie far apart: those of a point a few entries ahead are loaded
-        // early.
-        const int* entries = batch.polygonNodes.GetData();
+        // The nodes' entries lie far apart: those of a point a few ahead are loaded early.
+        const int* used = batch.firstUse.data();
         const int* nearNodes = batch.sourceNodes.GetData();
         const int* farNodes = batch.farNodes.GetData();
-        constexpr int kAhead = 16;
-        for (int j = 0; j < numEntries; ++j)
+        constexpr int kAhead = 8;
+        for (int k = 0; k < numUsed; ++k)
         {
-            if (j + kAhead < numEntries)
+            if (k + kAhead < numUsed)
             {
-                const int g = entries[j + kAhead];
-                FetchRegistered(nearNodes[g]);
-                FetchRegistered(farNodes[g]);
+                FetchRegistered(nearNodes[used[k + kAhead]]);
+                FetchRegistered(farNodes[used[k + kAhead]]);
             }
-            if (Merged(batch, entries[j], out, merged) < 0)
+            if (!Merge(batch, used[k], out))
                 return false;
         }
         return true;
@@ -1242,28 +1176,27 @@ private:
         return true;
     }
 
-    // The output point of batch point g, made when no output point within the tolerance
-    // stands for it yet (its values follow in the second stage); -1 when memory runs out.
-    int Merged(BKIntersectionBatch& batch, int g, IntersectionArrays& out, std::vector<int>& merged)
+    // The output point of batch point g into batch.merged, made when no output point within
+    // the tolerance stands for it yet (its values follow in the second stage); false when
+    // memory runs out.
+    bool Merge(BKIntersectionBatch& batch, int g, IntersectionArrays& out)
     {
-        int& found = merged[static_cast<size_t>(g)];
-        if (found >= 0)
-            return found;
+        int& found = batch.merged[static_cast<size_t>(g)];
         const int h = batch.sourceNodes[g];
         const BKVector& p = batch.points[g];
         found = FindPoint(out.points, h, p);
         if (found < 0)
             found = FindPoint(out.points, batch.farNodes[g], p);
         if (found >= 0)
-            return found;
+            return true;
         found = out.points.GetCount();
         if (!out.points.SetGrow(found, p))
-            return found = -1;
+            return false;
         // Reserved for every point of the batch.
         batch.newPoints.push_back(g);
         if (h >= 0)
             Register(h, found);
-        return found;
+        return true;
     }
 
     const BKDataFEMElements& m_elements;
@@ -1434,7 +1367,6 @@ bool ExtractKeepingMemory(const BKDataFEMElements* elements, BKElementLeafCache*
         return BKReportAllocError(kFunction, __FILE__, __LINE__);
     }
     // A part that keeps its memory registers the merged points by node.
-    static_cast<ExtractionMemory&>(*kept).byNode = cache != nullptr;
     const bool made = ExtractSurface(elements, out, intersector, leaves, madeBoxes, flags, mask,
                                      value, static_cast<ExtractionMemory&>(*kept), boxesMade);
     if (cache)
