@@ -134,11 +134,6 @@ struct BKIntersectionBatch : IntersectionArrays
     // Per point the direction its edge gave (towards the inside), which the other elements
     // of the edge take instead of cutting it again.
     BKVectorArray directions;
-    // Open addressing over the slice's points: the edge (smaller node, larger node) as key,
-    // the point and the slice (+ 1) that filled the slot; a slot of another slice is free.
-    std::vector<uint64_t> edgeKeys;
-    std::vector<int32_t> edgePoints;
-    std::vector<int32_t> edgeSlices;
     // The points in the order of their first polygon node entries, each once; per point its
     // output point, once the merge has found them (-1 for a point no polygon uses); and the
     // points that became new output points, in their order.
@@ -190,22 +185,6 @@ struct BKIntersectionBatch : IntersectionArrays
     // Room for a slice of that many polygons and points; false when memory runs out.
     bool Reserve(int polygons, int numPoints)
     {
-        size_t slots = 2;
-        while (slots < 2 * static_cast<size_t>(numPoints))
-            slots <<= 1;
-        if (slots > edgeKeys.size())
-        {
-            try
-            {
-                edgeKeys.assign(slots, 0);
-                edgePoints.assign(slots, 0);
-                edgeSlices.assign(slots, 0);
-            }
-            catch (const std::bad_alloc&)
-            {
-                return false;
-            }
-        }
         for (BKArray* array :
              {static_cast<BKArray*>(&points), static_cast<BKArray*>(&sourceNodes),
               static_cast<BKArray*>(&farNodes), static_cast<BKArray*>(&directions),
@@ -217,16 +196,47 @@ struct BKIntersectionBatch : IntersectionArrays
         }
         return polygonSizes.ReserveMore(polygons) && polygonElements.ReserveMore(polygons);
     }
-    // The slot of the edge in the slice: its point's, or the free one it goes into.
-    size_t EdgeSlot(uint64_t key, int32_t slice) const
+};
+
+// The edges a slice has cut, as open addressing over its points: the edge (smaller node,
+// larger node) as key, the point and the slice that filled the slot; a slot of another
+// slice is free. Each cutting thread keeps one for all its slices, in its own caches.
+struct EdgeTable
+{
+    std::vector<uint64_t> keys;
+    std::vector<int32_t> points;
+    std::vector<int32_t> slices;
+
+    // Room for that many points of a slice; false when memory runs out.
+    bool Reserve(int numPoints)
     {
-        const size_t mask = edgeKeys.size() - 1;
+        size_t slots = 2;
+        while (slots < 2 * static_cast<size_t>(numPoints))
+            slots <<= 1;
+        if (slots <= keys.size())
+            return true;
+        try
+        {
+            keys.assign(slots, 0);
+            points.assign(slots, 0);
+            slices.assign(slots, 0);
+        }
+        catch (const std::bad_alloc&)
+        {
+            return false;
+        }
+        return true;
+    }
+    // The slot of the edge in the slice: its point's, or the free one it goes into.
+    size_t Slot(uint64_t key, int32_t slice) const
+    {
+        const size_t mask = keys.size() - 1;
         size_t slot = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 20) & mask;
-        while (edgeSlices[slot] == slice && edgeKeys[slot] != key)
+        while (slices[slot] == slice && keys[slot] != key)
             slot = (slot + 1) & mask;
         return slot;
     }
-    static uint64_t EdgeKey(int a, int b)
+    static uint64_t Key(int a, int b)
     {
         return (static_cast<uint64_t>(static_cast<uint32_t>(std::min(a, b))) << 32) |
                static_cast<uint32_t>(std::max(a, b));
@@ -241,6 +251,13 @@ struct CutElement
     int count;
 };
 
+// What a cutting thread keeps: its list of elements to cut and its edge table.
+struct Cutter
+{
+    std::vector<CutElement> found;
+    EdgeTable edges;
+};
+
 // An output point by the source node it was registered under (node + 1; 0 marks a free
 // slot), in the merge's open addressing.
 struct Registered
@@ -252,9 +269,9 @@ struct Registered
 // The buffers of an extraction, kept for the next one over the same part: the batches (a
 // slice that cuts something takes a free one, the merge gives it back, and the last one
 // given back is taken first, while it is still in a cache), each slice's batch and its
-// number once it is cut, the threads' lists of elements to cut, the merge's table, the
-// first slice number of the next run (the edge tables tell their slices apart by number),
-// and the sizes of the last surface, which the next one likely has too.
+// number once it is cut, the threads' lists of elements to cut and edge tables, the merge's table,
+// the first slice number of the next run (the edge tables tell their slices apart by number), and
+// the sizes of the last surface, which the next one likely has too.
 struct ExtractionMemory : BKExtractionMemory
 {
     std::deque<BKIntersectionBatch> batches;
@@ -264,7 +281,7 @@ struct ExtractionMemory : BKExtractionMemory
     std::unique_ptr<std::atomic<int32_t>[]> cutSlices;
     std::unique_ptr<std::atomic<int32_t>[]> mergedSlices;
     size_t numCutSlices = 0;
-    std::vector<std::vector<CutElement>> found;
+    std::vector<Cutter> cutters;
     std::vector<Registered> registered;
     int32_t nextSlice = 1;
     int lastPoints = 0, lastEntries = 0, lastPolygons = 0;
@@ -279,8 +296,8 @@ struct ExtractionMemory : BKExtractionMemory
             for (BKIntersectionBatch& batch : batches)
                 freeBatches.push_back(&batch);
             sliceBatches.assign(numSlices, nullptr);
-            if (found.size() < static_cast<size_t>(threads))
-                found.resize(static_cast<size_t>(threads));
+            if (cutters.size() < static_cast<size_t>(threads))
+                cutters.resize(static_cast<size_t>(threads));
             if (numCutSlices < numSlices)
             {
                 cutSlices.reset(new std::atomic<int32_t>[numSlices]);
@@ -306,8 +323,8 @@ struct ExtractionMemory : BKExtractionMemory
     {
         if (nextSlice > INT32_MAX - static_cast<int64_t>(numSlices) - 1)
         {
-            for (BKIntersectionBatch& batch : batches)
-                std::fill(batch.edgeSlices.begin(), batch.edgeSlices.end(), 0);
+            for (Cutter& cutter : cutters)
+                std::fill(cutter.edges.slices.begin(), cutter.edges.slices.end(), 0);
             for (size_t k = 0; k < numCutSlices; ++k)
             {
                 cutSlices[k].store(0, std::memory_order_relaxed);
@@ -412,15 +429,15 @@ public:
         std::atomic<int> roles{0};
         constexpr int kFindPoints = 0, kAppendPolygons = 1;
         const bool oneStage = threads < 2;
-        auto cutNext = [&](std::vector<CutElement>& found)
+        auto cutNext = [&](Cutter& cutter)
         {
             const size_t slice = next++;
             if (slice >= numSlices)
                 return false;
             const int32_t number = firstSlice + static_cast<int32_t>(slice);
             const int64_t first = static_cast<int64_t>(slice) * perSlice;
-            if (!failed && !CutSlice(first, std::min(first + perSlice, units), sides, number, found,
-                                     batches[slice]))
+            if (!failed && !CutSlice(first, std::min(first + perSlice, units), sides, number,
+                                     cutter, batches[slice]))
                 failed = true;
             cutSlices[slice].store(number, std::memory_order_release);
             return true;
@@ -428,10 +445,10 @@ public:
         BKParallelSlices(threads,
                          [&](int thread)
                          {
-                             // The thread's list on its own, not beside the others' (whose
-                             // writes would share its cache line).
-                             std::vector<CutElement> found;
-                             found.swap(m_memory.found[static_cast<size_t>(thread)]);
+                             // The thread's list and table on its own, not beside the others'
+                             // (whose writes would share their cache lines).
+                             Cutter cutter;
+                             std::swap(cutter, m_memory.cutters[static_cast<size_t>(thread)]);
                              const int role = roles++;
                              // Each stage waits for a slice until its mark holds the slice's
                              // number, cutting meanwhile.
@@ -442,7 +459,7 @@ public:
                                      const int32_t number = firstSlice + static_cast<int32_t>(m);
                                      if (marks[m].load(std::memory_order_acquire) == number)
                                          work(m++, number);
-                                     else if (!cutNext(found))
+                                     else if (!cutNext(cutter))
                                          std::this_thread::yield();
                                  }
                              };
@@ -471,11 +488,11 @@ public:
                                  stage(mergedSlices, [&](size_t m, int32_t) { append(m); });
                              else
                              {
-                                 while (cutNext(found))
+                                 while (cutNext(cutter))
                                  {
                                  }
                              }
-                             found.swap(m_memory.found[static_cast<size_t>(thread)]);
+                             std::swap(cutter, m_memory.cutters[static_cast<size_t>(thread)]);
                          });
         if (failed)
             return false;
@@ -564,8 +581,9 @@ private:
     // pass the filter and have at least two cut edges, in element order, each with its polygons.
     // False when memory runs out.
     bool CutSlice(int64_t first, int64_t last, const std::vector<uint8_t>& sides, int32_t slice,
-                  std::vector<CutElement>& cut, BKIntersectionBatch*& made) const
+                  Cutter& cutter, BKIntersectionBatch*& made) const
     {
+        std::vector<CutElement>& cut = cutter.found;
         made = nullptr;
         cut.clear();
         try
@@ -602,12 +620,12 @@ private:
         BKIntersectionBatch& batch = *made;
         batch.Clear();
         if (!batch.EnsureValueArrays(m_bValue1, m_bVectors, m_bValue2) ||
-            !batch.Reserve(numCut + cutEdges / 2, cutEdges))
+            !batch.Reserve(numCut + cutEdges / 2, cutEdges) || !cutter.edges.Reserve(cutEdges))
             return false;
         for (const CutElement& element : cut)
         {
-            if (IntersectElementEdges(element.element, element.count, element.mask, slice, batch) <
-                0)
+            if (IntersectElementEdges(element.element, element.count, element.mask, slice, batch,
+                                      cutter.edges) < 0)
                 return false;
         }
         // Here, on the cutting threads, rather than in the merge.
@@ -910,7 +928,7 @@ private:
     // The polygons of one element: one per cycle of its row. The corner count, or -1 when
     // an append failed.
     int IntersectElementEdges(int e, int count, int caseIndex, int32_t slice,
-                              BKIntersectionBatch& batch) const
+                              BKIntersectionBatch& batch, EdgeTable& edges) const
     {
         const int type = m_elements.GetElementType(e);
         const BKElementTypeInfo& info = BKElementTypeTable[type];
@@ -937,9 +955,9 @@ private:
             const int a = info.m_pEdges[edge].m_iNodeA;
             const int b = info.m_pEdges[edge].m_iNodeB;
             const int nodeA = nodes[a], nodeB = nodes[b];
-            const uint64_t key = BKIntersectionBatch::EdgeKey(nodeA, nodeB);
-            const size_t slot = batch.EdgeSlot(key, slice);
-            const bool known = batch.edgeSlices[slot] == slice;
+            const uint64_t key = EdgeTable::Key(nodeA, nodeB);
+            const size_t slot = edges.Slot(key, slice);
+            const bool known = edges.slices[slot] == slice;
             float value1 = 0.0f;
             // An edge cut before in the slice has its point and direction; values A of the
             // corners are the element's own.
@@ -955,14 +973,14 @@ private:
                     BKSurfaceIntersector::MappedIndex(mappingB, nodeB, e, start + b), &point,
                     m_bValue1 ? &value1 : nullptr, m_bVectors ? &vector : nullptr,
                     m_bValue2 ? &value2 : nullptr, &direction, &t);
-                if (!known && !AddPoint(batch, slot, key, slice, point, direction,
+                if (!known && !AddPoint(batch, edges, slot, key, slice, point, direction,
                                         t < 0.5f ? nodeA : nodeB, t < 0.5f ? nodeB : nodeA,
                                         cornerValues ? nullptr : &value1, value2, vector))
                     return -1;
             }
             // The point's direction, the same for every element of the edge.
-            directionSum += batch.directions[batch.edgePoints[slot]];
-            polygon[n++] = {batch.edgePoints[slot], value1};
+            directionSum += batch.directions[edges.points[slot]];
+            polygon[n++] = {edges.points[slot], value1};
             ++corners;
         }
         if (!FinishPolygon(e, type, polygon, n, directionSum, batch))
@@ -972,9 +990,10 @@ private:
 
     // A new point of the slice for the edge in the slot, with its nearer and farther end
     // node, its values and its direction; false when an append failed.
-    static bool AddPoint(BKIntersectionBatch& batch, size_t slot, uint64_t key, int32_t slice,
-                         const BKVector& point, const BKVector& direction, int nearNode,
-                         int farNode, const float* value1, float value2, const BKVector& vector)
+    static bool AddPoint(BKIntersectionBatch& batch, EdgeTable& edges, size_t slot, uint64_t key,
+                         int32_t slice, const BKVector& point, const BKVector& direction,
+                         int nearNode, int farNode, const float* value1, float value2,
+                         const BKVector& vector)
     {
         const int g = batch.points.GetCount();
         if (!batch.points.SetGrow(g, point) || !batch.sourceNodes.Add(nearNode) ||
@@ -983,9 +1002,9 @@ private:
             (batch.value2 && !batch.value2->SetGrow(batch.value2->GetCount(), value2)) ||
             (batch.vectors && !batch.vectors->SetGrow(batch.vectors->GetCount(), vector)))
             return false;
-        batch.edgeKeys[slot] = key;
-        batch.edgePoints[slot] = g;
-        batch.edgeSlices[slot] = slice;
+        edges.keys[slot] = key;
+        edges.points[slot] = g;
+        edges.slices[slot] = slice;
         return true;
     }
 
