@@ -645,9 +645,10 @@ private:
     static constexpr int kMaskedElements = 32;
 
     // The leaves first to last of a group, classified. Most of a cut's time is spent waiting
-    // for the memory of elements far apart, which no prefetcher foresees: the loads of the
-    // leaves a few ahead are started early, first their element starts and boxes, then the
-    // connectivity of the elements the plane may cut, then their corners.
+    // for the memory of elements far apart, which no prefetcher foresees: the loads of all
+    // the group's leaves that the plane may cut are started at once, pass by pass, first
+    // their element starts and boxes, then the connectivity of the elements the plane may
+    // cut, then their corners, so that many are under way while the first ones arrive.
     void ClassifyGroup(int64_t first, int64_t last, std::vector<CutElement>& found) const
     {
         constexpr int64_t perGroup = BKElementLeaves::kGroupLeaves;
@@ -675,42 +676,37 @@ private:
             m_pLeaves->elementBoxes ? m_pLeaves->elementBoxes->data() : nullptr;
         for (int j = 0; j < count; ++j)
         {
-            if (j + 3 < count)
+            const CandidateLeaf& leaf = leaves[j];
+            __builtin_prefetch(elementStarts + leaf.first);
+            __builtin_prefetch(elementStarts + leaf.last - 1);
+            if (leaf.scaled)
             {
-                const CandidateLeaf& ahead = leaves[j + 3];
-                __builtin_prefetch(elementStarts + ahead.first);
-                __builtin_prefetch(elementStarts + ahead.last - 1);
-                if (ahead.scaled)
-                {
-                    __builtin_prefetch(elementBoxes + ahead.first);
-                    __builtin_prefetch(elementBoxes + ahead.last - 1);
-                }
+                __builtin_prefetch(elementBoxes + leaf.first);
+                __builtin_prefetch(elementBoxes + leaf.last - 1);
             }
-            if (j + 2 < count)
-            {
-                CandidateLeaf& ahead = leaves[j + 2];
-                if (ahead.scaled)
-                    ahead.elements = MayCutElements(ahead, elementBoxes);
-                ForMasked(ahead,
-                          [&](int e) { __builtin_prefetch(connectivity + elementStarts[e]); });
-            }
-            if (j + 1 < count)
-                ForMasked(leaves[j + 1],
-                          [&](int e)
-                          {
-                              const int* nodes = connectivity + elementStarts[e];
-                              const int local = BKSurfaceIntersector::GetNumSideNodes(
-                                  m_elements.GetElementType(e));
-                              for (int c = 0; c < local; ++c)
-                              {
-                                  if (static_cast<unsigned>(nodes[c]) < m_uiNumPoints)
-                                      __builtin_prefetch(m_pPoints + nodes[c]);
-                              }
-                          });
-            if (j < 2 && leaves[j].scaled)
-                leaves[j].elements = MayCutElements(leaves[j], elementBoxes);
-            ClassifyLeaf(leaves[j], found);
         }
+        for (int j = 0; j < count; ++j)
+        {
+            CandidateLeaf& leaf = leaves[j];
+            if (leaf.scaled)
+                leaf.elements = MayCutElements(leaf, elementBoxes);
+            ForMasked(leaf, [&](int e) { __builtin_prefetch(connectivity + elementStarts[e]); });
+        }
+        for (int j = 0; j < count; ++j)
+            ForMasked(leaves[j],
+                      [&](int e)
+                      {
+                          const int* nodes = connectivity + elementStarts[e];
+                          const int local =
+                              BKSurfaceIntersector::GetNumSideNodes(m_elements.GetElementType(e));
+                          for (int c = 0; c < local; ++c)
+                          {
+                              if (static_cast<unsigned>(nodes[c]) < m_uiNumPoints)
+                                  __builtin_prefetch(m_pPoints + nodes[c]);
+                          }
+                      });
+        for (int j = 0; j < count; ++j)
+            ClassifyLeaf(leaves[j], found);
     }
 
     // The leaf's elements among the first kMaskedElements whose boxes the plane may cut.
