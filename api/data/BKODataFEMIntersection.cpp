@@ -692,16 +692,14 @@ private:
                 leaf.elements = MayCutElements(leaf, elementBoxes);
             ForMasked(leaf, [&](int e) { __builtin_prefetch(connectivity + elementStarts[e]); });
         }
+        int type = -1, local = 0;
         for (int j = 0; j < count; ++j)
             ForMasked(leaves[j],
                       [&](int e)
                       {
-                          const int* nodes = connectivity + elementStarts[e];
-                          const int local =
-                              BKSurfaceIntersector::GetNumSideNodes(m_elements.GetElementType(e));
-                          for (int c = 0; c < local; ++c)
+                          if (const int* nodes = SideNodes(e, type, local))
                           {
-                              if (static_cast<unsigned>(nodes[c]) < m_uiNumPoints)
+                              for (int c = 0; c < local; ++c)
                                   __builtin_prefetch(m_pPoints + nodes[c]);
                           }
                       });
@@ -1057,14 +1055,6 @@ private:
                (m_registered.size() - 1);
     }
 
-    // Starts loading where the points registered under node h are found.
-    void FetchRegistered(int h) const
-    {
-        if (h < 0)
-            return;
-        __builtin_prefetch(m_registered.data() + Home(h));
-    }
-
     // The output point registered under node h within the tolerance of p, or -1.
     int FindPoint(const BKVectorArray& points, int h, const BKVector& p) const
     {
@@ -1113,19 +1103,9 @@ private:
         if (!out.points.ReserveMore(numUsed) ||
             !ReserveRegistered(int64_t(m_iRegistered) + numUsed))
             return false;
-        // The nodes' entries lie far apart: those of a point a few ahead are loaded early.
-        const int* used = batch.firstUse.data();
-        const int* nearNodes = batch.sourceNodes.GetData();
-        const int* farNodes = batch.farNodes.GetData();
-        constexpr int kAhead = 8;
-        for (int k = 0; k < numUsed; ++k)
+        for (const int g : batch.firstUse)
         {
-            if (k + kAhead < numUsed)
-            {
-                FetchRegistered(nearNodes[used[k + kAhead]]);
-                FetchRegistered(farNodes[used[k + kAhead]]);
-            }
-            if (!Merge(batch, used[k], out))
+            if (!Merge(batch, g, out))
                 return false;
         }
         return true;
