@@ -285,6 +285,8 @@ struct ExtractionMemory : BKExtractionMemory
     std::vector<Registered> registered;
     int32_t nextSlice = 1;
     int lastPoints = 0, lastEntries = 0, lastPolygons = 0;
+    // The largest slice so far, in polygons and points.
+    std::atomic<int> largestPolygons{0}, largestPoints{0};
 
     // Every batch free, and room for that many slices and threads; false when memory runs
     // out.
@@ -361,6 +363,19 @@ struct ExtractionMemory : BKExtractionMemory
     {
         const std::lock_guard<std::mutex> lock(freeMutex);
         freeBatches.push_back(batch);
+    }
+    // Keeps the largest slice a batch was reserved for.
+    void NoteSlice(int polygons, int points)
+    {
+        auto raise = [](std::atomic<int>& largest, int value)
+        {
+            int seen = largest.load(std::memory_order_relaxed);
+            while (value > seen && !largest.compare_exchange_weak(seen, value))
+            {
+            }
+        };
+        raise(largestPolygons, polygons);
+        raise(largestPoints, points);
     }
 };
 
@@ -504,14 +519,22 @@ public:
     }
 
 private:
-    // The output arrays and the merge's table, sized as the last surface was (the merge
-    // makes them grow as it needs); false when memory runs out.
+    // The output arrays and the merge's table, sized as the last surface was with room for
+    // the largest slice beyond it: the merge reserves each slice's points and polygons
+    // before it knows how many are new or dropped, and without that room the last slices
+    // of the same surface again doubled the arrays. The merge makes them grow as it needs;
+    // false when memory runs out.
     bool StartOutput(IntersectionArrays& out, BKPartIFS& ifs)
     {
         constexpr int kFewest = 64;
-        const int points = std::max(kFewest, m_memory.lastPoints);
-        const int entries = std::max(kFewest, m_memory.lastEntries);
-        const int polygons = std::max(kFewest, m_memory.lastPolygons);
+        const int64_t slicePoints = m_memory.largestPoints.load();
+        const int64_t slicePolygons = m_memory.largestPolygons.load();
+        auto room = [&](int last, int64_t slice)
+        { return static_cast<int>(std::clamp<int64_t>(last + slice, kFewest, INT_MAX)); };
+        const int points = room(m_memory.lastPoints, slicePoints);
+        // A slice has as many polygon corners as cut edges, its points at most.
+        const int entries = room(m_memory.lastEntries, slicePoints);
+        const int polygons = room(m_memory.lastPolygons, slicePolygons);
         // Values A go with the points, or with the polygons or their corners.
         const int values1 = PerNode() ? points : entries;
         if (!out.EnsureValueArrays(m_bValue1, m_bVectors, m_bValue2) || !out.points.Alloc(points) ||
@@ -619,6 +642,7 @@ private:
             return false;
         BKIntersectionBatch& batch = *made;
         batch.Clear();
+        m_memory.NoteSlice(numCut + cutEdges / 2, cutEdges);
         if (!batch.EnsureValueArrays(m_bValue1, m_bVectors, m_bValue2) ||
             !batch.Reserve(numCut + cutEdges / 2, cutEdges) || !cutter.edges.Reserve(cutEdges))
             return false;
@@ -652,8 +676,14 @@ private:
     void ClassifyGroup(int64_t first, int64_t last, std::vector<CutElement>& found) const
     {
         constexpr int64_t perGroup = BKElementLeaves::kGroupLeaves;
-        if (!m_plane.MayCut((*m_pLeaves->groupBoxes)[static_cast<size_t>(first / perGroup)]))
+        const BKBoundingBox& groupBox =
+            (*m_pLeaves->groupBoxes)[static_cast<size_t>(first / perGroup)];
+        if (!m_plane.MayCut(groupBox))
             return;
+        // Most leaves of a group the plane meets lie apart from it: the test in float
+        // rejects those before the one in double.
+        BKCutPlaneTest::Quick quick;
+        const bool quickTest = m_plane.QuickWithin(groupBox, quick);
         const std::vector<int32_t>& starts = *m_pLeaves->starts;
         const std::vector<BKBoundingBox>& boxes = *m_pLeaves->boxes;
         CandidateLeaf leaves[perGroup];
@@ -661,7 +691,7 @@ private:
         for (int64_t k = first; k < last && count < perGroup; ++k)
         {
             const BKBoundingBox& box = boxes[static_cast<size_t>(k)];
-            if (!m_plane.MayCut(box))
+            if ((quickTest && !quick.MayCut(box)) || !m_plane.MayCut(box))
                 continue;
             CandidateLeaf& leaf = leaves[count++];
             leaf.first = starts[static_cast<size_t>(k)];

@@ -18,6 +18,9 @@ constexpr float kTiny = 1e-30f;
 constexpr double kNoOverflow = 1e37;
 constexpr double kRoundingMargin = 1e-6;
 constexpr double kTinyMargin = 1e-30;
+// The quick test's extra margin, relative to the magnitude, and the largest magnitude for it.
+constexpr double kQuickMargin = 1e-5;
+constexpr double kQuickLargest = 1e30;
 
 struct CaseTable
 {
@@ -327,6 +330,33 @@ bool BKCutPlaneTest::ScaleTo(const BKBoundingBox& box, int steps, Scaled& out) c
     // IsInside's, the steps' marks hold the box's points to far less.
     out.base = static_cast<float>(base);
     out.margin = static_cast<float>(2.0 * kRoundingMargin * magnitude + kTinyMargin);
+    return true;
+}
+
+bool BKCutPlaneTest::QuickWithin(const BKBoundingBox& box, Quick& out) const
+{
+    if (!box.IsValid())
+        return false;
+    const float lo[3] = {box.m_vMin.x, box.m_vMin.y, box.m_vMin.z};
+    const float hi[3] = {box.m_vMax.x, box.m_vMax.y, box.m_vMax.z};
+    const float axes[3] = {normal.x, normal.y, normal.z};
+    double magnitude = std::fabs(d);
+    for (int i = 0; i < 3; ++i)
+    {
+        if (!std::isfinite(lo[i]) || !std::isfinite(hi[i]) || !std::isfinite(axes[i]))
+            return false;
+        out.axes[i] = axes[i];
+        magnitude += std::fabs(double(axes[i])) * std::max(std::fabs(lo[i]), std::fabs(hi[i]));
+    }
+    // Far enough from float's range that no sum of the test overflows.
+    if (!(magnitude < kQuickLargest))
+        return false;
+    // Every box inside has at most this magnitude, so MayCut's margin at most twice (the
+    // sums are doubled) that of this box; the dozen roundings of the sums in float stay
+    // below 2e-6 of it, far inside the extra 1e-5.
+    out.twiceD = 2.0f * d;
+    out.margin = static_cast<float>(2.0 * (kRoundingMargin * magnitude + kTinyMargin) +
+                                    kQuickMargin * magnitude + kTinyMargin);
     return true;
 }
 

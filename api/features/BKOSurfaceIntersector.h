@@ -62,6 +62,33 @@ struct BKCutPlaneTest
     // The test for boxes in that many steps across the box; false when the box is invalid,
     // not finite or too far out for the test in float.
     bool ScaleTo(const BKBoundingBox& box, int steps, Scaled& out) const;
+
+    // A first test in float for boxes inside a finite box: false only for boxes that MayCut
+    // rejects too (its margin covers MayCut's and the rounding in float), so that a box it
+    // keeps still goes to MayCut.
+    struct Quick
+    {
+        float axes[3] = {};
+        float twiceD = 0.0f;
+        float margin = 0.0f;
+
+        bool MayCut(const BKBoundingBox& box) const
+        {
+            const float lo[3] = {box.m_vMin.x, box.m_vMin.y, box.m_vMin.z};
+            const float hi[3] = {box.m_vMax.x, box.m_vMax.y, box.m_vMax.z};
+            // Twice normal . centre - d, and twice the half extents projected on |normal|.
+            float centre = -twiceD, reach = 0.0f;
+            for (int i = 0; i < 3; ++i)
+            {
+                centre += axes[i] * (lo[i] + hi[i]);
+                reach += (axes[i] < 0.0f ? -axes[i] : axes[i]) * (hi[i] - lo[i]);
+            }
+            return !(centre - reach > margin || centre + reach < -margin);
+        }
+    };
+    // The first test for boxes inside the box; false when it is invalid, not finite or too
+    // far out for the test in float.
+    bool QuickWithin(const BKBoundingBox& box, Quick& out) const;
 };
 
 class BKSurfaceIntersector

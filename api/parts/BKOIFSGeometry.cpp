@@ -328,8 +328,16 @@ bool BKIFS::AddPolygon(const int* nodes, uint8_t count, int elementIndex)
     const int start = m_connectivity.GetCount();
     if ((m_pPolygonStart && !m_pPolygonStart->Add(start)) ||
         (m_pPolygonSize && !m_pPolygonSize->Add(count)) ||
-        (m_pElementIndex && !m_pElementIndex->Add(elementIndex < 0 ? -1 : elementIndex)) ||
-        !m_connectivity.Set(nodes, count, start))
+        (m_pElementIndex && !m_pElementIndex->Add(elementIndex < 0 ? -1 : elementIndex)))
+        return false;
+    // Within the room a caller reserved (ReserveMore), the corners go in place: the general
+    // Set cost most of a cut surface's merge.
+    if (static_cast<int64_t>(start) + count <= m_connectivity.GetCapacity())
+    {
+        std::copy_n(nodes, count, m_connectivity.GetData() + start);
+        m_connectivity.SetCount(start + count);
+    }
+    else if (!m_connectivity.Set(nodes, count, start))
         return false;
     ++m_iNumPolygons;
     return true;

@@ -368,26 +368,40 @@ TEST(CutPlaneLeaves, AStaleNodeBoxGivesTheTolerance)
 // keeps every element a plane passes through a corner of or between corners of: an element
 // it drops would leave a hole in the cut. Farther from the plane than the rounding of their
 // coordinates, elements are dropped.
-TEST(CutPlaneLeaves, ElementMarksKeepEveryElementThePlaneMeets)
+// Boxes of leaves and groups for the box tests: a unit box, and boxes far from the origin,
+// tiny and huge, whose coordinates round by as much as their sides or more.
+const struct TestBox
 {
-    const struct
+    const char* name;
+    BKVector origin;
+    float size;
+    // Whether the rounding of its coordinates is far below its side.
+    bool Resolved() const
     {
-        const char* name;
-        BKVector origin;
-        float size;
-    } leaves[] = {
-        {"unit leaf", {0, 0, 0}, 1.0f},
-        {"far from the origin", {1e5f, -3e4f, 2e5f}, 0.01f},
-        {"tiny", {-0.5f, 0.25f, 1.0f}, 1e-6f},
-        {"huge", {-1e20f, 0, 1e20f}, 1e18f},
-    };
-    uint32_t seed = 12345;
-    auto random = [&seed]
+        return size > 1e-3f * (std::fabs(origin.x) + std::fabs(origin.y) + std::fabs(origin.z) + 1);
+    }
+} kTestBoxes[] = {
+    {"unit box", {0, 0, 0}, 1.0f},
+    {"far from the origin", {1e5f, -3e4f, 2e5f}, 0.01f},
+    {"tiny", {-0.5f, 0.25f, 1.0f}, 1e-6f},
+    {"huge", {-1e20f, 0, 1e20f}, 1e18f},
+};
+
+// Numbers in [0, 1) from a seed, the same on every machine.
+struct TestRandom
+{
+    uint32_t seed;
+    float operator()()
     {
         seed = seed * 1664525u + 1013904223u;
         return static_cast<float>(seed >> 8) / 16777216.0f;
-    };
-    for (const auto& leaf : leaves)
+    }
+};
+
+TEST(CutPlaneLeaves, ElementMarksKeepEveryElementThePlaneMeets)
+{
+    TestRandom random{12345};
+    for (const TestBox& leaf : kTestBoxes)
     {
         SCOPED_TRACE(leaf.name);
         int dropped = 0;
@@ -439,4 +453,74 @@ TEST(CutPlaneLeaves, ElementMarksKeepEveryElementThePlaneMeets)
     BKCutPlaneTest::Scaled scaled;
     constexpr float kInfinity = std::numeric_limits<float>::infinity();
     EXPECT_FALSE(plane.ScaleTo(BKBoundingBox(0, 0, -kInfinity, 1, 1, 1), 255, scaled));
+}
+
+// The float test of the leaves inside a group's box rejects only what the double test rejects,
+// keeps every leaf the plane passes through, and drops leaves beyond the plane.
+TEST(CutPlaneLeaves, TheQuickLeafTestRejectsOnlyWhatMayCutRejects)
+{
+    TestRandom random{777};
+    for (const TestBox& group : kTestBoxes)
+    {
+        SCOPED_TRACE(group.name);
+        const float from[3] = {group.origin.x, group.origin.y, group.origin.z};
+        const float to[3] = {from[0] + group.size, from[1] + group.size, from[2] + group.size};
+        const BKBoundingBox outer(from[0], from[1], from[2], to[0], to[1], to[2]);
+        int rejected = 0, beyond = 0;
+        for (int trial = 0; trial < 4000; ++trial)
+        {
+            // A leaf inside the group (flat now and then), a plane through one of its corners
+            // or anywhere across the group.
+            float lo[3], hi[3];
+            for (int i = 0; i < 3; ++i)
+            {
+                const float a = from[i] + group.size * random();
+                const float b = trial % 9 == i ? a : from[i] + group.size * random();
+                lo[i] = std::max(from[i], std::min(a, b));
+                hi[i] = std::min(to[i], std::max(a, b));
+            }
+            const BKBoundingBox leaf(lo[0], lo[1], lo[2], hi[0], hi[1], hi[2]);
+            BKCutPlaneTest plane;
+            plane.normal = BKVector(random() - 0.5f, random() - 0.5f, random() - 0.5f);
+            plane.normal.Normalize();
+            const bool throughCorner = trial % 2 == 0;
+            const BKVector point =
+                throughCorner ? BKVector(trial % 4 ? lo[0] : hi[0], trial % 3 ? lo[1] : hi[1],
+                                         trial % 5 ? lo[2] : hi[2])
+                              : BKVector(from[0] + group.size * random(),
+                                         from[1] + group.size * random(),
+                                         from[2] + group.size * random());
+            plane.d = plane.normal.Dot(point);
+            BKCutPlaneTest::Quick quick;
+            ASSERT_TRUE(plane.QuickWithin(outer, quick));
+            const bool kept = plane.MayCut(leaf);
+            if (throughCorner)
+                ASSERT_TRUE(quick.MayCut(leaf)) << "trial " << trial;
+            if (!quick.MayCut(leaf))
+            {
+                ASSERT_FALSE(kept) << "trial " << trial;
+                ++rejected;
+            }
+            // Beyond the group and the rounding of its coordinates.
+            plane.d = plane.normal.Dot(point) + 2.0f * group.size +
+                      1e-4f * (std::fabs(point.x) + std::fabs(point.y) + std::fabs(point.z));
+            ASSERT_TRUE(plane.QuickWithin(outer, quick));
+            beyond += !quick.MayCut(leaf);
+        }
+        // The planes across the group miss many of its leaves (unless the rounding of the
+        // coordinates is as large as the group), and none beyond keeps one.
+        EXPECT_GE(rejected, group.Resolved() ? 400 : 0);
+        EXPECT_EQ(beyond, 4000);
+    }
+
+    // No first test for a group box that is not finite or too far out for float sums.
+    BKCutPlaneTest plane;
+    plane.normal = BKVector(0, 0, 1);
+    BKCutPlaneTest::Quick quick;
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    EXPECT_FALSE(plane.QuickWithin(BKBoundingBox(0, 0, -kInfinity, 1, 1, 1), quick));
+    EXPECT_FALSE(plane.QuickWithin(BKBoundingBox(0, 0, 0, 1, 1, 3e30f), quick));
+    BKBoundingBox empty;
+    empty.SetUndefined();
+    EXPECT_FALSE(plane.QuickWithin(empty, quick));
 }
