@@ -5,6 +5,7 @@
 #include "BKOError.h"
 #include "BKOQ3DConnexion3DMouseHandler.h"
 #include "BKOQString.h"
+#include "BKORenderContextWin.h"
 #include "KavConsole.h"
 #include "KavX11.h"
 #include "XKAPIViewWidget.h"
@@ -125,6 +126,9 @@ int main(int argc, char** argv)
         // The driver reads this before the first context is made.
         if (software)
             setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+        // The snapshot draws off screen: the driver loads while the window is made.
+        if (snapshot && snapshotUsable && !fileName.IsBlank())
+            BKRenderContextWin::PrepareOffscreen();
         XKApplication::setViewManagerInstaller(&XKViewManager::install);
 
         if (app.initialize())

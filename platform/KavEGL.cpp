@@ -8,6 +8,8 @@
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 namespace
@@ -17,6 +19,17 @@ std::vector<std::pair<void*, EGLDisplay>> g_x11Displays;
 EGLDisplay g_surfaceless = EGL_NO_DISPLAY;
 bool g_surfacelessTried = false;
 std::vector<std::pair<EGLDisplay, bool>> g_softwareDisplays;
+// The thread of KavEGLPrepareSurfacelessDisplay, joined at exit (a process that ends before
+// anyone asked for the display must not unload the driver under it).
+struct Preparer
+{
+    std::thread thread;
+    ~Preparer()
+    {
+        if (thread.joinable())
+            thread.join();
+    }
+} g_preparer;
 // GL_MAX_VIEWPORT_DIMS by display and config: a limit of the driver, the same for every
 // context of a config, so one temporary surface measures it for all.
 struct MaxViewport
@@ -170,6 +183,20 @@ void* KavEGLGetSurfacelessDisplay()
         g_surfaceless = InitDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY);
     }
     return g_surfaceless;
+}
+
+void KavEGLPrepareSurfacelessDisplay()
+{
+    if (g_preparer.thread.joinable())
+        return;
+    try
+    {
+        g_preparer.thread = std::thread([] { KavEGLGetSurfacelessDisplay(); });
+    }
+    catch (const std::system_error&)
+    {
+        // Without a thread the display is made when it is first asked for.
+    }
 }
 
 bool KavEGLGetConfigs(void* display, std::vector<KavEGLConfigInfo>& configs)

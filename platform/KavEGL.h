@@ -30,6 +30,10 @@ struct KavEGLConfigInfo
 // Initialised displays, cached for the life of the process; null when unavailable.
 void* KavEGLGetX11Display(void* xDisplay);
 void* KavEGLGetSurfacelessDisplay();
+// Starts the surfaceless display's initialisation (the driver's load) on a thread of its
+// own, so that it overlaps what the caller does next; KavEGLGetSurfacelessDisplay waits for
+// it. Call it after setting the environment the driver reads, at most once a process.
+void KavEGLPrepareSurfacelessDisplay();
 // Terminates and forgets the EGL display of an X connection; call before XCloseDisplay
 // when the connection closes before the process ends.
 void KavEGLReleaseX11Display(void* xDisplay);

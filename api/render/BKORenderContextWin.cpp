@@ -765,6 +765,11 @@ bool BKRenderContextWin::IsPBufferAvailable()
     return FindPBufferConfig(KavEGLGetSurfacelessDisplay(), configId);
 }
 
+void BKRenderContextWin::PrepareOffscreen()
+{
+    KavEGLPrepareSurfacelessDisplay();
+}
+
 bool BKRenderContextWin::IsPBufferSupported() const
 {
     return BKRenderContext::IsPBufferSupported() || IsPBufferAvailable();
