@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <vector>
 
 namespace
 {
@@ -164,6 +165,12 @@ constexpr int kParallelNormalPolygons = 1 << 14;
 // Face sets with at least this many visible node references get their edges typed on
 // several threads.
 constexpr int64_t kParallelEdgeRefs = 1 << 16;
+
+// The edge uses of a face set are placed and matched in rounds of about this many bytes
+// (at most kMaxEdgeRounds rounds): held all at once they took 12 bytes per polygon corner,
+// the largest part of a big face set's memory while it was prepared.
+constexpr int64_t kEdgeRoundBytes = int64_t(8) << 20;
+constexpr int kMaxEdgeRounds = 8;
 
 // The lowest and highest node of each run of polygons, so that a slice owning a range of
 // nodes visits only the runs that may touch it: with a coherent node numbering nearly none
@@ -1304,34 +1311,56 @@ bool BKPartIFS::ComputeEdgeTypes(const BKNormals* polygonNormals, float creaseAn
                 starts[b] = static_cast<int>(sum += starts[b]);
             sliceBase[s + 1] = sum;
         });
-    sliceBase[0] = 0;
+    int64_t numUses = 0;
     for (int s = 0; s < slices; ++s)
-        sliceBase[s + 1] += sliceBase[s];
-    const int64_t numUses = sliceBase[slices];
+        numUses += sliceBase[s + 1];
+    // Round k takes the k-th share of every slice's buckets (a segment), so that each round
+    // keeps every thread busy. Per slice and round: the uses of the slice before the segment,
+    // the segment's uses and where they start in the round's uses.
+    const int rounds = static_cast<int>(std::clamp<int64_t>(
+        numUses * int64_t(sizeof(EdgeUse)) / kEdgeRoundBytes + 1, 1, kMaxEdgeRounds));
+    struct Segment
+    {
+        int first, last;
+        int64_t before, size, offset;
+    };
+    std::vector<Segment> segments;
+    try
+    {
+        segments.resize(static_cast<size_t>(slices) * static_cast<size_t>(rounds));
+    }
+    catch (const std::bad_alloc&)
+    {
+        return fail();
+    }
+    auto segmentOf = [&](int k, int s) -> Segment&
+    { return segments[static_cast<size_t>(k) * static_cast<size_t>(slices) + size_t(s)]; };
+    int64_t largestRound = 0;
+    for (int k = 0; k < rounds; ++k)
+    {
+        int64_t offset = 0;
+        for (int s = 0; s < slices; ++s)
+        {
+            const int lo = sliceBegin(s), hi = sliceBegin(s + 1);
+            Segment& segment = segmentOf(k, s);
+            segment.first = lo + static_cast<int>(int64_t(hi - lo) * k / rounds);
+            segment.last = lo + static_cast<int>(int64_t(hi - lo) * (k + 1) / rounds);
+            // The slice's counts run on from its first bucket.
+            segment.before = segment.first > lo ? starts[segment.first - 1] : 0;
+            const int64_t through = segment.last > lo ? starts[segment.last - 1] : 0;
+            segment.size = segment.last > segment.first ? through - segment.before : 0;
+            segment.offset = offset;
+            offset += segment.size;
+        }
+        largestRound = std::max(largestRound, offset);
+    }
     // Every entry is written by the placing pass: no zero fill first.
     const std::unique_ptr<EdgeUse, FreeDeleter> uses(
-        static_cast<EdgeUse*>(BKMallocLarge(static_cast<size_t>(numUses) * sizeof(EdgeUse))));
-    if (numUses > 0 && !uses)
+        static_cast<EdgeUse*>(BKMallocLarge(static_cast<size_t>(largestRound) * sizeof(EdgeUse))));
+    if (largestRound > 0 && !uses)
         return fail();
     EdgeUse* all = uses.get();
-    // Placed from the back, so that each bucket's end moves to its start and its uses stay
-    // in polygon order.
-    eachSlice(
-        [&](int s, int lo, int hi)
-        {
-            const int base = static_cast<int>(sliceBase[s]);
-            for (int b = lo; b < hi; ++b)
-                starts[b] += base;
-            forEachEdge(true, s == 0, lo, hi,
-                        [&](int polygon, int smaller, int larger)
-                        {
-                            const int b = EdgeBucket(smaller, numBuckets);
-                            if (b >= lo && b < hi)
-                                all[--starts[b]] = {smaller, larger, polygon};
-                        });
-        });
-    starts[numBuckets] = static_cast<int>(numUses);
-    timer.TraceLapMilliseconds("Hashing", true);
+    timer.TraceLapMilliseconds("Counting", true);
 
     const BKIntArray* elementIndex = ifs.GetElementIndexArray();
     if (elementIndex && elementIndex->GetCount() < numPolygons)
@@ -1351,65 +1380,89 @@ bool BKPartIFS::ComputeEdgeTypes(const BKNormals* polygonNormals, float creaseAn
     const int threshold =
         static_cast<int>(std::cos(static_cast<double>(creaseAngle)) * 16384.0 + 0.5);
 
-    // Each edge lives in one bucket: the slices write distinct positions.
-    eachSlice(
-        [&](int, int lo, int hi)
-        {
-            for (int bucket = lo; bucket < hi; ++bucket)
+    for (int k = 0; k < rounds; ++k)
+    {
+        // Placed from the back, so that each bucket's end moves to its start and its uses stay
+        // in polygon order.
+        eachSlice(
+            [&](int s, int, int)
             {
-                EdgeUse* begin = all + starts[bucket];
-                EdgeUse* end = all + starts[bucket + 1];
-                // Uses of one edge side by side, the first position of each edge in front.
-                if (end - begin > 1)
-                    std::sort(begin, end,
-                              [](const EdgeUse& x, const EdgeUse& y)
-                              {
-                                  if (x.smaller != y.smaller)
-                                      return x.smaller < y.smaller;
-                                  if (x.larger != y.larger)
-                                      return x.larger < y.larger;
-                                  return x.polygon < y.polygon;
-                              });
-                for (EdgeUse* first = begin; first < end;)
+                const Segment& segment = segmentOf(k, s);
+                const int lo = segment.first, hi = segment.last;
+                const int base = static_cast<int>(segment.offset - segment.before);
+                for (int b = lo; b < hi; ++b)
+                    starts[b] += base;
+                forEachEdge(true, s == 0 && k == 0, lo, hi,
+                            [&](int polygon, int smaller, int larger)
+                            {
+                                const int b = EdgeBucket(smaller, numBuckets);
+                                if (b >= lo && b < hi)
+                                    all[--starts[b]] = {smaller, larger, polygon};
+                            });
+            });
+        // Each edge lives in one bucket: the slices write distinct positions.
+        eachSlice(
+            [&](int s, int, int)
+            {
+                const Segment& segment = segmentOf(k, s);
+                const int lo = segment.first, hi = segment.last;
+                for (int bucket = lo; bucket < hi; ++bucket)
                 {
-                    const EdgeUse& r = *first;
-                    EdgeUse* last = first + 1;
-                    while (last < end && last->smaller == r.smaller && last->larger == r.larger)
-                        ++last;
-                    int samePolygon = 0;
-                    int sameFace = 0;
-                    for (const EdgeUse* u = first + 1; u < last; ++u)
+                    EdgeUse* begin = all + starts[bucket];
+                    EdgeUse* end = all + (bucket + 1 < hi ? starts[bucket + 1]
+                                                          : segment.offset + segment.size);
+                    // Uses of one edge side by side, the first position of each edge in front.
+                    if (end - begin > 1)
+                        std::sort(begin, end,
+                                  [](const EdgeUse& x, const EdgeUse& y)
+                                  {
+                                      if (x.smaller != y.smaller)
+                                          return x.smaller < y.smaller;
+                                      if (x.larger != y.larger)
+                                          return x.larger < y.larger;
+                                      return x.polygon < y.polygon;
+                                  });
+                    for (EdgeUse* first = begin; first < end;)
                     {
-                        if (u->polygon == r.polygon)
-                            ++samePolygon;
-                        else if (elementOf(u->polygon) == elementOf(r.polygon) &&
-                                 faceOf(u->polygon) == faceOf(r.polygon))
-                            ++sameFace;
-                    }
-                    uint8_t type = 0;
-                    if (last - first == 1)
-                        type = 3;
-                    else if (sameFace == 0)
-                    {
-                        type = 1;
-                        // A crease when no two of the polygons come closer than the crease
-                        // angle.
-                        bool crease = samePolygon == 0 && normals;
-                        for (const EdgeUse* u = first + 1; crease && u < last; ++u)
+                        const EdgeUse& r = *first;
+                        EdgeUse* last = first + 1;
+                        while (last < end && last->smaller == r.smaller && last->larger == r.larger)
+                            ++last;
+                        int samePolygon = 0;
+                        int sameFace = 0;
+                        for (const EdgeUse* u = first + 1; u < last; ++u)
                         {
-                            for (const EdgeUse* w = first; crease && w < u; ++w)
-                                crease = PackedDot(normalOf(u->polygon), normalOf(w->polygon)) <=
-                                         threshold;
+                            if (u->polygon == r.polygon)
+                                ++samePolygon;
+                            else if (elementOf(u->polygon) == elementOf(r.polygon) &&
+                                     faceOf(u->polygon) == faceOf(r.polygon))
+                                ++sameFace;
                         }
-                        if (crease)
+                        uint8_t type = 0;
+                        if (last - first == 1)
                             type = 3;
+                        else if (sameFace == 0)
+                        {
+                            type = 1;
+                            // A crease when no two of the polygons come closer than the crease
+                            // angle.
+                            bool crease = samePolygon == 0 && normals;
+                            for (const EdgeUse* u = first + 1; crease && u < last; ++u)
+                            {
+                                for (const EdgeUse* w = first; crease && w < u; ++w)
+                                    crease = PackedDot(normalOf(u->polygon),
+                                                       normalOf(w->polygon)) <= threshold;
+                            }
+                            if (crease)
+                                type = 3;
+                        }
+                        types[FirstPositionOf(ifs, extent, r)] = type;
+                        first = last;
                     }
-                    types[FirstPositionOf(ifs, extent, r)] = type;
-                    first = last;
                 }
-            }
-        });
-    timer.TraceLapMilliseconds("MarkEdges", true);
+            });
+    }
+    timer.TraceLapMilliseconds("HashingAndMarking", true);
     timer.TraceMilliseconds("Done");
     return true;
 }

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdint>
 #include <set>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -716,4 +717,80 @@ TEST(PartFaceSetTest, NormalsAndEdgeTypesDoNotDependOnTheThreadCount)
         }
     }
     ScrambledGrid::multiplier = ScrambledGrid::kScrambled;
+}
+
+// A face set with more edge uses than a round of the edge matching holds: a folded grid of
+// quadrilaterals (its fold a crease), lines and polygons naming a node far past the others
+// (so that buckets are shared), typed as an edge map of its own types them.
+TEST(PartFaceSetTest, EdgeTypesOfAFaceSetTooLargeForOneRound)
+{
+    constexpr int kSide = 470; // nodes per row: 469^2 quadrilaterals, 880,000 edge uses
+    constexpr int kFold = kSide / 2;
+    auto node = [](int x, int y) { return y * kSide + x; };
+    std::vector<BKVector> points(static_cast<size_t>(kSide) * kSide + 1);
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x)
+            points[node(x, y)] = BKVector(float(x), float(y), float(std::abs(x - kFold)));
+    points.back() = BKVector(0, 0, 50);
+    const int far = kSide * kSide;
+    std::vector<FacePolygon> polygons;
+    for (int y = 0; y + 1 < kSide; ++y)
+        for (int x = 0; x + 1 < kSide; ++x)
+        {
+            const int element = static_cast<int>(polygons.size());
+            polygons.push_back({{node(x, y), node(x + 1, y), node(x + 1, y + 1), node(x, y + 1)},
+                                element,
+                                0});
+            if ((x + 7 * y) % 1001 == 0)
+                polygons.push_back({{node(x, y), far}, element + 1, 0});
+            if ((x + 3 * y) % 997 == 0)
+                polygons.push_back({{node(x, y), node(x + 1, y), far}, element + 2, 0});
+        }
+    FaceSetFixture f(points, polygons);
+    ASSERT_TRUE(f.ifs.ComputeEdgeTypes(f.PolygonNormals(), k60, nullptr, 0));
+    const std::vector<int> types = f.EdgeTypes();
+
+    // The map: each edge's uses in position order; the first use of a polygon edge gets 3
+    // when it is the only one or no two of its polygons come closer than 60 degrees, 1
+    // otherwise; a line's first node gets 3.
+    std::vector<int> expected(types.size(), 0);
+    std::vector<int> firstUse(types.size(), -1);
+    std::unordered_map<uint64_t, std::vector<int>> uses;
+    std::vector<int> polygonOf(types.size());
+    int position = 0;
+    for (int p = 0; p < static_cast<int>(polygons.size()); ++p)
+    {
+        const std::vector<int>& nodes = polygons[p].nodes;
+        const int n = static_cast<int>(nodes.size());
+        if (n == 2)
+            expected[position] = 3;
+        for (int k = 0; k < n && n > 2; ++k)
+        {
+            const int a = nodes[k], b = nodes[(k + 1) % n];
+            const uint64_t key = uint64_t(std::min(a, b)) << 32 | uint32_t(std::max(a, b));
+            uses[key].push_back(position + k);
+        }
+        for (int k = 0; k < n; ++k)
+            polygonOf[position + k] = p;
+        position += n;
+    }
+    const BKNormals* normals = f.display.GetPolygonNormals();
+    for (const auto& [key, at] : uses)
+    {
+        bool crease = true;
+        for (size_t i = 1; i < at.size(); ++i)
+            for (size_t j = 0; j < i; ++j)
+                crease = crease && normals->Get(polygonOf[at[i]])
+                                           .Dot(normals->Get(polygonOf[at[j]])) <= 0.5f;
+        expected[*std::min_element(at.begin(), at.end())] = crease ? 3 : 1;
+    }
+    ASSERT_EQ(types.size(), expected.size());
+    int creases = 0;
+    for (size_t k = 0; k < types.size(); ++k)
+    {
+        ASSERT_EQ(types[k], expected[k]) << "position " << k;
+        creases += types[k] == 3;
+    }
+    // The outline, the fold and the far polygons' edges.
+    EXPECT_GT(creases, 5 * kSide);
 }
