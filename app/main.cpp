@@ -128,7 +128,8 @@ int main(int argc, char** argv)
             setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
         // The snapshot draws off screen: the driver loads while the window is made.
         if (snapshot && snapshotUsable && !fileName.IsBlank())
-            BKRenderContextWin::PrepareOffscreen();
+            BKRenderContextWin::PrepareOffscreen(
+                BKIntPair(snapshotInfo.m_iWidth, snapshotInfo.m_iHeight));
         XKApplication::setViewManagerInstaller(&XKViewManager::install);
 
         if (app.initialize())

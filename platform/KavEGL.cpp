@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -185,10 +186,18 @@ void* KavEGLGetSurfacelessDisplay()
     return g_surfaceless;
 }
 
-void KavEGLPrepareSurfacelessDisplay()
+bool KavEGLRastersInline(int64_t imagePixels)
+{
+    constexpr int64_t kInlinePixels = int64_t(1) << 21;
+    return imagePixels > 0 && imagePixels <= kInlinePixels;
+}
+
+void KavEGLPrepareSurfacelessDisplay(int64_t imagePixels)
 {
     if (g_preparer.thread.joinable())
         return;
+    if (KavEGLRastersInline(imagePixels) && !std::getenv("LP_NUM_THREADS"))
+        setenv("LP_NUM_THREADS", "0", 0);
     try
     {
         g_preparer.thread = std::thread([] { KavEGLGetSurfacelessDisplay(); });

@@ -33,7 +33,15 @@ void* KavEGLGetSurfacelessDisplay();
 // Starts the surfaceless display's initialisation (the driver's load) on a thread of its
 // own, so that it overlaps what the caller does next; KavEGLGetSurfacelessDisplay waits for
 // it. Call it after setting the environment the driver reads, at most once a process.
-void KavEGLPrepareSurfacelessDisplay();
+// imagePixels is the size of the image the process is about to draw (0: unknown): a small
+// one is rasterised by the software driver on the drawing thread itself, unless
+// LP_NUM_THREADS names a count.
+void KavEGLPrepareSurfacelessDisplay(int64_t imagePixels);
+// Whether an image of that many pixels is rasterised on the drawing thread: up to 2^21
+// pixels (1920 x 1080). Such an image is drawn in many small batches, each of which woke
+// every rasteriser thread: a 1024 x 768 snapshot of 2 x 10^6 triangles took about a fifth
+// longer with 13 of them than with none, and a bigger image than that gains from them.
+bool KavEGLRastersInline(int64_t imagePixels);
 // Terminates and forgets the EGL display of an X connection; call before XCloseDisplay
 // when the connection closes before the process ends.
 void KavEGLReleaseX11Display(void* xDisplay);

@@ -765,9 +765,10 @@ bool BKRenderContextWin::IsPBufferAvailable()
     return FindPBufferConfig(KavEGLGetSurfacelessDisplay(), configId);
 }
 
-void BKRenderContextWin::PrepareOffscreen()
+void BKRenderContextWin::PrepareOffscreen(const BKIntPair& imageSize)
 {
-    KavEGLPrepareSurfacelessDisplay();
+    KavEGLPrepareSurfacelessDisplay(int64_t(std::max(imageSize.first, 0)) *
+                                    std::max(imageSize.second, 0));
 }
 
 bool BKRenderContextWin::IsPBufferSupported() const

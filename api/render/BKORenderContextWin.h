@@ -221,8 +221,9 @@ public:
     // offers an RGBA 8888 p-buffer config with 24 depth bits.
     static bool IsPBufferAvailable();
     // Starts making the off-screen display in the background, for a program that will
-    // draw off screen soon (the command-line snapshot): the driver loads meanwhile.
-    static void PrepareOffscreen();
+    // draw an image of that size off screen soon (the command-line snapshot): the driver
+    // loads meanwhile, set up for the image's size.
+    static void PrepareOffscreen(const BKIntPair& imageSize);
     // Largest image an off-screen (bitmap or p-buffer) context can hold: its
     // GL_MAX_VIEWPORT_DIMS within the largest p-buffer the driver makes. False when no
     // off-screen context can be made.
