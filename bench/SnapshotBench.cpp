@@ -9,6 +9,9 @@
 //
 // SnapshotBench [--runs N] [--kavprim PATH] [--keep] [--formats-only]
 // --formats-only runs only the JRFx and JRF snapshots of the block.
+// Beside F3D on the example it also runs SnapshotFloor, the least any snapshot through Qt
+// widgets and the software driver costs (no model, none of KavPrim), as the floor of the
+// example's figures.
 // With DISPLAY unset the bench starts an Xvfb of its own for the runs; --keep leaves the
 // models, the last images and the logs in the temporary folder for a look.
 #include "ExampleModels.h"
@@ -37,6 +40,9 @@
 #endif
 #ifndef KAV_EXAMPLES_PATH
 #define KAV_EXAMPLES_PATH "examples"
+#endif
+#ifndef KAV_SNAPSHOT_FLOOR_PATH
+#define KAV_SNAPSHOT_FLOOR_PATH "bench/SnapshotFloor"
 #endif
 
 namespace
@@ -622,6 +628,26 @@ int main(int argc, char** argv)
             printf("F3D on the %s model: %s\n", row.name, c.theirs.result.failure.c_str());
     }
 
+    // The floor against F3D on the example, paired like the rows.
+    Comparison floor;
+    const std::string floorProgram = KAV_SNAPSHOT_FLOOR_PATH;
+    const bool haveFloor = !formatsOnly && access(floorProgram.c_str(), X_OK) == 0;
+    if (generated && haveFloor && !f3d.empty())
+    {
+        const Row& example = rows.back();
+        const std::string stem = dir + "/floor";
+        floor.ours.image = stem + ".ppm";
+        floor.ours.log = stem + ".log";
+        floor.theirs.image = example.comparison.theirs.image;
+        floor.theirs.log = dir + "/floor-f3d.log";
+        written.insert(written.end(), {floor.ours.image, floor.ours.log, floor.theirs.log});
+        floor.ours.argv = {floorProgram, floor.ours.image};
+        floor.theirs.argv = example.comparison.theirs.argv;
+        Measure(floor, runs);
+        if (!floor.ours.result.ok)
+            printf("SnapshotFloor: %s\n", floor.ours.result.failure.c_str());
+    }
+
     // The block as a JRFx file against its JRF file, both through KavPrim.
     Comparison formats;
     if (generated && haveOurs)
@@ -674,6 +700,16 @@ int main(int argc, char** argv)
                Ratio(row.comparison.wallRatio).c_str(), Ratio(row.comparison.memoryRatio).c_str());
     printf("wall and memory: the median of the pairs' ratios, KavPrim's figure over F3D's (the "
            "target is at most 0.50 each)\n");
+    if (floor.ours.result.ok)
+    {
+        printf("%-8s %-34s %26s %26s %6s %6s\n", "floor", "Qt window, driver context, no model",
+               Figures(floor.ours.result).c_str(), Figures(floor.theirs.result).c_str(),
+               Ratio(floor.wallRatio).c_str(), Ratio(floor.memoryRatio).c_str());
+        printf("floor: SnapshotFloor (a Qt main window never shown, one surfaceless context of the "
+               "image size, one lit textured triangle, the read-back; none of KavPrim) over F3D on "
+               "the example: the least any snapshot through Qt and the software driver costs "
+               "here\n");
+    }
     if (haveOurs)
     {
         printf("\n%-8s %26s %26s %6s %6s\n", "model", "KavPrim JRFx: wall, peak",
