@@ -5,7 +5,10 @@
 // iteration draws two frames, each one complete view draw with glFinish: the fringes alone,
 // then with a vector at every node, as 3D arrows or as line vectors with heads, coloured by
 // the scalar and scaled automatically to 5 to 8 node spacings. The counters give both
-// frames' fastest seconds, the vectors drawn and the ratio of the two frames.
+// frames' fastest seconds, the vectors drawn and the ratio of the two frames; for 3D arrows
+// also the triangles each frame sends (the plate's two per quadrilateral, the arrows' glyph
+// triangles) and what one triangle of each costs, since the software driver's time goes
+// with the triangles.
 #include "BKODrawContext.h"
 #include "BKOPartAttributes.h"
 #include "BKOVectorDrawer.h"
@@ -136,6 +139,16 @@ void BM_VectorsAgainstFringes(benchmark::State& state, int drawMode)
     state.counters["vector_frame_s"] = vectors;
     state.counters["vectors"] = drawer ? drawer->GetNumDrawn() : 0;
     state.counters["x_fringes"] = vectors / fringes;
+    if (drawer && drawer->GetNumDrawn() > 0 && drawer->GetGlyphIndices().GetCount() > 0)
+    {
+        const double fringeTriangles = 2.0 * kCells * kCells;
+        const double arrowTriangles =
+            double(drawer->GetNumDrawn()) * (drawer->GetGlyphIndices().GetCount() / 3);
+        state.counters["fringe_triangles"] = fringeTriangles;
+        state.counters["arrow_triangles"] = arrowTriangles;
+        state.counters["fringe_ns_per_triangle"] = 1e9 * fringes / fringeTriangles;
+        state.counters["arrow_ns_per_triangle"] = 1e9 * (vectors - fringes) / arrowTriangles;
+    }
 }
 
 BENCHMARK_CAPTURE(BM_VectorsAgainstFringes, Arrows3D, 1)
