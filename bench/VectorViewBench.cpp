@@ -139,7 +139,8 @@ void BM_VectorsAgainstFringes(benchmark::State& state, int drawMode)
     state.counters["vector_frame_s"] = vectors;
     state.counters["vectors"] = drawer ? drawer->GetNumDrawn() : 0;
     state.counters["x_fringes"] = vectors / fringes;
-    if (drawer && drawer->GetNumDrawn() > 0 && drawer->GetGlyphIndices().GetCount() > 0)
+    if (drawMode == 1 && drawer && drawer->GetNumDrawn() > 0 &&
+        drawer->GetGlyphIndices().GetCount() > 0)
     {
         const double fringeTriangles = 2.0 * kCells * kCells;
         const double arrowTriangles =
