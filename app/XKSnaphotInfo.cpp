@@ -1,6 +1,7 @@
 #include "XKSnaphotInfo.h"
 
 #include "BKOBackground.h"
+#include "BKODataInterfaceJRFx.h"
 #include "BKODataManager.h"
 #include "BKODatabase.h"
 #include "BKODrawSettings.h"
@@ -29,7 +30,14 @@ std::filesystem::path FilePath(const BKString& name)
     return std::filesystem::path(QFile::encodeName(BKQToQString(name)).toStdString());
 }
 
-// Whether the name leads to a file of an open database (the same device and inode).
+bool IsSameFile(const std::filesystem::path& target, const BKString& name)
+{
+    std::error_code error;
+    return std::filesystem::equivalent(target, FilePath(name), error);
+}
+
+// Whether the name leads to a file an open database reads (the same device and inode). A
+// JRFx database is named "archive|ID": its file is the archive its reader opened.
 bool IsOpenResultFile(const XKApplication& app, const BKString& name)
 {
     BKKavrioAPIInstance* instance = app.GetKavrioAPIInstance();
@@ -40,13 +48,15 @@ bool IsOpenResultFile(const XKApplication& app, const BKString& name)
     for (int i = 0; i < manager->GetDatabases().GetCount(); ++i)
     {
         const BKDatabase* database = manager->GetDatabase(i);
-        const BKStringArray& files = database ? database->GetFileNames() : BKStringArray();
+        if (!database)
+            continue;
+        const auto* jrfx = dynamic_cast<const BKDataJRFxInterface*>(database->GetInterface());
+        if (jrfx && jrfx->GetAccess() && IsSameFile(target, jrfx->GetAccess()->GetFileName()))
+            return true;
+        const BKStringArray& files = database->GetFileNames();
         for (int k = 0; k < files.GetCount(); ++k)
-        {
-            std::error_code error;
-            if (std::filesystem::equivalent(target, FilePath(files[k]), error))
+            if (IsSameFile(target, files[k]))
                 return true;
-        }
     }
     return false;
 }

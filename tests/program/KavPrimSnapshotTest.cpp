@@ -280,6 +280,11 @@ TEST(KavPrimSnapshot, UnusableInputAndOutputAreRefused)
     const std::string pictureNamed = dir + "/model.jpg";
     ASSERT_TRUE(kavtest::WriteFileBytes(pictureNamed, modelBytes));
     std::filesystem::create_hard_link(model, dir + "/other.jpg");
+    // A JRFx database is named "archive|ID", not by the archive's name alone.
+    const std::string archive = dir + "/model.jrfx";
+    const std::string archiveBytes =
+        kavtest::ReadFileBytes(std::string(KAV_EXAMPLES_DIR) + "/hexblock.jrfx");
+    ASSERT_TRUE(kavtest::WriteFileBytes(archive, archiveBytes));
     const std::string pipe = dir + "/pipe.jrf";
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
     std::filesystem::create_symlink("/dev/full", dir + "/device.jpg");
@@ -301,6 +306,7 @@ TEST(KavPrimSnapshot, UnusableInputAndOutputAreRefused)
          "would replace the result file " + pictureNamed},
         {"another name of the input", model, dir + "/other.jpg",
          "would replace the result file " + dir + "/other.jpg"},
+        {"the archive as output", archive, archive, "would replace the result file " + archive},
         {"a device as output", model, dir + "/device.jpg",
          "'" + dir + "/device.jpg' is not a regular file."},
     };
@@ -314,12 +320,13 @@ TEST(KavPrimSnapshot, UnusableInputAndOutputAreRefused)
         EXPECT_FALSE(QFile::exists(QString::fromStdString(dir + "/out.jpg")));
         EXPECT_EQ(kavtest::ReadFileBytes(model), modelBytes);
         EXPECT_EQ(kavtest::ReadFileBytes(pictureNamed), modelBytes);
+        EXPECT_EQ(kavtest::ReadFileBytes(archive), archiveBytes);
     }
     EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
     // Nothing beside the files made here, such as a temporary picture.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir),
                             std::filesystem::directory_iterator()),
-              5);
+              6);
 }
 
 // Writes that fail part way, as on a full disk: the partial picture is removed and an
