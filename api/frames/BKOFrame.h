@@ -90,6 +90,8 @@ struct BKFrameDrawRequest
     bool frustumCulling = false;
     bool distanceCulling = false;
     bool pixelSizeCulling = false;
+    // The view's lights light back faces too; the frame set keeps that through its hooks.
+    bool twoSidedLighting = true;
     // The view shows legends; its animation runs through frames.
     bool showLegends = true;
     bool animationRunning = false;

@@ -438,8 +438,11 @@ bool BKFrameSet::Draw(BKDrawContext& drawContext, BKView* view, const BKFrameDra
                       (part && part->IsHighlighted());
     }
     drawContext.SetHighlightActive(highlighted);
+    // Labels still waiting from an earlier pass are drawn, not lost.
+    drawContext.DrawLabels();
     drawContext.ClearLabels();
-    // The hooks start from the default state, in white, and leave the matrix as it was.
+    // The hooks start from the default state, in white, and leave the matrix as it was and
+    // the view's two-sided lighting on again (the default state switches it off).
     auto hook = [&](bool before)
     {
         glMatrixMode(GL_MODELVIEW);
@@ -451,10 +454,13 @@ bool BKFrameSet::Draw(BKDrawContext& drawContext, BKView* view, const BKFrameDra
         glMatrixMode(GL_MODELVIEW);
         glPopMatrix();
         drawContext.SetDefaultState();
+        drawContext.SetTwoSidedLighting(request.twoSidedLighting);
         return ok;
     };
     if (!hook(true) && strict)
         return false;
+    if (request.viewSettings)
+        request.viewSettings->ApplyRenderSettings(drawContext);
     m_pPrimitiveManager->Draw(drawContext, view, *this);
 
     // Part buffers live only while one frame is shown: in a single-frame draw, or in a
@@ -482,7 +488,10 @@ bool BKFrameSet::Draw(BKDrawContext& drawContext, BKView* view, const BKFrameDra
     }
     if (frame)
     {
-        if (!frame->Draw(drawContext, request) && strict)
+        // A strict draw is one that may be abandoned when user input waits.
+        BKFrameDrawRequest frameRequest = request;
+        frameRequest.abortable = strict;
+        if (!frame->Draw(drawContext, frameRequest) && strict)
             return false;
         if (useBuffers)
         {

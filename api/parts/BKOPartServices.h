@@ -14,6 +14,7 @@ class BKDataFEMModel;
 class BKDataPartScalarResult;
 class BKDataPartVectorResult;
 class BKDataSetManager;
+class BKDrawContext;
 class BKFrameSetPartAttributes;
 class BKIntArray;
 struct BKPartPickRay;
@@ -83,6 +84,9 @@ public:
     virtual bool GetFastSingleFrame() const { return false; }
     // Vertices per vertex-buffer set.
     virtual int GetVerticesPerVBOSet() const { return 60000; }
+    // The view's render settings (dithering, depth test) into the draw context, before a
+    // frame is drawn.
+    virtual void ApplyRenderSettings(BKDrawContext& dc) const { (void)dc; }
 };
 
 class BKPartFrameSet

@@ -458,6 +458,11 @@ bool BKView::PartSettings::GetFastSingleFrame() const
     return m_settings.GetRenderSettings()->GetFastSingleFrame();
 }
 
+void BKView::PartSettings::ApplyRenderSettings(BKDrawContext& dc) const
+{
+    m_settings.GetRenderSettings()->Apply(dc);
+}
+
 // What the navigation handler and the exporter read of the view.
 
 BKVector BKView::GetEyePosition() const

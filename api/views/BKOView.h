@@ -296,6 +296,7 @@ private:
         bool GetDrawLinesOneAtATime() const override;
         bool GetByteNormals() const override;
         bool GetFastSingleFrame() const override;
+        void ApplyRenderSettings(BKDrawContext& dc) const override;
 
     private:
         const BKViewSettings& m_settings;

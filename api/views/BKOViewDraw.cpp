@@ -215,6 +215,7 @@ BKFrameDrawRequest BKView::MakeDrawRequest()
     request.frustumCulling = m_ViewSettings.GetViewFrustumCulling();
     request.distanceCulling = m_ViewSettings.GetDistanceCulling();
     request.pixelSizeCulling = m_ViewSettings.GetPartPixelSizeCulling();
+    request.twoSidedLighting = GetTwoSidedLighting();
     request.showLegends = m_ViewSettings.GetShowLegend();
     request.animationRunning = m_AnimationControl.IsAnimationRunning();
     request.animationControl = &m_AnimationControl;

@@ -11,6 +11,7 @@
 #include "BKOColorLegendHandler.h"
 #include "BKODisplayList.h"
 #include "BKODrawContext.h"
+#include "BKOLabel.h"
 #include "BKOMirrorHandler.h"
 #include "BKORenderContextWin.h"
 #include "GLPixels.h"
@@ -165,16 +166,15 @@ TEST_F(FrameSetDrawGL, DrawGivenUpMidwayRestoresTheState)
         SCOPED_TRACE(c.callsBeforeInput);
         InputAfter input(c.callsBeforeInput);
         m_request.fastTransparent = c.fast;
-        m_request.abortable = true;
         m_request.inputCheck = &input;
+        // A strict draw may be abandoned.
         EXPECT_FALSE(m_frameSet->Draw(m_dc, nullptr, m_request, true, true));
         EXPECT_TRUE(BlendingOff());
         EXPECT_TRUE(DepthWrites());
         EXPECT_EQ(Integer(GL_FRONT_FACE), GL_CCW);
     }
-    m_request.abortable = false;
-    EXPECT_TRUE(m_frameSet->Draw(m_dc, nullptr, m_request, true, true))
-        << "without abortable the input is not asked";
+    EXPECT_TRUE(m_frameSet->Draw(m_dc, nullptr, m_request, true, false))
+        << "a draw that is not strict does not ask for input";
 }
 
 TEST_F(FrameSetDrawGL, PartLegendIsPlacedInTheLeftColumn)
@@ -465,6 +465,30 @@ TEST_F(FrameSetDrawGL, LegendsPlacedByHandAndTheShowLegendSwitch)
     m_request.showLegends = true;
     ASSERT_TRUE(m_frameSet->Draw(m_dc, nullptr, m_request, false, true));
     EXPECT_TRUE(lit()) << "drawn at its own place although no part uses its result";
+}
+
+// The draw hooks reset the drawing state; the view's two-sided lighting is on again after
+// them. Labels still waiting when the draw begins are drawn, not dropped.
+TEST_F(FrameSetDrawGL, HooksKeepTwoSidedLightingAndWaitingLabelsAreDrawn)
+{
+    for (const bool twoSided : {true, false})
+    {
+        m_request.twoSidedLighting = twoSided;
+        ASSERT_TRUE(m_frameSet->Draw(m_dc, nullptr, m_request, true, true));
+        EXPECT_EQ(Integer(GL_LIGHT_MODEL_TWO_SIDE), twoSided ? 1 : 0);
+    }
+    kavtest::PinMenuFont();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    BKLabel label(u"W");
+    label.SetPosition(BKVector(-7.5f, -7.5f, 0.0f));
+    label.SetAlwaysVisible(true);
+    ASSERT_TRUE(m_dc.AddLabel(label));
+    ASSERT_TRUE(m_frameSet->Draw(m_dc, nullptr, m_request, true, true));
+    // The label's box in its default colour.
+    int box = 0;
+    for (const kavtest::RGB& p : kavtest::ReadRGBPixels(kSize, kSize))
+        box += p == kavtest::RGB{255, 255, 204} ? 1 : 0;
+    EXPECT_GT(box, 20) << "the waiting label beside the squares";
 }
 
 TEST_F(FrameSetDrawGL, BlockedOrMissingFrameDrawsNothing)

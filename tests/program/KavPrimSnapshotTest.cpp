@@ -267,6 +267,35 @@ TEST(KavPrimSnapshot, EveryExampleIsWrittenQuietly)
     }
 }
 
+// The mean grey of the picture, 0 black to 1 white.
+double MeanGrey(const QImage& image)
+{
+    double sum = 0.0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            sum += qGray(image.pixel(x, y));
+    return sum / (255.0 * image.width() * image.height());
+}
+
+// A shell seen from behind is lit like its front: the view's lights are two-sided, also
+// after the frame set's draw hooks have reset the drawing state.
+TEST(KavPrimSnapshot, AShellSeenFromBehindIsLitLikeItsFront)
+{
+    const std::string shell = std::string(KAV_EXAMPLES_DIR) + "/shell_compressed.jrf";
+    auto grey = [&](const char* eye)
+    {
+        const std::string out = OutFile("side.jpg");
+        const kavtest::ProgramResult result =
+            Snapshot({shell, "-snapshot", out, eye, "rp0.5 0.5 0", "up0 1 0"});
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        return MeanGrey(Decode(out));
+    };
+    const double front = grey("ep0.5 0.5 3");
+    const double back = grey("ep0.5 0.5 -3");
+    EXPECT_GT(front, 0.15);
+    EXPECT_GE(back, 0.7 * front);
+}
+
 // Input that is no result file, or that the snapshot would overwrite: the cause is named and
 // nothing is written.
 TEST(KavPrimSnapshot, UnusableInputAndOutputAreRefused)

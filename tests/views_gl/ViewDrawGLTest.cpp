@@ -3,10 +3,13 @@
 // pixels are exact.
 #include "ViewGLFixture.h"
 
+#include "BKOClassType.h"
 #include "BKOColorLegend.h"
 #include "BKODrawContext.h"
 #include "BKOPartAttributes.h"
+#include "BKOPartDrawSupport.h"
 #include "BKOPlot.h"
+#include "BKOPropertyGroup.h"
 #include "BKOVectorSettings.h"
 
 #include <algorithm>
@@ -274,6 +277,50 @@ TEST_F(ViewDrawGL, DistanceCullingFollowsTheViewSetting)
         SCOPED_TRACE(culling);
         m_view->GetViewSettings()->SetDistanceCulling(culling);
         EXPECT_EQ(IsBackground(At(DrawAndRead(), 100, 75)), culling);
+    }
+}
+
+// What dithering and the depth test were while the parts drew their fringes.
+class RenderStateRecorder : public BKPartDrawObserver
+{
+public:
+    RenderStateRecorder() { BKSetPartDrawObserver(this); }
+    ~RenderStateRecorder() override { BKSetPartDrawObserver(nullptr); }
+    RenderStateRecorder(const RenderStateRecorder&) = delete;
+    RenderStateRecorder& operator=(const RenderStateRecorder&) = delete;
+    void PassBegins(const BKPart&, int pass) override
+    {
+        if (pass != BK_PDP_FRINGES)
+            return;
+        ++fringePasses;
+        dithering = glIsEnabled(GL_DITHER) == GL_TRUE;
+        depthTest = glIsEnabled(GL_DEPTH_TEST) == GL_TRUE;
+    }
+    int fringePasses = 0;
+    bool dithering = false;
+    bool depthTest = false;
+};
+
+// A file's view settings group switches dithering and the z-buffer; the parts draw with
+// what it says.
+TEST_F(ViewDrawGL, RenderSettingsOfAGroupReachThePartsDraw)
+{
+    BKFrameSet* plate = ShowPlate(80, 60);
+    ASSERT_NE(plate, nullptr);
+    const bool cases[][2] = {{true, true}, {false, true}, {true, false}, {false, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "dithering " << c[0] << ", z-buffer " << c[1]);
+        BKPropertyGroupAPI group;
+        group.SetClassType(BK_CT_VIEW_SETTINGS);
+        group.AddPropertyBool(BK_PB_VS_RS_DITHERING, c[0], false);
+        group.AddPropertyBool(BK_PB_VS_RS_USE_ZBUFFER, c[1], false);
+        ASSERT_TRUE(m_view->ApplyViewSettings(group));
+        RenderStateRecorder recorder;
+        DrawAndRead();
+        ASSERT_EQ(recorder.fringePasses, 1);
+        EXPECT_EQ(recorder.dithering, c[0]);
+        EXPECT_EQ(recorder.depthTest, c[1]);
     }
 }
 
