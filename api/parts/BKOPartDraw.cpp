@@ -449,7 +449,11 @@ void BKPart::DrawSingleColor(BKDrawContext& dc, const BKPartViewSettings& vs, bo
     const BKPartDrawAttributes& da = attributes->GetDrawAttributes();
     const int style = MoveAsStyle(GetDrawStyle(vs), vs, navigating);
     dc.SetColorMaterial(false);
-    glColor3fv(attributes->GetMaterialAttributes().GetAmbient(true));
+    // Unlit, the current colour is all there is: a transparent part takes its alpha with it.
+    const BKPartMaterialAttributes& ma = attributes->GetMaterialAttributes();
+    const float* ambient = ma.GetAmbient(true);
+    glColor4f(ambient[0], ambient[1], ambient[2],
+              da.GetTransparent() ? static_cast<float>(ma.GetAlpha(true)) / 255.0f : 1.0f);
     if (style > 6 || style == 5)
         return;
     BKNotifyPartDrawPass(*this, BK_PDP_SURFACE);

@@ -53,6 +53,27 @@ bool BKCanCreateTexture(int width, int height, const BKTextureParameters& parame
     return proxyWidth != 0;
 }
 
+void BKClearGLErrors()
+{
+    // glGetError keeps one flag per kind; a lost context would answer forever.
+    for (int i = 0; i < 32 && glGetError() != GL_NO_ERROR; ++i)
+    {
+    }
+}
+
+bool BKGLStorageAllocated()
+{
+    bool allocated = true;
+    for (int i = 0; i < 32; ++i)
+    {
+        const GLenum error = glGetError();
+        if (error == GL_NO_ERROR)
+            break;
+        allocated = allocated && error != GL_OUT_OF_MEMORY;
+    }
+    return allocated;
+}
+
 // ---------------------------------------------------------------------------------------
 // BKFlipbookAnimTexture
 
@@ -70,10 +91,17 @@ bool BKFlipbookAnimTexture::Create(int width, int height, const BKTextureParamet
     glTexParameteri(target, GL_TEXTURE_MAG_FILTER, parameters.m_iMagFilter);
     glTexParameteri(target, GL_TEXTURE_WRAP_S, parameters.m_iWrapS);
     glTexParameteri(target, GL_TEXTURE_WRAP_T, parameters.m_iWrapT);
+    BKClearGLErrors();
     glTexImage2D(target, parameters.m_iLevel, parameters.m_iInternalFormat, width, height,
                  parameters.m_iBorder, parameters.m_uFormat, parameters.m_uType,
                  parameters.m_pData);
+    const bool allocated = BKGLStorageAllocated();
     RestoreBinding(true);
+    if (!allocated)
+    {
+        Delete();
+        return false;
+    }
     m_bCreated = true;
     m_bDirty = true;
     m_iWidth = width;
@@ -200,11 +228,20 @@ bool BKFlipbookAnimation::Setup(BKRenderContext* ctx, int count, int width, int 
         return false;
     }
 
-    // Without a colour attachment yet the framebuffer draws and reads nothing.
+    // A frame the framebuffer cannot render into would be recorded as nothing: the frames'
+    // format must make it complete. Without a colour attachment it draws and reads nothing.
     m_pFrameBuffer->Bind(ctx);
+    const bool complete =
+        m_pFrameBuffer->AttachTexture(ctx, m_apFrames.Get(0)) && m_pFrameBuffer->IsComplete(ctx);
+    m_pFrameBuffer->AttachTexture(ctx, nullptr);
     glDrawBuffer(GL_NONE);
     glReadBuffer(GL_NONE);
     m_pFrameBuffer->Unbind(ctx, true);
+    if (!complete)
+    {
+        Release(ctx);
+        return false;
+    }
 
     m_iWidth = width;
     m_iHeight = height;

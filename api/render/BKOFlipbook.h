@@ -51,6 +51,12 @@ struct BKTextureParameters
 // a current context.
 bool BKCanCreateTexture(int width, int height, const BKTextureParameters& parameters);
 
+// Storage calls (texture images, render buffers) that the driver cannot back report
+// GL_OUT_OF_MEMORY and leave the object without storage. Clear the error flags before such
+// a call; afterwards true unless one of them says the memory ran out.
+void BKClearGLErrors();
+bool BKGLStorageAllocated();
+
 // One frame of the flipbook: a 2D texture with its size, stamp and dirty flag.
 class BKFlipbookAnimTexture
 {

@@ -45,9 +45,11 @@ bool BKRenderBufferObject::CreateDepth(BKRenderContext* ctx, int width, int heig
     if (!m_uName)
         return false;
     ext->glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, m_uName);
+    BKClearGLErrors();
     ext->glRenderbufferStorageEXT(GL_RENDERBUFFER_EXT, GL_DEPTH_COMPONENT24, width, height);
+    const bool allocated = BKGLStorageAllocated();
     ext->glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, 0);
-    return true;
+    return allocated;
 }
 
 bool BKRenderBufferObject::Delete(BKRenderContext* ctx)
@@ -138,14 +140,21 @@ bool BKFrameBufferObject::AttachDepthBuffer(BKRenderContext* ctx,
 bool BKFrameBufferObject::AttachTexture(BKRenderContext* ctx, const BKFlipbookAnimTexture* texture)
 {
     const BKOGLExtensions* ext = BKGetFBOExtensions(ctx);
-    if (!ext || !texture)
+    if (!ext)
         return false;
     const bool wasBound = IsBound();
     if (!Bind(ctx))
         return false;
     ext->glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D,
-                                   texture->GetName(), 0);
+                                   texture ? texture->GetName() : 0, 0);
     if (!wasBound)
         Unbind(ctx, true);
     return true;
+}
+
+bool BKFrameBufferObject::IsComplete(BKRenderContext* ctx) const
+{
+    const BKOGLExtensions* ext = BKGetFBOExtensions(ctx);
+    return ext && IsBound() &&
+           ext->glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT) == GL_FRAMEBUFFER_COMPLETE_EXT;
 }

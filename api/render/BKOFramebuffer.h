@@ -45,7 +45,10 @@ public:
     // With restore the remembered framebuffer is bound again, without it the default one.
     bool Unbind(BKRenderContext* ctx, bool restore);
     bool AttachDepthBuffer(BKRenderContext* ctx, const BKRenderBufferObject* buffer);
+    // Null detaches the colour texture.
     bool AttachTexture(BKRenderContext* ctx, const BKFlipbookAnimTexture* texture);
+    // Bound and complete: every attachment has storage the driver can render into.
+    bool IsComplete(BKRenderContext* ctx) const;
     unsigned int GetName() const { return m_uName; }
 
 private:

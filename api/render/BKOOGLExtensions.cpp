@@ -139,6 +139,7 @@ BK_GLX_SLOT(glRenderbufferStorageEXT);
 BK_GLX_SLOT(glBindFramebufferEXT);
 BK_GLX_SLOT(glDeleteFramebuffersEXT);
 BK_GLX_SLOT(glGenFramebuffersEXT);
+BK_GLX_SLOT(glCheckFramebufferStatusEXT);
 BK_GLX_SLOT(glFramebufferTexture2DEXT);
 BK_GLX_SLOT(glFramebufferRenderbufferEXT);
 BK_GLX_SLOT(wglCreatePbufferARB);
@@ -550,6 +551,8 @@ BK_GLX_FORWARD_VOID(glBindFramebufferEXT, (unsigned int target, unsigned int fra
 BK_GLX_FORWARD_VOID(glDeleteFramebuffersEXT, (int n, const unsigned int* framebuffers),
                     (n, framebuffers))
 BK_GLX_FORWARD_VOID(glGenFramebuffersEXT, (int n, unsigned int* framebuffers), (n, framebuffers))
+BK_GLX_FORWARD_RESULT(unsigned int, unsigned int, glCheckFramebufferStatusEXT,
+                      (unsigned int target), (target), 0)
 BK_GLX_FORWARD_VOID(glFramebufferTexture2DEXT,
                     (unsigned int target, unsigned int attachment, unsigned int textarget,
                      unsigned int texture, int level),

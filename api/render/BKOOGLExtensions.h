@@ -158,6 +158,8 @@ public:
     void glBindFramebufferEXT(unsigned int target, unsigned int framebuffer) const;
     void glDeleteFramebuffersEXT(int n, const unsigned int* framebuffers) const;
     void glGenFramebuffersEXT(int n, unsigned int* framebuffers) const;
+    // 0 when the entry point is missing.
+    unsigned int glCheckFramebufferStatusEXT(unsigned int target) const;
     void glFramebufferTexture2DEXT(unsigned int target, unsigned int attachment,
                                    unsigned int textarget, unsigned int texture, int level) const;
     void glFramebufferRenderbufferEXT(unsigned int target, unsigned int attachment,

@@ -217,6 +217,9 @@ bool BKDropShadow::PrepareTexture(BKDropShadowContext& context, BKRenderContext*
         if (framebuffer && !context.m_pFrameBuffer->AttachTexture(rc, context.m_pTexture.get()))
             return fail();
     }
+    // A framebuffer the driver cannot render into would give a shadow of nothing.
+    if (framebuffer && !context.m_pFrameBuffer->IsComplete(rc))
+        return fail();
     if (framebuffer)
         context.m_pFrameBuffer->Unbind(rc, true);
     return true;

@@ -1,9 +1,8 @@
-// A frame set drawn off screen: an opaque part behind two transparent ones listed in the
-// wrong depth order. Transparent polygons are drawn without depth writes, so the centre
-// pixel shows the one drawn last: the nearest when opaque parts come first and the sorted
-// pass draws far to near. Unlit parts draw their single colour opaque, which keeps the
-// expected pixels exact. Draws given up midway must leave blending and depth writes as they
-// found them.
+// A frame set drawn off screen: an opaque part behind two transparent ones of alpha 128
+// listed in the wrong depth order. Transparent polygons are blended without depth writes, so
+// the centre pixel shows the order they were drawn in: the nearest last when opaque parts
+// come first and the sorted pass draws far to near. Draws given up midway must leave
+// blending and depth writes as they found them.
 #include "../frames/FrameFixture.h"
 
 #include "BKOClipPlane.h"
@@ -26,6 +25,10 @@
 namespace
 {
 constexpr int kSize = 256;
+// Green, then blue at half alpha, then red at half alpha over it: the sorted order. The
+// fast path draws in list order, red before blue.
+constexpr kavtest::RGB kSorted{128, 63, 64};
+constexpr kavtest::RGB kListOrder{64, 63, 128};
 
 class ViewSettings : public BKPartViewSettings
 {
@@ -141,7 +144,7 @@ TEST_F(FrameSetDrawGL, OpaquePartsFirstThenTransparencyFarToNear)
         m_request.fastTransparent = fast;
         ASSERT_TRUE(m_frameSet->Draw(m_dc, nullptr, m_request, true, true));
         // The fast path draws the transparent parts in list order, red then blue.
-        EXPECT_EQ(Centre(), fast ? (kavtest::RGB{0, 0, 255}) : (kavtest::RGB{255, 0, 0}));
+        EXPECT_EQ(Centre(), fast ? kListOrder : kSorted);
         EXPECT_EQ(kavtest::ReadRGBPixels(kSize, kSize)[(kSize / 2) * kSize + kSize / 2 + 80],
                   (kavtest::RGB{0, 255, 0}))
             << "the opaque part around the transparent ones";
@@ -332,13 +335,13 @@ TEST_F(FrameSetDrawGL, PartBuffersLiveWhileOneFrameIsShown)
     EXPECT_TRUE(buffers->IsUseVBOs());
     EXPECT_EQ(buffers->GetStamp(), m_frameSet->GetDisplayChangeCount());
     EXPECT_EQ(buffers->GetFrameIndex(), 0);
-    EXPECT_EQ(Centre(), (kavtest::RGB{255, 0, 0})) << "the same picture from the buffers";
+    EXPECT_EQ(Centre(), kSorted) << "the same picture from the buffers";
 
     m_frameSet->IncrementDisplayChangeCount();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     ASSERT_TRUE(m_frameSet->Draw(m_dc, nullptr, m_request, true, true));
     EXPECT_EQ(buffers->GetStamp(), m_frameSet->GetDisplayChangeCount());
-    EXPECT_EQ(Centre(), (kavtest::RGB{255, 0, 0}));
+    EXPECT_EQ(Centre(), kSorted);
 
     // An animation through two frames releases them.
     ASSERT_TRUE(m_frameSet->SetNumFrames(2));

@@ -288,6 +288,31 @@ TEST_F(FlipbookGL, TexturesTheDriverRefusesFailSetup)
     glGetError(); // the refused proxy may leave an error behind
 }
 
+// Completeness as the driver sees it: a framebuffer is only rendered into when every
+// attachment has storage it can draw to.
+TEST_F(FlipbookGL, FramebufferCompletenessFollowsItsAttachments)
+{
+    BKFrameBufferObject fbo;
+    ASSERT_TRUE(fbo.Generate(&m_context));
+    EXPECT_FALSE(fbo.IsComplete(&m_context)) << "not bound";
+    ASSERT_TRUE(fbo.Bind(&m_context));
+    EXPECT_FALSE(fbo.IsComplete(&m_context)) << "no attachment";
+    BKRenderBufferObject depth;
+    ASSERT_TRUE(depth.CreateDepth(&m_context, kSize, kSize));
+    ASSERT_TRUE(fbo.AttachDepthBuffer(&m_context, &depth));
+    BKTextureParameters colour;
+    BKFlipbookAnimTexture texture;
+    ASSERT_TRUE(texture.Create(kSize, kSize, colour));
+    ASSERT_TRUE(fbo.AttachTexture(&m_context, &texture));
+    EXPECT_TRUE(fbo.IsComplete(&m_context));
+    ASSERT_TRUE(fbo.AttachTexture(&m_context, nullptr));
+    fbo.Unbind(&m_context, true);
+    texture.Delete();
+    depth.Delete(&m_context);
+    fbo.Delete(&m_context);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 TEST_F(FlipbookGL, ReplayLeavesAKnownState)
 {
     ASSERT_TRUE(m_flipbook.Setup(&m_context, 1, kSize, kSize));
