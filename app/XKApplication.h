@@ -83,6 +83,7 @@ public:
     void setMouse3DTarget(XK3DMouseTarget* target) { m_pMouse3DTarget = target; }
     // Not owned; null: nothing is freed.
     void setDataCleaner(XKDataCleaner* cleaner) { m_pDataCleaner = cleaner; }
+    XKDataCleaner* dataCleaner() const { return m_pDataCleaner; }
 
     // Replaces the display manager's view manager with the application's own while
     // initialize runs; false fails the initialisation. The application view manager installs

@@ -62,7 +62,11 @@ XKViewManager::XKViewManager(BKDisplayManager* displayManager) : BKViewManager(d
     SetClassName("XKViewManager");
 }
 
-XKViewManager::~XKViewManager() = default;
+XKViewManager::~XKViewManager()
+{
+    if (XKApplication* app = XKApplication::instance(); app && app->dataCleaner() == this)
+        app->setDataCleaner(nullptr);
+}
 
 bool XKViewManager::install(BKKavrioAPIInstance* instance)
 {
@@ -74,6 +78,8 @@ bool XKViewManager::install(BKKavrioAPIInstance* instance)
     if (!manager)
         return false;
     display->SetViewManager(manager);
+    if (XKApplication* app = XKApplication::instance())
+        app->setDataCleaner(manager);
     return true;
 }
 
@@ -276,4 +282,43 @@ bool XKViewManager::setupMultiCaseAnimation(BKView* view, const QMap<int, XKCase
     if (auto* window = qobject_cast<XKMainWindow*>(XKApplication::mainWindowInstance()))
         window->refreshMenus(false, false, true, false, false);
     return true;
+}
+
+void XKViewManager::releaseUnusedData()
+{
+    BKDisplayManager* display = GetDisplayManager();
+    BKFrameSetManager* frameSets = display ? display->GetFrameSetManager() : nullptr;
+    BKKavrioAPIInstance* instance = frameSets ? frameSets->GetInstance() : nullptr;
+    BKDataManager* data = instance ? instance->GetDataManager() : nullptr;
+    if (!frameSets || !data)
+        return;
+    BKIntArray shown;
+    ForEachView(*this,
+                [&](BKView& view, BKAnimationControl& control)
+                {
+                    if (const BKFrameSet* current = view.GetCurrentFrameSet())
+                        shown.AddUnique(current->GetID());
+                    for (int i = 0; i < view.GetNumSuperimposedFrameSets(); ++i)
+                        if (const BKFrameSet* superimposed = view.GetSuperimposedFrameSet(i))
+                            shown.AddUnique(superimposed->GetID());
+                    for (int i = 0; i < control.GetNumAnimationFrames(); ++i)
+                    {
+                        const int index = control.GetAnimationFrame(i).frameSetIndex;
+                        if (index >= 0 && index < view.GetNumFrameSets() && view.GetFrameSet(index))
+                            shown.AddUnique(view.GetFrameSet(index)->GetID());
+                    }
+                });
+    for (int i = 0; i < frameSets->GetNumFrameSets(); ++i)
+        if (BKFrameSet* frameSet = frameSets->GetFrameSet(i);
+            frameSet && shown.Find(frameSet->GetID()) < 0 && frameSet->GetNumFrames() > 0)
+            frameSet->RemoveFrames(0);
+
+    BKIntArray read;
+    for (int i = 0; i < shown.GetCount(); ++i)
+        if (const BKFrameSet* frameSet = frameSets->FindFrameSet(shown[i]))
+            read.AddUnique(frameSet->GetFrameGenerator()->GetDatabaseID());
+    for (int i = 0; i < data->GetNumDatabases(); ++i)
+        if (BKDatabase* database = data->GetDatabase(i);
+            database && read.Find(database->GetID()) < 0 && database->GetNumStates() > 0)
+            database->RemoveStates(0, database->GetNumStates());
 }

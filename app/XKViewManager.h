@@ -1,9 +1,11 @@
 // The application's view manager: the library's view manager with the operations that
 // animate all views together (the Animation menu, the re-armed animation after a case
-// assignment) and the multi-case animation that plays every case of the file in one view.
+// assignment), the multi-case animation that plays every case of the file in one view, and
+// the application's data clean-up, which frees what none of its views shows.
 #pragma once
 
 #include "BKOViewManager.h"
+#include "XKApplication.h"
 #include "XKCaseInfo.h"
 
 #include <QCoreApplication>
@@ -11,7 +13,7 @@
 
 class BKKavrioAPIInstance;
 
-class XKViewManager : public BKViewManager
+class XKViewManager : public BKViewManager, public XKDataCleaner
 {
     Q_DECLARE_TR_FUNCTIONS(XKViewManager)
 
@@ -19,8 +21,9 @@ public:
     explicit XKViewManager(BKDisplayManager* displayManager);
     ~XKViewManager() override;
 
-    // Replaces the instance's view manager by an application view manager; false when the
-    // instance has no display manager or memory runs out. The application's installer hook.
+    // Replaces the instance's view manager by an application view manager and makes it the
+    // application's data cleaner; false when the instance has no display manager or memory
+    // runs out. The application's installer hook.
     static bool install(BKKavrioAPIInstance* instance);
     // The running library instance's view manager when it is the application's, else null.
     static XKViewManager* instance();
@@ -50,4 +53,11 @@ public:
     bool setupMultiCaseAnimation();
     // The same on the given view with the given cases.
     bool setupMultiCaseAnimation(BKView* view, const QMap<int, XKCaseInfo>& cases);
+
+    // Deletes the frames of every frame set that no view shows, superimposes or animates,
+    // and releases the states of every database that none of the shown frame sets reads.
+    // Views that the current viewport layout set aside count as showing their cases: a
+    // larger layout hands them back. The frame sets and databases stay and rebuild or
+    // reread on demand.
+    void releaseUnusedData() override;
 };

@@ -87,6 +87,9 @@ public:
     BKDataState* GetState(int index) const { return m_apStates.Get(index); }
     BKDataState* GetStateByID(int id) const { return m_apStates.GetByID(id); }
     const BKDataStateIPArray& GetStates() const { return m_apStates; }
+    // Releases count states from index; they no longer name this database. States are read
+    // again on demand.
+    void RemoveStates(int index, int count);
 
     // Applied to every loaded state and remembered for states loaded later. vectorID names
     // the vector result to scale along; the undefined pair means none.
@@ -115,8 +118,6 @@ public:
 private:
     // Records the reader's failure with a non-zero code and the reader's error as cause.
     bool PropagateReaderError(const BKString& location, const BKString& message);
-    // Releases count states from index; they no longer name this database.
-    void RemoveStates(int index, int count);
     bool LoadModel(BKDataState& state, const BKDataStateInfo& info, int modelID,
                    const BKDataStateSpec& spec, bool reload, BKProgress* progress, bool& stop);
 
