@@ -7,6 +7,7 @@
 #include "BKOQRGBImage.h"
 #include "BKOQString.h"
 #include "BKOQTextBrowser.h"
+#include "BKOQViewAdapters.h"
 #include "BKOViewManager.h"
 #include "XKAPIViewWidget.h"
 #include "XKAboutBox.h"
@@ -92,7 +93,10 @@ XKMainWindow::~XKMainWindow()
     writeSettings();
     delete m_pHelpBrowser;
     if (XKApplication* app = XKApplication::instance())
+    {
         app->setHintsTarget(nullptr);
+        app->setMouse3DTarget(nullptr);
+    }
 }
 
 bool XKMainWindow::readDefaultHintId(const QString& resource, int& id)
@@ -184,7 +188,10 @@ void XKMainWindow::init()
     m_pCentralStack->setCurrentWidget(m_pLogoView);
 
     if (XKApplication* app = XKApplication::instance())
+    {
         app->setHintsTarget(this);
+        app->setMouse3DTarget(this);
+    }
     int id = 0;
     if (readDefaultHintId(QString::fromLatin1(s_strDefaultHintResource), id))
     {
@@ -361,6 +368,21 @@ XKView* XKMainWindow::activeView() const
         return nullptr;
     const int index = m_pViewports->FindViewIndex(active->GetID());
     return index >= 0 ? m_pViewports->view(index) : nullptr;
+}
+
+BKQ3DMouseView* XKMainWindow::activeMouseView()
+{
+    XKView* view = activeView();
+    m_pMouseView = view ? std::make_unique<BKQ3DMouseViewAdapter>(*view) : nullptr;
+    return m_pMouseView.get();
+}
+
+void XKMainWindow::syncNavigationFromView(BKQ3DMouseView& view)
+{
+    BKViewManager* manager = XKViewports::viewManager();
+    if (&view == m_pMouseView.get() && m_pViewports && m_pViewports->isSyncNavigation() &&
+        manager && activeView())
+        manager->SyncNavigationFromView(activeView());
 }
 
 XKAPIViewWidget* XKMainWindow::activeViewWidget() const

@@ -10,6 +10,8 @@
 #include "XKApplication.h"
 #include "XKUIInputHint.h"
 
+#include <memory>
+
 class QAction;
 class QActionGroup;
 class QComboBox;
@@ -47,7 +49,7 @@ private:
     BKStringArray m_astrFolders;
 };
 
-class XKMainWindow : public BKQMainWindow, public XKHintsTarget
+class XKMainWindow : public BKQMainWindow, public XKHintsTarget, public XK3DMouseTarget
 {
     Q_OBJECT
 
@@ -76,6 +78,9 @@ public:
     void showDock(QDockWidget* dock);
     // Also run after an opened file's vendor selected other hints.
     void applyHints() override;
+    // The 3D mouse moves the active view and, with synchronised navigation, the others.
+    BKQ3DMouseView* activeMouseView() override;
+    void syncNavigationFromView(BKQ3DMouseView& view) override;
     // Square icons of size on all five toolbars, then the toolbar rows.
     void setToolbarIconSize(int size);
     BKString currentFileName() const { return m_strFileToOpen; }
@@ -350,6 +355,8 @@ private:
     QTextBrowser* m_pHelpBrowser = nullptr;
     XKLogoView* m_pLogoView = nullptr;
     XKViewports* m_pViewports = nullptr;
+    // What the 3D mouse moves: the active view when the last event came.
+    std::unique_ptr<class BKQ3DMouseViewAdapter> m_pMouseView;
     QStackedWidget* m_pCentralStack = nullptr;
     BKString m_strFileToOpen;
     QString m_qstrLastExportFile;

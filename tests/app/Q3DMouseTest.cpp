@@ -1,7 +1,11 @@
 // The 3D-mouse bridge: the daemon's reports as events, and their effect on a camera.
+#include "AppTestSupport.h"
+#include "BKONavigationHandler.h"
 #include "BKOQ3DConnexion3DMouseHandler.h"
 #include "FakeNavigationView.h"
 #include "XKApplication.h"
+#include "XKMainWindow.h"
+#include "XKView.h"
 
 #include <QApplication>
 #include <QTest>
@@ -159,7 +163,8 @@ TEST(Q3DMouse, RotationTurnsAboutTheRotationPoint)
     view.f.handler.SetRotationPoint(pivot, 0);
     // A quarter turn about z: angle x 0.0012 = pi / 2.
     const double angle = 3.14159265358979 / 2 / 0.0012;
-    BKQ3DConnexion3DMouseMotionEvent motion = Motion(angle, BKVector(0, 0, 1), 0, BKVector(0, 0, 0));
+    BKQ3DConnexion3DMouseMotionEvent motion =
+        Motion(angle, BKVector(0, 0, 1), 0, BKVector(0, 0, 0));
     ASSERT_TRUE(handler.ApplyToView(&motion, view));
     BKVector p = pivot;
     p.TransformPoint(view.f.handler.GetNavigationMatrix());
@@ -253,4 +258,36 @@ TEST(Q3DMouse, TheApplicationAppliesEventsToTheActiveViewOfAConnectedDevice)
     app->setMouse3DHandler(nullptr);
     app->setMouse3DTarget(nullptr);
     app->ExitKavrioAPI();
+}
+
+namespace
+{
+class MainWindow3DMouseTest : public ExampleFileTest
+{
+protected:
+    void TearDown() override
+    {
+        app->setMouse3DHandler(nullptr);
+        ExampleFileTest::TearDown();
+    }
+};
+} // namespace
+
+TEST_F(MainWindow3DMouseTest, AMotionTurnsTheActiveViewOfTheMainWindow)
+{
+    XKView* view = window->activeView();
+    ASSERT_NE(view, nullptr);
+    app->setMouse3DHandler(new ConnectedMouse(app));
+    const BKMatrix4 before = view->GetNavigationHandler()->GetNavigationMatrix();
+    BKQ3DConnexion3DMouseMotionEvent turn = Motion(0.3, BKVector(0, 1, 0), 0.0, BKVector(0, 0, 0));
+    QCoreApplication::sendEvent(app, &turn);
+    const BKMatrix4 after = view->GetNavigationHandler()->GetNavigationMatrix();
+    float change = 0.0f;
+    for (int i = 0; i < 16; ++i)
+        change += std::fabs(after.GetData()[i] - before.GetData()[i]);
+    EXPECT_GT(change, 1e-4f) << "the camera turned";
+
+    // The main window leaves with its views: later events reach no target.
+    window.reset();
+    QCoreApplication::sendEvent(app, &turn);
 }
