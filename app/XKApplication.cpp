@@ -278,11 +278,22 @@ bool XKApplication::asksForSnapshot(const QStringList& arguments)
     return snapshot;
 }
 
+bool XKApplication::snapshotOptionMisplaced(const QStringList& arguments)
+{
+    bool software, associate, associateAndQuit, help, snapshot, misplaced = false;
+    BKString fileName, language;
+    XKSnapshotInfo snapshotInfo;
+    parseArguments(arguments, software, fileName, associate, associateAndQuit, help, snapshot,
+                   snapshotInfo, language, false, &misplaced);
+    return misplaced;
+}
+
 bool XKApplication::parseArguments(const QStringList& arguments, bool& software, BKString& fileName,
                                    bool& associate, bool& associateAndQuit, bool& help,
                                    bool& snapshot, XKSnapshotInfo& snapshotInfo, BKString& language,
-                                   bool printHelp)
+                                   bool printHelp, bool* snapshotMisplaced)
 {
+    bool snapshotOption = false;
     std::vector<BKString> args;
     for (qsizetype i = 1; i < arguments.size(); ++i)
         args.push_back(BKQFromQString(arguments[i]));
@@ -322,7 +333,10 @@ bool XKApplication::parseArguments(const QStringList& arguments, bool& software,
                 help = true;
             }
             else if (name.CompareNoCase(BKString(u"snapshot")) == 0)
+            {
+                snapshotOption = true;
                 snapshot = i != 0 && i + 1 < count;
+            }
             continue;
         }
         if (snapshot)
@@ -334,6 +348,8 @@ bool XKApplication::parseArguments(const QStringList& arguments, bool& software,
             fileName = arg;
     }
 
+    if (snapshotMisplaced)
+        *snapshotMisplaced = snapshotOption && !snapshot;
     if (!snapshot)
     {
         snapshotInfo.ClearError();

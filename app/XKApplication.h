@@ -152,6 +152,9 @@ public:
     // Whether the arguments ask for a snapshot, by the same rule as parseCommandLine; it
     // prints nothing and needs no application object.
     static bool asksForSnapshot(const QStringList& arguments);
+    // Whether the snapshot option is given only where it cannot take effect: as the first or
+    // the last argument, which leaves no snapshot request.
+    static bool snapshotOptionMisplaced(const QStringList& arguments);
     // The overview of the options, on the console.
     static void printCommandLineHelp();
     // The help's syntax line: the file to open comes first, the options after it.
@@ -252,7 +255,8 @@ private:
     // The walk of parseCommandLine; the help text is printed only when printHelp is set.
     static bool parseArguments(const QStringList& arguments, bool& software, BKString& fileName,
                                bool& associate, bool& associateAndQuit, bool& help, bool& snapshot,
-                               XKSnapshotInfo& snapshotInfo, BKString& language, bool printHelp);
+                               XKSnapshotInfo& snapshotInfo, BKString& language, bool printHelp,
+                               bool* snapshotMisplaced = nullptr);
     static void showMessage(int icon, BKErrorBase* error, const QString& text, int minimumWidth);
     static bool s_bConsoleMessages;
 

@@ -116,6 +116,15 @@ int main(int argc, char** argv)
             QCoreApplication::arguments(), software, fileName, associate, associateAndQuit, help,
             snapshot, snapshotInfo, language);
         const bool interactive = !snapshot && !associateAndQuit && !help;
+        // A snapshot option first or last asks for a snapshot that cannot be made: the run
+        // says what it needs instead of opening the window.
+        if (interactive && XKApplication::snapshotOptionMisplaced(QCoreApplication::arguments()))
+        {
+            PrintError(BKString(u"The snapshot option needs the JRF or JRFx file before it and "
+                                u"the image file after it:\nKavPrim.exe <filename.jrf/.jrfx> "
+                                u"-snapshot <file.jpg> <parameters> (-help lists them)"));
+            return 1;
+        }
         if (interactive && !noDisplay.IsBlank())
         {
             PrintError(noDisplay);

@@ -39,6 +39,13 @@ TEST(KavPrim, RunsThatEndWithoutTheEventLoop)
         {{"", "-snapshot", "out.jpg"},
          "",
          "first argument:\nKavPrim.exe <filename.jrf/.jrfx> <command line options>\n"},
+        // A snapshot option first or last makes no snapshot; the run says what it needs
+        // instead of asking for a display.
+        {{"model.jrf", "-snapshot"}, "", "needs the JRF or JRFx file before it"},
+        {{"-snapshot", "out.jpg"}, "", "needs the JRF or JRFx file before it"},
+        {{"model.jrf", "-snapshot", "out.jpg", "-snapshot"},
+         "",
+         "needs the JRF or JRFx file before it"},
     };
     for (const Case& c : cases)
     {
@@ -54,13 +61,14 @@ TEST(KavPrim, RunsThatEndWithoutTheEventLoop)
         }
     }
 }
-// A window cannot be shown: one line says why, instead of the platform's abort. The
-// snapshot option first or last leaves the run interactive.
+// A window cannot be shown: one line says why, instead of the platform's abort.
 TEST(KavPrim, WithoutADisplayAnInteractiveRunEndsWithOneLine)
 {
     const std::string example = std::string(KAV_EXAMPLES_DIR) + "/hexblock.jrf";
     const std::vector<std::string> cases[] = {
-        {}, {example}, {example, "-snapshot"}, {"-snapshot", "out.jpg"}, {example, "-associateJRF"},
+        {},
+        {example},
+        {example, "-associateJRF"},
     };
     for (const std::vector<std::string>& arguments : cases)
     {

@@ -197,6 +197,26 @@ int ColourfulPixels(Display* display, Window window, int width, int height, int 
                           });
 }
 
+// With a display as without one, a snapshot option that cannot take effect ends the run with
+// what the snapshot needs; no window is shown.
+TEST_F(KavPrimX11, AMisplacedSnapshotOptionOpensNoWindow)
+{
+    const std::string example = std::string(KAV_EXAMPLES_DIR) + "/hexblock.jrf";
+    const std::vector<std::string> cases[] = {{example, "-snapshot"}, {"-snapshot", "out.jpg"}};
+    for (const std::vector<std::string>& arguments : cases)
+    {
+        SCOPED_TRACE(arguments.back());
+        std::optional<ShownWindow> shown;
+        const kavtest::ProgramResult result = RunAndClose(shown, arguments, 0);
+        EXPECT_FALSE(shown.has_value());
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_NE(result.err.find("The snapshot option needs the JRF or JRFx file before it and "
+                                  "the image file after it"),
+                  std::string::npos)
+            << result.err;
+    }
+}
+
 TEST_F(KavPrimX11, AFileOnTheCommandLineIsShownInTheWindow)
 {
     std::optional<ShownWindow> shown;
