@@ -734,14 +734,22 @@ bool BKWriteFileReplacing(const BKString& path, const void* bytes, size_t size, 
             *cause = BKString(std::strerror(ENOENT));
         return false;
     }
-    // A name of this process's own in the target's folder; the mode is the umask's.
+    // A name of this process's own in the target's folder; the mode is the umask's. The
+    // target's name is shortened where the suffix would take it past the name limit.
     static unsigned s_uCounter = 0;
+    const size_t slash = name.rfind('/');
+    const size_t baseStart = slash == std::string::npos ? 0 : slash + 1;
     std::string temporary;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt)
     {
-        temporary =
-            name + "." + std::to_string(getpid()) + "." + std::to_string(++s_uCounter) + ".part";
+        const std::string suffix =
+            "." + std::to_string(getpid()) + "." + std::to_string(++s_uCounter) + ".part";
+        size_t baseLength = std::min(name.size() - baseStart, size_t(NAME_MAX) - suffix.size());
+        // Not inside a UTF-8 sequence.
+        while (baseLength > 0 && (name[baseStart + baseLength] & 0xC0) == 0x80)
+            --baseLength;
+        temporary = name.substr(0, baseStart + baseLength) + suffix;
         fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
             break;

@@ -600,6 +600,9 @@ TEST(FileTest, WriteFileReplacingLeavesTheWholeOldOrNewContent)
     ASSERT_TRUE(kavtest::WriteFileBytes(existing, "old content"));
     const std::string folder = dir + "/folder.jpg";
     fs::create_directory(folder);
+    // 255 bytes, the longest name a folder entry may have, and one more.
+    const std::string longest = std::string(251, 'n') + ".jpg";
+    const std::string tooLong = "n" + longest;
     struct Case
     {
         const char* name;
@@ -614,6 +617,9 @@ TEST(FileTest, WriteFileReplacingLeavesTheWholeOldOrNewContent)
         {"existing file", existing, true, "", "new content"},
         {"missing folder", dir + "/missing/x.jpg", false, std::strerror(ENOENT), ""},
         {"a folder in the way", folder, false, std::strerror(EISDIR), ""},
+        // The temporary name beside it stays within the limit too.
+        {"the longest name", dir + "/" + longest, true, "", "new content"},
+        {"a name past the limit", dir + "/" + tooLong, false, std::strerror(ENAMETOOLONG), ""},
     };
     for (const Case& c : cases)
     {
@@ -629,6 +635,6 @@ TEST(FileTest, WriteFileReplacingLeavesTheWholeOldOrNewContent)
     for (const auto& entry : fs::directory_iterator(dir))
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"existing.jpg", "folder.jpg", "new.jpg"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"existing.jpg", "folder.jpg", "new.jpg", longest}));
 }
 } // namespace
