@@ -35,6 +35,7 @@
 #include "FuzzStoredZip.h"
 
 #include <array>
+#include <climits>
 #include <cstdarg>
 #include <cstddef>
 #include <cstdint>
@@ -154,14 +155,14 @@ void Note(const char* format, ...)
 }
 
 // A broken promise of a block's accessors is a fault like a crash.
-#define EXPECT(condition)                                                                    \
-    do                                                                                       \
-    {                                                                                        \
-        if (!(condition))                                                                    \
-        {                                                                                    \
-            fprintf(stderr, "%s:%d: expected %s\n", __FILE__, __LINE__, #condition);        \
-            abort();                                                                         \
-        }                                                                                    \
+#define EXPECT(condition)                                                                          \
+    do                                                                                             \
+    {                                                                                              \
+        if (!(condition))                                                                          \
+        {                                                                                          \
+            fprintf(stderr, "%s:%d: expected %s\n", __FILE__, __LINE__, #condition);               \
+            abort();                                                                               \
+        }                                                                                          \
     } while (false)
 
 // Bounds the lookups of one input.
@@ -184,22 +185,28 @@ template <class Check> void ForCheckedItems(int count, Check check)
 template <class Lookup>
 void CheckIDLookup(const BKIntArray* ids, int count, int first, Lookup lookup)
 {
+    // IDs next to the listed ones are asked for only where they exist as ints.
     if (!ids)
     {
-        for (int id : {first - 1, first, first + count - 1, first + count})
+        const int64_t end = int64_t(first) + count;
+        for (int64_t id : {int64_t(first) - 1, int64_t(first), end - 1, end})
         {
-            const int index = lookup(id);
-            EXPECT(index == (id >= first && id < first + count ? id - first : -1));
+            if (id < INT_MIN || id > INT_MAX)
+                continue;
+            const int index = lookup(int(id));
+            EXPECT(index == (id >= first && id < end ? int(id - first) : -1));
         }
         return;
     }
     for (int k = 0; k < ids->GetCount() && k < kMaxLookups; ++k)
     {
-        const int index = lookup((*ids)[k]);
-        EXPECT(index >= 0 && index <= k && (*ids)[index] == (*ids)[k]);
-        const int other = lookup((*ids)[k] + 1);
-        EXPECT(other == -1 || (other >= 0 && other < ids->GetCount() &&
-                               (*ids)[other] == (*ids)[k] + 1));
+        const int id = (*ids)[k];
+        const int index = lookup(id);
+        EXPECT(index >= 0 && index <= k && (*ids)[index] == id);
+        if (id == INT_MAX)
+            continue;
+        const int other = lookup(id + 1);
+        EXPECT(other == -1 || (other >= 0 && other < ids->GetCount() && (*ids)[other] == id + 1));
     }
 }
 
@@ -351,8 +358,7 @@ void UseElements(JRFxElementBlock& block, bool read)
                         EXPECT(fem->GetElementType(i) >= 0 && fem->GetElementType(i) <= 21);
                         EXPECT(start >= 0 && nodes >= 0 && start + nodes <= count);
                         if (block.HasElementIDs())
-                            EXPECT(fem->m_paiElementIDs &&
-                                   (*fem->m_paiElementIDs)[i] == ids[i]);
+                            EXPECT(fem->m_paiElementIDs && (*fem->m_paiElementIDs)[i] == ids[i]);
                     });
     delete fem;
 }
