@@ -7,10 +7,13 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 #include <unistd.h>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -80,16 +83,27 @@ template <class Info> bool FillFrom(const TiXmlElement* element, Info& info)
         Fill(element, info);
     return element != nullptr;
 }
-
-int CountChildElements(const TiXmlElement* element)
-{
-    int count = 0;
-    for (const TiXmlElement* child = element->FirstChildElement(); child;
-         child = child->NextSiblingElement())
-        ++count;
-    return count;
-}
 } // namespace
+
+// The main document as parsed once for an open archive, with its two lists indexed: a
+// document of thousands of cases is read by index and by ID without walking it again.
+struct JRFxAccess::MainCache
+{
+    uint64_t changeCount = 0;
+    // -1 not asked yet, else whether the file is a JRFx file (for the counts).
+    int isJRFxFile = -1;
+    bool parsed = false;
+    JRFxXmlDocument document{false};
+    struct List
+    {
+        bool indexed = false;
+        const TiXmlElement* element = nullptr;
+        std::vector<const TiXmlElement*> children;
+        // The first child of each ID.
+        std::unordered_map<int, const TiXmlElement*> byID;
+    };
+    List lists[2];
+};
 
 JRFxAccess::JRFxAccess() : m_sSignatureText(s_szBuiltInSignatureText)
 {
@@ -119,8 +133,7 @@ bool JRFxAccess::IsPasswordValid()
 {
     if (IsClosed())
         return false;
-    JRFxXmlDocument document(false);
-    return ReadMainDocument(document);
+    return ParseMainDocument();
 }
 
 bool JRFxAccess::ReadMainDocument(JRFxXmlDocument& document)
@@ -139,13 +152,6 @@ bool JRFxAccess::ReadMainDocument(JRFxXmlDocument& document)
 bool JRFxAccess::WriteMainDocument(JRFxXmlDocument& document)
 {
     return WriteXmlFile(BKString(s_szMainDocument), document, true);
-}
-
-bool JRFxAccess::ReadMainFor(JRFxXmlDocument& document, const BKString& location)
-{
-    if (ReadMainDocument(document))
-        return true;
-    return SetErrorChained(location, 1252, u"");
 }
 
 namespace
@@ -170,10 +176,10 @@ const TiXmlElement* FileInfo(BKErrorBase& errors, const BKString& location,
 bool JRFxAccess::GetVendorName(BKString& name)
 {
     const BKString location = BK_LOCATION("JRFxAccess::GetVendorName");
-    JRFxXmlDocument document(false);
-    if (!ReadMainFor(document, location))
+    const JRFxXmlDocument* document = MainDocumentFor(location);
+    if (!document)
         return false;
-    const TiXmlElement* info = FileInfo(*this, location, document);
+    const TiXmlElement* info = FileInfo(*this, location, *document);
     if (!info)
         return false;
     if (const TiXmlElement* vendor = Child(info, "VendorName"))
@@ -184,10 +190,10 @@ bool JRFxAccess::GetVendorName(BKString& name)
 bool JRFxAccess::GetVendorAppName(BKString& name)
 {
     const BKString location = BK_LOCATION("JRFxAccess::GetVendorAppName");
-    JRFxXmlDocument document(false);
-    if (!ReadMainFor(document, location))
+    const JRFxXmlDocument* document = MainDocumentFor(location);
+    if (!document)
         return false;
-    const TiXmlElement* info = FileInfo(*this, location, document);
+    const TiXmlElement* info = FileInfo(*this, location, *document);
     if (!info)
         return false;
     const TiXmlElement* application = Child(info, "ExportApplication");
@@ -200,10 +206,10 @@ bool JRFxAccess::GetVendorAppName(BKString& name)
 int JRFxAccess::GetVendorID()
 {
     const BKString location = BK_LOCATION("JRFxAccess::GetVendorID");
-    JRFxXmlDocument document(false);
-    if (!ReadMainFor(document, location))
+    const JRFxXmlDocument* document = MainDocumentFor(location);
+    if (!document)
         return -1;
-    const TiXmlElement* info = FileInfo(*this, location, document);
+    const TiXmlElement* info = FileInfo(*this, location, *document);
     if (!info)
         return -1;
     const TiXmlElement* id = Child(info, "VendorID");
@@ -221,10 +227,10 @@ bool JRFxAccess::GetExportDate(ExportDate* date)
     if (!date)
         return SetError(location, 1004, u"Date and time destination is NULL");
     *date = ExportDate();
-    JRFxXmlDocument document(false);
-    if (!ReadMainFor(document, location))
+    const JRFxXmlDocument* document = MainDocumentFor(location);
+    if (!document)
         return false;
-    const TiXmlElement* info = FileInfo(*this, location, document);
+    const TiXmlElement* info = FileInfo(*this, location, *document);
     if (!info)
         return false;
     const TiXmlElement* dateElement = Child(info, "ExportDate");
@@ -247,11 +253,11 @@ bool JRFxAccess::GetDigitalSignature(BKString* signature)
     const BKString location = BK_LOCATION("JRFxAccess::GetDigitalSignature");
     if (!signature)
         return SetError(location, 1004, u"Pointer to destination string is NULL");
-    JRFxXmlDocument document(false);
-    if (!ReadMainFor(document, location))
+    const JRFxXmlDocument* document = MainDocumentFor(location);
+    if (!document)
         return false;
     // Any first node named "JRF", not only the first element.
-    const TiXmlNode* jrf = document.FirstChild("JRF");
+    const TiXmlNode* jrf = document->FirstChild("JRF");
     const TiXmlNode* info = jrf ? jrf->FirstChild("FileInfo") : nullptr;
     const TiXmlNode* node = info ? info->FirstChild("DigitalSignature") : nullptr;
     const TiXmlElement* element = node ? node->ToElement() : nullptr;
@@ -270,64 +276,117 @@ struct JRFxAccess::MainList
     const char16_t* noneAtIndex;
     // The count keeps an error already held as the cause of a missing list.
     bool countChainsRootError;
+    // Which of the parsed document's lists this is.
+    int slot;
 };
 
 const JRFxAccess::MainList JRFxAccess::s_databaseList{
     &JRFxXmlDocument::GetDatabasesElement, u"Databases root not found in main document",
-    u"No database at index %d in main document", false};
+    u"No database at index %d in main document", false, 0};
 const JRFxAccess::MainList JRFxAccess::s_caseList{&JRFxXmlDocument::GetCasesElement,
                                                   u"Cases root not found in main document",
-                                                  u"No case at index %d in main document", true};
+                                                  u"No case at index %d in main document", true, 1};
 
-const TiXmlElement* JRFxAccess::ReadMainList(JRFxXmlDocument& document, const MainList& list,
-                                             const BKString& location, bool chainRootError)
+JRFxAccess::MainCache& JRFxAccess::Cache()
 {
-    if (!ReadMainFor(document, location))
+    if (!m_pMainCache || m_pMainCache->changeCount != GetChangeCount() || IsClosed())
+    {
+        m_pMainCache = std::make_unique<MainCache>();
+        m_pMainCache->changeCount = GetChangeCount();
+    }
+    return *m_pMainCache;
+}
+
+bool JRFxAccess::ParseMainDocument()
+{
+    MainCache& cache = Cache();
+    if (cache.parsed)
+        return true;
+    cache.document.Clear();
+    if (!ReadMainDocument(cache.document))
+    {
+        // A failed read may have closed the archive, which drops the cache.
+        if (m_pMainCache)
+            m_pMainCache->document.Clear();
+        return false;
+    }
+    cache.parsed = true;
+    return true;
+}
+
+const JRFxXmlDocument* JRFxAccess::MainDocumentFor(const BKString& location)
+{
+    if (ParseMainDocument())
+        return &Cache().document;
+    SetErrorChained(location, 1252, u"");
+    return nullptr;
+}
+
+const TiXmlElement* JRFxAccess::ReadMainList(const MainList& list, const BKString& location,
+                                             bool chainRootError)
+{
+    const JRFxXmlDocument* document = MainDocumentFor(location);
+    if (!document)
         return nullptr;
-    const TiXmlElement* element = (std::as_const(document).*list.element)();
-    if (!element)
+    MainCache::List& cached = Cache().lists[list.slot];
+    if (!cached.indexed)
+    {
+        cached.element = (document->*list.element)();
+        for (const TiXmlElement* child = cached.element ? cached.element->FirstChildElement()
+                                                        : nullptr;
+             child; child = child->NextSiblingElement())
+        {
+            cached.children.push_back(child);
+            cached.byID.emplace(BKXmlElement::GetID(child), child);
+        }
+        cached.indexed = true;
+    }
+    if (!cached.element)
     {
         if (chainRootError)
             SetErrorChained(location, 1256, list.rootMissing);
         else
             SetError(location, 1256, list.rootMissing);
     }
-    return element;
+    return cached.element;
 }
 
 int JRFxAccess::CountMainList(const MainList& list, const BKString& location)
 {
     const BKString fileName = GetFileName();
-    if (!fileName.IsEmpty() && IsJRFxFile(fileName) && !IsPasswordValid())
-        return 0;
-    JRFxXmlDocument document(false);
-    const TiXmlElement* element = ReadMainList(document, list, location, list.countChainsRootError);
-    return element ? CountChildElements(element) : -1;
-}
-
-const TiXmlElement* JRFxAccess::MainListAt(JRFxXmlDocument& document, const MainList& list,
-                                           int index, const BKString& location)
-{
-    const TiXmlElement* element = ReadMainList(document, list, location, false);
-    if (!element)
-        return nullptr;
-    const TiXmlElement* child = BKXmlElement::GetChildElement(element, index);
-    if (!child)
-        SetError(location, 1256, list.noneAtIndex, index);
-    return child;
-}
-
-const TiXmlElement* JRFxAccess::MainListWithID(JRFxXmlDocument& document, const MainList& list,
-                                               int id, const BKString& location)
-{
-    const TiXmlElement* element = ReadMainList(document, list, location, false);
-    for (const TiXmlElement* child = element ? element->FirstChildElement() : nullptr; child;
-         child = child->NextSiblingElement())
+    if (!fileName.IsEmpty())
     {
-        if (BKXmlElement::GetID(child) == id)
-            return child;
+        MainCache& cache = Cache();
+        if (cache.isJRFxFile < 0)
+            cache.isJRFxFile = IsJRFxFile(fileName) ? 1 : 0;
+        if (cache.isJRFxFile == 1 && !IsPasswordValid())
+            return 0;
     }
+    if (!ReadMainList(list, location, list.countChainsRootError))
+        return -1;
+    return int(Cache().lists[list.slot].children.size());
+}
+
+const TiXmlElement* JRFxAccess::MainListAt(const MainList& list, int index,
+                                           const BKString& location)
+{
+    if (!ReadMainList(list, location, false))
+        return nullptr;
+    const MainCache::List& cached = Cache().lists[list.slot];
+    if (index >= 0 && size_t(index) < cached.children.size())
+        return cached.children[size_t(index)];
+    SetError(location, 1256, list.noneAtIndex, index);
     return nullptr;
+}
+
+const TiXmlElement* JRFxAccess::MainListWithID(const MainList& list, int id,
+                                               const BKString& location)
+{
+    if (!ReadMainList(list, location, false))
+        return nullptr;
+    const MainCache::List& cached = Cache().lists[list.slot];
+    const auto found = cached.byID.find(id);
+    return found == cached.byID.end() ? nullptr : found->second;
 }
 
 int JRFxAccess::GetNumDatabases()
@@ -337,17 +396,14 @@ int JRFxAccess::GetNumDatabases()
 
 bool JRFxAccess::GetDatabase(int index, DatabaseInfo& info)
 {
-    JRFxXmlDocument document(false);
-    return FillFrom(
-        MainListAt(document, s_databaseList, index, BK_LOCATION("JRFxAccess::GetDatabase")), info);
+    return FillFrom(MainListAt(s_databaseList, index, BK_LOCATION("JRFxAccess::GetDatabase")),
+                    info);
 }
 
 bool JRFxAccess::GetDatabaseByID(int id, DatabaseInfo& info)
 {
-    JRFxXmlDocument document(false);
-    return FillFrom(
-        MainListWithID(document, s_databaseList, id, BK_LOCATION("JRFxAccess::GetDatabaseByID")),
-        info);
+    return FillFrom(MainListWithID(s_databaseList, id, BK_LOCATION("JRFxAccess::GetDatabaseByID")),
+                    info);
 }
 
 int JRFxAccess::GetNumCases()
@@ -357,16 +413,12 @@ int JRFxAccess::GetNumCases()
 
 bool JRFxAccess::GetCase(int index, CaseInfo& info)
 {
-    JRFxXmlDocument document(false);
-    return FillFrom(MainListAt(document, s_caseList, index, BK_LOCATION("JRFxAccess::GetCase")),
-                    info);
+    return FillFrom(MainListAt(s_caseList, index, BK_LOCATION("JRFxAccess::GetCase")), info);
 }
 
 bool JRFxAccess::GetCaseByID(int id, CaseInfo& info)
 {
-    JRFxXmlDocument document(false);
-    return FillFrom(
-        MainListWithID(document, s_caseList, id, BK_LOCATION("JRFxAccess::GetCaseByID")), info);
+    return FillFrom(MainListWithID(s_caseList, id, BK_LOCATION("JRFxAccess::GetCaseByID")), info);
 }
 
 bool JRFxAccess::GetCaseSnapshot(int caseID, BKRGBImage* image)
@@ -396,10 +448,10 @@ bool JRFxAccess::GetCaseSnapshot(int caseID, BKRGBImage* image)
 bool JRFxAccess::GetViewportConfiguration(ViewportConfiguration& config)
 {
     const BKString location = BK_LOCATION("JRFxAccess::GetViewportConfiguration");
-    JRFxXmlDocument document(false);
-    if (!ReadMainFor(document, location))
+    const JRFxXmlDocument* document = MainDocumentFor(location);
+    if (!document)
         return false;
-    const TiXmlElement* layout = Child(MainRoot(document), "ViewportConfiguration");
+    const TiXmlElement* layout = Child(MainRoot(*document), "ViewportConfiguration");
     if (!layout)
         return false;
     bool found = false;
@@ -430,13 +482,13 @@ bool JRFxAccess::GetViewportConfiguration(ViewportConfiguration& config)
 BKString JRFxAccess::GetCustomConfigurationItem(const BKString& key)
 {
     const BKString location = BK_LOCATION("JRFxAccess::GetCustomConfigurationItem");
-    JRFxXmlDocument document(false);
-    if (!ReadMainFor(document, location))
+    const JRFxXmlDocument* document = MainDocumentFor(location);
+    if (!document)
         return BKString(u"");
     // A blank key names no item (the element lookup would take it for any element).
     if (key.IsBlank())
         return BKString(u"");
-    const TiXmlElement* items = Child(MainRoot(document), "CustomConfiguration");
+    const TiXmlElement* items = Child(MainRoot(*document), "CustomConfiguration");
     const TiXmlElement* item = BKXmlElement::FirstChildElement(items, BKXmlName(key));
     return item ? BKXmlElement::GetText(item) : BKString(u"");
 }
@@ -565,10 +617,10 @@ bool JRFxAccess::CreateDigitalSignature(BKString* signature)
 
 bool JRFxAccess::AreListedFoldersSigned()
 {
-    JRFxXmlDocument document(false);
-    if (!ReadMainDocument(document))
+    const JRFxXmlDocument* document = ParseMainDocument() ? &Cache().document : nullptr;
+    if (!document)
         return false;
-    for (const TiXmlElement* list : {document.GetDatabasesElement(), document.GetCasesElement()})
+    for (const TiXmlElement* list : {document->GetDatabasesElement(), document->GetCasesElement()})
     {
         if (!list)
             continue;
@@ -637,7 +689,10 @@ bool JRFxAccess::Close()
     BKZipArchive::Close();
     const bool reopened = Reopen();
     if (reopened)
+    {
         m_pZip->SetPassword(password);
+        NoteChange();
+    }
     if (!password.empty())
         explicit_bzero(password.data(), password.size());
     BKString signature;

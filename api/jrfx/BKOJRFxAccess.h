@@ -1,8 +1,8 @@
 // JRFxAccess: access to one JRFx archive. Over the ZIP access of BKZipArchive it reads the
 // main document "JRF.xml" (vendor, export date, databases, cases, viewport layout, custom
 // items), case snapshots and a summary of the archive's form, writes new text entries, and
-// creates, checks and stores the archive's signature. Nothing of the main document is kept:
-// every read parses "JRF.xml" again.
+// creates, checks and stores the archive's signature. "JRF.xml" is parsed once per open and
+// kept (with its database and case lists indexed) until the archive changes.
 #pragma once
 
 #include "BKOArray.h"
@@ -10,6 +10,7 @@
 #include "BKOZipArchive.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class BKRGBImage;
@@ -141,26 +142,32 @@ public:
     static bool IsSignedEntry(const BKString& name);
 
 private:
-    // ReadMainDocument for one of the reads: 1252 with the read's error as cause.
-    bool ReadMainFor(JRFxXmlDocument& document, const BKString& location);
+    // The main document of this open, parsed at the first read and kept until the archive
+    // is opened, closed, written or given another password.
+    struct MainCache;
+    MainCache& Cache();
+    // Parses "JRF.xml" into the cache unless it is there; false with ReadMainDocument's error.
+    bool ParseMainDocument();
+    // The parsed main document for one of the reads; null with 1252 (the read's error as
+    // cause) recorded at the location.
+    const JRFxXmlDocument* MainDocumentFor(const BKString& location);
     // Walks the database and case folders named in "JRF.xml"; false when one lies outside
     // the signed prefixes (or the document cannot be read).
     bool AreListedFoldersSigned();
 
     // The two lists of the main document, its databases and its cases (defined in the
-    // source). Each read below parses "JRF.xml" into the caller's document and answers an
-    // element of it; null once an error is recorded (or, by ID, when none matches).
+    // source). Each read below answers an element of the parsed document; null once an
+    // error is recorded (or, by ID, when none matches).
     struct MainList;
     static const MainList s_databaseList;
     static const MainList s_caseList;
-    const TiXmlElement* ReadMainList(JRFxXmlDocument& document, const MainList& list,
-                                     const BKString& location, bool chainRootError);
+    const TiXmlElement* ReadMainList(const MainList& list, const BKString& location,
+                                     bool chainRootError);
     int CountMainList(const MainList& list, const BKString& location);
-    const TiXmlElement* MainListAt(JRFxXmlDocument& document, const MainList& list, int index,
-                                   const BKString& location);
-    const TiXmlElement* MainListWithID(JRFxXmlDocument& document, const MainList& list, int id,
-                                       const BKString& location);
+    const TiXmlElement* MainListAt(const MainList& list, int index, const BKString& location);
+    const TiXmlElement* MainListWithID(const MainList& list, int id, const BKString& location);
 
+    std::unique_ptr<MainCache> m_pMainCache;
     bool m_bSignOnClose = false;
     BKString m_sSignatureText;
     // The entry between OpenNewFile and CloseNewFile.

@@ -101,6 +101,7 @@ void BKZipArchive::SetCompressionSettings(int level, int flags, int bufferSize)
 
 bool BKZipArchive::SetLibraryError(const BKString& location, int code)
 {
+    NoteChange();
     const std::string text = m_pZip ? m_pZip->GetErrorText() : std::string("No archive object");
     return SetError(location, code, BKString(kLibraryError) + FromUtf8(text));
 }
@@ -115,6 +116,7 @@ bool BKZipArchive::Open(BKZipMemorySource* source, int mode)
     const BKString location = BK_LOCATION("BKZipArchive::Open");
     if (!IsClosed())
         return SetError(location, kFileOpenError, "The archive is open, close it before opening.");
+    NoteChange();
     m_strFileName = BKString(u"");
     m_pMemorySource = source;
     m_bReadOnly = true;
@@ -135,6 +137,7 @@ bool BKZipArchive::Open(const BKString& fileName, int mode)
         return SetError(location, kFileOpenError, "The archive is open, close it before opening.");
     if (fileName.IsBlank())
         return SetError(location, kNoFileName, BKString());
+    NoteChange();
     m_strFileName = fileName;
     m_pMemorySource = nullptr;
     const std::string path = ToUtf8(fileName);
@@ -164,6 +167,7 @@ bool BKZipArchive::Close()
 {
     if (IsClosed())
         return true;
+    NoteChange();
     if (!m_pZip->Close())
         return SetLibraryError(BK_LOCATION("BKZipArchive::Close"), kFileWriteError);
     return true;
@@ -182,6 +186,7 @@ bool BKZipArchive::SetPassword(const BKString& password)
     const BKString location = BK_LOCATION("BKZipArchive::SetPassword");
     if (IsClosed())
         return SetError(location, kGeneralError, "File is closed");
+    NoteChange();
     std::string text = ToUtf8(password);
     m_pZip->SetPassword(text);
     if (!text.empty())
@@ -451,6 +456,7 @@ bool BKZipArchive::WriteDataRaw(const BKString& name, const void* data, size_t c
         return SetError(location, kFileReadOnly, BKString());
     if (name.IsBlank())
         return SetError(location, kNoFileName, BKString());
+    NoteChange();
     const std::string entry = ToUtf8(name);
     KavZipArchive::AddResult result;
     const bool empty = !data || count == 0;
@@ -558,6 +564,7 @@ bool BKZipArchive::WriteXmlFile(const BKString& name, const BKXmlDocument& docum
         return SetError(location, kFileCreationError,
                         "Xml file '%s' exists in archive, and overwrite flag is not set",
                         name.GetText());
+    NoteChange();
     std::string text;
     BKXmlPrintText(document, text);
     const KavZipArchive::AddResult result =

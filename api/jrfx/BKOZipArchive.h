@@ -115,6 +115,11 @@ protected:
     // declared size (not called for an empty entry); errors as ReadDataRaw records them.
     bool ReadEntry(const BKString& name, const Allocator& allocate, uint64_t& size);
 
+    // Counts the opens, closes, password changes, writes and library failures: what was
+    // read from the archive holds while the count stays.
+    uint64_t GetChangeCount() const { return m_iChangeCount; }
+    void NoteChange() { ++m_iChangeCount; }
+
     std::unique_ptr<KavZipArchive> m_pZip;
     int m_iCompressionLevel = -1;
     int m_iAddFlags = 7;
@@ -130,4 +135,5 @@ private:
     BKString m_strFileName;
     BKZipMemorySource* m_pMemorySource = nullptr;
     bool m_bReadOnly = false;
+    uint64_t m_iChangeCount = 0;
 };
