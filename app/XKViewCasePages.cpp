@@ -217,11 +217,13 @@ BKString XKViewCase::infoPage(int kind, const BKSelectItem& item, bool details) 
         const int type = selection ? selection->GetItemType() : BK_PICK_ITEM_NONE;
         const BKString text = item.FormatItemText(kind);
         if (type == BK_PICK_ITEM_NODE || type == BK_PICK_ITEM_ELEMENT)
-            page = pageHeader(
-                BKString::Formatted(
-                    u"%s: %s", translated(type == BK_PICK_ITEM_NODE ? "Node" : "Element").GetText(),
-                    text.GetText()),
-                !details);
+            page =
+                pageHeader(BKString::Formatted(u"%s: %s",
+                                               (type == BK_PICK_ITEM_NODE ? translated("Node")
+                                                                          : translated("Element"))
+                                                   .GetText(),
+                                               text.GetText()),
+                           !details);
         if (kind == BK_PICK_ITEM_NODE)
             page += nodePage(item, details);
         else if (kind == BK_PICK_ITEM_ELEMENT)
@@ -383,9 +385,9 @@ BKString XKViewCase::nodePage(const BKSelectItem& item, bool details) const
             bool interpolated = false;
             const float value = values->GetNodeValue(nodeIndex, &interpolated);
             if (values->GetNumValues() == 0 || BKIsUndefinedFloat(value))
-                return ResultRow(resultName(0, ids), translated(values->GetMapping() == kNodeMapping
-                                                                    ? "Undefined"
-                                                                    : "No nodal result"));
+                return ResultRow(resultName(0, ids), values->GetMapping() == kNodeMapping
+                                                         ? translated("Undefined")
+                                                         : translated("No nodal result"));
             return ResultRow(resultName(0, ids),
                              formatResultValue(applyLegendScaling(value, ids), interpolated));
         };
@@ -514,10 +516,10 @@ BKString XKViewCase::elementPage(const BKSelectItem& item, bool details) const
     PartNameAndTarget(info, part.GetIDs().pair.second, name, target);
     BKString typeText = BKElementTypeGetName(type);
     if (details)
-        typeText =
-            BKString::Formatted(u"%s, %d %s, %d %s", typeText.GetText(), numNodes,
-                                translated(numNodes < 2 ? "node" : "nodes").GetText(), numFaces,
-                                translated(numFaces == 1 ? "face" : "faces").GetText());
+        typeText = BKString::Formatted(
+            u"%s, %d %s, %d %s", typeText.GetText(), numNodes,
+            (numNodes < 2 ? translated("node") : translated("nodes")).GetText(), numFaces,
+            (numFaces == 1 ? translated("face") : translated("faces")).GetText());
 
     BKString page = valueTableStart();
     page += u"            <tr>\n";
