@@ -18,6 +18,7 @@
 
 #include <QDir>
 #include <QGridLayout>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QMainWindow>
 #include <QSpacerItem>
@@ -520,7 +521,10 @@ bool XKApplication::loadTranslation(QTranslator& translator, const BKString& cod
 {
     const QString requested = BKQToQString(code);
     if (requested == QLatin1String("en"))
+    {
+        loadQtTranslation(QString());
         return false;
+    }
     QString loaded;
     if (IsBuiltInLanguage(requested) && LoadBuiltInTranslation(translator, requested))
         loaded = requested;
@@ -546,11 +550,29 @@ bool XKApplication::loadTranslation(QTranslator& translator, const BKString& cod
             LoadBuiltInTranslation(translator, piece))
             loaded = piece;
     }
+    loadQtTranslation(loaded);
     if (loaded.isEmpty())
         return false;
     setLanguage(BKQFromQString(loaded));
     QCoreApplication::installTranslator(&translator);
     return true;
+}
+
+void XKApplication::loadQtTranslation(const QString& code)
+{
+    // Qt's own texts in the program's windows (the standard buttons, the file, input and
+    // print dialogs, the edit fields' menus) follow the program's language when Qt's
+    // translations for it are installed; otherwise they stay English.
+    if (m_pQtTranslator)
+        QCoreApplication::removeTranslator(m_pQtTranslator);
+    if (code.isEmpty())
+        return;
+    if (!m_pQtTranslator)
+        m_pQtTranslator = new QTranslator(this);
+    const QString name = code == QLatin1String("chs") ? QStringLiteral("zh_CN") : code;
+    if (m_pQtTranslator->load(QStringLiteral("qtbase_") + name,
+                              QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(m_pQtTranslator);
 }
 
 bool XKApplication::s_bConsoleMessages = false;

@@ -92,11 +92,14 @@ public:
     static void setViewManagerInstaller(ViewManagerInstaller installer);
 
     // Installs the translation for code: a built-in one, else the first "*.qm" file in
-    // directory, else the system locale's when it is built in. "en" installs none.
-    // Returns whether a translation was installed.
+    // directory, else the system locale's when it is built in, and with it Qt's own for the
+    // same language. "en" installs none. Returns whether a translation was installed.
     bool loadTranslation(QTranslator& translator, const BKString& code);
     bool loadTranslation(QTranslator& translator, const BKString& code, const QString& directory,
                          const QString& systemLocaleName);
+    // Qt's own translation for code ("chs": Simplified Chinese), when Qt has one installed;
+    // none for an empty code.
+    void loadQtTranslation(const QString& code);
 
     // The running application object, null when it is not an XKApplication.
     static XKApplication* instance();
@@ -264,6 +267,8 @@ private:
     QMainWindow* m_pMainWindow = nullptr;
     XKDataCleaner* m_pDataCleaner = nullptr;
     XK3DMouseTarget* m_pMouse3DTarget = nullptr;
+    // Qt's own texts in the program's language; a child of the application.
+    QTranslator* m_pQtTranslator = nullptr;
 };
 
 // Blocks an object's signals for its lifetime; afterwards they are unblocked.

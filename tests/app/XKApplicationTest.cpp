@@ -17,9 +17,11 @@
 #include "XKViewManager.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -172,6 +174,36 @@ TEST_F(XKApplicationTranslation, ChoosesBuiltInThenFileThenSystemLocale)
         EXPECT_EQ(BKQToQString(XKApplication::language()), QString::fromLatin1(c.language))
             << c.code << " " << c.systemLocale;
         EXPECT_EQ(translator.isEmpty(), !c.installed);
+    }
+}
+
+// Qt's own texts in the program's windows, such as the standard buttons, follow the program's
+// language where Qt's translations are installed (tools/packages.txt lists them).
+TEST_F(XKApplicationTranslation, QtsOwnTextsFollowTheLanguage)
+{
+    const QString qtTranslations = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (!QFile::exists(qtTranslations + QStringLiteral("/qtbase_de.qm")))
+        GTEST_SKIP() << "Qt's translations are not installed in " << qtTranslations.toStdString();
+    struct Case
+    {
+        const char* code;
+        const char16_t* cancel;
+    };
+    const Case cases[] = {
+        {"en", u"Cancel"},     {"de", u"Abbrechen"}, {"fr", u"Annuler"},
+        {"ja", u"キャンセル"}, {"chs", u"取消"},     {"en", u"Cancel"},
+    };
+    XKApplication* app = XKApplication::instance();
+    ASSERT_NE(app, nullptr);
+    for (const Case& c : cases)
+    {
+        QTranslator translator;
+        QTemporaryDir programDir;
+        app->loadTranslation(translator, BKString(c.code), programDir.path(),
+                             QStringLiteral("en_US"));
+        QDialogButtonBox buttons(QDialogButtonBox::Cancel);
+        EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), QString::fromUtf16(c.cancel))
+            << c.code;
     }
 }
 
