@@ -100,6 +100,12 @@ struct BKFrameDrawRequest
     bool GiveUp() const { return abortable && inputCheck && inputCheck->IsInputPending(); }
 };
 
+// The draw order of transparent polygons: indices into keys (squared distances from the
+// eye) in ascending order, a run of keys within 1e-5 of its nearest in ascending part order
+// parts[i]. False when the work arrays cannot be allocated.
+bool BKOrderPolygonsByDistance(const float* keys, int numKeys, const BKIntArray& parts,
+                               BKIntArray& order);
+
 // Per-draw part lists of a frame.
 struct BKFramePartLists
 {

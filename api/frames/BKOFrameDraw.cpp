@@ -23,7 +23,9 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <new>
 #include <numeric>
 #include <vector>
 
@@ -40,6 +42,9 @@ bool IsShown(const BKPart* part)
     const BKPartDrawAttributes* d = DrawAttributesOf(part);
     return d && d->GetVisible();
 }
+
+// Squared distances closer than this sort as equal.
+constexpr float kSortTolerance = 1e-5f;
 
 enum : int
 {
@@ -90,10 +95,19 @@ void DrawFrameBox(BKDrawContext& dc, const BKFrame& frame, const BKFrameSetAttri
     box.Draw(dc, false, attributes.m_bShowBoundingBoxAnnotations, &attributes.m_cBoundingBoxColor);
 }
 
-// Pops the matrices a copy pushed, whichever way the draw leaves.
+// Pops the matrices a copy pushed and turns front faces counter-clockwise again, whichever
+// way the draw leaves.
 struct MatrixStack
 {
-    ~MatrixStack() { PopAll(); }
+    explicit MatrixStack(BKDrawContext& dc) : m_dc(dc) {}
+    ~MatrixStack()
+    {
+        PopAll();
+        m_dc.SetFrontFaceClockwise(false);
+        m_dc.UpdateModelviewMatrix();
+    }
+    MatrixStack(const MatrixStack&) = delete;
+    MatrixStack& operator=(const MatrixStack&) = delete;
     void PopAll()
     {
         glMatrixMode(GL_MODELVIEW);
@@ -113,6 +127,7 @@ struct MatrixStack
         glPopMatrix();
         --m_iDepth;
     }
+    BKDrawContext& m_dc;
     int m_iDepth = 0;
 };
 } // namespace
@@ -133,7 +148,7 @@ bool BKFrame::Draw(BKDrawContext& drawContext, const BKFrameDrawRequest& request
                         (navigatingAs && request.viewSettings->GetMoveAsMode() == 1));
     const int n = GetNumParts();
 
-    MatrixStack stack;
+    MatrixStack stack(drawContext);
     bool drawn = true;
     for (int r = 0; r < reflections && drawn; ++r)
     {
@@ -209,9 +224,6 @@ bool BKFrame::Draw(BKDrawContext& drawContext, const BKFrameDrawRequest& request
         drawContext.UpdateModelviewMatrix();
         mirror->DrawPlanes(drawContext, *this);
     }
-    drawContext.SetFrontFaceClockwise(false);
-    stack.PopAll();
-    drawContext.UpdateModelviewMatrix();
     return drawn;
 }
 
@@ -620,6 +632,55 @@ bool BKFrame::SortAndDrawSortedPolygons(BKDrawContext& drawContext,
     return gaveUp;
 }
 
+bool BKOrderPolygonsByDistance(const float* keys, int numKeys, const BKIntArray& parts,
+                               BKIntArray& order)
+{
+    const size_t count = numKeys > 0 ? static_cast<size_t>(numKeys) : 0;
+    std::vector<int> sorted;
+    std::vector<size_t> runOf;
+    try
+    {
+        sorted.resize(count);
+        runOf.resize(count);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return false;
+    }
+    std::iota(sorted.begin(), sorted.end(), 0);
+    std::sort(sorted.begin(), sorted.end(),
+              [&](int a, int b)
+              {
+                  const float ka = keys[static_cast<size_t>(a)];
+                  const float kb = keys[static_cast<size_t>(b)];
+                  return ka < kb || (ka == kb && a < b);
+              });
+    // Runs of keys within the tolerance of their run's first key count as one distance; a
+    // pairwise "nearly equal" would not be transitive and so no ordering at all.
+    for (size_t k = 0, first = 0; k < count; ++k)
+    {
+        if (keys[static_cast<size_t>(sorted[k])] - keys[static_cast<size_t>(sorted[first])] >=
+            kSortTolerance)
+            first = k;
+        runOf[static_cast<size_t>(sorted[k])] = first;
+    }
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [&](int a, int b)
+                     {
+                         const size_t ra = runOf[static_cast<size_t>(a)];
+                         const size_t rb = runOf[static_cast<size_t>(b)];
+                         if (ra != rb)
+                             return ra < rb;
+                         return a < parts.GetCount() && b < parts.GetCount() && parts[a] < parts[b];
+                     });
+    if (!order.Alloc(numKeys))
+        return false;
+    order.SetCount(0);
+    for (int index : sorted)
+        order.Add(index);
+    return true;
+}
+
 bool BKFrame::ComputeSortedPolyDrawOrder(BKDrawContext& drawContext, const BKIntArray& transparent,
                                          int numPolygons, BKIntPairArray& items, BKIntArray& order)
 {
@@ -654,27 +715,15 @@ bool BKFrame::ComputeSortedPolyDrawOrder(BKDrawContext& drawContext, const BKInt
              ++p)
         {
             const BKVector d = part->GetPolygonCentroid(p, true) - eye;
-            keys.push_back(d.x * d.x + d.y * d.y + d.z * d.z);
+            const float key = d.x * d.x + d.y * d.y + d.z * d.z;
+            // Corners without coordinates sort as the farthest.
+            keys.push_back(std::isnan(key) ? FLT_MAX : key);
             items.Add(BKIntPair(position, p));
         }
     }
-    const int count = static_cast<int>(keys.size());
-    if (!order.Alloc(count))
+    if (!BKOrderPolygonsByDistance(keys.data(), static_cast<int>(keys.size()), items.m_aFirst,
+                                   order))
         return BKReportAllocError("BKFrame::ComputeSortedPolyDrawOrder()", "BKOFrame", __LINE__);
-    std::vector<int> sorted(static_cast<size_t>(count));
-    std::iota(sorted.begin(), sorted.end(), 0);
-    // Near-equal keys end in ascending part order.
-    std::stable_sort(
-        sorted.begin(), sorted.end(),
-        [&](int a, int b)
-        {
-            if (std::fabs(keys[static_cast<size_t>(a)] - keys[static_cast<size_t>(b)]) < 1e-5f)
-                return items.m_aFirst[a] < items.m_aFirst[b];
-            return keys[static_cast<size_t>(a)] < keys[static_cast<size_t>(b)];
-        });
-    order.SetCount(0);
-    for (int index : sorted)
-        order.Add(index);
     return true;
 }
 
