@@ -401,11 +401,13 @@ public:
     // The two-node line polygons through the elements' expansions: beams with a
     // cross-section as solids (as lines where the section covers less than a pixel and the
     // manager simplifies), other line elements as lines. With a legend in the fringe colours,
-    // else in the current colour.
-    virtual void DrawExpandedElements(BKDrawContext& drawContext,
-                                      const BKElementExpansionManager& manager,
-                                      const BKPartViewSettings& viewSettings,
-                                      const BKPartColorLegend* legend);
+    // else in the current colour. Polygons may list the polygons to take (null: all). Among
+    // faces (a face set that mixes beams with shells or solids) only the two-node polygons
+    // whose element has an expansion are drawn: the others are the face and line passes'.
+    virtual void
+    DrawExpandedElements(BKDrawContext& drawContext, const BKElementExpansionManager& manager,
+                         const BKPartViewSettings& viewSettings, const BKPartColorLegend* legend,
+                         const BKIntArray* polygons = nullptr, bool amongFaces = false);
     // Only the surface of the listed polygons (the depth-sorted transparency pass).
     void DrawTransparentPolygons(BKDrawContext& drawContext, const BKPartViewSettings& viewSettings,
                                  const BKIntArray& polygons);

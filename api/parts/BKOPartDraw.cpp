@@ -273,24 +273,6 @@ BKFaceLoopInput LODInput(const BKPartLOD& lod, const BKPartViewSettings& viewSet
     return in;
 }
 
-// Points and lines of a face pass after its faces: points unlit, lines in the part's line
-// drawing.
-void DrawSmallPolygons(BKPart& part, BKDrawContext& dc, const BKFaceLoopInput& in,
-                       const BKFaceLoopResult& faces, const BKFringeColoring* coloring,
-                       const BKIntArray* list, uint8_t mask)
-{
-    if (faces.points)
-    {
-        dc.SetLighting(false);
-        BKDrawPointPolygons(in, coloring, list, mask);
-    }
-    if (faces.lines)
-    {
-        part.BeginLineDrawing(dc);
-        BKDrawLinePolygons(in, coloring, list, mask);
-        part.EndLineDrawing(dc);
-    }
-}
 } // namespace
 
 void BKPart::Draw(BKDrawContext& dc, const BKPartViewSettings& vs, bool navigating,
@@ -494,12 +476,15 @@ void BKPart::DrawPolygons(BKDrawContext& dc, const BKPartViewSettings& vs, int l
     if (!attributes)
         return;
     const BKPartDrawAttributes& da = attributes->GetDrawAttributes();
+    const bool lit = dc.IsLightingOn();
     const bool textured = SetupTextureMapping(dc);
+    // Beams drawn expanded belong to the full face set: no LOD part stands in for them.
+    const bool lodAllowed = !textured && vs.GetUsePartLOD() && !ExpansionManager(*this);
     BKFaceLoopInput in;
-    const BKPartLOD* lod = textured || !vs.GetUsePartLOD() ? nullptr : LODOf(*this, lodLevel);
+    const BKPartLOD* lod = lodAllowed ? LODOf(*this, lodLevel) : nullptr;
     if (lod)
         in = LODInput(*lod, vs, da.GetSmooth());
-    else if (!textured && vs.GetUsePartLOD() && lodLevel >= 1 && lodLevel <= GetNumLODParts())
+    else if (lodAllowed && lodLevel >= 1 && lodLevel <= GetNumLODParts())
         return; // the LOD part lacks its face set or nodes
     else
         in = SurfaceInput(*this, vs, da.GetSmooth(), BK_POLYGON_MASK_SINGLE_COLOR);
@@ -508,7 +493,7 @@ void BKPart::DrawPolygons(BKDrawContext& dc, const BKPartViewSettings& vs, int l
     dc.SetLineWidth(da.GetPolygonLineWidth());
     dc.SetPointSize(da.GetPolygonPointSize());
     const BKFaceLoopResult faces = BKDrawFaces(in, nullptr, nullptr, false);
-    DrawSmallPolygons(*this, dc, in, faces, nullptr, nullptr, in.flagMask);
+    DrawSmallPolygons(*this, dc, vs, in, faces, nullptr, nullptr, nullptr, in.flagMask, lit);
     if (textured)
         dc.SetTexture2D(false);
 }
@@ -555,11 +540,12 @@ void BKPart::DrawPolygonList(BKDrawContext& dc, const BKIntArray& polygons,
     if (!attributes || !m_pPartIFS)
         return;
     const BKPartDrawAttributes& da = attributes->GetDrawAttributes();
+    const bool lit = dc.IsLightingOn();
     dc.SetLineWidth(da.GetPolygonLineWidth());
     dc.SetPointSize(da.GetPolygonPointSize());
     BKFaceLoopInput in = SurfaceInput(*this, vs, da.GetSmooth(), BK_POLYGON_MASK_SINGLE_COLOR);
     const BKFaceLoopResult faces = BKDrawFaces(in, nullptr, &polygons, false);
-    DrawSmallPolygons(*this, dc, in, faces, nullptr, &polygons, in.flagMask);
+    DrawSmallPolygons(*this, dc, vs, in, faces, nullptr, nullptr, &polygons, in.flagMask, lit);
     dc.SetTexture2D(false);
 }
 
@@ -915,7 +901,8 @@ void DrawFringeFaces(BKPart& part, BKDrawContext& dc, const BKPartColorLegend& l
     BKFaceLoopInput in = SurfaceInput(part, vs, smooth, BK_POLYGON_MASK_FRINGES);
     // A listed face is a polygon of its own: the list comes in depth order.
     const BKFaceLoopResult faces = BKDrawFaces(in, &coloring, list, list != nullptr);
-    DrawSmallPolygons(part, dc, in, faces, &coloring, list, BK_POLYGON_MASK_SINGLE_COLOR);
+    DrawSmallPolygons(part, dc, vs, in, faces, &coloring, &legend, list,
+                      BK_POLYGON_MASK_SINGLE_COLOR, true);
 }
 } // namespace
 

@@ -21,6 +21,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <optional>
 
 using namespace bkpartdraw;
 
@@ -54,6 +55,48 @@ bool DrawExpandedFaceSet(BKPart& part, BKDrawContext& dc, const BKPartViewSettin
     part.DrawExpandedElements(dc, *manager, vs, nullptr);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     return true;
+}
+
+ExpandedLineFilter::ExpandedLineFilter(const BKPartIFS& ifs,
+                                       const BKElementExpansionManager& manager)
+    : m_pElementIndices(ifs.GetIFS()->GetElementIndexArray()), m_manager(manager)
+{
+}
+
+bool ExpandedLineFilter::IsDrawnOtherwise(int polygon) const
+{
+    return m_pElementIndices && polygon >= 0 && polygon < m_pElementIndices->GetCount() &&
+           m_manager.GetExpansion((*m_pElementIndices)[polygon]) != nullptr;
+}
+
+void DrawSmallPolygons(BKPart& part, BKDrawContext& dc, const BKPartViewSettings& vs,
+                       BKFaceLoopInput in, const BKFaceLoopResult& faces,
+                       const BKFringeColoring* coloring, const BKPartColorLegend* legend,
+                       const BKIntArray* list, uint8_t mask, bool beamsLit)
+{
+    // Only the part's own face set knows its elements (a LOD part's does not).
+    const BKElementExpansionManager* manager =
+        faces.lines && part.GetPartIFS() && in.ifs == part.GetPartIFS()->GetIFS()
+            ? ExpansionManager(part)
+            : nullptr;
+    std::optional<ExpandedLineFilter> filter;
+    if (manager)
+        in.lineFilter = &filter.emplace(*part.GetPartIFS(), *manager);
+    if (faces.points)
+    {
+        dc.SetLighting(false);
+        BKDrawPointPolygons(in, coloring, list, mask);
+    }
+    if (faces.lines)
+    {
+        part.BeginLineDrawing(dc);
+        BKDrawLinePolygons(in, coloring, list, mask);
+        part.EndLineDrawing(dc);
+    }
+    if (!manager)
+        return;
+    dc.SetLighting(beamsLit);
+    part.DrawExpandedElements(dc, *manager, vs, legend, list, true);
 }
 } // namespace bkpartdraw
 
@@ -323,7 +366,8 @@ float LargestSectionSize(const BKElementExpansionManager& manager)
 } // namespace
 
 void BKPart::DrawExpandedElements(BKDrawContext& dc, const BKElementExpansionManager& manager,
-                                  const BKPartViewSettings& vs, const BKPartColorLegend* legend)
+                                  const BKPartViewSettings& vs, const BKPartColorLegend* legend,
+                                  const BKIntArray* polygons, bool amongFaces)
 {
     const BKVectorArray* coordinates = GetDrawCoordinates();
     BKFrameSetPartAttributes* attributes = GetPartAttributes();
@@ -342,8 +386,9 @@ void BKPart::DrawExpandedElements(BKDrawContext& dc, const BKElementExpansionMan
             static_cast<uint8_t>(attributes->GetMaterialAttributes().GetAlpha(true)), coloring,
             &type);
         const int mapping = GetFringeMapping();
-        // Polygon results have no value at a beam's ends: the beams take the part colour.
-        if (type != BK_FRINGE_TYPE_ITEM_COLORS && (mapping == 6 || mapping == 7))
+        // In a face set of beams alone polygon results have no value at a beam's ends: the
+        // beams take the part colour. Among faces a beam polygon carries its own values.
+        if (!amongFaces && type != BK_FRINGE_TYPE_ITEM_COLORS && (mapping == 6 || mapping == 7))
         {
             coloured = false;
             dc.SetTexture2D(false);
@@ -387,17 +432,26 @@ void BKPart::DrawExpandedElements(BKDrawContext& dc, const BKElementExpansionMan
     // The depth beyond which the last section seen covers less than a pixel.
     const BKBeamCrossSection* lastSection = nullptr;
     float simplifyDepthSq = 0.0f;
-    int previousElement = -1;
-    for (int p = 0; p < ifs.GetNumPolygons(); ++p)
+    const int numPolygons = ifs.GetNumPolygons();
+    const int count = polygons ? polygons->GetCount() : numPolygons;
+    for (int k = 0; k < count; ++k)
     {
+        const int p = polygons ? (*polygons)[k] : k;
+        if (p < 0 || p >= numPolygons)
+            continue;
         const int e = p < numElementIndices ? (*elementIndices)[p] : -1;
-        const bool follows = p > 0 && e >= 0 && e == previousElement;
-        previousElement = e;
+        // The second segment of a three-node beam takes the offsets of its second and third
+        // node, however far apart the list holds the two.
+        const bool follows =
+            p > 0 && e >= 0 && p - 1 < numElementIndices && (*elementIndices)[p - 1] == e;
         if (flags && p < flags->GetCount() && ((*flags)[p] & BK_POLYGON_MASK_SINGLE_COLOR) != 0)
             continue;
+        const int size = ifs.GetPolygonSize(p);
+        if ((amongFaces && (size != 2 || !manager.GetExpansion(e))) || size < 2)
+            continue;
         const int* nodes = ifs.GetPolygonNodes(p);
-        if (ifs.GetPolygonSize(p) < 2 || nodes[0] < 0 || nodes[0] >= numCoordinates ||
-            nodes[1] < 0 || nodes[1] >= numCoordinates)
+        if (nodes[0] < 0 || nodes[0] >= numCoordinates || nodes[1] < 0 ||
+            nodes[1] >= numCoordinates)
             continue;
         const BKVector& p0 = (*coordinates)[nodes[0]];
         const BKVector& p1 = (*coordinates)[nodes[1]];

@@ -11,6 +11,7 @@
 class BKColorLegendInterface;
 class BKDrawContext;
 class BKElementExpansionManager;
+class BKIntArray;
 class BKPart;
 class BKPartColorLegend;
 class BKPartDrawAttributes;
@@ -88,4 +89,25 @@ bool BeginShrunkenFringes(const BKPart& part, BKDrawContext& dc, const BKPartCol
 // part draws expanded and its face set holds only line polygons.
 bool DrawExpandedFaceSet(BKPart& part, BKDrawContext& dc, const BKPartViewSettings& vs,
                          const BKPartColorLegend* legend);
+
+// The two-node polygons whose element has an expansion: drawn expanded, or not at all when
+// the expansion is switched off, never as lines.
+class ExpandedLineFilter : public BKLinePolygonFilter
+{
+public:
+    ExpandedLineFilter(const BKPartIFS& ifs, const BKElementExpansionManager& manager);
+    bool IsDrawnOtherwise(int polygon) const override;
+
+private:
+    const BKIntArray* m_pElementIndices;
+    const BKElementExpansionManager& m_manager;
+};
+
+// The points and lines of a face pass after its faces, points unlit and lines in the part's
+// line drawing, then the beams among them expanded to their solids: lit when beamsLit (else
+// unlit), in the fringe colours with a legend.
+void DrawSmallPolygons(BKPart& part, BKDrawContext& dc, const BKPartViewSettings& vs,
+                       BKFaceLoopInput in, const BKFaceLoopResult& faces,
+                       const BKFringeColoring* coloring, const BKPartColorLegend* legend,
+                       const BKIntArray* list, uint8_t mask, bool beamsLit);
 } // namespace bkpartdraw

@@ -120,7 +120,8 @@ int DrawSmallPolygons(const BKFaceLoopInput& input, const BKFringeColoring* colo
     ForEachPolygon(*input.ifs, list,
                    [&](int p)
                    {
-                       if (input.ifs->GetPolygonSize(p) != size || input.Skipped(p, mask))
+                       if (input.ifs->GetPolygonSize(p) != size || input.Skipped(p, mask) ||
+                           (size == 2 && input.lineFilter && input.lineFilter->IsDrawnOtherwise(p)))
                            return;
                        const int start = input.ifs->GetPolygonStart(p);
                        if (!prep.Valid(start, size))

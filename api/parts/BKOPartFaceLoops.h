@@ -16,6 +16,17 @@ class BKIntArray;
 class BKNormals;
 class BKVectorArray;
 
+// Two-node polygons that are drawn some other way (beams expanded to their cross-section
+// solids): the line block leaves them out.
+class BKLinePolygonFilter
+{
+public:
+    virtual bool IsDrawnOtherwise(int polygon) const = 0;
+
+protected:
+    ~BKLinePolygonFilter() = default;
+};
+
 struct BKFaceLoopInput
 {
     const BKIFS* ifs = nullptr;
@@ -30,6 +41,7 @@ struct BKFaceLoopInput
     bool smooth = false;
     // Texture coordinates through the draw context's projection when set.
     const BKDrawContext* texturing = nullptr;
+    const BKLinePolygonFilter* lineFilter = nullptr;
 
     bool Skipped(int polygon, uint8_t mask) const
     {
@@ -57,7 +69,8 @@ BKFaceLoopResult BKDrawFaces(const BKFaceLoopInput& in, const BKFringeColoring* 
 // One GL_POINTS block of the single-node polygons not hidden by mask; number drawn.
 int BKDrawPointPolygons(const BKFaceLoopInput& in, const BKFringeColoring* coloring,
                         const BKIntArray* list, uint8_t mask);
-// One GL_LINES block of the two-node polygons not hidden by mask; number drawn.
+// One GL_LINES block of the two-node polygons not hidden by mask nor left out by the
+// input's line filter; number drawn.
 int BKDrawLinePolygons(const BKFaceLoopInput& in, const BKFringeColoring* coloring,
                        const BKIntArray* list, uint8_t mask);
 

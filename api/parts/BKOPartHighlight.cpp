@@ -3,12 +3,15 @@
 // them (nodes, polygons, elements, edges and their labels).
 #include "BKOPart.h"
 
+#include "BKOBeamCrossSection.h"
 #include "BKODisplayNodes.h"
 #include "BKODrawContext.h"
 #include "BKOElementType.h"
 #include "BKOFEMElements.h"
 #include "BKOIFSGeometry.h"
 #include "BKONodes.h"
+#include "BKOPartAttributes.h"
+#include "BKOPartDrawInternal.h"
 #include "BKOPartDrawSettings.h"
 #include "BKOPartDrawSupport.h"
 #include "BKOPartServices.h"
@@ -349,18 +352,35 @@ void BKPart::DrawHighlightElements(BKDrawContext& dc, const BKIntArray& elements
     const BKDataFEMElements* data = GetDataElements();
     if (!coordinates || !data)
         return;
-    // Beam expansions have no drawing of their own yet: every element is drawn from its
-    // type's face tables.
+    // A beam drawn as its cross-section solid is highlighted as that solid.
+    const BKElementExpansionManager* manager = bkpartdraw::ExpansionManager(*this);
+    const BKFrameSetPartAttributes* attributes = GetPartAttributes();
+    const float scale =
+        attributes ? attributes->GetDrawAttributes().GetExpandedElementScale() : 1.0f;
+    const BKVector* xyz = coordinates->GetData();
     for (int i = 0; i < elements.GetCount(); ++i)
     {
         const int e = elements[i];
         if (e < 0 || e >= data->GetNumElements())
             continue;
         const int* nodes = data->GetElementNodes(e);
-        if (!NodesWithin(nodes, data->GetNumElementNodes(e), coordinates->GetCount()))
+        const int n = data->GetNumElementNodes(e);
+        if (!NodesWithin(nodes, n, coordinates->GetCount()))
             continue;
-        BKDrawElement(dc, coordinates->GetData(), nodes, data->GetElementType(e), true, true, 0,
-                      nullptr, nullptr);
+        const BKBeamCrossSection* section = manager && IsBeam(data->GetElementType(e))
+                                                ? BKGetBeamCrossSection(*manager, e)
+                                                : nullptr;
+        if (section && n == 2)
+            section->ExpandSegment(manager->GetDirection(e), xyz[nodes[0]], xyz[nodes[1]],
+                                   manager->GetEccentricity(e, 0), manager->GetEccentricity(e, 1),
+                                   scale, dc.IsSmoothShadingOn(), nullptr, 0, 0);
+        else if (section && n >= 3)
+            section->ExpandElement(manager->GetDirection(e), xyz[nodes[0]], xyz[nodes[1]],
+                                   xyz[nodes[2]], manager->GetEccentricity(e, 0),
+                                   manager->GetEccentricity(e, 1), manager->GetEccentricity(e, 2),
+                                   scale, dc.IsSmoothShadingOn(), nullptr, 0, 0, 0);
+        else
+            BKDrawElement(dc, xyz, nodes, data->GetElementType(e), true, true, 0, nullptr, nullptr);
     }
 }
 

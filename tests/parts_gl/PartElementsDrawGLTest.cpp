@@ -9,6 +9,7 @@
 #include "BKOElementType.h"
 #include "BKOFEMElements.h"
 #include "BKOFEMPart.h"
+#include "BKOSelection.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -448,3 +449,151 @@ TEST_F(PartElementsDrawGL, BeamColoursByMapping)
     }
 }
 } // namespace
+
+namespace
+{
+// A shell beside two beams in one face set: the quad (polygon 0), beam 1 (polygon 1) with a
+// pipe section of diameter 4 along x from 0 to 20, beam 2 (polygon 2) from 20 to 28 without
+// one.
+struct MixedPart : ElementsPart
+{
+    MixedPart()
+        : ElementsPart({{-28, -6, 0},
+                        {-8, -6, 0},
+                        {-8, 6, 0},
+                        {-28, 6, 0},
+                        {0, 0, 0},
+                        {20, 0, 0},
+                        {28, 0, 0}},
+                       {{BK_ELEMENT_QUAD, {0, 1, 2, 3}},
+                        {BK_ELEMENT_BEAM, {4, 5}},
+                        {BK_ELEMENT_BEAM, {5, 6}}})
+    {
+        auto* pipe = new BKBeamCrossSectionPipe;
+        pipe->m_fOuterDiameter = 4;
+        pipe->m_fThickness = 1;
+        Expand(pipe, {1}, BKVector(0, 0, 1)).m_bSimplifyDistant = false;
+        manager = Elements().GetElementExpansionManager();
+        Draw().SetExpandElements(true);
+        Draw().SetDrawStyle(0);
+    }
+    BKElementExpansionManager* manager = nullptr;
+};
+
+// What a pass drew: polygons of the shell (left of x = -4), polygons of the beam's solid
+// (between x = -3 and 23, within the pipe's radius of its axis) and lines.
+struct Drawn
+{
+    int shellPolygons = 0;
+    int solidPolygons = 0;
+    int lines = 0;
+    int strayPolygons = 0;
+};
+
+Drawn Classify(const std::vector<FBPrimitive>& primitives)
+{
+    Drawn d;
+    for (const FBPrimitive& p : primitives)
+    {
+        if (p.kind == FBPrimitive::LINE)
+        {
+            ++d.lines;
+            continue;
+        }
+        if (p.kind != FBPrimitive::POLYGON)
+            continue;
+        const bool shell =
+            std::all_of(p.v.begin(), p.v.end(), [](const FBVertex& v) { return v.p.x < -4; });
+        const bool solid = std::all_of(
+            p.v.begin(), p.v.end(),
+            [](const FBVertex& v) { return v.p.x > -3 && v.p.x < 23 && std::abs(v.p.y) < 2.1f; });
+        d.shellPolygons += shell;
+        d.solidPolygons += solid;
+        d.strayPolygons += !shell && !solid;
+    }
+    return d;
+}
+} // namespace
+
+// Beams that share a face set with shells are drawn as their cross-section solids in part
+// colour, with fringes and in the listed (transparency) pass alike, and highlighted as
+// their solid; a beam without a section stays a line, and one whose section is switched off
+// is drawn neither way.
+TEST_F(PartElementsDrawGL, BeamsAmongShellsAreTheirSolidsOnEveryRoad)
+{
+    OrthographicView();
+    enum Road
+    {
+        kPartColour,
+        kFringes,
+        kListed,
+        kListedFringes,
+        kHighlight,
+    };
+    struct Case
+    {
+        const char* what;
+        Road road;
+        bool sectionOn;
+    };
+    const Case cases[] = {
+        {"part colour", kPartColour, true},
+        {"fringes", kFringes, true},
+        {"listed", kListed, true},
+        {"listed with fringes", kListedFringes, true},
+        {"highlighted beam", kHighlight, true},
+        {"section switched off", kPartColour, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        MixedPart p;
+        ASSERT_EQ(p.part->GetNumPolygons(), 3);
+        p.manager->GetExpansionAt(0)->m_bEnabled = c.sectionOn;
+        if (c.road == kFringes || c.road == kListedFringes)
+            p.SetScalar(1, {1, 2, 3, 4, 5, 6, 7});
+        BKIntArray all;
+        for (int i = 0; i < 3; ++i)
+            all.Add(i);
+        const auto primitives = kavtest::CaptureFeedback(
+            [&]
+            {
+                switch (c.road)
+                {
+                case kPartColour:
+                    p.part->DrawSingleColor(m_dc, m_view, false, 0, nullptr);
+                    break;
+                case kFringes:
+                    p.part->DrawFringes(m_dc, m_view, false, nullptr);
+                    break;
+                case kListed:
+                    p.part->DrawSingleColor(m_dc, m_view, false, 0, &all);
+                    break;
+                case kListedFringes:
+                    p.part->DrawFringes(m_dc, m_view, false, &all);
+                    break;
+                case kHighlight:
+                {
+                    BKIntArray beam, none;
+                    beam.Add(1);
+                    none.Add(-1);
+                    ASSERT_EQ(p.part->AddHighlightItems(BK_PICK_ITEM_ELEMENT, beam, none), 1);
+                    p.part->DrawHighlightElements(m_dc, beam);
+                    break;
+                }
+                }
+            });
+        const Drawn d = Classify(primitives);
+        EXPECT_EQ(d.strayPolygons, 0);
+        if (c.road == kHighlight)
+        {
+            EXPECT_EQ(d.shellPolygons, 0);
+            EXPECT_GT(d.solidPolygons, 8) << "the highlighted beam as its pipe";
+            EXPECT_EQ(d.lines, 0);
+            continue;
+        }
+        EXPECT_EQ(d.shellPolygons, 2) << "the quad, fed back as two triangles";
+        EXPECT_EQ(d.solidPolygons > 8, c.sectionOn) << "the pipe's faces";
+        EXPECT_EQ(d.lines, 1) << "only the beam without a section";
+    }
+}
