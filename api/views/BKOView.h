@@ -203,6 +203,11 @@ public:
     bool SetClipPlanes(float nearDist, float farDist);
     void GetClipPlanes(float* nearDist, float* farDist) const override;
     bool HasDefaultClipPlanes() const;
+    // Moves the far plane out so that the whole box lies before it as seen from the current
+    // eye (and the near plane with it when the far/near ratio limit asks), so that a camera
+    // placed far from the model never loses it; the planes never move in. True when they
+    // moved. Every draw runs it while automatic clipping is off.
+    bool ExtendFarPlaneToBox(const BKBoundingBox& box);
     void SetAutoClip(bool on) { m_bAutoClip = on; }
     bool GetAutoClip() const { return m_bAutoClip; }
     void UpdateClippingAndFrustum(bool redraw, bool resetClipping);

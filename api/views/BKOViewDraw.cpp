@@ -127,7 +127,11 @@ bool BKView::Draw(bool noSwap, bool strict)
     dc.SetDefaultState();
     BKBoundingBox box;
     if (ComputeBoundingBox(box, true, true, false))
+    {
         dc.SetSceneExtent(box.IsValid() ? box.GetMaxExtent() : FLT_MAX);
+        if (!m_bAutoClip)
+            ExtendFarPlaneToBox(box);
+    }
     const bool stale = dc.IsAnyCacheInvalid() || (m_pLighting && m_pLighting->IsDirty());
     SetupProjection(dc, false);
     dc.SetStateCacheInvalid(false);

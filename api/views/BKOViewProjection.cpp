@@ -186,6 +186,34 @@ void BKView::UpdateClippingAndFrustum(bool redraw, bool resetClipping)
         RequestRedraw(false);
 }
 
+bool BKView::ExtendFarPlaneToBox(const BKBoundingBox& box)
+{
+    BKVector eye;
+    BKVector vrp;
+    if (!box.IsValid() || !m_pNavigationHandler ||
+        !m_pNavigationHandler->GetEyeVrpUp(&eye, &vrp, nullptr))
+        return false;
+    BKVector normal = vrp - eye;
+    BKPlane plane;
+    if (!normal.Normalize() || !plane.SetFromPointNormal(eye, normal))
+        return false;
+    BKFloatRange range;
+    box.GetPlaneDistanceRange(plane, range);
+    // Nothing to keep in sight when the whole model lies behind the eye.
+    if (range.minimum > range.maximum || !(range.maximum > 0.0f))
+        return false;
+    float margin = 0.01f * (range.maximum - range.minimum);
+    if (BKIsZero(margin))
+        margin = 0.1f * ExtentOrOne(box);
+    const float farDist = range.maximum + margin;
+    if (!(farDist > m_fFar))
+        return false;
+    float nearDist = m_fNear;
+    if (farDist / nearDist > m_fFarNearRatioLimit)
+        nearDist = farDist / m_fFarNearRatioLimit;
+    return SetClipPlanes(nearDist, farDist);
+}
+
 bool BKView::ComputeAutoClipPlanes(BKFrameSet* frameSet)
 {
     if (!frameSet || !m_pNavigationHandler)

@@ -11,6 +11,7 @@
 #include "BKODropShadow.h"
 #include "BKOFeatureManagers.h"
 #include "BKOFrameSet.h"
+#include "BKOImage.h"
 #include "BKOInfoBox.h"
 #include "BKONavigationHandler.h"
 #include "BKOPartAttributes.h"
@@ -26,6 +27,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QColor>
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QMenuBar>
@@ -431,6 +433,40 @@ TEST_F(ViewCommandsTest, RefreshSetsChecksWithTheirSlotsLive)
     view().setSpinning(false);
     window->refreshMenus(false, true, false, false, false);
     EXPECT_FALSE(act(QStringLiteral("Spin Model"))->isChecked());
+}
+
+// The strongly coloured pixels (the model's fringes) of the middle of the view's picture,
+// away from the legend, the cube and the info box.
+int FringePixels(XKAPIViewWidget& widget)
+{
+    BKRGBImage image;
+    if (!widget.view() || !widget.view()->Draw(true, false) || !widget.grabFrameBuffer(&image))
+        return -1;
+    const int w = image.GetWidth();
+    const int h = image.GetHeight();
+    int n = 0;
+    for (int y = h / 4; y < 3 * h / 4; ++y)
+        for (int x = w / 4; x < 3 * w / 4; ++x)
+        {
+            const BKRGBColor c = image.GetPixel(x, y);
+            n += QColor(c.r, c.g, c.b).hsvSaturation() > 100 ? 1 : 0;
+        }
+    return n;
+}
+
+// A rubber-band zoom into a corner leaves a zoom factor and a turned camera behind: a view
+// direction and Frame Model still show the whole model.
+TEST_F(ViewCommandsTest, AxisKeysAndFrameModelFindTheModelAfterARubberBandZoom)
+{
+    XKAPIViewWidget& widget = *viewports()->viewWidget(0);
+    const BKIntPair size = view().GetViewportSize();
+    ASSERT_GT(FringePixels(widget), size.first * size.second / 40);
+    for (const Qt::Key key : {Qt::Key_Y, Qt::Key_Z, Qt::Key_F})
+    {
+        ASSERT_TRUE(view().ZoomToRectangle(4, 4, size.first / 5, size.second / 5));
+        QTest::keyClick(window.get(), key);
+        EXPECT_GT(FringePixels(widget), size.first * size.second / 40) << key;
+    }
 }
 
 // With a file and no active view, and with none open, the entries of the View menu that

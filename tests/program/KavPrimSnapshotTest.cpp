@@ -166,6 +166,10 @@ TEST(KavPrimSnapshot, EachOptionChangesThePicture)
         {"viewpoint from the side",
          {"ep2 -30 2", "rp2 2 2", "up0 0 1"},
          [&](const QImage& image) { EXPECT_NE(ModelWidth(image), referenceWidth); }},
+        {"an eye ten model sizes away still sees the model",
+         {"ep2 2 42", "rp2 2 2", "up0 1 0"},
+         [&](const QImage& image)
+         { EXPECT_GT(ColourfulPixels(image, QRect(472, 344, 80, 80)), 5000); }},
         {"an eye point alone is ignored",
          {"ep2 -30 2"},
          [&](const QImage& image) { EXPECT_EQ(ModelWidth(image), referenceWidth); }},

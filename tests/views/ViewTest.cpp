@@ -394,6 +394,44 @@ TEST(ViewTest, AutomaticClipping)
     }
 }
 
+TEST(ViewTest, TheFarPlaneMovesOutToAModelSeenFromAfar)
+{
+    // Two squares of side 2 at z 3 and 5, seen down -z after a reset: near 0.02, far 16.
+    Held squares(frametest::MakeSquareFrameSet(
+        {{1, 5, 0, false, {255, 255, 255}}, {1, 3, 0, false, {255, 255, 255}}}));
+    BKView view(1);
+    view.AddFrameSet(squares.frameSet);
+    view.ResetView(false);
+    BKBoundingBox box;
+    ASSERT_TRUE(view.ComputeBoundingBox(box, true, true, false));
+    struct Case
+    {
+        float eyeZ;
+        bool moved;
+        float expectNear, expectFar;
+    };
+    // Looking down -z; the margin is 1 % of the depth range. The planes never move in.
+    const Case cases[] = {
+        {9.0f, false, 0.02f, 16.0f},       // the model well before the far plane
+        {1.0f, false, 0.02f, 16.0f},       // the model behind the eye
+        {25.0f, true, 0.02f, 22.02f},      // ten model sizes away
+        {9.0f, false, 0.02f, 22.02f},      // back again: the planes stay out
+        {500.0f, true, 0.04972f, 497.02f}, // the ratio limit moves near out too
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.eyeZ);
+        const BKVector eye(0, 0, c.eyeZ);
+        ASSERT_TRUE(view.GetNavigationHandler()->SetViewpoint(eye, eye - BKVector(0, 0, 1),
+                                                              BKVector(0, 1, 0)));
+        EXPECT_EQ(view.ExtendFarPlaneToBox(box), c.moved);
+        float n = 0, f = 0;
+        view.GetClipPlanes(&n, &f);
+        EXPECT_NEAR(f, c.expectFar, 1e-3f);
+        EXPECT_NEAR(n, c.expectNear, 1e-4f);
+    }
+}
+
 TEST(ViewTest, ZoomToRectangle)
 {
     BKView view(1);
