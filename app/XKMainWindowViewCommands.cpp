@@ -430,8 +430,14 @@ void XKMainWindow::slotViewMenu_R()
             if (action)
                 action->setChecked(on);
         };
-        check(m_pActViewText, settings->GetShowTitle() || settings->GetShowStateInfo() ||
-                                  settings->GetShowFrameNumber());
+        const bool anyText = settings->GetShowTitle() || settings->GetShowStateInfo() ||
+                             settings->GetShowFrameNumber();
+        check(m_pActViewText, anyText);
+        // Text stands for all three: a view that shows some gets the rest, also when the
+        // action was checked already for the view active before.
+        if (anyText && !(settings->GetShowTitle() && settings->GetShowStateInfo() &&
+                         settings->GetShowFrameNumber()))
+            slotViewText(true);
         check(m_pActViewInfo, settings->GetInfoBox()->GetShow());
         check(m_pActViewLegend, settings->GetShowLegend());
         check(m_pActViewPerspective, view->IsPerspective());

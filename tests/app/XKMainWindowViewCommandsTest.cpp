@@ -435,6 +435,20 @@ TEST_F(ViewCommandsTest, RefreshSetsChecksWithTheirSlotsLive)
     EXPECT_FALSE(act(QStringLiteral("Spin Model"))->isChecked());
 }
 
+// A view that becomes active with some of its texts while Text is checked already for the
+// view before gets the others too, its case title among them.
+TEST_F(ViewCommandsTest, TextCheckedBeforeStillBringsTheTitle)
+{
+    BKViewSettings* settings = view().GetViewSettings();
+    act(QStringLiteral("Text"))->setChecked(true);
+    settings->SetShowTitle(false);
+    settings->SetShowStateInfo(true);
+    settings->SetShowFrameNumber(true);
+    window->refreshMenus(false, true, false, false, false);
+    EXPECT_TRUE(act(QStringLiteral("Text"))->isChecked());
+    EXPECT_TRUE(settings->GetShowTitle());
+}
+
 // The strongly coloured pixels (the model's fringes) of the middle of the view's picture,
 // away from the legend, the cube and the info box.
 int FringePixels(XKAPIViewWidget& widget)
