@@ -451,9 +451,10 @@ void XKAPIViewWidget::assignCase(int caseID, int databaseID, bool superimpose)
     xkView->ValidateCurrentFrame();
     BKNavigationHandler* navigation = xkView->GetNavigationHandler();
     if (!navigation || navigation->IsCameraUnset())
-        xkView->BKView::ResetView(false);
+        xkView->ResetView(false);
     else
-        xkView->UpdateClippingAndFrustum(false, false);
+        // The file set the camera: its clipping planes too, unless they are still the defaults.
+        xkView->UpdateClippingAndFrustum(false, xkView->HasDefaultClipPlanes());
     if (navigation)
         xkView->setInitialCamera(navigation->GetViewpoint(), navigation->GetZoomFactor());
     XKViewManager* manager = XKViewManager::instance();
@@ -607,7 +608,7 @@ XKUIMouseAction XKAPIViewWidget::execContextMenu(const QPoint& pos)
     if (now != shown || (now && now->GetID() != viewID))
         return none;
     const QMap<int, XKCaseInfo>& casesNow = app->cases();
-    if (shown && (shownCase == -1 || !casesNow.contains(shownCase)))
+    if (shownCase != -1 && !casesNow.contains(shownCase))
         return none;
 
     XKMainWindow* window = MainWindow();

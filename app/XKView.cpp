@@ -7,6 +7,7 @@
 #include "BKOViewManager.h"
 #include "XKApplication.h"
 #include "XKUIHintManager.h"
+#include "XKUIInputHint.h"
 #include "XKUIMediaHint.h"
 
 #include <cfloat>
@@ -56,6 +57,9 @@ XKView::XKView(int id) : BKView(id)
         cube->SetEnabled(true);
     CubeSetup setup(*cube);
     branding->setupNavigationCube(setup);
+    const XKUIInputHint* profile = XKUIHintManager::instance()->currentInputHint();
+    if (profile && GetNavigationHandler())
+        GetNavigationHandler()->SetInvertZoom(profile->invertZoom());
 }
 
 XKView::~XKView() = default;
@@ -76,7 +80,7 @@ void XKView::ResetView(bool redraw)
         return;
     }
     navigation->SetZoomFactor(m_fInitialZoom);
-    UpdateClippingAndFrustum(false, false);
+    UpdateClippingAndFrustum(false, true);
     if (redraw)
         RequestRedraw(false);
 }

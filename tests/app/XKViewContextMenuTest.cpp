@@ -278,6 +278,29 @@ TEST_F(ThreeCaseTest, AnEmptyWidgetOffersOnlyAssignCase)
     EXPECT_EQ(empty->view()->GetCurrentFrameSet()->GetID(), 2);
 }
 
+// A view that shows no case (a superimposition onto an empty widget leaves one): its entries
+// act like those of any view.
+TEST_F(ThreeCaseTest, AViewWithoutACaseTakesItsEntries)
+{
+    viewports()->setViewportLayout(8, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return viewports()->GetNumViewports() == 4; }, 2000));
+    int slot = -1;
+    for (int i = 0; i < 4 && slot < 0; ++i)
+        if (!viewports()->view(i))
+            slot = i;
+    ASSERT_GE(slot, 0);
+    widget(slot).assignCase(1, app->cases().value(1).m_iDatabaseID, true);
+    ASSERT_NE(viewports()->view(slot), nullptr);
+    ASSERT_EQ(shownCase(slot), -1);
+
+    MenuRun text;
+    runMenu(slot, text, {"Show/Hide", "Info Box"});
+    EXPECT_FALSE(viewports()->view(slot)->GetViewSettings()->GetInfoBox()->GetShow());
+    MenuRun assign;
+    runMenu(slot, assign, {"Assign Case", "Right"});
+    EXPECT_EQ(shownCase(slot), 3);
+}
+
 // A close queued while the menu is open runs inside the menu's loop: the chosen entry then
 // finds its view or its case gone and does nothing.
 TEST_F(ThreeCaseTest, EntriesChosenAfterACloseDoNothing)

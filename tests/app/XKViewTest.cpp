@@ -10,6 +10,8 @@
 #include "XKAPIViewWidget.h"
 #include "XKApplication.h"
 #include "XKMainWindow.h"
+#include "XKUIHintManager.h"
+#include "XKUIInputHint.h"
 #include "XKView.h"
 #include "XKViewports.h"
 
@@ -204,3 +206,37 @@ TEST_F(XKViewExampleTest, ProjectionSwitchKeepsTheCameraAndFitsTheFrustum)
     own.RemoveFrameSets(0);
 }
 } // namespace
+
+// A new view zooms the way the navigation profile of its moment says.
+TEST(XKViewProfileTest, ANewViewTakesTheProfilesZoomInversion)
+{
+    XKUIHintManager* hints = XKUIHintManager::instance();
+    const int before = hints->currentInputId();
+    for (const int profile : {1003, 1001})
+    {
+        ASSERT_TRUE(hints->setCurrentInputId(profile));
+        XKView view(5);
+        ASSERT_NE(view.GetNavigationHandler(), nullptr);
+        EXPECT_EQ(view.GetNavigationHandler()->GetInvertZoom(),
+                  hints->currentInputHint()->invertZoom())
+            << profile;
+    }
+    hints->setCurrentInputId(before);
+}
+
+// Reset View returns to the stored camera with the clipping planes of the model, not those
+// a file or an earlier camera left.
+TEST_F(XKViewExampleTest, ResetToTheStoredCameraRenewsTheClippingPlanes)
+{
+    BKBoundingBox box;
+    ASSERT_TRUE(view->ComputeBoundingBox(box, true, true, false));
+    const float e = box.GetMaxExtent();
+    ASSERT_TRUE(view->hasInitialCamera());
+    ASSERT_TRUE(view->SetClipPlanes(0.5f * e, 0.6f * e));
+    view->ResetView(false);
+    float nearDist = 0.0f;
+    float farDist = 0.0f;
+    view->GetClipPlanes(&nearDist, &farDist);
+    EXPECT_FLOAT_EQ(nearDist, 0.01f * e);
+    EXPECT_FLOAT_EQ(farDist, 8.0f * e);
+}
