@@ -9,6 +9,7 @@
 #include "BKODataManager.h"
 #include "BKODatabase.h"
 #include "BKODisplayServices.h"
+#include "BKOFile.h"
 #include "BKOFrame.h"
 #include "BKOFrameSet.h"
 #include "BKOJRFMiscBlocks.h"
@@ -21,9 +22,15 @@
 #include "XKStatusBar.h"
 #include "XKUIHintManager.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -72,22 +79,27 @@ bool XKApplication::openByInterface(const BKString& fileName,
     // The readers open the file once each while they detect its type: a named pipe would
     // give its data to the first and leave the next waiting for a writer, so only regular
     // files go that far, and a file that cannot be read is told by its cause.
-    const QFileInfo info(name);
-    if (!info.exists())
+    // The name is the system's bytes (Qt's own file names would lose those that are no UTF-8).
+    std::string path;
+    struct stat status;
+    if (!BKFileSystemName(fileName, path) || stat(path.c_str(), &status) != 0)
     {
         showErrorMessage(tr("Unable to open file '%1'\nThe file does not exist.").arg(name));
         return false;
     }
-    if (!info.isFile())
+    if (!S_ISREG(status.st_mode))
     {
         showErrorMessage(tr("'%1' is not a regular file.").arg(name));
         return false;
     }
-    if (QFile file(name); !file.open(QIODevice::ReadOnly))
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
     {
-        showErrorMessage(tr("Unable to open file '%1'\n%2.").arg(name, file.errorString()));
+        showErrorMessage(tr("Unable to open file '%1'\n%2.")
+                             .arg(name, QString::fromLocal8Bit(std::strerror(errno))));
         return false;
     }
+    ::close(fd);
     BKKavrioAPIInstance* instance = GetKavrioAPIInstance();
     BKDataManager* manager = instance ? instance->GetDataManager() : nullptr;
     const int type = manager ? manager->DetectInterfaceTypeForFile(fileName) : 0;
@@ -241,8 +253,8 @@ bool XKApplication::readJrfxCaseList(BKDataJRFxInterface& reader)
         JRFxAccess::CaseInfo info;
         if (!reader.GetCase(i, info))
         {
-            showErrorMessage(tr("Error reading case information from JRFx file. (Case Idx %1)")
-                                 .arg(i));
+            showErrorMessage(
+                tr("Error reading case information from JRFx file. (Case Idx %1)").arg(i));
             casesRead = false;
             break;
         }
@@ -260,8 +272,8 @@ bool XKApplication::readJrfxCaseList(BKDataJRFxInterface& reader)
             entry.m_snapshot = SnapshotImage(snapshot);
         else if (reader.HasError())
         {
-            showLibraryWarningMessage(reader,
-                                      tr("Error reading case snapshot image. (Case Idx %1)").arg(i));
+            showLibraryWarningMessage(
+                reader, tr("Error reading case snapshot image. (Case Idx %1)").arg(i));
             casesRead = false;
             break;
         }
@@ -275,7 +287,7 @@ bool XKApplication::readJrfxCaseList(BKDataJRFxInterface& reader)
 }
 
 bool XKApplication::readCaseProperties(BKDataInterface* reader, int caseID,
-                                      BKPropertyGroupAPI& group)
+                                       BKPropertyGroupAPI& group)
 {
     const int type = reader ? reader->GetType() : 0;
     // A JRF file without settings blocks shows the library's defaults.
@@ -316,8 +328,8 @@ QString XKApplication::resultFileFilter() const
     for (int i = 0; readers && i < readers->GetNumFactories(); ++i)
         if (BKDataInterfaceFactory* factory = readers->GetFactory(i))
             names.prepend(BKQToQString(factory->GetFileTypeInfo().m_sTypeName));
-    return tr("%1 files (%2)").arg(names.join(QLatin1Char('/')),
-                                   resultFilePatterns().join(QLatin1Char(' ')));
+    return tr("%1 files (%2)")
+        .arg(names.join(QLatin1Char('/')), resultFilePatterns().join(QLatin1Char(' ')));
 }
 
 bool XKApplication::isResultFileName(const QString& fileName) const
@@ -325,7 +337,8 @@ bool XKApplication::isResultFileName(const QString& fileName) const
     for (const QString& pattern : resultFilePatterns())
     {
         const QRegularExpression match(
-            QRegularExpression::anchoredPattern(QRegularExpression::wildcardToRegularExpression(pattern)),
+            QRegularExpression::anchoredPattern(
+                QRegularExpression::wildcardToRegularExpression(pattern)),
             QRegularExpression::CaseInsensitiveOption);
         if (match.match(QFileInfo(fileName).fileName()).hasMatch())
             return true;
@@ -356,7 +369,11 @@ bool XKApplication::readJrfCaseList(BKDatabase& database)
     // A JRF file names no exporting application or vendor.
     m_strVendorAppName.clear();
     m_strVendorName.clear();
-    m_fileDateTime = QFileInfo(BKQToQString(fileName)).lastModified();
+    std::string path;
+    struct stat status;
+    if (BKFileSystemName(fileName, path) && stat(path.c_str(), &status) == 0)
+        m_fileDateTime = QDateTime::fromMSecsSinceEpoch(qint64(status.st_mtim.tv_sec) * 1000 +
+                                                        status.st_mtim.tv_nsec / 1000000);
 
     XKCaseInfo entry;
     entry.m_snapshot = JrfSnapshot(parser);

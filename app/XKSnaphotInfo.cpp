@@ -5,6 +5,7 @@
 #include "BKODataManager.h"
 #include "BKODatabase.h"
 #include "BKODrawSettings.h"
+#include "BKOFile.h"
 #include "BKOFrameGenerator.h"
 #include "BKOFrameSet.h"
 #include "BKOKavrioAPIInstance.h"
@@ -15,9 +16,8 @@
 #include "XKApplication.h"
 #include "XKView.h"
 
-#include <QFile>
-
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 namespace
@@ -27,7 +27,8 @@ const char16_t* const s_strSnapshotFormat = u"jpg";
 
 std::filesystem::path FilePath(const BKString& name)
 {
-    return std::filesystem::path(QFile::encodeName(BKQToQString(name)).toStdString());
+    std::string bytes;
+    return BKFileSystemName(name, bytes) ? std::filesystem::path(bytes) : std::filesystem::path();
 }
 
 bool IsSameFile(const std::filesystem::path& target, const BKString& name)

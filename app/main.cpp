@@ -3,6 +3,7 @@
 // command-line snapshot or ends after the help text or the file association. Snapshots, and
 // without a display every run, take Qt's offscreen platform.
 #include "BKOError.h"
+#include "BKOFile.h"
 #include "BKOQ3DConnexion3DMouseHandler.h"
 #include "BKOQString.h"
 #include "BKORenderContextWin.h"
@@ -38,6 +39,15 @@ void PrintError(XKSnapshotInfo& info)
     PrintError(error.GetText(true, -1) + BKString(u"\n"));
 }
 
+// The arguments as the system's bytes: a file name that is no UTF-8 still names its file.
+QStringList ArgumentList(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(BKQToQString(BKFromFileSystemName(argv[i])));
+    return arguments;
+}
+
 // Unless Qt's platform was chosen by the caller, Qt's offscreen platform is taken without an X
 // or Wayland display (the runs without a window work on it, an interactive run ends with a
 // message) and for a snapshot, which shows no window and so spares the display connection
@@ -57,10 +67,7 @@ BKString SelectOffscreenPlatform(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
         return noDisplayText;
     }
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
-    if (XKApplication::asksForSnapshot(arguments))
+    if (XKApplication::asksForSnapshot(ArgumentList(argc, argv)))
     {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         return BKString();
@@ -112,13 +119,14 @@ int main(int argc, char** argv)
         // Off before the command line is read: a bad snapshot parameter is then printed once,
         // as the snapshot's error, not also as the library's echo of the record.
         BKSetErrorReporting(false);
+        const QStringList arguments = ArgumentList(argc, argv);
         const bool snapshotUsable = XKApplication::parseCommandLine(
-            QCoreApplication::arguments(), software, fileName, associate, associateAndQuit, help,
-            snapshot, snapshotInfo, language);
+            arguments, software, fileName, associate, associateAndQuit, help, snapshot,
+            snapshotInfo, language);
         const bool interactive = !snapshot && !associateAndQuit && !help;
         // A snapshot option first or last asks for a snapshot that cannot be made: the run
         // says what it needs instead of opening the window.
-        if (interactive && XKApplication::snapshotOptionMisplaced(QCoreApplication::arguments()))
+        if (interactive && XKApplication::snapshotOptionMisplaced(arguments))
         {
             PrintError(BKString(u"The snapshot option needs the JRF or JRFx file before it and "
                                 u"the image file after it:\nKavPrim.exe <filename.jrf/.jrfx> "

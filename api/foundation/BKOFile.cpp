@@ -100,23 +100,18 @@ std::string ToUtf8Lenient(std::u16string_view text)
     return out;
 }
 
-// File-system form of a path; false when it cannot name a file (empty, a lone surrogate or
-// an embedded NUL).
+// File-system form of a path; false when it cannot name a file (empty, a lone surrogate
+// that stands for no byte, or an embedded NUL).
 bool ToFileName(std::u16string_view text, std::string& out)
 {
-    size_t bytes = 0;
-    if (text.empty() || text.find(u'\0') != std::u16string_view::npos ||
-        !BKUTF8Length(text.data(), text.size(), &bytes))
-        return false;
-    out.assign(bytes, '\0');
-    BKEncodeUTF8(text.data(), text.size(), out.data());
-    return true;
+    return !text.empty() && text.find(u'\0') == std::u16string_view::npos &&
+           BKEncodeFileName(text.data(), text.size(), out);
 }
 
 BKString FromFileName(std::string_view name)
 {
     std::u16string out(name.size(), u'\0');
-    out.resize(BKDecode8Bit(name.data(), name.size(), out.data()));
+    out.resize(BKDecodeFileName(name.data(), name.size(), out.data()));
     return Make(out);
 }
 
@@ -659,6 +654,16 @@ void BKSwapBytes(void* data, size_t elementSize, size_t count)
 
 // ---------------------------------------------------------------------------------------
 // Paths
+
+bool BKFileSystemName(const BKString& path, std::string& bytes)
+{
+    return ToFileName(View(path), bytes);
+}
+
+BKString BKFromFileSystemName(const char* bytes)
+{
+    return bytes ? FromFileName(bytes) : BKString();
+}
 
 bool BKFileAccess(const BKString& path, int mode)
 {

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 // Open flags, an int bit set.
 enum : int
@@ -113,6 +114,13 @@ bool BKFileIsBinary(FILE* file);
 bool BKFileNeedsByteSwap(FILE* file, int lo, int hi);
 // Reverses the bytes of each element; element sizes 1 and above 32 are left as they are.
 void BKSwapBytes(void* data, size_t elementSize, size_t count);
+
+// The bytes the system knows a path by: UTF-8, with the lone surrogates U+DC80 to U+DCFF
+// standing for the bytes of a name that are no UTF-8 (BKDecodeFileName); false for a path
+// that names no file (empty, another lone surrogate, an embedded NUL).
+bool BKFileSystemName(const BKString& path, std::string& bytes);
+// The path of such bytes (a file name, a command-line argument); empty for null.
+BKString BKFromFileSystemName(const char* bytes);
 
 // Mode 0 readable, 1 writable, 2 readable and writable, 3 exists; other modes false.
 bool BKFileAccess(const BKString& path, int mode);

@@ -11,6 +11,9 @@ const char16_t s_cp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x202
                                    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                                    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
+// A byte of a file name that is no UTF-8 stands as this unit plus the byte.
+const char16_t s_cFileNameByteBase = 0xDC00;
+
 // Length of the well-formed UTF-8 sequence at p (at most n bytes available), 0 when it is
 // ill-formed; the code point goes to cp.
 size_t DecodeSequence(const unsigned char* p, size_t n, char32_t& cp)
@@ -118,6 +121,68 @@ size_t BKDecode8Bit(const char* bytes, size_t n, char16_t* out)
             out[k++] = static_cast<char16_t>(cp);
     }
     return k;
+}
+
+size_t BKDecodeFileName(const char* bytes, size_t n, char16_t* out)
+{
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes);
+    size_t k = 0;
+    for (size_t i = 0; i < n;)
+    {
+        char32_t cp;
+        const size_t len = p[i] < 0x80 ? 1 : DecodeSequence(p + i, n - i, cp);
+        if (len == 0)
+        {
+            out[k++] = static_cast<char16_t>(s_cFileNameByteBase + p[i++]);
+            continue;
+        }
+        if (len == 1)
+            cp = p[i];
+        i += len;
+        if (cp >= 0x10000)
+        {
+            cp -= 0x10000;
+            out[k++] = static_cast<char16_t>(0xD800 + (cp >> 10));
+            out[k++] = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+        }
+        else
+            out[k++] = static_cast<char16_t>(cp);
+    }
+    return k;
+}
+
+bool BKEncodeFileName(const char16_t* text, size_t n, std::string& out)
+{
+    out.clear();
+    // The text since the last byte, as UTF-8.
+    size_t run = 0;
+    const auto flush = [&](size_t end)
+    {
+        size_t bytes = 0;
+        if (!BKUTF8Length(text + run, end - run, &bytes))
+            return false;
+        const size_t at = out.size();
+        out.resize(at + bytes);
+        BKEncodeUTF8(text + run, end - run, out.data() + at);
+        return true;
+    };
+    for (size_t i = 0; i < n; ++i)
+    {
+        const char16_t c = text[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && text[i + 1] >= 0xDC00 &&
+            text[i + 1] <= 0xDFFF)
+        {
+            ++i;
+            continue;
+        }
+        if (c < s_cFileNameByteBase + 0x80 || c > s_cFileNameByteBase + 0xFF)
+            continue;
+        if (!flush(i))
+            return false;
+        out.push_back(static_cast<char>(c - s_cFileNameByteBase));
+        run = i + 1;
+    }
+    return flush(n);
 }
 
 char16_t BKDecodeByte(unsigned char byte)

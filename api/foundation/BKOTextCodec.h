@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <locale.h>
+#include <string>
 
 // True when the n bytes are well-formed UTF-8 (no overlong forms, surrogates or values
 // beyond U+10FFFF).
@@ -23,6 +24,13 @@ bool BKUTF8Length(const char16_t* text, size_t n, size_t* bytes);
 
 // Writes the UTF-8 form of n units (checked with BKUTF8Length) into out; returns the byte count.
 size_t BKEncodeUTF8(const char16_t* text, size_t n, char* out);
+
+// File names are the system's bytes: a byte that begins no well-formed UTF-8 sequence stands
+// as the lone surrogate U+DC80 to U+DCFF, so that every name decodes and encodes back to the
+// same bytes. out must hold n units; returns the number of units written.
+size_t BKDecodeFileName(const char* bytes, size_t n, char16_t* out);
+// The bytes of such a name; false when the text holds any other lone surrogate.
+bool BKEncodeFileName(const char16_t* text, size_t n, std::string& out);
 
 // Locale-free character classes: the white-space and control tests of the C.UTF-8 tables.
 bool BKIsSpace(char16_t c);

@@ -1,5 +1,6 @@
 #include "BKOJRFParser.h"
 
+#include "BKOFile.h"
 #include "BKOInfoHandler.h"
 #include "BKOJRFBlockBase.h"
 #include "BKOJRFBlockDB.h"
@@ -9,6 +10,7 @@
 #include <climits>
 #include <cstring>
 #include <new>
+#include <string>
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -33,9 +35,8 @@ int32_t SwapInt(int32_t v)
 
 FILE* OpenByName(const BKString& name, const char* mode)
 {
-    BKString copy(name);
-    const char* path = copy.GetAscii();
-    return path ? fopen(path, mode) : nullptr;
+    std::string path;
+    return BKFileSystemName(name, path) ? fopen(path.c_str(), mode) : nullptr;
 }
 
 // True when the bytes are those of a binary file: anything but TAB, LF, CR and 32 to 254,

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 namespace
 {
@@ -24,9 +25,8 @@ bool JRFVsParserJRF::IsJRFFile(const BKString& fileName, bool* isVessa)
 {
     if (JRFParser::IsJRFFile(fileName, isVessa))
         return true;
-    BKString copy(fileName);
-    const char* path = copy.GetAscii();
-    FILE* file = path ? fopen(path, "rb") : nullptr;
+    std::string path;
+    FILE* file = BKFileSystemName(fileName, path) ? fopen(path.c_str(), "rb") : nullptr;
     if (!file)
         return false;
     if (isVessa)

@@ -1,6 +1,7 @@
 #include "BKOJRFxAccess.h"
 
 #include "BKODigitalSignature.h"
+#include "BKOFile.h"
 #include "BKOImage.h"
 #include "BKOXmlDocument.h"
 #include "KavZip.h"
@@ -122,11 +123,10 @@ const char16_t* JRFxAccess::GetBuiltInSignatureText()
 
 bool JRFxAccess::IsJRFxFile(const BKString& fileName)
 {
-    BKString name(fileName);
-    const char* path = name.GetAscii();
-    if (!path || !*path || access(path, F_OK) != 0)
+    std::string path;
+    if (!BKFileSystemName(fileName, path) || access(path.c_str(), F_OK) != 0)
         return false;
-    return KavZipHasEntryNamed(path, "JRF.xml");
+    return KavZipHasEntryNamed(path.c_str(), "JRF.xml");
 }
 
 bool JRFxAccess::IsPasswordValid()

@@ -1,5 +1,6 @@
 #include "BKOZipArchive.h"
 
+#include "BKOFile.h"
 #include "BKOImage.h"
 #include "BKOImageJPEG.h"
 #include "BKOXmlDocument.h"
@@ -140,7 +141,9 @@ bool BKZipArchive::Open(const BKString& fileName, int mode)
     NoteChange();
     m_strFileName = fileName;
     m_pMemorySource = nullptr;
-    const std::string path = ToUtf8(fileName);
+    std::string path;
+    if (!BKFileSystemName(fileName, path))
+        return SetError(location, kFileNotFound, "File name '%s'", fileName.GetText());
     struct stat st;
     const bool exists = stat(path.c_str(), &st) == 0;
     bool tried = false;

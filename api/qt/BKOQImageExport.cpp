@@ -7,9 +7,11 @@
 #include "BKOQString.h"
 
 #include <QBuffer>
-#include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
+
+#include <string>
+#include <sys/stat.h>
 
 namespace
 {
@@ -120,12 +122,15 @@ bool BKQRenderViewToFile(const BKString& fileName, const BKString& format, BKExp
                          const BKIntPair* size, BKString* errorText, bool usePBuffer)
 {
     const FormatChoice choice = ChooseFormat(fileName, format);
-    const QString target = BKQToQString(choice.fileName);
     // A device or pipe is never written to, nor replaced by a picture.
-    if (const QFileInfo info(target); info.exists() && !info.isFile())
+    std::string path;
+    struct stat status;
+    if (BKFileSystemName(choice.fileName, path) && stat(path.c_str(), &status) == 0 &&
+        !S_ISREG(status.st_mode))
     {
-        SetSaveErrorText(errorText, fileName,
-                         QStringLiteral("'%1' is not a regular file.").arg(target));
+        SetSaveErrorText(
+            errorText, fileName,
+            QStringLiteral("'%1' is not a regular file.").arg(BKQToQString(choice.fileName)));
         return false;
     }
     BKImageExporter exporter;

@@ -112,6 +112,42 @@ TEST(TextCodec, EncodesUtf8AndRejectsLoneSurrogates)
     }
 }
 
+// Any bytes a system gives as a name come back the same; the bytes that are no UTF-8 stand
+// as lone surrogates between the UTF-8 text around them.
+TEST(TextCodec, FileNamesKeepTheSystemsBytes)
+{
+    const std::u16string escaped = u"h" + std::u16string(1, u'\xdce9') + u".jrf";
+    struct Case
+    {
+        std::string bytes;
+        std::u16string text;
+    } cases[] = {
+        {"plain.jrf", u"plain.jrf"},
+        {"\xc3\xa4\xf0\x9f\x98\x80", u"\u00e4\U0001F600"},
+        {"h\xe9.jrf", escaped},
+        // A cut sequence and a lone continuation byte, each byte on its own.
+        {"\xc3", std::u16string(1, u'\xdcc3')},
+        {"\xe2\x82!", std::u16string(u"\xdce2\xdc82") + u"!"},
+        {"\xed\xa0\x80", std::u16string(u"\xdced\xdca0\xdc80")},
+        {"\xff\xc3\xa4", std::u16string(1, u'\xdcff') + u"\u00e4"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
+        std::u16string text(c.bytes.size(), u'\0');
+        text.resize(BKDecodeFileName(c.bytes.data(), c.bytes.size(), text.data()));
+        EXPECT_EQ(text, c.text);
+        std::string bytes;
+        ASSERT_TRUE(BKEncodeFileName(text.data(), text.size(), bytes));
+        EXPECT_EQ(bytes, c.bytes);
+    }
+    // Other lone surrogates name no bytes.
+    std::string bytes;
+    for (const std::u16string& text : {std::u16string(1, u'\xd800'), std::u16string(1, u'\xdc7f'),
+                                       std::u16string(u"a\xdce9") + u'\xdbff'})
+        EXPECT_FALSE(BKEncodeFileName(text.data(), text.size(), bytes));
+}
+
 TEST(TextCodec, CharacterClassesAndCaseIgnoreTheProcessLocale)
 {
     // The process locale is C here; the results must still be the Unicode ones.

@@ -40,8 +40,7 @@ std::string OutFile(const std::string& name)
 // JPEG content whatever the file is called: the start-of-image marker.
 bool IsJpeg(const std::string& path)
 {
-    QFile file(QString::fromStdString(path));
-    return file.open(QIODevice::ReadOnly) && file.read(3) == QByteArray("\xFF\xD8\xFF", 3);
+    return kavtest::ReadFileBytes(path).rfind("\xFF\xD8\xFF", 0) == 0;
 }
 
 QImage Decode(const std::string& path)
@@ -250,6 +249,39 @@ TEST(KavPrimSnapshot, FileNamesGetJpegContent)
     ASSERT_EQ(Snapshot({kExample, "-snapshot", png}).exitCode, 0);
     EXPECT_TRUE(IsJpeg(png));
 }
+// A name is the system's bytes, UTF-8 or not, up to the longest name a folder entry takes.
+TEST(KavPrimSnapshot, InputAndOutputNamesAreTheSystemsBytes)
+{
+    const std::string dir = kavtest::SandboxDir() + "/names";
+    std::filesystem::create_directory(dir);
+    const std::string latin1 = dir + "/mod\xe8le.jrf";
+    const std::string archive = dir + "/\xe9t\xe9.jrfx";
+    ASSERT_TRUE(kavtest::WriteFileBytes(latin1, kavtest::ReadFileBytes(kExample)));
+    ASSERT_TRUE(kavtest::WriteFileBytes(
+        archive, kavtest::ReadFileBytes(std::string(KAV_EXAMPLES_DIR) + "/hexblock.jrfx")));
+    struct Case
+    {
+        std::string input;
+        std::string output;
+    };
+    const Case cases[] = {
+        {latin1, dir + "/bild\xfc.jpg"},
+        {archive, dir + "/\xff.jpg"},
+        {kExample, dir + "/" + std::string(251, 'n') + ".jpg"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.output);
+        const kavtest::ProgramResult result = Snapshot({c.input, "-snapshot", c.output});
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_TRUE(IsJpeg(c.output));
+    }
+    // Nothing under another name.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir),
+                            std::filesystem::directory_iterator()),
+              5);
+}
+
 TEST(KavPrimSnapshot, EveryExampleIsWrittenQuietly)
 {
     std::vector<std::string> examples;
