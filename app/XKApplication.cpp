@@ -587,8 +587,7 @@ void XKApplication::showMessage(int icon, BKErrorBase* error, const QString& tex
         BKError record;
         if (error && error->GetError(record, true))
             line += QLatin1Char('\n') + BKQToQString(record.GetText(true, -1));
-        const QByteArray utf8 = line.toUtf8() + '\n';
-        KavConsoleWrite(KavConsoleStream::Err, utf8.constData(), static_cast<size_t>(utf8.size()));
+        printConsoleError(line);
         return;
     }
     XKErrorMessageBox box(static_cast<QMessageBox::Icon>(icon), mainWindowInstance(), error, text);
@@ -597,6 +596,17 @@ void XKApplication::showMessage(int icon, BKErrorBase* error, const QString& tex
         grid->addItem(new QSpacerItem(minimumWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
                       grid->rowCount(), 0, 1, grid->columnCount());
     box.exec();
+}
+
+void XKApplication::printConsoleError(const QString& text)
+{
+    QString shown;
+    shown.reserve(text.size() + 1);
+    for (QChar c : text)
+        if (c.category() != QChar::Other_Control || c == u'\n' || c == u'\t')
+            shown += c;
+    const QByteArray utf8 = shown.toUtf8() + '\n';
+    KavConsoleWrite(KavConsoleStream::Err, utf8.constData(), static_cast<size_t>(utf8.size()));
 }
 
 void XKApplication::showErrorMessage(const QString& text)

@@ -120,6 +120,9 @@ public:
     // On: the boxes above write their text to the console instead (a run without a window,
     // where no one could close them).
     static void setConsoleMessages(bool on) { s_bConsoleMessages = on; }
+    // The text and a line end on standard error; control characters other than line ends
+    // and tabs are left out, so that text from a file cannot drive the terminal.
+    static void printConsoleError(const QString& text);
     static bool consoleMessages() { return s_bConsoleMessages; }
     // 0 unchecked, 1 checked, anything else (rows that differ) partially checked.
     static Qt::CheckState toCheckState(unsigned char state);

@@ -10,6 +10,7 @@
 #include "XKStatusBar.h"
 
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 
@@ -46,6 +47,20 @@ struct XKAccessCloser
     JRFxAccess& access;
     ~XKAccessCloser() { access.Close(); }
 };
+
+// The password question; the label names the file, whose name is shown as it stands.
+bool AskPassword(QWidget* parent, const QString& label, QString& typed)
+{
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(XKApplication::tr("JRFx password"));
+    dialog.setLabelText(label);
+    if (auto* text = dialog.findChild<QLabel*>())
+        text->setTextFormat(Qt::PlainText);
+    dialog.setTextEchoMode(QLineEdit::Password);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    typed = dialog.textValue();
+    return accepted;
+}
 
 // A configuration item's switch: 1 for exactly "true", 0 for exactly "false", else 255.
 unsigned char SwitchOf(const BKString& text)
@@ -100,10 +115,8 @@ bool XKApplication::openJrfxFile(const BKString& fileName,
         bool accepted = false;
         for (;;)
         {
-            bool ok = false;
-            QString typed = QInputDialog::getText(parent, tr("JRFx password"), label,
-                                                  QLineEdit::Password, QString(), &ok,
-                                                  Qt::WindowFlags());
+            QString typed;
+            const bool ok = AskPassword(parent, label, typed);
             if (!ok)
             {
                 Wipe(typed);
@@ -151,6 +164,7 @@ bool XKApplication::openJrfxFile(const BKString& fileName,
         }
         QMessageBox box(QMessageBox::Warning, tr("Digital Signature Check"), text,
                         QMessageBox::Yes | QMessageBox::No, parent, Qt::Tool);
+        box.setTextFormat(Qt::PlainText);
         box.setDefaultButton(QMessageBox::No);
         QApplication::setOverrideCursor(Qt::ArrowCursor);
         const int answer = box.exec();
@@ -173,15 +187,16 @@ bool XKApplication::openJrfxFile(const BKString& fileName,
             showWarningMessage(info);
         else
         {
-            QMessageBox box(QMessageBox::Information, tr("File Information"), info,
-                            QMessageBox::Ok, parent, Qt::Tool);
+            QMessageBox box(QMessageBox::Information, tr("File Information"), info, QMessageBox::Ok,
+                            parent, Qt::Tool);
+            box.setTextFormat(Qt::PlainText);
             QApplication::setOverrideCursor(Qt::ArrowCursor);
             box.exec();
             QApplication::restoreOverrideCursor();
         }
     }
-    openFlags[1] =
-        SwitchOf(access.GetCustomConfigurationItem(BKString(u"KavPrimAutoSetupMultiCaseAnimation")));
+    openFlags[1] = SwitchOf(
+        access.GetCustomConfigurationItem(BKString(u"KavPrimAutoSetupMultiCaseAnimation")));
     openFlags[0] =
         SwitchOf(access.GetCustomConfigurationItem(BKString(u"KavPrimEnableSyncNavigation")));
 
@@ -205,8 +220,7 @@ bool XKApplication::openJrfxFile(const BKString& fileName,
         }
         if (record.m_sName.IsBlank())
             BKProgress::Message(
-                progress,
-                BKQFromQString(tr("Opening JRFx database '%1' ...").arg(record.m_iID)));
+                progress, BKQFromQString(tr("Opening JRFx database '%1' ...").arg(record.m_iID)));
         else
             BKProgress::Message(progress, BKQFromQString(tr("Opening JRFx database '") +
                                                          BKQToQString(record.m_sName) +

@@ -1,7 +1,6 @@
 #include "XKInfoHandler.h"
 
 #include "BKOQString.h"
-#include "KavConsole.h"
 #include "XKApplication.h"
 
 #include <QMainWindow>
@@ -12,8 +11,7 @@ void XKInfoHandler::Output(int type, const BKString& text)
     if (type != WARNING)
         return;
     const QString warning = BKQToQString(text);
-    const QByteArray line = QStringLiteral("WARNING: %1\n").arg(warning).toUtf8();
-    KavConsoleWrite(KavConsoleStream::Err, line.constData(), static_cast<size_t>(line.size()));
+    XKApplication::printConsoleError(QStringLiteral("WARNING: %1").arg(warning));
     QMainWindow* window = XKApplication::mainWindowInstance();
     if (!XKApplication::consoleMessages() && window && window->isVisible())
         window->statusBar()->showMessage(

@@ -7,7 +7,6 @@
 #include "BKOQ3DConnexion3DMouseHandler.h"
 #include "BKOQString.h"
 #include "BKORenderContextWin.h"
-#include "KavConsole.h"
 #include "KavX11.h"
 #include "XKAPIViewWidget.h"
 #include "XKApplication.h"
@@ -28,8 +27,7 @@ namespace
 // Errors and notices go to standard error, followed by a line end.
 void PrintError(const BKString& text)
 {
-    const QByteArray utf8 = BKQToQString(text).toUtf8() + '\n';
-    KavConsoleWrite(KavConsoleStream::Err, utf8.constData(), static_cast<size_t>(utf8.size()));
+    XKApplication::printConsoleError(BKQToQString(text));
 }
 
 void PrintError(XKSnapshotInfo& info)

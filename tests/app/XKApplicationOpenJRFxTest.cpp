@@ -26,6 +26,7 @@
 #include <QColor>
 #include <QImage>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -54,6 +55,8 @@ struct Shown
     QLineEdit::EchoMode echo = QLineEdit::Normal;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QString defaultButton;
+    // How the text is read: a file's text and names are shown as they stand.
+    Qt::TextFormat format = Qt::AutoText;
 };
 
 // How the next modal window is answered: a text typed into a question (accepted), a
@@ -84,7 +87,8 @@ std::vector<Shown> Answering(const std::vector<Answer>& answers, const std::func
             QWidget* modal = QApplication::activeModalWidget();
             if (!modal || !modal->isVisible())
                 return;
-            const Answer answer = next < answers.size() ? answers[next] : Answer{Answer::Cancel, {}};
+            const Answer answer =
+                next < answers.size() ? answers[next] : Answer{Answer::Cancel, {}};
             ++next;
             Shown s;
             s.title = modal->windowTitle();
@@ -93,6 +97,8 @@ std::vector<Shown> Answering(const std::vector<Answer>& answers, const std::func
                 s.input = true;
                 s.text = input->labelText();
                 s.echo = input->textEchoMode();
+                if (auto* label = input->findChild<QLabel*>())
+                    s.format = label->textFormat();
                 shown.push_back(s);
                 if (answer.kind == Answer::Type)
                 {
@@ -108,6 +114,7 @@ std::vector<Shown> Answering(const std::vector<Answer>& answers, const std::func
                 return;
             s.text = box->text();
             s.icon = box->icon();
+            s.format = box->textFormat();
             s.defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
             shown.push_back(s);
             QAbstractButton* press = nullptr;
@@ -142,7 +149,8 @@ void EditEntries(const std::string& path,
         BKString text;
         ASSERT_TRUE(access.ReadDataString(BKString(name.c_str()), &text)) << name;
         const std::string changed = edit(kavtest::U8(text));
-        ASSERT_TRUE(access.WriteDataRaw(BKString(name.c_str()), changed.data(), changed.size(), true));
+        ASSERT_TRUE(
+            access.WriteDataRaw(BKString(name.c_str()), changed.data(), changed.size(), true));
     }
     ASSERT_TRUE(access.Close());
 }
@@ -224,8 +232,9 @@ protected:
         viewportConfig = JRFxAccess::ViewportConfiguration();
         flags[0] = flags[1] = 255;
         bool opened = false;
-        std::vector<Shown> windows = Answering(
-            answers, [&] { opened = app->openFile(BKString(path.c_str()), viewportConfig, flags); });
+        std::vector<Shown> windows =
+            Answering(answers, [&]
+                      { opened = app->openFile(BKString(path.c_str()), viewportConfig, flags); });
         if (shown)
             *shown = windows;
         else
@@ -307,7 +316,9 @@ TEST_F(XKApplicationOpenJRFx, TheEncryptedExampleAsksUntilThePasswordFits)
          {first, again, again},
          true},
         {"cancelled", {{Answer::Cancel, {}}}, {first}, false},
-        {"wrong, then cancelled", {{Answer::Type, "hexblock"}, {Answer::Cancel, {}}}, {first, again},
+        {"wrong, then cancelled",
+         {{Answer::Type, "hexblock"}, {Answer::Cancel, {}}},
+         {first, again},
          false},
     };
     for (const Case& c : cases)
@@ -323,6 +334,7 @@ TEST_F(XKApplicationOpenJRFx, TheEncryptedExampleAsksUntilThePasswordFits)
             EXPECT_EQ(shown[i].title.toStdString(), "JRFx password");
             EXPECT_EQ(shown[i].text, c.questions[i]);
             EXPECT_EQ(shown[i].echo, QLineEdit::Password);
+            EXPECT_EQ(shown[i].format, Qt::PlainText);
         }
         EXPECT_EQ(NumDatabases(), c.opened ? 1 : 0);
         EXPECT_EQ(app->cases().size(), c.opened ? 2 : 0);
@@ -334,7 +346,7 @@ TEST_F(XKApplicationOpenJRFx, TheEncryptedExampleAsksUntilThePasswordFits)
 
 TEST_F(XKApplicationOpenJRFx, AChangedSignedFileAsksWhetherToGoOnWithNoPreselected)
 {
-    const std::string changed = SandboxCopy(kExample, "changed.jrfx");
+    const std::string changed = SandboxCopy(kExample, "<b>changed.jrfx");
     EditEntries(changed, {{"Case1\\Description.txt", [](std::string) { return "Changed."; }}});
     const std::string unsigned_ = SandboxCopy(kExample, "unsigned.jrfx");
     RemoveSignature(unsigned_);
@@ -370,6 +382,7 @@ TEST_F(XKApplicationOpenJRFx, AChangedSignedFileAsksWhetherToGoOnWithNoPreselect
             EXPECT_EQ(shown[0].text, question);
             EXPECT_EQ(shown[0].icon, QMessageBox::Warning);
             EXPECT_EQ(shown[0].defaultButton.toStdString(), "&No");
+            EXPECT_EQ(shown[0].format, Qt::PlainText);
         }
         EXPECT_EQ(NumDatabases(), c.opened ? 1 : 0);
     }
@@ -392,16 +405,35 @@ TEST_F(XKApplicationOpenJRFx, ConfigurationItemsSetTheOpenFlagsTheInformationAnd
         {"none", {}, 255, 255, nullptr, -1},
         {"on and off",
          {{"KavPrimEnableSyncNavigation", "true"}, {"KavPrimAutoSetupMultiCaseAnimation", "false"}},
-         1, 0, nullptr, -1},
+         1,
+         0,
+         nullptr,
+         -1},
         {"off and on",
          {{"KavPrimEnableSyncNavigation", "false"}, {"KavPrimAutoSetupMultiCaseAnimation", "true"}},
-         0, 1, nullptr, -1},
+         0,
+         1,
+         nullptr,
+         -1},
         {"exact words only",
          {{"KavPrimEnableSyncNavigation", "True"}, {"KavPrimAutoSetupMultiCaseAnimation", "yes"}},
-         255, 255, nullptr, -1},
+         255,
+         255,
+         nullptr,
+         -1},
         {"blank information", {{"KavPrimShowInfo", "   "}}, 255, 255, nullptr, -1},
-        {"information", {{"KavPrimShowInfo", "Exported for the tests."}}, 255, 255,
-         "Exported for the tests.", -1},
+        {"markup as it stands",
+         {{"KavPrimShowInfo", "&lt;img src=&quot;/etc/logo.png&quot;&gt;&lt;b&gt;Exported"}},
+         255,
+         255,
+         "<img src=\"/etc/logo.png\"><b>Exported",
+         -1},
+        {"information",
+         {{"KavPrimShowInfo", "Exported for the tests."}},
+         255,
+         255,
+         "Exported for the tests.",
+         -1},
         {"profile", {{"KavPrimOverrideInputID", "1008"}}, 255, 255, nullptr, 1008},
         {"no number", {{"KavPrimOverrideInputID", "mouse"}}, 255, 255, nullptr, -1},
     };
@@ -421,6 +453,7 @@ TEST_F(XKApplicationOpenJRFx, ConfigurationItemsSetTheOpenFlagsTheInformationAnd
             EXPECT_EQ(shown[0].title.toStdString(), "File Information");
             EXPECT_EQ(shown[0].text.toStdString(), c.information);
             EXPECT_EQ(shown[0].icon, QMessageBox::Information);
+            EXPECT_EQ(shown[0].format, Qt::PlainText);
         }
         EXPECT_EQ(hints->inputOverrideId(), c.overrideID);
     }
@@ -435,6 +468,10 @@ TEST_F(XKApplicationOpenJRFx, WithoutAWindowTheQuestionsAnswerThemselvesOnTheCon
     EditEntries(changed, {{"Case1\\Description.txt", [](std::string) { return "Changed."; }}});
     const std::string informed = SandboxCopy(kExample, "informed.jrfx");
     SetItems(informed, {{"KavPrimShowInfo", "Exported for the tests."}});
+    // Escape sequences and a bell that would drive the terminal.
+    const std::string escapes = SandboxCopy(kExample, "escapes.jrfx");
+    SetItems(escapes,
+             {{"KavPrimShowInfo", "&#x1B;[2JExported&#x1B;]0;title&#x7; for&#x9B;1m the tests."}});
     struct Case
     {
         const char* name;
@@ -450,6 +487,7 @@ TEST_F(XKApplicationOpenJRFx, WithoutAWindowTheQuestionsAnswerThemselvesOnTheCon
              "file?\n\n",
          false},
         {"information", informed, "Exported for the tests.\n", true},
+        {"control characters", escapes, "[2JExported]0;title for1m the tests.\n", true},
     };
     XKApplication::setConsoleMessages(true);
     KavConsoleSetSink(&CaptureConsole);
@@ -497,7 +535,8 @@ TEST_F(XKApplicationOpenJRFx, FailuresOfTheArchiveAreShownAndLeaveNothingOpen)
         std::vector<Shown> shown;
         EXPECT_FALSE(Open(c.path, {}, &shown));
         ASSERT_EQ(shown.size(), 1u);
-        EXPECT_TRUE(shown[0].text.startsWith(QString::fromUtf8(c.text))) << shown[0].text.toStdString();
+        EXPECT_TRUE(shown[0].text.startsWith(QString::fromUtf8(c.text)))
+            << shown[0].text.toStdString();
         EXPECT_EQ(NumDatabases(), 0);
         EXPECT_TRUE(app->cases().isEmpty());
     }
@@ -516,7 +555,8 @@ TEST_F(XKApplicationOpenJRFx, TheMainWindowLaysOutTheViewsAndFollowsTheItems)
         {"as the file lays out", {}, false, false},
         {"synchronised, one animation of both cases",
          {{"KavPrimEnableSyncNavigation", "true"}, {"KavPrimAutoSetupMultiCaseAnimation", "true"}},
-         true, true},
+         true,
+         true},
     };
     for (const Case& c : cases)
     {
@@ -526,11 +566,14 @@ TEST_F(XKApplicationOpenJRFx, TheMainWindowLaysOutTheViewsAndFollowsTheItems)
             SetItems(path, c.items);
         window->slotFileClose();
         viewports()->setSyncNavigation(false, false);
-        std::vector<Shown> shown = Answering({}, [&]
-        {
-            window->openFile(BKString(path.c_str()));
-            EXPECT_TRUE(QTest::qWaitFor([&] { return viewports()->view(1) != nullptr; }, 10000));
-        });
+        std::vector<Shown> shown =
+            Answering({},
+                      [&]
+                      {
+                          window->openFile(BKString(path.c_str()));
+                          EXPECT_TRUE(QTest::qWaitFor(
+                              [&] { return viewports()->view(1) != nullptr; }, 10000));
+                      });
         EXPECT_TRUE(shown.empty()) << shown.front().text.toStdString();
         ASSERT_NE(viewports()->view(0), nullptr);
         ASSERT_NE(viewports()->view(1), nullptr);
@@ -581,15 +624,16 @@ RecordingStatusBar* s_pRecording = nullptr;
 TEST_F(XKApplicationOpenJRFx, EachDatabaseOpensInItsShareOfTheProgress)
 {
     const std::string path = SandboxCopy(kExample, "three.jrfx");
-    EditEntries(path, {{"JRF.xml", [](std::string text)
-                        {
-                            return Replace(text,
-                                           "<Database ID=\"1\" Name=\"Hexahedron block\" "
-                                           "Folder=\"Database1\" />",
-                                           "<Database ID=\"3\" Name=\"First\" Folder=\"Database1\" />"
-                                           "<Database ID=\"7\" Name=\" \" Folder=\"Database1\" />"
-                                           "<Database ID=\"9\" Name=\"Third\" Folder=\"Database1\" />");
-                        }}});
+    EditEntries(path,
+                {{"JRF.xml", [](std::string text)
+                  {
+                      return Replace(text,
+                                     "<Database ID=\"1\" Name=\"Hexahedron block\" "
+                                     "Folder=\"Database1\" />",
+                                     "<Database ID=\"3\" Name=\"First\" Folder=\"Database1\" />"
+                                     "<Database ID=\"7\" Name=\" \" Folder=\"Database1\" />"
+                                     "<Database ID=\"9\" Name=\"Third\" Folder=\"Database1\" />");
+                  }}});
     RecordingStatusBar bar(nullptr);
     s_pRecording = &bar;
     XKProgressScope::setStatusBarQuery([]() -> XKStatusBar* { return s_pRecording; });
@@ -610,9 +654,10 @@ TEST_F(XKApplicationOpenJRFx, EachDatabaseOpensInItsShareOfTheProgress)
     }
     // The five steps, then 0 and each database's end in shares of 100 / 3.
     const std::vector<int> expected = {0, 20, 40, 80, 100, 0, 33, 66, 99};
-    EXPECT_EQ(std::vector<int>(bar.percents.begin(),
-                               bar.percents.begin() + std::min(bar.percents.size(), expected.size())),
-              expected);
+    EXPECT_EQ(
+        std::vector<int>(bar.percents.begin(),
+                         bar.percents.begin() + std::min(bar.percents.size(), expected.size())),
+        expected);
     const std::vector<std::string> opening = {"Opening JRFx database 'First' ...",
                                               "Opening JRFx database '7' ...",
                                               "Opening JRFx database 'Third' ..."};
@@ -644,8 +689,7 @@ TEST_F(XKApplicationOpenJRFx, CaseSnapshotsAndTheCaseListsFailures)
          [&](const std::string& path)
          {
              AddEntry(path, "Case1\\Snapshot.raw", raw);
-             EditEntries(path, {{"Case1\\Case.xml", [&](std::string text)
-                                 {
+             EditEntries(path, {{"Case1\\Case.xml", [&](std::string text) {
                                      return Replace(text, caseXml,
                                                     caseXml + "<Snapshot>Snapshot.raw</Snapshot>");
                                  }}});
@@ -654,8 +698,7 @@ TEST_F(XKApplicationOpenJRFx, CaseSnapshotsAndTheCaseListsFailures)
         {"snapshot entry missing",
          [&](const std::string& path)
          {
-             EditEntries(path, {{"Case1\\Case.xml", [&](std::string text)
-                                 {
+             EditEntries(path, {{"Case1\\Case.xml", [&](std::string text) {
                                      return Replace(text, caseXml,
                                                     caseXml + "<Snapshot>Gone.raw</Snapshot>");
                                  }}});
@@ -722,8 +765,12 @@ TEST_F(XKApplicationOpenJRFx, TheReadersGiveTheFileTypes)
         bool result;
     };
     const Case cases[] = {
-        {"/data/model.jrf", true},  {"/data/model.JRFX", true},  {"C:\\data\\model.Jrf", true},
-        {"/data/model.jrfx.txt", false}, {"/data/model.jrfxx", false}, {"/data/jrf", false},
+        {"/data/model.jrf", true},
+        {"/data/model.JRFX", true},
+        {"C:\\data\\model.Jrf", true},
+        {"/data/model.jrfx.txt", false},
+        {"/data/model.jrfxx", false},
+        {"/data/jrf", false},
         {"", false},
     };
     for (const Case& c : cases)
