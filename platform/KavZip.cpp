@@ -4,12 +4,16 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <libdeflate.h>
+#include <memory>
 #include <new>
 #include <openssl/core_names.h>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/params.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
 
@@ -38,6 +42,8 @@ std::string ToReported(const char* name)
     std::replace(reported.begin(), reported.end(), '/', '\\');
     return reported;
 }
+
+constexpr const char* kImplausibleSize = "Entry declares more bytes than its data can hold";
 
 void Wipe(std::string& text)
 {
@@ -129,6 +135,15 @@ bool KavZipArchive::Open(const std::string& path, Mode mode)
     }
     m_bReadOnly = mode == kReadOnly;
     RebuildIndex();
+    if (mode == kCreate)
+        return true;
+    // The entries' places, read from a handle of our own (libzip's is not for threads).
+    m_iFile = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st;
+    if (m_iFile < 0 || fstat(m_iFile, &st) != 0)
+        return Fail(CodeText(ZIP_ER_OPEN));
+    if (!IndexLocations(nullptr, uint64_t(st.st_size)))
+        return Fail(m_strError);
     return true;
 }
 
@@ -154,6 +169,8 @@ bool KavZipArchive::OpenMemory(const void* data, size_t size)
     zip_error_fini(&error);
     m_bReadOnly = true;
     RebuildIndex();
+    if (!IndexLocations(static_cast<const uint8_t*>(data), size))
+        return Fail(m_strError);
     return true;
 }
 
@@ -169,6 +186,7 @@ bool KavZipArchive::Close()
     m_pZip = nullptr;
     m_aIndex.clear();
     m_aAdded.clear();
+    ForgetLocations();
     return true;
 }
 
@@ -184,6 +202,17 @@ void KavZipArchive::Discard()
     }
     m_aIndex.clear();
     m_aAdded.clear();
+    ForgetLocations();
+}
+
+void KavZipArchive::ForgetLocations()
+{
+    if (m_iFile >= 0)
+        close(m_iFile);
+    m_iFile = -1;
+    m_pMemory = nullptr;
+    m_nArchiveSize = 0;
+    m_aLocations.clear();
 }
 
 void KavZipArchive::RebuildIndex()
@@ -311,6 +340,8 @@ bool KavZipArchive::BeginRead(int64_t index, Reader& reader)
     if (zip_stat_index(m_pZip, zip_uint64_t(reader.lib), 0, &reader.st) != 0)
         return FailFromArchive();
     reader.declared = (reader.st.valid & ZIP_STAT_SIZE) ? reader.st.size : 0;
+    if (!CanHoldDeclaredSize(index))
+        return Fail(kImplausibleSize);
     const auto added = m_aAdded.find(uint64_t(reader.lib));
     if (added != m_aAdded.end())
     {
@@ -434,6 +465,16 @@ bool KavZipArchive::Authenticate(Reader& reader)
 
 bool KavZipArchive::UnpackInto(int64_t index, void* destination, uint64_t size)
 {
+    std::string error;
+    switch (UnpackConcurrent(index, destination, size, error))
+    {
+    case kUnpacked:
+        return true;
+    case kUnpackFailed:
+        return Fail(error);
+    case kOther:
+        break;
+    }
     Reader reader;
     if (!BeginRead(index, reader))
         return false;
@@ -542,6 +583,311 @@ bool KavZipArchive::UnpackChunks(int64_t index,
         }
     }
     return FinishRead(reader, done);
+}
+
+namespace
+{
+constexpr uint32_t kLocalHeaderSignature = 0x04034b50;
+constexpr uint32_t kCentralSignature = 0x02014b50;
+constexpr uint32_t kEndSignature = 0x06054b50;
+constexpr uint32_t kEnd64Signature = 0x06064b50;
+constexpr uint32_t kEnd64LocatorSignature = 0x07064b50;
+constexpr size_t kEndSize = 22;
+constexpr size_t kCentralSize = 46;
+constexpr size_t kLocalHeaderSize = 30;
+constexpr size_t kMostCommentSize = 65535;
+
+uint16_t Get16(const uint8_t* p)
+{
+    return uint16_t(p[0] | p[1] << 8);
+}
+
+uint32_t Get32(const uint8_t* p)
+{
+    return uint32_t(Get16(p)) | uint32_t(Get16(p + 2)) << 16;
+}
+
+uint64_t Get64(const uint8_t* p)
+{
+    return uint64_t(Get32(p)) | uint64_t(Get32(p + 4)) << 32;
+}
+
+// One libdeflate decompressor per thread, kept for the thread's life.
+libdeflate_decompressor* ThreadDecompressor()
+{
+    struct Free
+    {
+        void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
+    };
+    thread_local std::unique_ptr<libdeflate_decompressor, Free> decompressor(
+        libdeflate_alloc_decompressor());
+    return decompressor.get();
+}
+} // namespace
+
+bool KavZipArchive::ReadAt(uint64_t offset, void* destination, uint64_t count) const
+{
+    if (offset > m_nArchiveSize || count > m_nArchiveSize - offset)
+        return false;
+    if (m_pMemory)
+    {
+        std::memcpy(destination, m_pMemory + offset, size_t(count));
+        return true;
+    }
+    uint8_t* p = static_cast<uint8_t*>(destination);
+    while (count)
+    {
+        const ssize_t got =
+            pread(m_iFile, p, size_t(std::min<uint64_t>(count, 1 << 30)), off_t(offset));
+        if (got <= 0)
+            return false;
+        p += got;
+        offset += uint64_t(got);
+        count -= uint64_t(got);
+    }
+    return true;
+}
+
+bool KavZipArchive::IndexLocations(const uint8_t* memory, uint64_t size)
+{
+    m_pMemory = memory;
+    m_nArchiveSize = size;
+    m_aLocations.clear();
+    const zip_int64_t count = zip_get_num_entries(m_pZip, 0);
+    if (count <= 0)
+        return true;
+    std::vector<uint8_t> tail(size_t(std::min<uint64_t>(size, kEndSize + kMostCommentSize)));
+    if (tail.size() < kEndSize || !ReadAt(size - tail.size(), tail.data(), tail.size()))
+        return Fail(CodeText(ZIP_ER_NOZIP));
+    const uint64_t tailStart = size - tail.size();
+
+    // The directory an end record describes, when it lists libzip's entries by their names.
+    auto tryEnd = [&](uint64_t endOffset) -> bool
+    {
+        const uint8_t* end = tail.data() + (endOffset - tailStart);
+        uint64_t entries = Get16(end + 10);
+        uint64_t directorySize = Get32(end + 12);
+        uint64_t directoryOffset = Get32(end + 16);
+        if (entries == 0xffff || directorySize == 0xffffffff || directoryOffset == 0xffffffff)
+        {
+            uint8_t locator[20];
+            uint8_t end64[56];
+            if (endOffset < 20 || !ReadAt(endOffset - 20, locator, 20) ||
+                Get32(locator) != kEnd64LocatorSignature ||
+                !ReadAt(Get64(locator + 8), end64, sizeof end64) || Get32(end64) != kEnd64Signature)
+                return false;
+            entries = Get64(end64 + 32);
+            directorySize = Get64(end64 + 40);
+            directoryOffset = Get64(end64 + 48);
+        }
+        if (entries != uint64_t(count) || directoryOffset > size ||
+            directorySize > size - directoryOffset || directorySize / kCentralSize < entries)
+            return false;
+        std::vector<uint8_t> directory;
+        try
+        {
+            directory.resize(size_t(directorySize));
+        }
+        catch (const std::bad_alloc&)
+        {
+            return false;
+        }
+        if (!ReadAt(directoryOffset, directory.data(), directorySize))
+            return false;
+        std::vector<KavZipLocation> locations(static_cast<size_t>(entries));
+        std::vector<uint64_t> nameLengths(static_cast<size_t>(entries));
+        size_t at = 0;
+        for (uint64_t i = 0; i < entries; ++i)
+        {
+            if (directory.size() - at < kCentralSize)
+                return false;
+            const uint8_t* record = directory.data() + at;
+            const size_t nameLength = Get16(record + 28);
+            const size_t extraLength = Get16(record + 30);
+            const size_t commentLength = Get16(record + 32);
+            if (Get32(record) != kCentralSignature ||
+                directory.size() - at - kCentralSize < nameLength + extraLength + commentLength)
+                return false;
+            const char* libName = zip_get_name(m_pZip, i, ZIP_FL_ENC_RAW);
+            if (!libName || std::strlen(libName) != nameLength ||
+                std::memcmp(libName, record + kCentralSize, nameLength) != 0)
+                return false;
+            KavZipLocation& l = locations[size_t(i)];
+            l.encrypted = Get16(record + 8) & 1;
+            l.compressionMethod = Get16(record + 10);
+            l.crc = Get32(record + 16);
+            l.compressedSize = Get32(record + 20);
+            l.size = Get32(record + 24);
+            l.headerOffset = Get32(record + 42);
+            // The 64-bit values follow in this order for the fields that hold all ones.
+            const uint8_t* extra = record + kCentralSize + nameLength;
+            for (size_t e = 0; e + 4 <= extraLength;)
+            {
+                const uint16_t id = Get16(extra + e);
+                const size_t length = Get16(extra + e + 2);
+                if (e + 4 + length > extraLength)
+                    break;
+                if (id == 0x0001)
+                {
+                    const uint8_t* field = extra + e + 4;
+                    size_t left = length;
+                    for (uint64_t* value : {&l.size, &l.compressedSize, &l.headerOffset})
+                    {
+                        if (*value != 0xffffffff)
+                            continue;
+                        if (left < 8)
+                            return false;
+                        *value = Get64(field);
+                        field += 8;
+                        left -= 8;
+                    }
+                }
+                e += 4 + length;
+            }
+            nameLengths[size_t(i)] = nameLength;
+            at += kCentralSize + nameLength + extraLength + commentLength;
+        }
+        // Each entry's header, name and data inside the file, and no byte in two entries.
+        std::vector<size_t> order(locations.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::sort(order.begin(), order.end(),
+                  [&](size_t a, size_t b)
+                  { return locations[a].headerOffset < locations[b].headerOffset; });
+        uint64_t reached = 0;
+        for (size_t k = 0; k < order.size(); ++k)
+        {
+            const KavZipLocation& l = locations[order[k]];
+            if (l.headerOffset > size || l.compressedSize > size ||
+                l.End(nameLengths[order[k]]) > size)
+            {
+                m_strError = "Entry '" + ToReported(zip_get_name(m_pZip, order[k], 0)) +
+                             "' reaches beyond the end of the archive";
+                return false;
+            }
+            if (k > 0 && l.headerOffset < reached)
+            {
+                m_strError = "Entries '" + ToReported(zip_get_name(m_pZip, order[k - 1], 0)) +
+                             "' and '" + ToReported(zip_get_name(m_pZip, order[k], 0)) +
+                             "' overlap in the archive";
+                return false;
+            }
+            reached = std::max(reached, l.End(nameLengths[order[k]]));
+        }
+        m_aLocations.swap(locations);
+        return true;
+    };
+
+    std::string refusal;
+    for (size_t pos = tail.size() - kEndSize + 1; pos-- > 0;)
+    {
+        if (Get32(tail.data() + pos) != kEndSignature)
+            continue;
+        m_strError.clear();
+        if (tryEnd(tailStart + pos))
+            return true;
+        if (refusal.empty())
+            refusal = m_strError;
+    }
+    m_strError = refusal.empty() ? CodeText(ZIP_ER_INCONS) : refusal;
+    return false;
+}
+
+const KavZipLocation* KavZipArchive::LocationOf(int64_t index) const
+{
+    if (m_bIndexDirty)
+        return nullptr;
+    const int64_t lib = ToLibIndex(index);
+    if (lib < 0 || uint64_t(lib) >= m_aLocations.size() || m_aAdded.count(uint64_t(lib)))
+        return nullptr;
+    return &m_aLocations[size_t(lib)];
+}
+
+bool KavZipArchive::CanHoldDeclaredSize(int64_t index) const
+{
+    // The longest deflate match (258 bytes) takes two bits at the least; a block header and
+    // the end of the stream a few bytes more.
+    constexpr uint64_t kMostDeflateRatio = 1032;
+    constexpr uint64_t kDeflateSlack = 1024;
+    const KavZipLocation* l = LocationOf(index);
+    if (!l || l->encrypted)
+        return true;
+    if (l->compressionMethod == kKavZipStored)
+        return l->size <= l->compressedSize;
+    if (l->compressionMethod == kKavZipDeflated)
+        return l->size <= l->compressedSize * kMostDeflateRatio + kDeflateSlack;
+    return true;
+}
+
+KavZipArchive::ConcurrentResult KavZipArchive::UnpackConcurrent(int64_t index, void* destination,
+                                                                uint64_t size,
+                                                                std::string& error) const
+{
+    const KavZipLocation* l = m_pZip ? LocationOf(index) : nullptr;
+    if (!l || l->encrypted ||
+        (l->compressionMethod != kKavZipStored && l->compressionMethod != kKavZipDeflated))
+        return kOther;
+    auto fail = [&error](const std::string& text)
+    {
+        error = text;
+        return kUnpackFailed;
+    };
+    if (l->size != size)
+        return fail("Entry size differs from its header");
+    if (!CanHoldDeclaredSize(index))
+        return fail(kImplausibleSize);
+    uint8_t header[kLocalHeaderSize];
+    if (!ReadAt(l->headerOffset, header, sizeof header) || Get32(header) != kLocalHeaderSignature)
+        return fail(CodeText(ZIP_ER_INCONS));
+    const uint64_t data =
+        l->headerOffset + kLocalHeaderSize + Get16(header + 26) + Get16(header + 28);
+    if (data > m_nArchiveSize || l->compressedSize > m_nArchiveSize - data)
+        return fail(CodeText(ZIP_ER_INCONS));
+    uint8_t* out = static_cast<uint8_t*>(destination);
+    if (l->compressionMethod == kKavZipStored)
+    {
+        if (l->compressedSize < size)
+            return fail("Entry holds fewer bytes than its header declares");
+        if (l->compressedSize > size)
+            return fail("Entry holds more bytes than its header declares");
+        if (size && !ReadAt(data, out, size))
+            return fail(CodeText(ZIP_ER_READ));
+    }
+    else
+    {
+        std::unique_ptr<uint8_t[]> owned;
+        const uint8_t* packed = m_pMemory ? m_pMemory + data : nullptr;
+        if (!packed)
+        {
+            owned.reset(new (std::nothrow)
+                            uint8_t[size_t(std::max<uint64_t>(l->compressedSize, 1))]);
+            if (!owned)
+                return fail(CodeText(ZIP_ER_MEMORY));
+            if (!ReadAt(data, owned.get(), l->compressedSize))
+                return fail(CodeText(ZIP_ER_READ));
+            packed = owned.get();
+        }
+        libdeflate_decompressor* decompressor = ThreadDecompressor();
+        if (!decompressor)
+            return fail(CodeText(ZIP_ER_MEMORY));
+        // Exactly the declared size: inflating stops there, and a stream that holds more or
+        // fewer bytes is refused.
+        switch (libdeflate_deflate_decompress(decompressor, packed, size_t(l->compressedSize), out,
+                                              size_t(size), nullptr))
+        {
+        case LIBDEFLATE_SUCCESS:
+            break;
+        case LIBDEFLATE_SHORT_OUTPUT:
+            return fail("Entry holds fewer bytes than its header declares");
+        case LIBDEFLATE_INSUFFICIENT_SPACE:
+            return fail("Entry holds more bytes than its header declares");
+        default:
+            return fail(CodeText(ZIP_ER_COMPRESSED_DATA));
+        }
+    }
+    if (libdeflate_crc32(0, out, size_t(size)) != l->crc)
+        return fail(CodeText(ZIP_ER_CRC));
+    return kUnpacked;
 }
 
 KavZipArchive::AddResult KavZipArchive::Add(const std::string& name, const void* data, size_t count,

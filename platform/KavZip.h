@@ -54,6 +54,22 @@ struct KavZipHeader
     bool IsFolder() const { return !name.empty() && name.back() == '\\'; }
 };
 
+// Where an entry of the archive as opened lies, as its central directory record says.
+struct KavZipLocation
+{
+    uint64_t headerOffset = 0; // of its local header
+    uint64_t compressedSize = 0;
+    uint64_t size = 0;
+    uint32_t crc = 0;
+    int compressionMethod = kKavZipStored;
+    bool encrypted = false;
+    // The bytes the local header, the name and the data take at the least.
+    uint64_t End(uint64_t nameLength) const
+    {
+        return headerOffset + 30 + nameLength + compressedSize;
+    }
+};
+
 class KavZipArchive
 {
 public:
@@ -79,7 +95,8 @@ public:
 
     // Modify and read-only need an existing file; create starts an empty archive that is
     // written at Close (an archive left empty is never written). Modify and create write
-    // through a temporary file beside the archive.
+    // through a temporary file beside the archive. An archive two of whose entries share
+    // bytes (overlapping records) is refused.
     bool Open(const std::string& path, Mode mode);
     // Read-only over the caller's bytes, which must stay alive until the archive is closed.
     bool OpenMemory(const void* data, size_t size);
@@ -109,6 +126,27 @@ public:
     // answering false stops with a failure. The declared size is checked as by Unpack.
     bool UnpackChunks(int64_t index, const std::function<bool(const uint8_t*, size_t)>& sink,
                       size_t chunk = size_t(1) << 20);
+
+    // False when the entry declares more bytes than its data can hold (deflate unpacks at
+    // most 1032 bytes from a byte, stored data as many as it has): such an entry is refused
+    // before anything is allocated or unpacked. True when that cannot be told.
+    bool CanHoldDeclaredSize(int64_t index) const;
+    // Like UnpackInto, on any thread and beside other such calls (but not beside the other
+    // operations): entries of the archive as opened that are stored or deflated and not
+    // encrypted, read straight from the file and inflated whole (the CRC checked as libzip
+    // checks it). kOther for every other entry, which only UnpackInto reads; a failure
+    // leaves the archive open and puts the description into error.
+    enum ConcurrentResult
+    {
+        kUnpacked,
+        kUnpackFailed,
+        kOther
+    };
+    ConcurrentResult UnpackConcurrent(int64_t index, void* destination, uint64_t size,
+                                      std::string& error) const;
+    // A failure found beside the archive (by UnpackConcurrent): the archive is discarded and
+    // the description kept, as for every failure of libzip.
+    bool FailWith(const std::string& text) { return Fail(text); }
 
     // Adds an entry with a copy of the bytes. Level -1 deflates at libzip's default, 0
     // stores, 1..9 deflate at that level. A name ending in '\' or '/' with no bytes adds a
@@ -144,6 +182,12 @@ private:
     void EndRead(Reader& reader);
     bool FinishRead(Reader& reader, uint64_t delivered);
     bool Authenticate(Reader& reader);
+    // The central directory as the file holds it, for the entries' places; false when the
+    // archive is not one libzip reads the same way or when two entries share bytes.
+    bool IndexLocations(const uint8_t* memory, uint64_t size);
+    bool ReadAt(uint64_t offset, void* destination, uint64_t count) const;
+    void ForgetLocations();
+    const KavZipLocation* LocationOf(int64_t index) const;
 
     // What entries added in this session will be once written (libzip reports them plain).
     // Their data stays readable from the copy handed to libzip until it is written.
@@ -161,6 +205,12 @@ private:
     std::vector<uint64_t> m_aIndex;
     bool m_bIndexDirty = false;
     std::unordered_map<uint64_t, Added> m_aAdded; // by libzip index
+    // The entries of the archive as opened, by libzip index; the file (or the caller's
+    // bytes) they are read from without libzip.
+    std::vector<KavZipLocation> m_aLocations;
+    int m_iFile = -1;
+    const uint8_t* m_pMemory = nullptr;
+    uint64_t m_nArchiveSize = 0;
     std::string m_strPassword;
     std::string m_strError;
     bool m_bNewEntryOpen = false;

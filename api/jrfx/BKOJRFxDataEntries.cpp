@@ -11,9 +11,11 @@
 #include <algorithm>
 #include <cfloat>
 #include <charconv>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <type_traits>
 
 namespace
 {
@@ -165,8 +167,22 @@ bool ReadEntry(JRFxAccess* archive, BKErrorBase* errors, const BKString& fullNam
     if (!archive)
         return errors->SetError(location, kIllegalParameters, BKString());
     int most = 0;
+    const auto mismatch = [&](int64_t items)
+    {
+        return errors->SetError(
+            location, kInvalidBlockXml,
+            "Number of specified items (%d) does not match number of items (%d) in '%s'", expected,
+            int(std::min<int64_t>(items, INT_MAX)), fullName.GetText());
+    };
     if (!IsTextEntryName(fullName))
     {
+        // The declared size tells the count before anything is unpacked: an entry of other
+        // size is refused without allocating it.
+        using Value = std::remove_reference_t<decltype(*data->GetData())>;
+        uint64_t declared = 0;
+        if (archive->GetDeclaredSize(fullName, declared) &&
+            declared / sizeof(Value) != uint64_t(std::max(expected, 0)))
+            return mismatch(int64_t(std::min<uint64_t>(declared / sizeof(Value), INT64_MAX)));
         if (!readBinary(fullName, data))
             return errors->PropagateError(location, archive, binaryFail);
     }
@@ -192,10 +208,7 @@ bool ReadEntry(JRFxAccess* archive, BKErrorBase* errors, const BKString& fullNam
     }
     if (data->GetCount() == expected)
         return true;
-    return errors->SetError(
-        location, kInvalidBlockXml,
-        "Number of specified items (%d) does not match number of items (%d) in '%s'", expected,
-        data->GetCount(), fullName.GetText());
+    return mismatch(data->GetCount());
 }
 
 // Collects text lines and hands them to the archive's new entry in pieces.

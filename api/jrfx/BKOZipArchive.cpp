@@ -281,6 +281,21 @@ bool BKZipArchive::FindFiles(const BKString& folder, bool recursive, BKStringArr
     return true;
 }
 
+bool BKZipArchive::GetDeclaredSize(const BKString& name, uint64_t& size)
+{
+    size = 0;
+    if (IsClosed())
+        return false;
+    BKString path = name;
+    path.ReplaceChar(u'/', u'\\');
+    const int64_t index = path.IsBlank() ? -1 : m_pZip->Find(ToUtf8(path));
+    KavZipHeader header;
+    if (index < 0 || !m_pZip->GetHeader(index, header))
+        return false;
+    size = header.size;
+    return true;
+}
+
 bool BKZipArchive::ReadEntry(const BKString& name, const Allocator& allocate, uint64_t& size)
 {
     const BKString location = BK_LOCATION("BKZipArchive::ReadDataRaw");
@@ -293,7 +308,7 @@ bool BKZipArchive::ReadEntry(const BKString& name, const Allocator& allocate, ui
     KavZipHeader header;
     if (!m_pZip->GetHeader(index, header))
         return SetLibraryError(location, kFileReadError);
-    if (header.size > KavZipUnpackBudget())
+    if (header.size > KavZipUnpackBudget() || !m_pZip->CanHoldDeclaredSize(index))
         return SetError(location, kFileReadError,
                         "Entry '%s' declares %llu bytes, more than can be unpacked", name.GetText(),
                         static_cast<unsigned long long>(header.size));

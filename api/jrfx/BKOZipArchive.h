@@ -76,6 +76,9 @@ public:
     // The folder part of the entry's name ("" at the top level); false without such entry.
     bool GetEntryFolder(int index, BKString& folder);
 
+    // The unpacked size the entry declares; false (nothing recorded) when there is no such
+    // entry.
+    bool GetDeclaredSize(const BKString& name, uint64_t& size);
     // A malloc'd buffer with the entry's bytes (release with free) and its size; null (size
     // 0) on failure and for an empty entry.
     uint8_t* ReadDataRaw(const BKString& name, int* size = nullptr);

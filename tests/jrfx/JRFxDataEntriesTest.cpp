@@ -258,9 +258,10 @@ TEST(JRFxDataEntriesTest, BinaryEntriesArePackedLittleEndianWords)
         EXPECT_EQ(r.values, c.values);
     }
 
+    // The declared size already tells the count: the entry is refused before it is read.
     const Read wrong = ReadEntry(folder.db, Kind::Vector, "v.dat", 3);
     EXPECT_FALSE(wrong.ok);
-    EXPECT_EQ(wrong.values.size(), 6u);
+    EXPECT_EQ(wrong.values.size(), 0u);
     EXPECT_EQ(ErrorMessage(folder.db),
               "Number of specified items (3) does not match number of items (2) in 'DB\\v.dat'");
 }

@@ -1,13 +1,19 @@
 // Archives made to cost: each small generated file must end promptly, with bounded memory,
 // and with its clear error (or its right answer).
+#include "BKOArray.h"
 #include "BKOJRFxAccess.h"
+#include "BKOJRFxDatabase.h"
 #include "JRFxAccessTestSupport.h"
+#include "JRFxRawZip.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
 #include <string>
+#include <vector>
 
 using kavtest::U8;
 
@@ -16,6 +22,27 @@ namespace
 double SecondsSince(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The most memory this process has held so far (MB).
+double PeakMB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::atof(line.c_str() + 6) / 1024.0;
+    return 0.0;
+}
+
+const char* const kMainDocument = "<JRF><FileInfo><DigitalSignature/></FileInfo></JRF>";
+
+// A new file of the sandbox with the bytes.
+std::string SandboxFile(const std::string& name, const std::string& bytes)
+{
+    const std::string path = kavtest::SandboxDir() + "/work/" + name;
+    EXPECT_TRUE(kavtest::WriteRawZip(path, bytes)) << path;
+    return path;
 }
 } // namespace
 
@@ -94,4 +121,100 @@ TEST(JRFxHostileArchiveTest, KeptMainDocumentFollowsWritesAndOpens)
     JRFxAccess::CaseInfo info;
     EXPECT_TRUE(access.GetCaseByID(2, info));
     EXPECT_FALSE(access.GetCaseByID(1, info));
+}
+
+// A data entry whose size does not fit its block's item count is refused from its declared
+// size, before anything is allocated or unpacked; one that fits is read whole.
+TEST(JRFxHostileArchiveTest, DataEntryOfAnotherItemCountIsRefusedUnread)
+{
+    constexpr uint64_t kBytes = uint64_t(64) << 20;
+    const std::string path = SandboxFile(
+        "zeros.zip", kavtest::RawZip({kavtest::RawStored("JRF.xml", kMainDocument),
+                                      kavtest::RawDeflatedZeros("DB/zeros.dat", kBytes)}));
+    JRFxAccess access;
+    ASSERT_TRUE(access.Open(BKString(path.c_str()), JRFxAccess::kReadOnly))
+        << kavtest::ErrorText(access);
+    JRFxDatabase database(&access);
+    database.SetFolder(BKString(u"DB"));
+
+    const double before = PeakMB();
+    BKFloatArray values;
+    EXPECT_FALSE(database.ReadDataFloat(BKString(u"zeros.dat"), &values, 10));
+    EXPECT_EQ(kavtest::ErrorMessage(database),
+              "Number of specified items (10) does not match number of items (16777216) in "
+              "'DB\\zeros.dat'");
+    EXPECT_LT(PeakMB() - before, 16.0);
+    EXPECT_EQ(values.GetCount(), 0);
+
+    ASSERT_TRUE(database.ReadDataFloat(BKString(u"zeros.dat"), &values, int(kBytes / 4)))
+        << kavtest::ErrorText(database);
+    ASSERT_EQ(values.GetCount(), int(kBytes / 4));
+    EXPECT_EQ(values[0], 0.0f);
+    EXPECT_EQ(values[values.GetCount() - 1], 0.0f);
+}
+
+// Central records that share one entry's bytes, or point past the archive's end, refuse the
+// archive when it opens, from a file and from memory; a sound archive of the same writer opens.
+TEST(JRFxHostileArchiveTest, OverlappingOrOutlyingEntriesRefuseTheArchive)
+{
+    const kavtest::RawZipEntry zeros = kavtest::RawDeflatedZeros("Database1/a.dat", 1 << 20);
+    kavtest::RawZipEntry outlying = kavtest::RawStored("Database1/b.dat", "abcd");
+    outlying.centralCompressedSize = 1 << 30;
+    const std::vector<std::string> shared = {"Database1/b.dat", "Database1/c.dat",
+                                             "Database1/d.dat", "Database1/e.dat"};
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        const char* refusal; // null: opens
+    } cases[] = {
+        {"sound.zip", kavtest::RawZip({kavtest::RawStored("JRF.xml", kMainDocument), zeros}),
+         nullptr},
+        {"shared.zip", kavtest::RawZip({zeros}, shared), "overlap in the archive"},
+        {"outlying.zip", kavtest::RawZip({zeros, outlying}),
+         "'Database1\\b.dat' reaches beyond the end of the archive"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string path = SandboxFile(c.name, c.bytes);
+        JRFxAccess fromFile;
+        BKZipMemorySource source{reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size()};
+        JRFxAccess fromMemory;
+        const bool opened[2] = {fromFile.Open(BKString(path.c_str()), JRFxAccess::kReadOnly),
+                                fromMemory.Open(&source, JRFxAccess::kReadOnly)};
+        for (int k = 0; k < 2; ++k)
+        {
+            JRFxAccess& access = k ? fromMemory : fromFile;
+            EXPECT_EQ(opened[k], c.refusal == nullptr) << kavtest::ErrorText(access);
+            if (!c.refusal)
+                continue;
+            EXPECT_EQ(kavtest::ErrorCode(access), 1105);
+            EXPECT_NE(kavtest::ErrorMessage(access).find(c.refusal), std::string::npos)
+                << kavtest::ErrorMessage(access);
+        }
+    }
+}
+
+// An entry declaring far more bytes than its data can unpack to is refused before it is
+// unpacked, by the reads and by the signature check, which ends at once.
+TEST(JRFxHostileArchiveTest, DeclaredSizeBeyondItsDataIsRefusedUnread)
+{
+    kavtest::RawZipEntry zeros = kavtest::RawDeflatedZeros("Database1/a.dat", 1 << 20);
+    zeros.centralSize = 0x7ff00000;
+    const std::string path = SandboxFile(
+        "declared.zip", kavtest::RawZip({kavtest::RawStored("JRF.xml", kMainDocument), zeros}));
+    JRFxAccess access;
+    ASSERT_TRUE(access.Open(BKString(path.c_str()), JRFxAccess::kReadOnly))
+        << kavtest::ErrorText(access);
+    const double before = PeakMB();
+    const auto start = std::chrono::steady_clock::now();
+    int size = -1;
+    EXPECT_EQ(access.ReadDataRaw(BKString(u"Database1/a.dat"), &size), nullptr);
+    EXPECT_EQ(size, 0);
+    EXPECT_EQ(kavtest::ErrorMessage(access),
+              "Entry 'Database1/a.dat' declares 2146435072 bytes, more than can be unpacked");
+    EXPECT_FALSE(access.CheckDigitalSignature());
+    EXPECT_LT(SecondsSince(start), 2.0);
+    EXPECT_LT(PeakMB() - before, 16.0);
 }
