@@ -7,9 +7,11 @@
 #include "XKUIMediaHint.h"
 
 #include <QActionGroup>
+#include <QApplication>
 #include <QComboBox>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -30,6 +32,48 @@ QIcon BaseIcon(const char* base)
     icon.addFile(prefix + QStringLiteral("_16x16.png"));
     icon.addFile(prefix + QStringLiteral("_24x24.png"));
     return icon;
+}
+
+// Generic commands show the desktop theme's icon when a theme has one, the drawn one otherwise.
+const char* ThemeIconName(const char* base)
+{
+    static const std::pair<const char*, const char*> names[] = {
+        {"file_open", "document-open"}, {"view_fullscreen", "view-fullscreen"}};
+    for (const auto& [ours, theme] : names)
+        if (qstrcmp(ours, base) == 0)
+            return theme;
+    return nullptr;
+}
+
+// The icon of a checkable entry: its pictures in the checked state sit on a highlighted tile,
+// so that menus and toolbars show the state whatever the style draws around the icon.
+QIcon CheckableIcon(QIcon icon)
+{
+    // A theme's icon takes no pictures of ours: its own are copied into a drawn one first.
+    const bool themed = !icon.name().isEmpty();
+    QIcon out = themed ? QIcon() : icon;
+    const qreal ratio = qApp->devicePixelRatio();
+    const QColor highlight = QGuiApplication::palette().color(QPalette::Highlight);
+    QColor tint = highlight;
+    tint.setAlpha(70);
+    for (int size : {16, 24})
+    {
+        const QPixmap off = icon.pixmap(QSize(size, size), ratio);
+        if (themed)
+            out.addPixmap(off, QIcon::Normal, QIcon::Off);
+        QPixmap on(off.size());
+        on.setDevicePixelRatio(off.devicePixelRatio());
+        on.fill(Qt::transparent);
+        QPainter painter(&on);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(highlight, 1));
+        painter.setBrush(tint);
+        painter.drawRoundedRect(QRectF(0.5, 0.5, size - 1, size - 1), size / 6.0, size / 6.0);
+        painter.drawPixmap(0, 0, off);
+        painter.end();
+        out.addPixmap(on, QIcon::Normal, QIcon::On);
+    }
+    return out;
 }
 
 // The id of the branding current now; fillMenus and fillToolBars run before the default
@@ -53,8 +97,14 @@ void XKMainWindow::createActions()
     };
     const auto make = [this](const Spec& spec)
     {
-        QAction* act = spec.icon ? new QAction(BaseIcon(spec.icon), spec.text, this)
-                                 : new QAction(spec.text, this);
+        QAction* act = new QAction(spec.text, this);
+        if (spec.icon)
+        {
+            QIcon icon = BaseIcon(spec.icon);
+            if (const char* theme = ThemeIconName(spec.icon))
+                icon = QIcon::fromTheme(QLatin1String(theme), icon);
+            act->setIcon(spec.checkable ? CheckableIcon(icon) : icon);
+        }
         act->setStatusTip(spec.statusTip);
         if (!spec.shortcut.isEmpty())
             act->setShortcut(QKeySequence(spec.shortcut));

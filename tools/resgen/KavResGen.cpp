@@ -1,6 +1,8 @@
 // Draws the program's pictures (icons, logos, navigation-cube faces, element pictures, help
 // pictures, the cursor strip) and writes them with the resource list kavrio.qrc into the
 // folder given as the only argument (res/). Run by tools/make-resources.
+#include "KavPictograms.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -55,155 +57,26 @@ QImage NewImage(int w, int h)
     return image;
 }
 
-QColor FamilyColor(const QString& name)
-{
-    if (name.startsWith("animation"))
-        return QColor(46, 139, 87);
-    if (name.startsWith("case"))
-        return QColor(214, 120, 30);
-    if (name.startsWith("file"))
-        return QColor(218, 165, 32);
-    if (name.startsWith("panel") || name.startsWith("tab"))
-        return QColor(52, 101, 164);
-    if (name.startsWith("viewports"))
-        return QColor(0, 128, 128);
-    if (name.contains("draw_style"))
-        return QColor(117, 80, 123);
-    if (name.startsWith("brondex"))
-        return QColor(170, 40, 40);
-    return QColor(70, 90, 110);
-}
+bool g_bMissingPictogram = false;
 
-// Initials of the words after the family prefix, at most two letters.
-QString Initials(const QString& name)
-{
-    QStringList words = QString(name).section('/', -1).split('_', Qt::SkipEmptyParts);
-    if (words.size() > 1)
-        words.removeFirst();
-    QString text;
-    for (const QString& w : words)
-        if (text.size() < 2 && w[0].isLetter())
-            text += w[0].toUpper();
-    if (text.size() == 1 && words[0].size() > 1)
-        text += words[0][1];
-    return text;
-}
-
-void Triangle(QPainter& p, double x0, double y0, double x1, double ym, bool right)
-{
-    QPolygonF t;
-    if (right)
-        t << QPointF(x0, y0) << QPointF(x1, ym) << QPointF(x0, 2 * ym - y0);
-    else
-        t << QPointF(x1, y0) << QPointF(x0, ym) << QPointF(x1, 2 * ym - y0);
-    p.drawPolygon(t);
-}
-
-// The pictogram of a command, drawn into a unit square scaled to the icon.
-void Pictogram(QPainter& p, const QString& name)
-{
-    p.setPen(Qt::NoPen);
-    p.setBrush(Qt::white);
-    if (name == "animation_play_fwd")
-        Triangle(p, 0.32, 0.22, 0.78, 0.5, true);
-    else if (name == "animation_play_bwd")
-        Triangle(p, 0.22, 0.22, 0.68, 0.5, false);
-    else if (name == "animation_pause")
-    {
-        p.drawRect(QRectF(0.28, 0.24, 0.14, 0.52));
-        p.drawRect(QRectF(0.58, 0.24, 0.14, 0.52));
-    }
-    else if (name == "animation_stop")
-        p.drawRect(QRectF(0.27, 0.27, 0.46, 0.46));
-    else if (name == "animation_step_fwd")
-    {
-        Triangle(p, 0.24, 0.24, 0.62, 0.5, true);
-        p.drawRect(QRectF(0.64, 0.24, 0.1, 0.52));
-    }
-    else if (name == "animation_step_bwd")
-    {
-        p.drawRect(QRectF(0.26, 0.24, 0.1, 0.52));
-        Triangle(p, 0.38, 0.24, 0.76, 0.5, false);
-    }
-    else if (name == "case_next" || name == "case_prev" || name.endsWith("up_16x16") ||
-             name.endsWith("down"))
-    {
-        QPainterPath arrow;
-        arrow.moveTo(0.2, 0.42);
-        arrow.lineTo(0.55, 0.42);
-        arrow.lineTo(0.55, 0.25);
-        arrow.lineTo(0.82, 0.5);
-        arrow.lineTo(0.55, 0.75);
-        arrow.lineTo(0.55, 0.58);
-        arrow.lineTo(0.2, 0.58);
-        arrow.closeSubpath();
-        p.save();
-        p.translate(0.5, 0.5);
-        p.rotate(name == "case_prev"     ? 180
-                 : name.endsWith("up")   ? -90
-                 : name.endsWith("down") ? 90
-                                         : 0);
-        p.translate(-0.5, -0.5);
-        p.drawPath(arrow);
-        p.restore();
-    }
-    else if (name == "file_open")
-    {
-        QPolygonF folder;
-        folder << QPointF(0.18, 0.3) << QPointF(0.4, 0.3) << QPointF(0.46, 0.36)
-               << QPointF(0.82, 0.36) << QPointF(0.82, 0.74) << QPointF(0.18, 0.74);
-        p.drawPolygon(folder);
-    }
-    else if (name.startsWith("viewports_"))
-    {
-        p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(Qt::white, 0.07));
-        QRectF r(0.2, 0.22, 0.6, 0.56);
-        p.drawRect(r);
-        QString layout = name.mid(10);
-        double cx = r.center().x(), cy = r.center().y();
-        if (layout == "2h" || layout == "3h_12" || layout == "4v")
-            p.drawLine(QPointF(r.left(), cy), QPointF(r.right(), cy));
-        if (layout == "2v" || layout == "3v_12" || layout == "4v")
-            p.drawLine(QPointF(cx, r.top()), QPointF(cx, r.bottom()));
-        if (layout == "3h_12")
-            p.drawLine(QPointF(cx, cy), QPointF(cx, r.bottom()));
-        if (layout == "3v_12")
-            p.drawLine(QPointF(cx, cy), QPointF(r.right(), cy));
-    }
-    else
-    {
-        QString text = name.startsWith("view_from_")
-                           ? QString(name.contains("_neg_") ? "-" : "+") + name.right(1).toUpper()
-                           : Initials(name);
-        QFont font("DejaVu Sans");
-        font.setBold(true);
-        font.setPixelSize(100);
-        p.save();
-        p.scale(0.0048, 0.0048);
-        p.setFont(font);
-        p.setPen(Qt::white);
-        p.drawText(QRectF(0, 0, 208, 208), Qt::AlignCenter, text);
-        p.restore();
-    }
-}
-
+// A command icon at its size and at twice that size for high-DPI screens ("@2x", which
+// QIcon::addFile finds by itself).
 void Icon(const QString& name, int size)
 {
-    QImage image = NewImage(size, size);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(size, size);
-    QColor c = FamilyColor(name);
-    QLinearGradient g(0, 0, 0, 1);
-    g.setColorAt(0, c.lighter(130));
-    g.setColorAt(1, c.darker(120));
-    p.setPen(QPen(c.darker(160), 1.0 / size));
-    p.setBrush(g);
-    p.drawRoundedRect(QRectF(0.06, 0.06, 0.88, 0.88), 0.18, 0.18);
-    Pictogram(p, QString(name).section('/', -1));
-    p.end();
-    Save(image, QString("%1_%2x%2.png").arg(name).arg(size));
+    for (int scale : {1, 2})
+    {
+        QImage image = NewImage(size * scale, size * scale);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(size * scale / 24.0, size * scale / 24.0);
+        if (!DrawPictogram(p, QString(name).section('/', -1), size))
+        {
+            std::fprintf(stderr, "no pictogram for %s\n", qPrintable(name));
+            g_bMissingPictogram = true;
+        }
+        p.end();
+        Save(image, QString("%1_%2x%2%3.png").arg(name).arg(size).arg(scale == 2 ? "@2x" : ""));
+    }
 }
 
 // A logo: the name on a coloured band with a simple mark; svg also writes an SVG of it.
@@ -745,6 +618,8 @@ int main(int argc, char** argv)
         FileTypeIcon("jrf", "JRF", maker, size);
         FileTypeIcon("jrfx", "JRFx", tormel, size);
     }
+    if (g_bMissingPictogram)
+        return 1;
     Qrc({"Kavrio Vessa Help.html", "Talvo_Talvino_Help.html", "Tormel Help_en.html",
          "Tormel Help_ja.html"});
     return 0;
