@@ -1,7 +1,7 @@
 // The dialogs as a user reaches them, in the built program under the X server, driven by
 // xdotool: Ctrl+S opens "Export Image...", a typed name and Return write the picture, which
 // netpbm decodes; Help > About, then Details, shows "System Details", whose window xwd
-// captures. Alt+F4 ends the run.
+// captures. Alt+F4 ends the run. In English and in German.
 #include "../render/ImageDecodeSupport.h"
 #include "ProgramRun.h"
 #include "TestSupport.h"
@@ -11,8 +11,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -78,10 +80,30 @@ struct Road
     imgtest::Pixmap picture, screenshot;
     int detailsWidth = 0, detailsHeight = 0;
 };
+
+// The program's language: the arguments that choose it, and the window titles it gives.
+struct Language
+{
+    const char* name;
+    std::vector<std::string> arguments;
+    const char* exportTitle;
+    const char* aboutTitle;
+    const char* detailsTitle;
+};
+
+void PrintTo(const Language& language, std::ostream* out)
+{
+    *out << language.name;
+}
+
+class KavPrimDialogsRoad : public ::testing::TestWithParam<Language>
+{
+};
 } // namespace
 
-TEST(KavPrimDialogsRoad, ExportImageAndSystemDetailsThroughTheKeyboard)
+TEST_P(KavPrimDialogsRoad, ExportImageAndSystemDetailsThroughTheKeyboard)
 {
+    const Language& language = GetParam();
     if (!std::getenv("DISPLAY"))
         GTEST_SKIP() << "no X server";
     for (const char* tool : {"xdotool", "xwd", "xwdtopnm", "pamdepth", "pngtopnm"})
@@ -93,6 +115,7 @@ TEST(KavPrimDialogsRoad, ExportImageAndSystemDetailsThroughTheKeyboard)
     kavtest::ProgramRun run;
     run.program = KAV_KAVPRIM_PATH;
     run.arguments = {std::string(KAV_EXAMPLES_DIR) + "/hexblock_binary.jrf"};
+    run.arguments.insert(run.arguments.end(), language.arguments.begin(), language.arguments.end());
     run.environment = {{"QT_ENABLE_HIGHDPI_SCALING", "0"}};
     run.unsetEnvironment = {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY"};
     run.timeoutMs = 90000;
@@ -104,7 +127,7 @@ TEST(KavPrimDialogsRoad, ExportImageAndSystemDetailsThroughTheKeyboard)
         // Past the delayed open, so that the views exist.
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
         Keys(road.mainWindow, "ctrl+s");
-        road.exportDialog = WaitForWindow(pid, "Export Image...", 10000);
+        road.exportDialog = WaitForWindow(pid, language.exportTitle, 10000);
         if (!road.exportDialog.empty())
         {
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -119,13 +142,13 @@ TEST(KavPrimDialogsRoad, ExportImageAndSystemDetailsThroughTheKeyboard)
             }
         }
         Keys(road.mainWindow, "alt+h Up Return");
-        road.aboutBox = WaitForWindow(pid, "About ", 10000);
+        road.aboutBox = WaitForWindow(pid, language.aboutTitle, 10000);
         if (!road.aboutBox.empty())
         {
             // From OK, the default button, back to Details.
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
             Keys(road.aboutBox, "shift+Tab space");
-            road.detailsDialog = WaitForWindow(pid, "System Details", 10000);
+            road.detailsDialog = WaitForWindow(pid, language.detailsTitle, 10000);
         }
         if (!road.detailsDialog.empty())
         {
@@ -162,10 +185,19 @@ TEST(KavPrimDialogsRoad, ExportImageAndSystemDetailsThroughTheKeyboard)
 
     ASSERT_FALSE(road.aboutBox.empty());
     ASSERT_FALSE(road.detailsDialog.empty());
-    EXPECT_EQ(road.detailsTitle, "System Details");
+    EXPECT_EQ(road.detailsTitle, language.detailsTitle);
     EXPECT_EQ(road.screenshot.width, road.detailsWidth);
     EXPECT_EQ(road.screenshot.height, road.detailsHeight);
     // Its fields: text and frames on the dialog's face, not an empty window.
     EXPECT_GT(PixelsOffTheFace(road.screenshot),
               road.screenshot.width * road.screenshot.height / 50);
 }
+
+// English, and German as "-lang de" after the file chooses it: the same keys reach the same
+// dialogs (the Help menu is "&Hilfe"), which carry their German titles.
+INSTANTIATE_TEST_SUITE_P(
+    Languages, KavPrimDialogsRoad,
+    ::testing::Values(
+        Language{"English", {}, "Export Image...", "About ", "System Details"},
+        Language{"German", {"-lang", "de"}, "Bild exportieren...", "Über ", "Systemdetails"}),
+    [](const ::testing::TestParamInfo<Language>& info) { return std::string(info.param.name); });
