@@ -81,12 +81,14 @@ void XKViewports::setViewportLayout(int layout, bool force)
     if (layout == 0 || (layout == GetLayoutType() && !force))
         return;
     BKViewManager* manager = viewManager();
-    BKIntArray ids;
+    BKIntArray recent;
     if (manager)
-        ids = manager->GetViewIdsByActivation();
+        recent = manager->GetViewIdsByActivation();
     SetLayoutType(layout, manager, false);
+    // The most recently used views stay on screen, in the order the views were made: a layout
+    // that grows leaves every shown view where it was.
     if (manager)
-        AssignViews(manager, &ids, nullptr);
+        AssignViews(manager, nullptr, &recent);
     for (int i = 0; i < GetNumViewports(); ++i)
         if (XKAPIViewWidget* widget = viewWidget(i))
             widget->setSyncNavigation(m_bSyncNavigation);
@@ -110,13 +112,25 @@ void XKViewports::setupFromViewportConfig(const JRFxAccess::ViewportConfiguratio
         if (XKAPIViewWidget* widget = viewWidget(0))
             widget->assignCase(cases.firstKey(), cases.first().m_iDatabaseID, false);
         return;
-    case 1: case 2: case 3: case 4: case 6: case 8:
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 6:
+    case 8:
         setViewportLayout(config.m_iVPCID, true);
         break;
-    case 5: setViewportLayout(4, true); break;
-    case 7: setViewportLayout(6, true); break;
-    case 9: setViewportLayout(8, true); break;
-    default: break;
+    case 5:
+        setViewportLayout(4, true);
+        break;
+    case 7:
+        setViewportLayout(6, true);
+        break;
+    case 9:
+        setViewportLayout(8, true);
+        break;
+    default:
+        break;
     }
     for (int slot = 0; slot < 4 && slot < GetNumViewports(); ++slot)
     {

@@ -515,4 +515,44 @@ TEST_F(MainWindowTest, CheckableEntriesShowTheirState)
     }
     EXPECT_GT(checkable, 0);
 }
+
+// The viewport entries' pictures show their layouts: dividers through the middle of the
+// frame, above and below its centre and left and right of it.
+TEST_F(MainWindowTest, ViewportPicturesShowTheirLayouts)
+{
+    struct Layout
+    {
+        const char* tip;
+        bool upper, lower, left, right; // a divider there
+    };
+    const Layout layouts[] = {
+        {"Show one viewport only", false, false, false, false},
+        {"Show two viewports, one left and one right", true, true, false, false},
+        {"Show two viewports, one top and one bottom", false, false, true, true},
+        {"Show three viewports, one left and two right", true, true, false, true},
+        {"Show three viewports, one top and two bottom", false, true, true, true},
+        {"Show four viewports", true, true, true, true},
+    };
+    for (const Layout& l : layouts)
+    {
+        QAction* action = nullptr;
+        for (QAction* a : window->findChildren<QAction*>())
+            if (a->statusTip() == QLatin1String(l.tip))
+                action = a;
+        ASSERT_NE(action, nullptr) << l.tip;
+        const QImage image =
+            action->icon().pixmap(24).toImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(image.width(), 24) << l.tip;
+        auto dark = [&](int x, int y)
+        {
+            const QColor c(image.pixel(x, y));
+            return qAlpha(image.pixel(x, y)) > 200 && c.lightnessF() < 0.4;
+        };
+        const int mid = 12;
+        EXPECT_EQ(dark(mid, 7) || dark(mid - 1, 7), l.upper) << l.tip;
+        EXPECT_EQ(dark(mid, 17) || dark(mid - 1, 17), l.lower) << l.tip;
+        EXPECT_EQ(dark(7, mid) || dark(7, mid - 1), l.left) << l.tip;
+        EXPECT_EQ(dark(17, mid) || dark(17, mid - 1), l.right) << l.tip;
+    }
+}
 } // namespace

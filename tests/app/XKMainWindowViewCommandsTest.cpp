@@ -42,6 +42,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace kavtest::viewcmd
 {
@@ -306,6 +307,49 @@ TEST_F(ViewCommandsTest, DisplaySwitchesReachTheActiveView)
         EXPECT_TRUE(c.r == white.r && c.g == white.g && c.b == white.b);
     const BKRGBColor text = settings->GetDrawSettings()->GetTextColor();
     EXPECT_TRUE(text.r == 0 && text.g == 0 && text.b == 0);
+}
+
+// A layout change keeps the most recently used views on screen, in the order the views were
+// made: growing from two views to four leaves both where they were.
+TEST_F(ViewCommandsTest, ViewsKeepTheirPlacesAcrossLayouts)
+{
+    struct Change
+    {
+        int from, views;
+        std::vector<int> activated; // widgets whose views are activated, in this order
+        int to;
+        std::vector<int> shown; // for each widget of the new layout, the index of its view
+    };
+    const Change changes[] = {
+        {3, 2, {1}, 8, {0, 1}},
+        {2, 2, {1, 0}, 9, {0, 1}},
+        {8, 4, {2, 3}, 3, {2, 3}},
+        {8, 4, {1, 3, 0}, 6, {0, 1, 3}},
+    };
+    for (const Change& c : changes)
+    {
+        viewports()->setViewportLayout(1, false);
+        viewports()->setViewportLayout(c.from, false);
+        std::vector<int> ids;
+        for (int i = 0; i < c.views; ++i)
+        {
+            XKAPIViewWidget* widget = viewports()->viewWidget(i);
+            ASSERT_NE(widget, nullptr);
+            if (!widget->GetView())
+                ASSERT_TRUE(widget->CreateView(-1));
+            ids.push_back(widget->GetView()->GetID());
+        }
+        for (int i : c.activated)
+            viewports()->viewWidget(i)->ActivateView();
+        viewports()->setViewportLayout(c.to, false);
+        for (size_t i = 0; i < c.shown.size(); ++i)
+        {
+            const XKView* shown = viewports()->view(static_cast<int>(i));
+            ASSERT_NE(shown, nullptr) << c.from << " to " << c.to << ", widget " << i;
+            EXPECT_EQ(shown->GetID(), ids[c.shown[i]])
+                << c.from << " to " << c.to << ", widget " << i;
+        }
+    }
 }
 
 TEST_F(ViewCommandsTest, MouseModeCommandsSetTheirTriples)
