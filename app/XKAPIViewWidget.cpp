@@ -49,6 +49,8 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
@@ -74,6 +76,9 @@ namespace
 {
 // The edition whose cube in the bottom-left corner replaces the axis cross.
 constexpr int s_iBrandingCubeReplacesAxisCross = 1003;
+// The no-view hint keeps this far from the widget's edges and is written no smaller.
+constexpr int s_iNoViewTextMargin = 6;
+constexpr int s_iNoViewTextMinPixels = 7;
 
 // The application's X display; null on a platform without X windows.
 void* XDisplay()
@@ -1168,8 +1173,22 @@ void XKAPIViewWidget::paintFill(QPainter& painter) const
     painter.fillRect(rect(), m_bDragHighlight ? m_colDragHighlight : m_colNormal);
     if (!GetView() && !GetNoViewText().IsBlank())
     {
+        // The hint wraps to a narrow widget and gets smaller until it fits a low one.
+        const QRect box = rect().adjusted(s_iNoViewTextMargin, s_iNoViewTextMargin,
+                                          -s_iNoViewTextMargin, -s_iNoViewTextMargin);
+        const QString text = BKQToQString(GetNoViewText());
+        const int flags = Qt::AlignCenter | Qt::TextWordWrap;
+        QFont font = painter.font();
+        for (int size = QFontInfo(font).pixelSize(); size > s_iNoViewTextMinPixels; --size)
+        {
+            const QRect needed = QFontMetrics(font).boundingRect(box, flags, text);
+            if (needed.width() <= box.width() && needed.height() <= box.height())
+                break;
+            font.setPixelSize(size - 1);
+        }
+        painter.setFont(font);
         painter.setPen(Qt::white);
-        painter.drawText(rect(), Qt::AlignCenter, BKQToQString(GetNoViewText()));
+        painter.drawText(box, flags, text);
     }
 }
 

@@ -121,6 +121,29 @@ TEST_F(XKViewWidgetTest, SecondViewportSharesTheCaseAndSuperimpositionIsChecked)
     EXPECT_EQ(first->GetCurrentFrameSet()->GetID(), caseID);
 }
 
+// The hint of a widget without a view fits narrow and low widgets: none of it reaches the
+// edges, where a line too long for the widget would be cut.
+TEST_F(XKViewWidgetTest, TheNoCaseHintFitsTheWidget)
+{
+    for (const QSize size : {QSize(640, 400), QSize(200, 300), QSize(110, 400), QSize(500, 70)})
+    {
+        XKAPIViewWidget widget(false, nullptr);
+        widget.resize(size);
+        const QImage image = widget.grab().toImage();
+        ASSERT_EQ(image.size(), size);
+        int white = 0, atEdge = 0;
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x)
+                if (QColor(image.pixel(x, y)).lightness() > 200)
+                {
+                    ++white;
+                    atEdge += x < 3 || y < 3 || x >= size.width() - 3 || y >= size.height() - 3;
+                }
+        EXPECT_GT(white, 100) << size.width() << " x " << size.height();
+        EXPECT_EQ(atEdge, 0) << size.width() << " x " << size.height();
+    }
+}
+
 TEST_F(XKViewWidgetTest, CaseDropsTakeOnlyCasesOfTheOpenFile)
 {
     viewports()->setViewportLayout(2, false);
