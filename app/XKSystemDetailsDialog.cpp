@@ -386,7 +386,10 @@ void XKSystemDetailsDialog::slotCopyToClipboard()
 void XKSystemDetailsDialog::slotSaveToFile()
 {
     const QString caption = tr("Save Information to File");
-    const QString startFolder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    // The desktop folder, when there is one: a missing folder would be proposed as the name.
+    QString startFolder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    if (!QFileInfo(startFolder).isDir())
+        startFolder.clear();
     BKString fileName;
     for (;;)
     {

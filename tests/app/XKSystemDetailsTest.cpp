@@ -20,6 +20,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 
@@ -439,6 +440,39 @@ TEST_F(XKSystemDetailsShown, CtrlSSavesTheReport)
     cancelled.steps = {CancelChooser()};
     cancelled.run([&] { press('S'); });
     EXPECT_EQ(entries(), before);
+}
+
+// The chooser opens at the desktop folder with no name proposed; without a desktop folder it
+// proposes no name either (not the folder's).
+TEST_F(XKSystemDetailsShown, TheChooserProposesNoName)
+{
+    const std::string desktop =
+        QStandardPaths::writableLocation(QStandardPaths::DesktopLocation).toStdString();
+    ASSERT_FALSE(std::filesystem::exists(desktop));
+    for (bool exists : {false, true})
+    {
+        if (exists)
+            ASSERT_TRUE(std::filesystem::create_directory(desktop));
+        QString proposed = QStringLiteral("unread"), folder;
+        ModalAnswers answers;
+        answers.steps = {[&](QWidget* w)
+                         {
+                             auto* chooser = qobject_cast<QFileDialog*>(w);
+                             auto* edit = chooser ? chooser->findChild<QLineEdit*>(
+                                                        QStringLiteral("fileNameEdit"))
+                                                  : nullptr;
+                             if (!edit)
+                                 return false;
+                             proposed = edit->text();
+                             folder = chooser->directory().absolutePath();
+                             chooser->reject();
+                             return true;
+                         }};
+        answers.run([&] { dialog->slotSaveToFile(); });
+        EXPECT_EQ(S(proposed), "") << exists;
+        if (exists)
+            EXPECT_EQ(S(folder), desktop);
+    }
 }
 
 TEST_F(XKSystemDetailsShown, AnExistingFileIsAskedAbout)
