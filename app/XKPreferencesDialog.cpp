@@ -26,6 +26,8 @@
 
 namespace
 {
+// Pixels between an association button's text and its border, on each side.
+constexpr int s_iAssociationButtonPadding = 12;
 // The entries of the fast-single-frame box, in their order, and the value each stands for.
 constexpr int s_aiFastSingleFrameValues[] = {255, 1, 0};
 
@@ -49,6 +51,10 @@ XKPreferencesDialog::XKPreferencesDialog(QWidget* parent, Qt::WindowFlags flags)
     : QDialog(parent, flags)
 {
     setupUi(this);
+    // The style's own size leaves the association buttons' texts touching their borders.
+    for (QPushButton* button : {m_pAssociateWithJRFxButton, m_pUnassociateWithJRFxButton})
+        button->setMinimumWidth(button->fontMetrics().horizontalAdvance(button->text()) +
+                                2 * s_iAssociationButtonPadding);
     // Before the connections: the states the fill sets fire no slot, it applies the same
     // enabling rules itself.
     fillFromPreferences();

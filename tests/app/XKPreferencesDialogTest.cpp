@@ -374,3 +374,17 @@ TEST_F(XKPreferencesDialogTest, TheFileCommandRunsItModallyAsAToolWindow)
     EXPECT_FALSE(XKPreferences::keepData);
 }
 } // namespace
+// The association buttons leave room around their texts, which the style's own size leaves
+// touching the border.
+TEST_F(XKPreferencesDialogTest, TheAssociationButtonsFitTheirTexts)
+{
+    auto d = open();
+    d->show();
+    for (const char* name : {"m_pAssociateWithJRFxButton", "m_pUnassociateWithJRFxButton"})
+    {
+        auto* button = d->findChild<QPushButton*>(QLatin1String(name));
+        ASSERT_NE(button, nullptr) << name;
+        const int text = button->fontMetrics().horizontalAdvance(button->text());
+        EXPECT_GE(button->width() - text, 20) << name;
+    }
+}
