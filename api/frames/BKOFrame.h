@@ -288,6 +288,11 @@ public:
     // "Min" and "Max" labels of the fringe result (at most three of each per part) when its
     // settings ask for them.
     void DrawMinMaxLabels(BKDrawContext& drawContext) const;
+    // "Max: v" in red or "Min: v" in blue at the point, with the item's type and its
+    // identification on a second line when an item type is given.
+    void DrawMinMaxLabel(BKDrawContext& drawContext, const BKString& format, bool max, float value,
+                         const BKVector& point, int partPosition, int itemType, int item,
+                         int subItem, int id) const;
     bool DrawPartLists(BKDrawContext& drawContext, const BKFrameDrawRequest& request,
                        const BKFramePartLists& lists);
     void DrawPartsDepthOnly(BKDrawContext& drawContext, const BKIntArray& list, bool polygonOffset);

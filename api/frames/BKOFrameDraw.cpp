@@ -7,7 +7,10 @@
 #include "BKOClipPlane.h"
 #include "BKODataResults.h"
 #include "BKODatabase.h"
+#include "BKODisplayNodes.h"
 #include "BKODrawContext.h"
+#include "BKOElementType.h"
+#include "BKOFEMElements.h"
 #include "BKOFrameGenerator.h"
 #include "BKOFrameSet.h"
 #include "BKOIFSGeometry.h"
@@ -233,9 +236,10 @@ namespace
 class MinMaxLabeller
 {
 public:
-    MinMaxLabeller(BKDrawContext& dc, const BKFloatRangeIndex& range, bool itemLabels,
-                   int partPosition)
-        : m_dc(dc), m_range(range), m_bItemLabels(itemLabels), m_iPart(partPosition)
+    MinMaxLabeller(const BKFrame& frame, BKDrawContext& dc, const BKString& format,
+                   const BKFloatRangeIndex& range, bool itemLabels, int partPosition)
+        : m_frame(frame), m_dc(dc), m_format(format), m_range(range), m_bItemLabels(itemLabels),
+          m_iPart(partPosition)
     {
     }
 
@@ -249,33 +253,194 @@ public:
         if ((!isMax && !isMin) || count >= 3)
             return;
         ++count;
-        const BKString format = m_dc.GetSingleNumberFormat();
-        const BKString number = BKString::Formatted(format.GetText(), static_cast<double>(value));
-        BKString text = BKString::Formatted(u"%s: %s", isMax ? u"Max" : u"Min", number.GetText());
-        if (m_bItemLabels && itemType != BK_PICK_ITEM_NONE)
-        {
-            text += BKString::Formatted(u"\n%s ", BKGetPickItemTypeName(itemType).GetText());
-            if (itemType <= BK_PICK_ITEM_ELEMENT)
-                text += id >= 0 ? BKString::Formatted(u"%d", id)
-                                : BKString::Formatted(u"%d:#%d", m_iPart + 1, item + 1);
-            else
-                text += id >= 0
-                            ? BKString::Formatted(u"%d.%d", id, subItem + 1)
-                            : BKString::Formatted(u"%d:#%d.%d", m_iPart + 1, item + 1, subItem + 1);
-        }
-        const BKRGBColor color = isMax ? BKRGBColor(255, 0, 0) : BKRGBColor(0, 0, 255);
-        m_dc.AddTextLabel(text, point, &color);
+        m_frame.DrawMinMaxLabel(m_dc, m_format, isMax, value, point, m_iPart,
+                                m_bItemLabels ? itemType : BK_PICK_ITEM_NONE, item, subItem, id);
     }
 
 private:
+    const BKFrame& m_frame;
     BKDrawContext& m_dc;
+    const BKString& m_format;
     const BKFloatRangeIndex& m_range;
     bool m_bItemLabels;
     int m_iPart;
     int m_iMinCount = 0;
     int m_iMaxCount = 0;
 };
+
+// The value at i of the array, undefined outside it.
+float ValueAt(const BKFloatArray* values, int64_t i)
+{
+    return values && i >= 0 && i < values->GetCount() ? (*values)[static_cast<int>(i)] : FLT_MAX;
+}
+
+// The place of node among the element's nodes, -1 when it is none of them.
+int LocalNode(const BKDataFEMElements& elements, int e, int node)
+{
+    const int* nodes = elements.GetElementNodes(e);
+    for (int l = 0; l < elements.GetNumElementNodes(e); ++l)
+    {
+        if (nodes[l] == node)
+            return l;
+    }
+    return -1;
+}
+// The items of the drawn polygons of a part, by mapping.
+void LabelDrawnItems(const BKPart& part, const BKDataPartScalarResult& data, int mapping,
+                     MinMaxLabeller& labeller)
+{
+    const BKIFS& ifs = *part.GetPartIFS()->GetIFS();
+    const BKFloatArray* values = data.GetValueArrayConst(mapping);
+    const BKDataFEMElements* elements = part.GetDataElements();
+    const int numElements = elements ? elements->GetNumElements() : 0;
+    const BKNodes* drawn = BKDisplayNodes::GetNodes(part.GetDrawNodes());
+    BKIntArray faceNodeStarts;
+    if (mapping == 5 &&
+        (!elements || !elements->ComputeElementSurfaceNodeStartArray(faceNodeStarts)))
+        return;
+    auto nodeValue = [&](int node) { return data.GetNodeValue(node, nullptr); };
+    for (int p = 0; p < ifs.GetNumPolygons(); ++p)
+    {
+        const int* nodes = ifs.GetPolygonNodes(p);
+        const int n = ifs.GetPolygonSize(p);
+        const int start = ifs.GetPolygonStart(p);
+        const int e = ifs.GetElementIndex(p);
+        const bool withElement = elements && e >= 0 && e < numElements;
+        const int id = withElement ? part.GetElementID(e, false) : -1;
+        const int f = ifs.GetElementFace(p);
+        const int faceStart = withElement ? elements->GetElementFaceStart(e) : -1;
+        const bool onFace = faceStart >= 0 && f != BK_ELEMENT_NO_FACE;
+        switch (mapping)
+        {
+        case 1:
+            for (int k = 0; k < n; ++k)
+                labeller.Label(nodeValue(nodes[k]), part.GetNodePosition(nodes[k], true),
+                               BK_PICK_ITEM_NODE, nodes[k], -1, part.GetNodeID(nodes[k], false));
+            break;
+        case 2:
+            if (withElement)
+                labeller.Label(data.GetElementValue(e, *elements, nullptr),
+                               part.GetPolygonCentroid(p, true), BK_PICK_ITEM_ELEMENT, e, -1, id);
+            break;
+        case 3:
+            for (int k = 0; withElement && k < n; ++k)
+            {
+                const int index = part.GetPolygonNodeValueIndex(p, k);
+                if (index >= 0)
+                    labeller.Label(ValueAt(values, index), part.GetNodePosition(nodes[k], true),
+                                   BK_PICK_ITEM_ELEMENT_NODE, e,
+                                   index - elements->GetElementStart(e), id);
+            }
+            break;
+        case 4:
+            if (onFace && drawn)
+            {
+                BKVector centre;
+                elements->ComputeFaceCenter(e, f, *drawn, centre);
+                labeller.Label(ValueAt(values, int64_t(faceStart) + f), centre,
+                               BK_PICK_ITEM_ELEMENT_FACE, e, f, id);
+            }
+            break;
+        case 5:
+        {
+            if (!onFace)
+                break;
+            const BKElementTypeInfo& info = BKElementTypeTable[elements->GetElementType(e)];
+            if (f >= info.m_iNumFaces || faceStart + f >= faceNodeStarts.GetCount())
+                break;
+            const BKElementFace& face = info.m_pFaces[f];
+            for (int k = 0; k < n; ++k)
+            {
+                const int l = LocalNode(*elements, e, nodes[k]);
+                for (int m = 0; l >= 0 && m < face.m_iNumNodes; ++m)
+                {
+                    if (face.m_aiNodes[m] == l)
+                        labeller.Label(ValueAt(values, int64_t(faceNodeStarts[faceStart + f]) + m),
+                                       part.GetNodePosition(nodes[k], true),
+                                       BK_PICK_ITEM_ELEMENT_FACE_NODE, e, l, id);
+                }
+            }
+            break;
+        }
+        case 6:
+            labeller.Label(ValueAt(values, p), part.GetPolygonCentroid(p, true),
+                           BK_PICK_ITEM_POLYGON, p, -1, -1);
+            break;
+        case 7:
+            for (int k = 0; k < n; ++k)
+                labeller.Label(ValueAt(values, int64_t(start) + k),
+                               part.GetNodePosition(nodes[k], true), BK_PICK_ITEM_NODE, nodes[k],
+                               -1, part.GetNodeID(nodes[k], false));
+            break;
+        default:
+            return;
+        }
+    }
+}
+
+// Every item of a part's data result whatever is drawn: nodes, the polygons' elements, the
+// element nodes.
+void LabelAllItems(const BKPart& part, const BKDataPartScalarResult& data, int mapping,
+                   MinMaxLabeller& labeller)
+{
+    const BKIFS& ifs = *part.GetPartIFS()->GetIFS();
+    const BKDataFEMElements* elements = part.GetDataElements();
+    switch (mapping)
+    {
+    case 1:
+        for (int node = 0; node < part.GetNumNodes(); ++node)
+            labeller.Label(data.GetNodeValue(node, nullptr), part.GetNodePosition(node, true),
+                           BK_PICK_ITEM_NODE, node, -1, part.GetNodeID(node, false));
+        break;
+    case 2:
+        for (int p = 0; elements && p < ifs.GetNumPolygons(); ++p)
+        {
+            const int e = ifs.GetElementIndex(p);
+            if (e >= 0 && e < elements->GetNumElements())
+                labeller.Label(data.GetElementValue(e, *elements, nullptr),
+                               part.GetPolygonCentroid(p, true), BK_PICK_ITEM_ELEMENT, e, -1,
+                               part.GetElementID(e, false));
+        }
+        break;
+    case 3:
+    {
+        const BKFloatArray* values = data.GetValueArrayConst(mapping);
+        for (int e = 0; elements && e < elements->GetNumElements(); ++e)
+        {
+            const int* nodes = elements->GetElementNodes(e);
+            for (int l = 0; l < elements->GetNumElementNodes(e); ++l)
+                labeller.Label(ValueAt(values, int64_t(elements->GetElementStart(e)) + l),
+                               part.GetNodePosition(nodes[l], true), BK_PICK_ITEM_ELEMENT_NODE, e,
+                               l, part.GetElementID(e, false));
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
 } // namespace
+
+void BKFrame::DrawMinMaxLabel(BKDrawContext& drawContext, const BKString& format, bool max,
+                              float value, const BKVector& point, int partPosition, int itemType,
+                              int item, int subItem, int id) const
+{
+    const BKString number = BKString::Formatted(format.GetText(), static_cast<double>(value));
+    BKString text = BKString::Formatted(u"%s: %s", max ? u"Max" : u"Min", number.GetText());
+    if (itemType != BK_PICK_ITEM_NONE)
+    {
+        text += BKString::Formatted(u"\n%s ", BKGetPickItemTypeName(itemType).GetText());
+        if (itemType <= BK_PICK_ITEM_ELEMENT)
+            text += id >= 0 ? BKString::Formatted(u"%d", id)
+                            : BKString::Formatted(u"%d:#%d", partPosition + 1, item + 1);
+        else
+            text += id >= 0 ? BKString::Formatted(u"%d.%d", id, subItem + 1)
+                            : BKString::Formatted(u"%d:#%d.%d", partPosition + 1, item + 1,
+                                                  subItem + 1);
+    }
+    const BKRGBColor color = max ? BKRGBColor(255, 0, 0) : BKRGBColor(0, 0, 255);
+    drawContext.AddTextLabel(text, point, &color);
+}
 
 void BKFrame::DrawMinMaxLabels(BKDrawContext& drawContext) const
 {
@@ -313,6 +478,7 @@ void BKFrame::DrawMinMaxLabels(BKDrawContext& drawContext) const
     if (BKIsUndefinedFloat(range.minimum) || range.minimum > range.maximum)
         return;
 
+    const BKString format = GetNumberFormat();
     glMatrixMode(GL_MODELVIEW);
     for (int i = 0; i < GetNumParts(); ++i)
     {
@@ -320,8 +486,8 @@ void BKFrame::DrawMinMaxLabels(BKDrawContext& drawContext) const
         const BKDataPartScalarResult* data =
             part ? BKPartScalarResult::GetDataResult(part->GetScalarResult()) : nullptr;
         const BKIFS* ifs = part && part->GetPartIFS() ? part->GetPartIFS()->GetIFS() : nullptr;
-        if (!data || !ifs || !part->GetDrawNodes() ||
-            (drawnItems && (!IsShown(part) || !data->GetValueArrayConst(mapping))))
+        const BKFloatArray* values = data ? data->GetValueArrayConst(mapping) : nullptr;
+        if (!data || !ifs || !part->GetDrawNodes() || (drawnItems && (!IsShown(part) || !values)))
             continue;
         BKMatrix4 matrix;
         const bool withMatrix = part->GetDrawMatrix(matrix);
@@ -331,54 +497,11 @@ void BKFrame::DrawMinMaxLabels(BKDrawContext& drawContext) const
             glMultMatrixf(matrix.m);
             drawContext.SetModelMatrix(&matrix);
         }
-        const BKDataFEMElements* elements = part->GetDataElements();
-        MinMaxLabeller labeller(drawContext, range, itemLabels, i);
-        auto nodeValue = [&](int node) { return data->GetNodeValue(node, nullptr); };
-        const int itemOf = itemLabels ? 1 : 0;
+        MinMaxLabeller labeller(*this, drawContext, format, range, itemLabels, i);
         if (drawnItems)
-        {
-            for (int p = 0; p < ifs->GetNumPolygons(); ++p)
-            {
-                const int element = ifs->GetElementIndex(p);
-                const BKVector centre = part->GetPolygonCentroid(p, true);
-                if (mapping == 6)
-                {
-                    labeller.Label(data->GetValue(p), centre, itemOf * BK_PICK_ITEM_POLYGON, p, -1,
-                                   -1);
-                }
-                else if (mapping == 2 && elements && element >= 0)
-                {
-                    labeller.Label(data->GetElementValue(element, *elements, nullptr), centre,
-                                   itemOf * BK_PICK_ITEM_ELEMENT, element, -1,
-                                   part->GetElementID(element, false));
-                }
-                else if (mapping == 1)
-                {
-                    const int* nodes = ifs->GetPolygonNodes(p);
-                    for (int k = 0; k < ifs->GetPolygonSize(p); ++k)
-                        labeller.Label(nodeValue(nodes[k]), part->GetNodePosition(nodes[k], true),
-                                       itemOf * BK_PICK_ITEM_NODE, nodes[k], -1,
-                                       part->GetNodeID(nodes[k], false));
-                }
-            }
-        }
-        else if (mapping == 1)
-        {
-            for (int node = 0; node < part->GetNumNodes(); ++node)
-                labeller.Label(nodeValue(node), part->GetNodePosition(node, true),
-                               itemOf * BK_PICK_ITEM_NODE, node, -1, part->GetNodeID(node, false));
-        }
-        else if (mapping == 2 && elements)
-        {
-            for (int p = 0; p < ifs->GetNumPolygons(); ++p)
-            {
-                const int element = ifs->GetElementIndex(p);
-                if (element >= 0)
-                    labeller.Label(data->GetElementValue(element, *elements, nullptr),
-                                   part->GetPolygonCentroid(p, true), itemOf * BK_PICK_ITEM_ELEMENT,
-                                   element, -1, part->GetElementID(element, false));
-            }
-        }
+            LabelDrawnItems(*part, *data, mapping, labeller);
+        else
+            LabelAllItems(*part, *data, mapping, labeller);
         if (withMatrix)
         {
             glPopMatrix();

@@ -362,7 +362,7 @@ bool BKFrameGenerator::GenerateDisplayModel(BKProgress* progress, int stateID, b
     else
         setsChanged = visibilityChanged || m_aiLastVisibleSetIDs.GetCount() > 0;
     const bool removeInner = IsFringeFiltered() ? false : m_bRemoveInnerSurfaces;
-    const bool complementMesh = m_pFrameSet->GetFrameSetAttributes()->m_bComplementMesh;
+    const bool complementMesh = m_pFrameSet->GetFrameSetAttributes()->GetComplementMesh();
     const bool needsUpdate =
         removeInner != m_bLastRemoveInner || setsChanged || complementMesh != m_bLastComplementMesh;
 
@@ -790,7 +790,7 @@ bool BKFrameGenerator::SurfaceFor(BKPart& part, BKDataFEMPart& dataPart, bool re
     m_pFrameSet->DebugInfo("Part %4d: New IFS generated. #elt: %6d, #polys: %6d", dataPart.GetID(),
                            dataPart.GetNumElements(), ifs->GetNumPolygons());
 
-    if (!(m_ucSetModeMask & 4) || !m_pFrameSet->GetFrameSetAttributes()->m_bComplementMesh)
+    if (!(m_ucSetModeMask & 4) || !m_pFrameSet->GetFrameSetAttributes()->GetComplementMesh())
     {
         part.SetComplementIFS(nullptr);
         part.SetComplementNodes(nullptr);

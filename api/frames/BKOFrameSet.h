@@ -317,7 +317,7 @@ public:
     int GetPartHighlightMode() const override { return m_attributes.m_iPartHighlightMode; }
     bool GetShowUndeformedModel() const override { return m_attributes.m_bShowUndeformedModel; }
     BKRGBColor GetUndeformedColor() const override { return m_attributes.m_cUndeformedColor; }
-    bool GetShowComplementMesh() const override { return m_attributes.m_bComplementMesh; }
+    bool GetShowComplementMesh() const override { return m_attributes.GetComplementMesh(); }
     int GetMaxNumLabelsToDraw() const override { return m_attributes.m_iMaxNumLabelsToDraw; }
     int GetMaxNumLabelsToSort() const override { return m_attributes.m_iMaxNumLabelsToSort; }
     int GetFringeTextureIndex(const BKPartColorLegend& legend) const override;

@@ -47,6 +47,10 @@ public:
     float GetOutlineCreaseAngle() const { return m_fOutlineCreaseAngle; }
     void SetNormalEdgeThreshold(float radians) { m_fNormalEdgeThreshold = radians; }
     float GetNormalEdgeThreshold() const { return m_fNormalEdgeThreshold; }
+    // The frame generator builds each part's complement mesh (the elements outside the
+    // visible sets) and the parts draw it; the next display model run follows a change.
+    void SetComplementMesh(bool on) { m_bComplementMesh = on; }
+    bool GetComplementMesh() const { return m_bComplementMesh; }
 
     // Read directly by their users.
     float m_fOutlineCreaseAngle;
@@ -94,7 +98,8 @@ class BKPrimitive : public BKObject
 {
 public:
     virtual void Prepare(BKFrameSet& frameSet) = 0;
-    virtual void Draw(BKDrawContext& drawContext, BKView* view, BKFrameSet& frameSet, int flags) = 0;
+    virtual void Draw(BKDrawContext& drawContext, BKView* view, BKFrameSet& frameSet,
+                      int flags) = 0;
     // False when culled by the frustum.
     virtual bool IsVisible(const BKVector& eye, const BKVector& direction,
                            const BKPartitionerPlanes& frustum, BKView* view) const = 0;

@@ -54,6 +54,9 @@ public:
     const BKFloatRange* GetVisibleRange() const { return &m_VisibleRange; }
     bool GetShowMinMax() const { return m_bShowMinMax; }
     bool GetRangeFromDrawnItems() const { return m_bRangeFromDrawnItems; }
+    // Off: min/max labels mark the ends of the full value ranges of the parts' results,
+    // over all their items whether drawn or not.
+    void SetRangeFromDrawnItems(bool on) { m_bRangeFromDrawnItems = on; }
     bool GetComputeMinMaxVisItems() const { return m_bComputeMinMaxVisItems; }
     bool GetPartRangeFilter() const { return m_bPartRangeFilter; }
     int GetNumContourLevels() const { return m_iNumContourLevels; }

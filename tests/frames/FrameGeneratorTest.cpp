@@ -3,21 +3,28 @@
 // the counts it refuses.
 #include "GeneratorFixture.h"
 
+#include "../parts/PartFixture.h"
+
 #include "BKOClassType.h"
 #include "BKOColorLegend.h"
 #include "BKOColorLegendHandler.h"
 #include "BKODrawContext.h"
+#include "BKOElementType.h"
+#include "BKOFEMElements.h"
 #include "BKOFrame.h"
 #include "BKOFrameGenerator.h"
 #include "BKOFrameSet.h"
 #include "BKOIFSGeometry.h"
 #include "BKOLabel.h"
+#include "BKOMetaData.h"
 #include "BKOPart.h"
+#include "BKOPartResults.h"
 #include "BKOPropertyGroup.h"
 #include "BKOScalarSettings.h"
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <vector>
 
 namespace
@@ -175,6 +182,84 @@ TEST_F(FrameGeneratorTest, MinMaxLabelsMarkTheEndsOfTheFringeRange)
             minima += text.Left(5) == BKString(u"Min: ");
             EXPECT_EQ(text.Find(u'\n') >= 0, itemLabels);
             EXPECT_EQ(labels.GetLabel(i)->m_style.m_textColor[0], isMax ? 1.0f : 0.0f);
+        }
+        EXPECT_GE(maxima, 1);
+        EXPECT_GE(minima, 1);
+        EXPECT_LE(maxima, 3 * frame.GetNumParts());
+        EXPECT_LE(minima, 3 * frame.GetNumParts());
+    }
+}
+
+// Results of the element-node, element-surface, element-surface-node and polygon-node
+// mappings are labelled at their items too, from the drawn polygons and (element nodes)
+// from all elements. Each part's values count up from 0, so every part holds the minimum
+// and the largest part the maximum.
+TEST_F(FrameGeneratorTest, MinMaxLabelsForEveryMapping)
+{
+    Use(OpenDatabase(), {1});
+    Generator().SetFringeResultID(BKIntPair(0, -1));
+    ASSERT_TRUE(Generator().GenerateDisplayModel(nullptr, -1, false, false));
+    BKScalarSettings* settings = frameSet->GetScalarSettings(BKIntPair(-1, -1));
+    ASSERT_NE(settings, nullptr);
+    settings->SetShowMinMax(true);
+    frameSet->GetFrameSetAttributes()->m_bMinMaxItemLabels = true;
+    BKDataResultInfo* info = frameSet->GetDatabase()->GetMetaData()->m_apScalarInfo.Get(0);
+    const BKFrame& frame = *frameSet->GetFrame(0);
+    struct Case
+    {
+        int mapping;
+        bool drawnItems;
+        const char16_t* itemType;
+    };
+    const Case cases[] = {
+        {3, true, u"Element Node"}, {4, true, u"Element Face"},  {5, true, u"Element Face Node"},
+        {7, true, u"Node"},         {3, false, u"Element Node"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.mapping << (c.drawnItems ? " drawn" : " all"));
+        info->m_mapping = c.mapping;
+        settings->SetRangeFromDrawnItems(c.drawnItems);
+        std::deque<parttest::Held<BKDataPartScalarResult>> results;
+        for (int i = 0; i < frame.GetNumParts(); ++i)
+        {
+            BKPart* part = frame.GetPart(i);
+            const BKDataFEMElements* elements = part->GetDataElements();
+            ASSERT_NE(elements, nullptr);
+            int count = 0;
+            for (int e = 0; e < elements->GetNumElements(); ++e)
+                count += c.mapping == 3   ? elements->GetNumElementNodes(e)
+                         : c.mapping == 4 ? elements->GetNumFaces(e)
+                                          : 0;
+            for (int e = 0; c.mapping == 5 && e < elements->GetNumElements(); ++e)
+            {
+                const BKElementTypeInfo& type = BKElementTypeTable[elements->GetElementType(e)];
+                for (int f = 0; f < type.m_iNumFaces; ++f)
+                    count += type.m_pFaces[f].m_iNumNodes;
+            }
+            if (c.mapping == 7)
+                count = part->GetNumPolygonNodes();
+            auto* data = new BKDataPartScalarResult;
+            results.emplace_back(data);
+            data->SetMapping(c.mapping);
+            ASSERT_TRUE(data->SetNumResults(count, false));
+            for (int k = 0; k < count; ++k)
+                data->SetValue(k, static_cast<float>(k));
+            data->ComputeRange();
+            part->GetScalarResult()->SetDataResult(data);
+            part->UpdateFringeColors(true);
+        }
+        BKDrawContext dc;
+        frame.DrawMinMaxLabels(dc);
+        const BKLabelDrawer& labels = *dc.GetLabelDrawer();
+        int maxima = 0, minima = 0;
+        for (int i = 0; i < labels.GetNumLabels(); ++i)
+        {
+            const BKString& text = labels.GetLabel(i)->m_text;
+            maxima += text.Left(5) == BKString(u"Max: ");
+            minima += text.Left(5) == BKString(u"Min: ");
+            EXPECT_GE(text.Find(BKString(u"\n") + BKString(c.itemType) + BKString(u" ")), 0)
+                << kavtest::U8(text);
         }
         EXPECT_GE(maxima, 1);
         EXPECT_GE(minima, 1);

@@ -43,7 +43,7 @@ TEST_F(FrameGeneratorTest, SetModeChoosesTheSurfaceAndTheComplementTheRest)
     {
         SCOPED_TRACE(testing::Message() << c.mode << c.complement);
         Generator().SetSetMode(c.mode);
-        frameSet->GetFrameSetAttributes()->m_bComplementMesh = c.complement;
+        frameSet->GetFrameSetAttributes()->SetComplementMesh(c.complement);
         ASSERT_TRUE(Generator().GenerateDisplayModel(nullptr, -1, false, false));
         const BKFrame& frame = *frameSet->GetFrame(0);
         ASSERT_EQ(frame.GetNumParts(), 3);
