@@ -1213,6 +1213,21 @@ void BKFrameGenerator::UpdatePolygonVisibility(BKPart& part, BKDataState& state)
             bytes[j] = 0;
     }
     const int count = flags->GetCount();
+    // An interior face is only one between two elements the set mode shows; a surface built
+    // without set flags shows every element.
+    BKUbyteArray setFlags;
+    bool flagged = false;
+    if (m_ucSetModeMask != 0 && m_aiVisibleSetIDs.GetCount() > 0 && elements && part.GetDataPart())
+    {
+        BKIntPair key;
+        part.GetDataPart()->GetIDPair(key);
+        flagged = FlagVisibleSetElements(setFlags, key, elements);
+    }
+    auto passesSetMode = [&](int e)
+    {
+        return !flagged || e >= setFlags.GetCount() ||
+               (setFlags[e] & m_ucSetModeMask) == m_ucSetModeValue;
+    };
     bool any = false;
     for (int j = 0; j < numPolygons; ++j)
     {
@@ -1231,7 +1246,7 @@ void BKFrameGenerator::UpdatePolygonVisibility(BKPart& part, BKDataState& state)
         int neighbour = -1;
         if (face != 255 && elements && elements->HasNeighbourInformation() &&
             elements->GetFaceNeighbour(e, face, neighbour, nullptr) && neighbour >= 0 &&
-            neighbour < count && ((*flags)[neighbour] & 1))
+            neighbour < count && passesSetMode(neighbour) && ((*flags)[neighbour] & 1))
             byte = static_cast<uint8_t>(byte | BK_POLYGON_FLAG_INVISIBLE);
         bytes[j] = byte;
         any = any || (byte & BK_POLYGON_FLAG_INVISIBLE);

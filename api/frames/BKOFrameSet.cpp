@@ -1160,6 +1160,15 @@ bool BKFrameSet::UpdateSetAttributes()
     BKIntArray ids;
     if (database && database->GetMetaData())
         database->GetMetaData()->GetSetIDs(ids);
+    // A database whose metadata lists no sets may still hold set objects of its own.
+    const BKDataSetManager* sets =
+        database && ids.GetCount() == 0 ? database->GetSetManager() : nullptr;
+    for (int i = 0; sets && i < sets->GetNumSets(); ++i)
+    {
+        const BKDataSet* set = sets->GetSetAt(i);
+        if (!ids.Add(set ? set->GetID() : -1))
+            return SetAllocError(BK_LOCATION("BKFrameSet::UpdateSetAttributes()"));
+    }
     const int n = ids.GetCount();
     bool same = GetNumSetAttributes() == n;
     for (int i = 0; same && i < n; ++i)
@@ -1664,6 +1673,7 @@ void BKFrameSet::SetScalarFullRange(const BKIntPair& ids)
 void BKFrameSet::UpdateFringes(const BKIntPair& ids, bool force)
 {
     SetPartDataUpdated(false);
+    const BKStopwatch stopwatch;
     const bool all = ids == BKIntPair(-1, -1);
     for (int i = 0; i < GetNumScalarSettings(); ++i)
     {
@@ -1683,6 +1693,8 @@ void BKFrameSet::UpdateFringes(const BKIntPair& ids, bool force)
         if (legend)
             legend->SetMappingChanged(false);
     }
+    BKString elapsed = stopwatch.GetElapsedText();
+    DebugInfo("Fringes and contour lines updated, time used: %s", elapsed.GetAscii());
     SetPartDataUpdated(true);
     IncrementDisplayChangeCount();
 }

@@ -21,6 +21,7 @@
 #include "BKOPartResults.h"
 #include "BKOPropertyGroup.h"
 #include "BKOScalarSettings.h"
+#include "BKOSets.h"
 
 #include <gtest/gtest.h>
 
@@ -266,6 +267,35 @@ TEST_F(FrameGeneratorTest, MinMaxLabelsForEveryMapping)
         EXPECT_LE(maxima, 3 * frame.GetNumParts());
         EXPECT_LE(minima, 3 * frame.GetNumParts());
     }
+}
+
+// Set records follow the metadata's set list; a database whose metadata lists no sets gives
+// one record per set object it holds, a missing object a default record without a set.
+TEST_F(FrameGeneratorTest, SetRecordsFallBackToTheDatabasesSets)
+{
+    BKDatabase* database = OpenDatabase();
+    Use(database, {1});
+    ASSERT_TRUE(frameSet->UpdateSetAttributes());
+    ASSERT_EQ(frameSet->GetNumSetAttributes(), 1);
+    EXPECT_EQ(frameSet->GetSetAttributes(0)->GetSetID(), 0);
+
+    ASSERT_TRUE(database->GetMetaData()->m_apSetInfo.DeleteItemsFrom(0, -1));
+    BKDataSetManager& sets = *database->GetSetManager();
+    for (const int id : {7, 3})
+    {
+        auto* set = new BKDataSet;
+        set->SetID(id);
+        ASSERT_GE(sets.AddSet(set), 0);
+    }
+    ASSERT_TRUE(frameSet->UpdateSetAttributes());
+    ASSERT_EQ(frameSet->GetNumSetAttributes(), sets.GetNumSets());
+    std::vector<int> ids;
+    for (int i = 0; i < frameSet->GetNumSetAttributes(); ++i)
+        ids.push_back(frameSet->GetSetAttributes(i)->GetSetID());
+    std::vector<int> expected;
+    for (int i = 0; i < sets.GetNumSets(); ++i)
+        expected.push_back(sets.GetSetAt(i)->GetID());
+    EXPECT_EQ(ids, expected);
 }
 
 TEST_F(FrameGeneratorTest, PerPartResultsFollowTheSettings)
