@@ -370,8 +370,10 @@ void BKCutPlaneGrid::Draw(BKDrawContext& drawContext, const BKPartViewSettings& 
     if (attributes.m_bDrawGridVectors && vectors)
         DrawVectors(drawContext, *vectors, legend, vectorScale,
                     attributes.GetVectorAttributes().GetDrawVectorArrowHeads());
+    // Coloured value labels, as the parts' numeric values are.
     if (attributes.m_bDrawGridLabels)
-        DrawLabels(drawContext, viewSettings, filter);
+        DrawLabels(drawContext, viewSettings, filter,
+                   attributes.GetFringeAttributes().GetNumericFringeColors() ? legend : nullptr);
 }
 
 void BKCutPlaneGrid::DrawLines(BKDrawContext& drawContext, const BKPartViewSettings& viewSettings,
@@ -450,7 +452,8 @@ void BKCutPlaneGrid::DrawVectors(BKDrawContext& drawContext, const BKPartVectorS
         drawer->SetVectorColor(vectors.color, 255);
     if (!drawer->BeginDrawing(drawContext, BK_VD_MODE_AUTO))
         return;
-    for (int p = 0; p < GetNumPoints(); ++p)
+    const int stride = vectors.skipBy >= 0 ? vectors.skipBy + 1 : 1;
+    for (int p = std::max(0, vectors.startOffset); p < GetNumPoints(); p += stride)
     {
         BKVector v;
         if (!m_flags[p] || BKIsUndefinedVector(m_vectors[p]) ||
@@ -468,7 +471,8 @@ void BKCutPlaneGrid::DrawVectors(BKDrawContext& drawContext, const BKPartVectorS
 }
 
 void BKCutPlaneGrid::DrawLabels(BKDrawContext& drawContext, const BKPartViewSettings& viewSettings,
-                                const BKPartScalarFilter* filter) const
+                                const BKPartScalarFilter* filter,
+                                const BKPartColorLegend* legend) const
 {
     if (!m_bWithScalars || GetNumPoints() == 0)
         return;
@@ -481,7 +485,14 @@ void BKCutPlaneGrid::DrawLabels(BKDrawContext& drawContext, const BKPartViewSett
             continue;
         if (filter && filter->filter && filter->range.ContainsApprox(value) == filter->inverted)
             continue;
-        drawContext.AddNumberLabel(value, m_points[p] + lift, nullptr);
+        BKRGBColor colour;
+        if (legend)
+        {
+            uint16_t index = 0;
+            legend->MapValuesToColorIndices(&value, 1, nullptr, 1, &index);
+            colour = legend->GetColorByIndex(index);
+        }
+        drawContext.AddNumberLabel(value, m_points[p] + lift, legend ? &colour : nullptr);
     }
     drawContext.DrawLabels();
     drawContext.ClearLabels();

@@ -61,10 +61,13 @@ public:
     // Segments between valid horizontal and vertical neighbours.
     void DrawLines(BKDrawContext& drawContext, const BKPartViewSettings& viewSettings,
                    const BKCutPlanePartAttributes& attributes) const;
+    // Every (skipBy + 1)-th point from startOffset on, as the settings thin a part's vectors.
     void DrawVectors(BKDrawContext& drawContext, const BKPartVectorSettings& vectors,
                      const BKPartColorLegend* legend, float vectorScale, bool arrowHeads) const;
+    // The values as number labels, each in the legend colour of its value when a legend is
+    // given, else in the label drawer's own colour.
     void DrawLabels(BKDrawContext& drawContext, const BKPartViewSettings& viewSettings,
-                    const BKPartScalarFilter* filter) const;
+                    const BKPartScalarFilter* filter, const BKPartColorLegend* legend) const;
 
 private:
     int32_t m_iNumI = 0;
