@@ -25,6 +25,7 @@
 #include "BKOPlot.h"
 #include "BKOPlotManager.h"
 #include "BKOPropertyGroup.h"
+#include "BKOQMapXPM2Image.h"
 #include "BKOQRubberBand.h"
 #include "BKOQString.h"
 #include "BKORenderContextWin.h"
@@ -121,11 +122,11 @@ void FreeCursors()
     s_pCursors = nullptr;
 }
 
-QCursor CursorOfCell(const QImage& strip, const XKCursorCell& cell)
+QCursor CursorOfCell(const BKQImageMapDescriptor& strip, const XKCursorCell& cell)
 {
-    const QImage image =
-        strip.copy(cell.iCell * XKCursorCellSize, 0, XKCursorCellSize, XKCursorCellSize);
-    return QCursor(QPixmap::fromImage(image), cell.iHotX, cell.iHotY);
+    BKQSubImageDescriptor sub;
+    BKQMapXPM2Image::DefineSubImage(sub, strip, cell.iCell, cell.iHotX, cell.iHotY);
+    return BKQMapXPM2Image::GetCursor(sub);
 }
 
 void BuildCursors()
@@ -133,14 +134,9 @@ void BuildCursors()
     if (s_pCursors)
         return;
     // The strip's grey ground is as transparent as its "None" colour.
-    QImage strip = QPixmap(XKCursorStripXPM).toImage().convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < strip.height(); ++y)
-    {
-        auto* row = reinterpret_cast<QRgb*>(strip.scanLine(y));
-        for (int x = 0; x < strip.width(); ++x)
-            if (qAlpha(row[x]) != 0 && (row[x] & 0xffffff) == 0xc0c0c0)
-                row[x] = 0;
-    }
+    static BKQImageMapDescriptor strip;
+    BKQMapXPM2Image::DefineImageMap(strip, XKCursorStripXPM, XKCursorCellSize, XKCursorCellSize, 0,
+                                    192, 192, 192);
     s_pCursors = new ActionCursors;
     for (int code = 0; code < 16; ++code)
         s_pCursors->action[code] = CursorOfCell(strip, XKActionCursorCells[code]);
@@ -1034,8 +1030,14 @@ void XKAPIViewWidget::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     BKNavigationCube* cube = xkView->GetNavigationCube();
-    if (cube && cube->IsEnabled() && event->button() == Qt::LeftButton &&
-        cube->Click(pos.x(), pos.y()))
+    bool turned = false;
+    if (cube && cube->IsEnabled() && event->button() == Qt::LeftButton)
+    {
+        // A click on the cube turns the view in an animation that takes a moment.
+        BKQWaitCursor wait;
+        turned = cube->Click(pos.x(), pos.y());
+    }
+    if (turned)
     {
         xkView->navigationEnd();
         if (m_bResetMouseAction)

@@ -3,6 +3,7 @@
 #include "BKOBackground.h"
 #include "BKODrawSettings.h"
 #include "BKOQImageExport.h"
+#include "BKOQMapXPM2Image.h"
 #include "BKOQRGBImage.h"
 #include "BKOView.h"
 #include "XKView.h"
@@ -46,19 +47,19 @@ bool XKImageExporter::layoutViews(const BKIntPair& size, BKView* const views[4],
     if (views[0])
         regions[0] = BKIntPair(Scaled(window[0].first, sx), Scaled(window[0].second, sy));
     if (views[1])
-        regions[1] = BKIntPair(views[0] ? size.first - regions[0].first
-                                        : Scaled(window[1].first, sx),
-                               Scaled(window[1].second, sy));
+        regions[1] =
+            BKIntPair(views[0] ? size.first - regions[0].first : Scaled(window[1].first, sx),
+                      Scaled(window[1].second, sy));
     if (views[2])
-        regions[2] = BKIntPair(Scaled(window[2].first, sx),
-                               views[0] ? size.second - regions[0].second
-                                        : Scaled(window[2].second, sy));
+        regions[2] =
+            BKIntPair(Scaled(window[2].first, sx),
+                      views[0] ? size.second - regions[0].second : Scaled(window[2].second, sy));
     if (views[3])
-        regions[3] = BKIntPair(views[2]   ? size.first - regions[2].first
-                               : views[0] ? size.first - regions[0].first
-                                          : Scaled(window[3].first, sx),
-                               views[1] ? size.second - regions[1].second
-                                        : Scaled(window[3].second, sy));
+        regions[3] =
+            BKIntPair(views[2]   ? size.first - regions[2].first
+                      : views[0] ? size.first - regions[0].first
+                                 : Scaled(window[3].first, sx),
+                      views[1] ? size.second - regions[1].second : Scaled(window[3].second, sy));
     return true;
 }
 
@@ -68,6 +69,8 @@ bool XKImageExporter::renderView(BKRGBImage& image, BKView* view, const BKIntPai
 {
     if (!view || !view->HasRenderContext())
         return false;
+    // Rendering a large image off screen takes a while.
+    BKQWaitCursor wait;
     BKBackground* background = view->GetBackground();
     BKDrawSettings* draw = view->GetViewSettings()->GetDrawSettings();
     const BKBackground saved(*background);
@@ -80,8 +83,8 @@ bool XKImageExporter::renderView(BKRGBImage& image, BKView* view, const BKIntPai
     view->SetShowActiveBorder(false);
 
     BKQRGBImage rendered;
-    const bool ok = BKQRenderViewOffScreen(rendered, *view, &size, errorText, true) &&
-                    image.Assign(rendered);
+    const bool ok =
+        BKQRenderViewOffScreen(rendered, *view, &size, errorText, true) && image.Assign(rendered);
 
     background->SetType(saved.GetType());
     background->SetCenterColor(saved.GetCenterColor());
@@ -153,15 +156,30 @@ int XKImageExporter::exportImage(BKRGBImage* image, const BKIntPair* size, int g
     bool joined = true;
     switch (layout)
     {
-    case 2: joined = below(0, 2); break;
-    case 3: joined = beside(0, 1); break;
-    case 4: joined = beside(2, 3) && below(0, 2); break;
-    case 5: joined = beside(0, 1) && below(0, 2); break;
-    case 6: joined = below(1, 3) && beside(0, 1); break;
-    case 7: joined = below(0, 2) && beside(0, 1); break;
+    case 2:
+        joined = below(0, 2);
+        break;
+    case 3:
+        joined = beside(0, 1);
+        break;
+    case 4:
+        joined = beside(2, 3) && below(0, 2);
+        break;
+    case 5:
+        joined = beside(0, 1) && below(0, 2);
+        break;
+    case 6:
+        joined = below(1, 3) && beside(0, 1);
+        break;
+    case 7:
+        joined = below(0, 2) && beside(0, 1);
+        break;
     case 8:
-    case 9: joined = beside(0, 1) && beside(2, 3) && below(0, 2); break;
-    default: break;
+    case 9:
+        joined = beside(0, 1) && beside(2, 3) && below(0, 2);
+        break;
+    default:
+        break;
     }
     if (!joined || !image->Assign(parts[0]))
         return -1;

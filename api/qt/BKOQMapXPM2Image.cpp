@@ -19,11 +19,11 @@ QImage ParseStrip(const BKQImageMapDescriptor& map)
 {
     QImage image(map.data);
     const QRgb transparent = qRgb(map.red, map.green, map.blue);
-    // Opaque, except the transparent colour.
+    // Opaque, except the transparent colour and the strip's own transparent pixels.
     auto adjust = [transparent](QRgb colour)
     {
         const QRgb opaque = colour | 0xff000000u;
-        return opaque == transparent ? (opaque & 0x00ffffffu) : opaque;
+        return opaque == transparent || qAlpha(colour) == 0 ? (opaque & 0x00ffffffu) : opaque;
     };
     if (image.colorCount() > 0)
     {

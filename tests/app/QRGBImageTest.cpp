@@ -178,9 +178,10 @@ TEST(BKQRGBImageTest, PixmapConversion)
 
 namespace
 {
-// Two 3 x 2 sub-images one pixel apart; '.' is the colour that turns transparent.
+// Two 3 x 2 sub-images one pixel apart; '.' is the colour that turns transparent, 'n' the
+// strip's own transparent one.
 const char* const s_stripWithGrey[] = {
-    "7 2 3 1", ". c #C0C0C0", "r c #FF0000", "b c #0000FF", "r..bb.b", "rr.b.bb",
+    "7 2 4 1", ". c #C0C0C0", "n c None", "r c #FF0000", "b c #0000FF", "r..bbnb", "rr.b.bb",
 };
 const char* const s_stripWithoutGrey[] = {
     "7 2 2 1", "r c #FF0000", "b c #0000FF", "rrrbbbb", "rrrbbbb",
@@ -201,7 +202,7 @@ TEST(BKQMapXPM2ImageTest, CursorsFromAStrip)
         EXPECT_EQ(cursor.hotSpot(), QPoint(2, 1));
         const QImage picture = cursor.pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
         ASSERT_EQ(picture.size(), QSize(3, 2));
-        // Sub-image 1 starts at x = 4: "b.b" over ".bb".
+        // Sub-image 1 starts at x = 4: "bnb" over ".bb".
         EXPECT_EQ(picture.pixel(0, 0), qRgba(0, 0, 255, 255));
         EXPECT_EQ(qAlpha(picture.pixel(1, 0)), 0);
         EXPECT_EQ(qAlpha(picture.pixel(0, 1)), 0);

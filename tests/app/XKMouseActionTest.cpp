@@ -628,8 +628,12 @@ TEST_F(XKMouseActionTest, CursorPerActionCode)
         w.setMouseAction(XKUIMouseAction(XKMA_UNSET));
         w.setMouseAction(XKUIMouseAction(static_cast<XKUIMouseActionType>(k.code)));
         EXPECT_EQ(w.cursor().hotSpot(), k.hotSpot);
-        const QImage expected = strip.copy(k.cell * 32, 0, 32, 32);
-        EXPECT_EQ(w.cursor().pixmap().toImage().convertToFormat(QImage::Format_ARGB32), expected);
+        // Compared premultiplied: a transparent pixel is transparent whatever colour it keeps.
+        const QImage expected =
+            strip.copy(k.cell * 32, 0, 32, 32).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        EXPECT_EQ(
+            w.cursor().pixmap().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+            expected);
     }
     w.view()->setNavigationMode(0);
 }
