@@ -62,14 +62,23 @@ void BKQRubberBand::Begin(int x, int y)
     m_bActive = true;
     ClampToWidget(x, y);
     m_Rect.setCoords(x, y, x, y);
+    m_aPicture.clear();
+    KeepPicture();
 }
 
 void BKQRubberBand::Update(int x, int y)
 {
-    Draw();
+    const bool kept = !m_aPicture.empty();
+    if (!kept)
+        Draw();
     ClampToWidget(x, y);
     m_Rect.setRight(x);
     m_Rect.setTop(y);
+    if (kept)
+    {
+        Present(true);
+        return;
+    }
     Draw();
     glFlush();
 }
@@ -77,8 +86,14 @@ void BKQRubberBand::Update(int x, int y)
 void BKQRubberBand::End(bool erase)
 {
     m_bActive = false;
-    if (erase)
+    if (!m_aPicture.empty())
+    {
+        if (erase)
+            Present(false);
+    }
+    else if (erase)
         Draw();
+    m_aPicture.clear();
     m_pWidget = nullptr;
 }
 
@@ -89,36 +104,69 @@ void BKQRubberBand::Finish(bool cancelled)
     End(true);
 }
 
-void BKQRubberBand::Draw()
+bool BKQRubberBand::KeepPicture()
 {
     BKRenderContextWin* rc = m_pWidget ? m_pWidget->GetRenderContext() : nullptr;
     BKView* view = m_pWidget ? m_pWidget->GetView() : nullptr;
-    if (!rc || !view || !rc->MakeCurrent())
-        return;
-    BKDrawContext* dc = view->GetDrawContext();
-    if (!dc)
+    if (!rc || !view || !rc->IsDoubleBuffered() || rc->IsOffscreen())
+        return false;
+    // Into the back buffer without the swap: the band goes over it before it is shown.
+    if (!view->Draw(true, false) || !rc->MakeCurrent())
+        return false;
+    const int w = m_pWidget->width();
+    const int h = m_pWidget->height();
+    if (w < 1 || h < 1)
+        return false;
+    m_aPicture.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, m_aPicture.data());
+    m_iPictureWidth = w;
+    m_iPictureHeight = h;
+    return true;
+}
+
+void BKQRubberBand::Present(bool withBand)
+{
+    BKRenderContextWin* rc = m_pWidget ? m_pWidget->GetRenderContext() : nullptr;
+    BKView* view = m_pWidget ? m_pWidget->GetView() : nullptr;
+    BKDrawContext* dc = view ? view->GetDrawContext() : nullptr;
+    if (!rc || !dc || !rc->MakeCurrent())
         return;
     int viewport[4];
     std::copy(dc->GetViewport(), dc->GetViewport() + 4, viewport);
-    dc->SetDepthTest(false);
-
-    // Into the front buffer of a double-buffered window, so that the view need not be drawn
-    // again; a single-buffered or off-screen context has only the buffer it draws into.
-    GLint drawBuffer = GL_BACK;
-    glGetIntegerv(GL_DRAW_BUFFER, &drawBuffer);
-    if (rc->IsDoubleBuffered() && !rc->IsOffscreen())
-        glDrawBuffer(GL_FRONT);
-    const int w = m_pWidget->width();
-    const int h = m_pWidget->height();
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    for (GLenum cap : {GL_DEPTH_TEST, GL_LIGHTING, GL_TEXTURE_2D, GL_BLEND, GL_FOG, GL_ALPHA_TEST,
+                       GL_STENCIL_TEST})
+        glDisable(cap);
+    for (int i = 0; i < 6; ++i)
+        glDisable(GL_CLIP_PLANE0 + i);
+    glDrawBuffer(GL_BACK);
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
-    glOrtho(0.0, w, 0.0, h, -1.0, 1.0);
-    // The band is given in window pixels whatever camera the view left in the model-view.
+    glOrtho(0.0, m_iPictureWidth, 0.0, m_iPictureHeight, -1.0, 1.0);
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
-    glViewport(0, 0, w, h);
+    glViewport(0, 0, m_iPictureWidth, m_iPictureHeight);
+    glRasterPos2i(0, 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glDrawPixels(m_iPictureWidth, m_iPictureHeight, GL_RGBA, GL_UNSIGNED_BYTE, m_aPicture.data());
+    if (withBand)
+        DrawShape();
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopAttrib();
+    rc->SwapBuffers(false);
+    dc->SetViewport(viewport[0], viewport[1], viewport[2], viewport[3], 0);
+}
+
+void BKQRubberBand::DrawShape()
+{
+    const int h = m_pWidget->height();
     glEnable(GL_COLOR_LOGIC_OP);
     glLogicOp(GL_XOR);
     glColor3f(1.0f, 1.0f, 1.0f);
@@ -148,6 +196,39 @@ void BKQRubberBand::Draw()
 
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glDisable(GL_COLOR_LOGIC_OP);
+}
+
+void BKQRubberBand::Draw()
+{
+    BKRenderContextWin* rc = m_pWidget ? m_pWidget->GetRenderContext() : nullptr;
+    BKView* view = m_pWidget ? m_pWidget->GetView() : nullptr;
+    if (!rc || !view || !rc->MakeCurrent())
+        return;
+    BKDrawContext* dc = view->GetDrawContext();
+    if (!dc)
+        return;
+    int viewport[4];
+    std::copy(dc->GetViewport(), dc->GetViewport() + 4, viewport);
+    dc->SetDepthTest(false);
+
+    // Into the front buffer of a double-buffered window whose picture could not be kept; a
+    // single-buffered or off-screen context has only the buffer it draws into.
+    GLint drawBuffer = GL_BACK;
+    glGetIntegerv(GL_DRAW_BUFFER, &drawBuffer);
+    if (rc->IsDoubleBuffered() && !rc->IsOffscreen())
+        glDrawBuffer(GL_FRONT);
+    const int w = m_pWidget->width();
+    const int h = m_pWidget->height();
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0.0, w, 0.0, h, -1.0, 1.0);
+    // The band is given in window pixels whatever camera the view left in the model-view.
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glViewport(0, 0, w, h);
+    DrawShape();
     glPopMatrix();
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();

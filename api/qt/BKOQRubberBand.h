@@ -1,10 +1,14 @@
-// BKQRubberBand: a rubber-band rectangle or dimension line over a view widget, drawn with
-// OpenGL in XOR into the front buffer (so the view is never redrawn during the band) while
-// a local event loop follows the mouse until the band's button is released.
+// BKQRubberBand: a rubber-band rectangle or dimension line over a view widget while a local
+// event loop follows the mouse until the band's button is released. The view's picture is
+// drawn once and kept: on a double-buffered window each move puts it back into the back
+// buffer, draws the band over it and swaps (a window system's front buffer keeps no picture
+// to draw into); a single-buffered or off-screen context gets the band in XOR.
 #pragma once
 
 #include <QObject>
 #include <QRect>
+
+#include <vector>
 
 class BKQAPIViewWidget;
 
@@ -34,6 +38,12 @@ public:
 private:
     void ClampToWidget(int& x, int& y) const;
     void Finish(bool cancelled);
+    // Draws the view into the back buffer and keeps its pixels; false when the context has
+    // no separate back buffer or the view cannot be drawn.
+    bool KeepPicture();
+    // The kept picture, with the band unless erase, swapped onto the window.
+    void Present(bool withBand);
+    void DrawShape();
 
     BKQAPIViewWidget* m_pWidget;
     bool m_bActive;
@@ -41,4 +51,8 @@ private:
     bool m_bCancelled;
     bool m_bRectangleShape;
     Qt::MouseButton m_Button;
+    // The view's picture while the band runs on a back buffer (RGBA rows, bottom-up).
+    std::vector<unsigned char> m_aPicture;
+    int m_iPictureWidth = 0;
+    int m_iPictureHeight = 0;
 };

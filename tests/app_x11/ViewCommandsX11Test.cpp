@@ -6,6 +6,7 @@
 #include "BKOFrameSet.h"
 #include "BKOInfoBox.h"
 #include "BKOPartAttributes.h"
+#include "BKOQRubberBand.h"
 #include "BKOString.h"
 #include "BKOViewSettings.h"
 #include "XKAPIViewWidget.h"
@@ -23,7 +24,9 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QStackedWidget>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -166,6 +169,39 @@ TEST_F(ViewCommandsX11Test, AViewDirectionChangesThePicture)
     EXPECT_TRUE(
         WaitFor([&] { return Differing(before, ScreenShot(m_pDisplay, widget())) > area / 20; }))
         << Differing(before, ScreenShot(m_pDisplay, widget()));
+}
+
+// While a rubber band is dragged the view's picture stays on the screen under it.
+TEST_F(ViewCommandsX11Test, TheModelStaysVisibleUnderARubberBand)
+{
+    const int shown = Saturated(ScreenShot(m_pDisplay, widget()));
+    int during = -1;
+    const QPoint start(widget().width() / 3, widget().height() / 3);
+    const QPoint end = start + QPoint(widget().width() / 4, widget().height() / 4);
+    int step = 0;
+    BKQRubberBand band;
+    QTimer feeder;
+    feeder.setInterval(20);
+    QObject::connect(&feeder, &QTimer::timeout,
+                     [&]
+                     {
+                         if (!band.IsActive())
+                             return;
+                         const QPoint p = step < 2 ? start + (end - start) * (step + 1) / 2 : end;
+                         const QEvent::Type type =
+                             step < 3 ? QEvent::MouseMove : QEvent::MouseButtonRelease;
+                         if (step == 2)
+                             during = Saturated(ScreenShot(m_pDisplay, widget()));
+                         QMouseEvent e(type, QPointF(p), QPointF(widget().mapToGlobal(p)),
+                                       type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                                       type == QEvent::MouseMove ? Qt::LeftButton : Qt::NoButton,
+                                       Qt::NoModifier);
+                         QCoreApplication::sendEvent(&widget(), &e);
+                         ++step;
+                     });
+    feeder.start();
+    EXPECT_TRUE(band.Run(&widget(), start.x(), start.y(), true));
+    EXPECT_GT(during, shown / 2) << "the fringes stay while dragging (" << shown << " before)";
 }
 } // namespace
 } // namespace kavtest::viewcmd
