@@ -41,6 +41,17 @@ const BKPropertyValue* Typed(const BKPropertyValue* value, int type)
 {
     return value && value->GetType() == type ? value : nullptr;
 }
+
+// A camera a file may set: finite, with an inverse. A singular or NaN matrix would leave a
+// picture that no mouse action brings back.
+bool IsUsableCamera(const BKMatrix4& matrix)
+{
+    for (int k = 0; k < 16; ++k)
+        if (!std::isfinite(matrix.GetData()[k]))
+            return false;
+    BKMatrix4 inverse;
+    return matrix.GetInverse(inverse);
+}
 } // namespace
 
 float BKTrackballProjectToSphere(float r, float x, float y)
@@ -578,7 +589,8 @@ bool BKNavigationHandler::ApplyPropertyGroup(const BKPropertyGroup& group)
             if (Typed(value, BK_PT_MATRIX))
             {
                 BKMatrix4 matrix;
-                SetNavigationMatrix(value->GetMatrix(matrix));
+                if (IsUsableCamera(value->GetMatrix(matrix)))
+                    SetNavigationMatrix(matrix);
             }
             break;
         case BK_PF_NS_ROTATE_SENSITIVITY_FACTOR:
@@ -590,7 +602,8 @@ bool BKNavigationHandler::ApplyPropertyGroup(const BKPropertyGroup& group)
                 SetWalkSensitivity(value->GetFloat());
             break;
         case BK_PF_NS_ZOOM_FACTOR:
-            if (Typed(value, BK_PT_FLOAT))
+            if (Typed(value, BK_PT_FLOAT) && std::isfinite(value->GetFloat()) &&
+                value->GetFloat() > 0.0f)
                 SetZoomFactor(value->GetFloat());
             break;
         case BK_PB_NS_ALLOW_ZOOM:

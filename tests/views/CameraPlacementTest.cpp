@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <limits>
 
 using kavtest::ExpectNear;
 using kavtest::NavigationFixture;
@@ -290,6 +291,50 @@ TEST(CameraPlacementTest, PropertyGroupRoundTrip)
     EXPECT_FALSE(g.handler.GetAllowRotation());
     EXPECT_EQ(g.handler.GetRotationPoint(), BKVector(1, 0, 0));
     EXPECT_FALSE(g.handler.IsCameraUnset());
+}
+
+// A camera no picture could come from is refused: the handler keeps its default camera and
+// zoom, and takes the sound half of a group.
+TEST(CameraPlacementTest, PropertyGroupRefusesAnUnusableCamera)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const BKMatrix4 sound = Translation(0, 0, -5);
+    BKMatrix4 singular = sound;
+    singular.GetData()[0] = singular.GetData()[5] = 0.0f;
+    BKMatrix4 withNaN = sound, withInfinity = sound;
+    withNaN.GetData()[12] = nan;
+    withInfinity.GetData()[14] = std::numeric_limits<float>::infinity();
+    struct Case
+    {
+        const char* name;
+        BKMatrix4 matrix;
+        float zoom;
+        bool matrixTaken;
+        float zoomAfter;
+    };
+    const Case cases[] = {
+        {"sound", sound, 2.5f, true, 2.5f},
+        {"singular matrix", singular, 2.5f, false, 2.5f},
+        {"NaN in the matrix", withNaN, 2.5f, false, 2.5f},
+        {"infinity in the matrix", withInfinity, 2.5f, false, 2.5f},
+        {"zero zoom", sound, 0.0f, true, 1.0f},
+        {"negative zoom", sound, -2.0f, true, 1.0f},
+        {"NaN zoom", sound, nan, true, 1.0f},
+        {"infinite zoom", sound, std::numeric_limits<float>::infinity(), true, 1.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        BKPropertyGroup group(1, BK_CT_NAVIGATION_SETUP);
+        group.AddPropertyMatrix(BK_PM_NS_NAVIGATION_MATRIX, c.matrix, true);
+        group.AddPropertyFloat(BK_PF_NS_ZOOM_FACTOR, c.zoom, true);
+        NavigationFixture f;
+        const BKMatrix4 before = f.handler.GetNavigationMatrix();
+        ASSERT_TRUE(f.handler.ApplyPropertyGroup(group));
+        EXPECT_EQ(f.handler.IsCameraUnset(), !c.matrixTaken);
+        EXPECT_EQ(f.handler.GetNavigationMatrix(), c.matrixTaken ? c.matrix : before);
+        EXPECT_EQ(f.handler.GetZoomFactor(), c.zoomAfter);
+    }
 }
 
 // A complete eye, reference point and up vector win over the matrix of the same group; with
