@@ -12,6 +12,7 @@
 #include "BKOFile.h"
 #include "BKOFrame.h"
 #include "BKOFrameSet.h"
+#include "BKOInfoHandler.h"
 #include "BKOJRFMiscBlocks.h"
 #include "BKOKavrioAPIInstance.h"
 #include "BKOMetaData.h"
@@ -262,10 +263,14 @@ bool XKApplication::readJrfxCaseList(BKDataJRFxInterface& reader)
         BKString description;
         if (!reader.GetCaseDescription(info.m_iID, description))
         {
-            showLibraryWarningMessage(reader,
-                                      tr("Error reading case description. (Case Idx %1)").arg(i));
-            casesRead = false;
-            break;
+            // A description that cannot be read costs the case its description, not the file.
+            reader.ClearError();
+            if (BKInfoHandler* handler = GetKavrioAPIInstance()->GetInfoHandler())
+                handler->Output(BKInfoHandler::WARNING,
+                                BKQFromQString(tr("The description of case %1 could not be read; "
+                                                  "the case is shown without it.")
+                                                   .arg(info.m_iID)));
+            description = BKString();
         }
         BKQRGBImage snapshot;
         if (reader.GetCaseSnapshot(info.m_iID, snapshot))

@@ -303,10 +303,11 @@ bool BKDataJRFxInterface::GetCaseDescription(int caseID, BKString& text)
                         u"Invalid Case.xml file (C ID %d)", caseID);
     const TiXmlElement* description = root->FirstChildElement("Description");
     text = BKString();
-    if (!description)
+    // An empty element names no entry, as a missing one.
+    const BKString named = description ? BKXmlElement::GetText(description) : BKString();
+    if (named.IsBlank())
         return true;
-    const BKString entry =
-        info.m_sFolder + BKZipArchive::GetPathSeparator() + BKXmlElement::GetText(description);
+    const BKString entry = info.m_sFolder + BKZipArchive::GetPathSeparator() + named;
     if (m_pAccess->FindFile(entry) < 0)
         return PropagateError(BK_JRFX_INTERFACE_LOCATION(function), m_pAccess, caseText);
     if (!m_pAccess->ReadDataString(entry, &text))

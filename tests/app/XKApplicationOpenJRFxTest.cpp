@@ -501,6 +501,43 @@ TEST_F(XKApplicationOpenJRFx, WithoutAWindowTheQuestionsAnswerThemselvesOnTheCon
     }
 }
 
+// A description the case document names but the archive cannot give costs that case its
+// description, not the file: the other case keeps its own and the reader's warning says why.
+TEST_F(XKApplicationOpenJRFx, AnUnreadableCaseDescriptionLeavesItEmpty)
+{
+    struct Case
+    {
+        const char* name;
+        const char* element;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"empty element", "<Description/>", false},
+        {"blank text", "<Description>  </Description>", false},
+        {"missing entry", "<Description>Missing.txt</Description>", true},
+    };
+    KavConsoleSetSink(&CaptureConsole);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string path = SandboxCopy(kExample, "description.jrfx");
+        RemoveSignature(path);
+        EditEntries(path, {{"Case1\\Case.xml", [&](std::string text) {
+                                return Replace(text, "<Description>Description.txt</Description>",
+                                               c.element);
+                            }}});
+        s_strConsole.clear();
+        ASSERT_TRUE(Open(path));
+        bool found = false;
+        EXPECT_TRUE(app->caseInfo(1, found).m_strDescription.isEmpty());
+        EXPECT_FALSE(app->caseInfo(2, found).m_strDescription.isEmpty());
+        EXPECT_EQ(s_strConsole.find("WARNING: The description of case 1 could not be read") !=
+                      std::string::npos,
+                  c.warned)
+            << s_strConsole;
+    }
+}
+
 TEST_F(XKApplicationOpenJRFx, FailuresOfTheArchiveAreShownAndLeaveNothingOpen)
 {
     const std::string noDatabases = SandboxCopy(kExample, "nodatabases.jrfx");
@@ -704,13 +741,6 @@ TEST_F(XKApplicationOpenJRFx, CaseSnapshotsAndTheCaseListsFailures)
                                  }}});
          },
          "Error reading case snapshot image. (Case Idx 0)"},
-        {"description entry missing",
-         [&](const std::string& path)
-         {
-             EditEntries(path, {{"Case2\\Case.xml", [](std::string text)
-                                 { return Replace(text, "Description.txt", "Gone.txt"); }}});
-         },
-         "Error reading case description. (Case Idx 1)"},
         {"no cases",
          [&](const std::string& path)
          {
