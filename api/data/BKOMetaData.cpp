@@ -2,6 +2,10 @@
 
 #include "../foundation/BKOTrace.h"
 
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
 namespace
 {
 BKString JoinIDs(const BKIntArray& ids)
@@ -210,12 +214,38 @@ void BKDatabaseMetaData::Clear()
 void BKDatabaseMetaData::GetStateIDs(BKIntArray& ids) const
 {
     ids.SetCount(0);
-    for (int i = 0; i < m_apStateInfo.GetCount(); ++i)
+    const int count = m_apStateInfo.GetCount();
+    if (count == 0 || !ids.Alloc(count))
+        return;
+    for (int i = 0; i < count; ++i)
     {
         const BKDataStateInfo* info = m_apStateInfo.Get(i);
         if (info && !info->m_bGroup)
-            ids.AddUnique(info->m_iID);
+            ids.Add(info->m_iID);
     }
+    // Repeated ids are dropped after their first place: positions sorted by id once, rather
+    // than a search of the ids so far for every state.
+    const int n = ids.GetCount();
+    std::vector<int> order(static_cast<size_t>(n));
+    std::iota(order.begin(), order.end(), 0);
+    const int* values = ids.GetData();
+    std::stable_sort(order.begin(), order.end(),
+                     [values](int a, int b) { return values[a] < values[b]; });
+    std::vector<bool> keep(static_cast<size_t>(n), true);
+    bool repeated = false;
+    for (int k = 1; k < n; ++k)
+        if (values[order[k]] == values[order[k - 1]])
+        {
+            keep[order[k]] = false;
+            repeated = true;
+        }
+    if (!repeated)
+        return;
+    int kept = 0;
+    for (int i = 0; i < n; ++i)
+        if (keep[i])
+            ids[kept++] = ids[i];
+    ids.SetCount(kept);
 }
 
 void BKDatabaseMetaData::GetFEMModelIDs(BKIntArray& ids) const

@@ -13,6 +13,10 @@
 #include <cstdint>
 
 class BKDatabase;
+// The most frames a frame set builds in one run. Every state is at least one frame, so a
+// reader refuses a file of more states before it collects them.
+constexpr int BK_MAX_NUM_FRAMES = 100000;
+
 // Drawing attributes of a part, defined by the display layer; a part info only owns one.
 
 class BKDataFEMModelInfo : public BKObject

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "BKOError.h"
+#include "BKOMetaData.h"
 #include "BKOObject.h"
 #include "BKOTemplateArray.h"
 #include "BKOValues.h"
@@ -54,7 +55,7 @@ enum : int
 };
 
 // The most frames one run builds; larger counts from settings files are refused.
-constexpr int BK_FG_MAX_NUM_FRAMES = 100000;
+constexpr int BK_FG_MAX_NUM_FRAMES = BK_MAX_NUM_FRAMES;
 
 class BKFrameGenerator : public BKObject, public BKErrorBase
 {

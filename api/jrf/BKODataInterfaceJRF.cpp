@@ -7,8 +7,11 @@
 #include "BKOJRFStepBlocks.h"
 #include "BKOJRFTransformBlocks.h"
 #include "BKOKavrioAPIInstance.h"
+#include "BKOMetaData.h"
 
+#include <algorithm>
 #include <new>
+#include <unordered_map>
 
 using namespace jrfinterface;
 
@@ -90,7 +93,8 @@ bool BKDataJRFInterface::Close()
     if (m_pParser)
         m_pParser->Reset();
     m_aStateTable.SetSize(0);
-    m_aiGeometryStepNumbers.Free();
+    m_aiStateOrder.Free();
+    m_geometrySteps.Clear();
     m_aiGeometryIDs.Free();
     m_aiCachePartBlockIDs.Free();
     m_aiCacheNodeBlockIDs.Free();
@@ -135,8 +139,9 @@ bool BKDataJRFInterface::ComputeStepInfo()
     auto* geometry = ReadGeometryBlock(location);
     if (!geometry)
         return false;
-    if (!geometry->GetStepNumbers(m_aiGeometryStepNumbers) ||
-        !geometry->GetGeometryIDs(m_aiGeometryIDs))
+    BKIntArray stepNumbers;
+    if (!geometry->GetStepNumbers(stepNumbers) || !geometry->GetGeometryIDs(m_aiGeometryIDs) ||
+        !m_geometrySteps.Build(stepNumbers.GetData(), stepNumbers.GetCount()))
         return SetAllocError(location);
     if (ReadStateInfoBlocks())
         return true;
@@ -199,6 +204,8 @@ bool BKDataJRFInterface::ComputeStepInfo()
     }
     if (lastStep <= 0)
         return false;
+    if (lastStep > BK_MAX_NUM_FRAMES)
+        return TooManyStates(location);
     if (lastStep > JRFStepBlockBase::kMaxStepNumber || !m_aStateTable.SetSize(lastStep))
         return SetAllocError(location);
     // The reference block's step of each number, as JRFStepBlockBase::GetStepByNumber finds
@@ -279,7 +286,7 @@ bool BKDataJRFInterface::AssignMissingStateIDs()
         highest = record.m_iStateID > highest ? record.m_iStateID : highest;
         take(record.m_iStateID);
     }
-    return true;
+    return IndexStates();
 }
 
 bool BKDataJRFInterface::ReadStateInfoBlocks()
@@ -289,6 +296,9 @@ bool BKDataJRFInterface::ReadStateInfoBlocks()
     if (numBlocks <= 0)
         return false;
     m_aStateTable.SetSize(0);
+    // A record of a state id already in the table replaces that entry in place; the table
+    // position of each id is kept in a hash map rather than searched for.
+    std::unordered_map<int, int> positionOfID;
     for (int b = 0; b < numBlocks; ++b)
     {
         auto* block = GetTyped<JRFKavrioStateInfoBlock>(m_pParser, JRF_KAVRIOSTATEINFO, b);
@@ -301,19 +311,49 @@ bool BKDataJRFInterface::ReadStateInfoBlocks()
             const JRFStateInfoRecord* record = block->GetState(r);
             if (!record)
                 continue;
-            bool replaced = false;
-            for (int i = 0; i < m_aStateTable.GetCount() && !replaced; ++i)
+            const int count = m_aStateTable.GetCount();
+            if (count >= BK_MAX_NUM_FRAMES && !positionOfID.count(record->m_iStateID))
+                return TooManyStates(location);
+            try
             {
-                if (m_aStateTable[i].m_iStateID == record->m_iStateID)
+                const auto [at, added] = positionOfID.try_emplace(record->m_iStateID, count);
+                if (!added)
                 {
-                    m_aStateTable[i] = *record;
-                    replaced = true;
+                    m_aStateTable[at->second] = *record;
+                    continue;
                 }
             }
-            if (!replaced && !m_aStateTable.SetAtGrow(m_aStateTable.GetCount(), *record))
+            catch (const std::bad_alloc&)
+            {
+                return SetAllocError(location);
+            }
+            if (!m_aStateTable.SetAtGrow(count, *record))
                 return SetAllocError(location);
         }
     }
+    return IndexStates();
+}
+
+bool BKDataJRFInterface::TooManyStates(const BKString& location)
+{
+    return SetError(location, kJRFError, u"More states than the %d frames a view can show.",
+                    BK_MAX_NUM_FRAMES);
+}
+
+bool BKDataJRFInterface::IndexStates()
+{
+    // Table positions ordered by state id, the first record of an id first.
+    const int n = m_aStateTable.GetCount();
+    m_aiStateOrder.Free();
+    if (n == 0)
+        return true;
+    if (!m_aiStateOrder.Alloc(n, -1, true))
+        return SetAllocError(BK_LOCATION("BKDataJRFInterface::ComputeStepInfo()"));
+    m_aiStateOrder.SetSequence(n, 0);
+    int* order = m_aiStateOrder.GetData();
+    std::stable_sort(order, order + n,
+                     [this](int a, int b)
+                     { return m_aStateTable[a].m_iStateID < m_aStateTable[b].m_iStateID; });
     return true;
 }
 
@@ -327,10 +367,13 @@ int BKDataJRFInterface::GetNumStates() const
 
 const JRFStateInfoRecord* BKDataJRFInterface::FindStateRecord(int stateID) const
 {
-    for (int i = 0; i < m_aStateTable.GetCount(); ++i)
-        if (m_aStateTable[i].m_iStateID == stateID)
-            return &m_aStateTable[i];
-    return nullptr;
+    const int* order = m_aiStateOrder.GetData();
+    const int n = m_aiStateOrder.GetCount();
+    const int* at =
+        std::lower_bound(order, order + n, stateID,
+                         [this](int k, int id) { return m_aStateTable[k].m_iStateID < id; });
+    return at < order + n && m_aStateTable[*at].m_iStateID == stateID ? &m_aStateTable[*at]
+                                                                      : nullptr;
 }
 
 int BKDataJRFInterface::GetStateIndex(int stateID) const
@@ -341,7 +384,6 @@ int BKDataJRFInterface::GetStateIndex(int stateID) const
 
 int BKDataJRFInterface::GetGeometryIDOfState(int stateIndex) const
 {
-    const int k = JRFFindSortedID(stateIndex, m_aiGeometryStepNumbers.GetData(),
-                                  m_aiGeometryStepNumbers.GetCount());
+    const int k = m_geometrySteps.Find(stateIndex);
     return k >= 0 && k < m_aiGeometryIDs.GetCount() ? m_aiGeometryIDs[k] : -1;
 }

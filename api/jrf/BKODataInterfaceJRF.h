@@ -203,10 +203,18 @@ private:
                        BKProgress* progress, APPLY apply);
     // Gives state records that no step names a state id of their own; false without memory.
     bool AssignMissingStateIDs();
+    // Orders the table by state id for FindStateRecord; false without memory.
+    bool IndexStates();
+    // Error 1200 for a file of more states than frames can be shown; always false.
+    bool TooManyStates(const BKString& location);
 
     JRFParser* m_pParser = nullptr;
     BKOArray<JRFStateInfoRecord> m_aStateTable;
-    BKIntArray m_aiGeometryStepNumbers;
+    // Positions in the state table sorted by state id (stable: the first record of an id
+    // first).
+    BKIntArray m_aiStateOrder;
+    // The geometry block's step numbers, for the geometry step of each state.
+    JRFSortedIDIndex m_geometrySteps;
     BKIntArray m_aiGeometryIDs;
     int32_t m_iCacheGeometryID = -1;
     BKIntArray m_aiCachePartBlockIDs;

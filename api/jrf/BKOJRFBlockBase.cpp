@@ -3,6 +3,7 @@
 #include "BKOArray.h"
 #include "BKOJRFWords.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <cstdlib>
@@ -143,6 +144,63 @@ int JRFFindSortedID(int a, const int* list, int count)
         if (list[i] <= s && s < list[i + 1])
             return i;
     return count - 1;
+}
+
+bool JRFSortedIDIndex::Build(const int* list, int count)
+{
+    Clear();
+    if (count > 0 && (!list || !m_aiValues.Alloc(count, -1, true)))
+        return false;
+    if (count > 0)
+        std::memcpy(m_aiValues.GetData(), list, static_cast<size_t>(count) * sizeof(int));
+    m_bAscending = std::is_sorted(list, list + (count > 0 ? count : 0));
+    if (!m_bAscending)
+    {
+        if (!m_aiOrder.Alloc(count, -1, true))
+        {
+            Clear();
+            return false;
+        }
+        m_aiOrder.SetSequence(count, 0);
+        int* order = m_aiOrder.GetData();
+        const int* values = m_aiValues.GetData();
+        std::stable_sort(order, order + count,
+                         [values](int x, int y) { return values[x] < values[y]; });
+    }
+    m_bBuilt = true;
+    return true;
+}
+
+void JRFSortedIDIndex::Clear()
+{
+    m_aiValues.Free();
+    m_aiOrder.Free();
+    m_bAscending = true;
+    m_bBuilt = false;
+}
+
+int JRFSortedIDIndex::Find(int a) const
+{
+    const int count = m_aiValues.GetCount();
+    if (a < 0 || count <= 0)
+        return -1;
+    const int64_t s = static_cast<int64_t>(a) + 1;
+    const int* values = m_aiValues.GetData();
+    if (m_bAscending)
+    {
+        if (s < values[0])
+            return -1;
+        // The last entry at most s.
+        return static_cast<int>(std::upper_bound(values, values + count, s,
+                                                 [](int64_t v, int x) { return v < x; }) -
+                                values) -
+               1;
+    }
+    // The first entry equal to s.
+    const int* order = m_aiOrder.GetData();
+    const int* at = std::lower_bound(order, order + count, s,
+                                     [values](int k, int64_t v) { return values[k] < v; });
+    return at < order + count && values[*at] == s ? *at : -1;
 }
 
 void JRFPutInt(uint8_t* field, int32_t value)

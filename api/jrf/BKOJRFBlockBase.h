@@ -3,6 +3,7 @@
 // the shared item readers (ReadData), and JRFUnknownBlock for blocks kept uninterpreted.
 #pragma once
 
+#include "BKOArray.h"
 #include "BKOError.h"
 #include "BKOJRFParser.h"
 #include "BKOObject.h"
@@ -74,6 +75,27 @@ bool JRFBlockTypeIsTextOnly(int typeIndex);
 // entry at most a + 1 of an ascending list, an exact match of a + 1 in an unsorted one;
 // -1 when none.
 int JRFFindSortedID(int a, const int* list, int count);
+
+// JRFFindSortedID for many look-ups in one list: the list is copied and looked at once, each
+// look-up then is a binary search (over the list when it ascends, else over its positions
+// ordered by value), so that a million steps cost no million scans.
+class JRFSortedIDIndex
+{
+public:
+    // False without memory (the index is then empty).
+    bool Build(const int* list, int count);
+    void Clear();
+    bool IsBuilt() const { return m_bBuilt; }
+    int GetCount() const { return m_aiValues.GetCount(); }
+    int Find(int a) const;
+
+private:
+    BKIntArray m_aiValues;
+    // Positions ordered by value, the first of equal values first; only for unsorted lists.
+    BKIntArray m_aiOrder;
+    bool m_bAscending = true;
+    bool m_bBuilt = false;
+};
 
 // The binary header records shared by several block classes: header size, data size and
 // one to three ints, in the file's byte order when read field by field.
@@ -191,11 +213,15 @@ public:
     // ReadDataOnce is true at once when the data are read, else returns to the data
     // position of the parsed block and reads through read(); the data count as read when
     // that succeeds.
+    // Called by both frames once the block's records may have changed (the step blocks
+    // drop their look-up index).
+    virtual void RecordsChanged() {}
     template <class PARSE> bool ParseHere(PARSE parse)
     {
         if (!StoreFilePosition())
             return false;
         m_bParsed = parse();
+        RecordsChanged();
         return m_bParsed;
     }
     // ParseHere for the kinds that exist in text files only.
@@ -213,6 +239,7 @@ public:
         if (!SeekToData())
             return FileError(u"Error seeking to the block data");
         m_bDataRead = read();
+        RecordsChanged();
         return m_bDataRead;
     }
 

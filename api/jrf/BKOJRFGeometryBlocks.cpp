@@ -5,6 +5,7 @@
 #include "BKOJRFNodeBlocks.h"
 #include "BKOUtils.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -1062,7 +1063,9 @@ bool JRFKavrioGeometryBlock::ParseText()
         return SetAllocError(BK_LOCATION("JRFKavrioGeometryBlock::ParseBlock()"));
     current->m_iStepNumber = 1;
     current->m_iStateID = 1;
-    if (!AddStep(current))
+    // Records are collected in file order and sorted once at the end, so that a million
+    // steps in any order parse in n log n.
+    if (!AppendStep(current))
         return false;
     m_iFirstStepNumber = 1;
     bool listSeen = false;
@@ -1092,7 +1095,7 @@ bool JRFKavrioGeometryBlock::ParseText()
                     return SetAllocError(BK_LOCATION("JRFKavrioGeometryBlock::ParseBlock()"));
                 current->m_iStepNumber = n;
                 current->m_iStateID = n;
-                if (!AddStep(current))
+                if (!AppendStep(current))
                     return false;
             }
         }
@@ -1110,6 +1113,34 @@ bool JRFKavrioGeometryBlock::ParseText()
     }
     if (JRFStartsWith(line, u'*'))
         m_pParser->UnreadLine();
+    return SortSteps();
+}
+
+bool JRFKavrioGeometryBlock::AppendStep(JRFKavrioGeometryStep* step)
+{
+    const int count = m_apSteps.GetCount();
+    // Grows by doubling.
+    if (!m_apSteps.SetSize(count + 1, count < 16 ? 16 : count))
+    {
+        delete step;
+        return SetAllocError(BK_LOCATION("JRFKavrioGeometryBlock::ParseBlock()"));
+    }
+    m_apSteps[count] = step;
+    return true;
+}
+
+bool JRFKavrioGeometryBlock::SortSteps()
+{
+    JRFKavrioGeometryStep** steps = m_apSteps.GetData();
+    const int count = m_apSteps.GetCount();
+    std::stable_sort(steps, steps + count,
+                     [](const JRFKavrioGeometryStep* a, const JRFKavrioGeometryStep* b)
+                     { return a->m_iStepNumber < b->m_iStepNumber; });
+    for (int i = 1; i < count; ++i)
+        if (steps[i]->m_iStepNumber == steps[i - 1]->m_iStepNumber)
+            return SetError(BK_LOCATION("JRFKavrioGeometryBlock::AddStep()"), 1200,
+                            u"Step %d in geometry block (ID %d) already defined",
+                            steps[i]->m_iStepNumber, m_iBlockID);
     return true;
 }
 
@@ -1169,8 +1200,12 @@ bool JRFKavrioGeometryBlock::ReadText()
 {
     // The lists follow the step whose number the "%STEP" line names, so that steps written
     // out of order keep their own lists.
-    JRFKavrioGeometryStep* current =
-        static_cast<JRFKavrioGeometryStep*>(GetStepByNumber(m_iFirstStepNumber));
+    const auto stepNumbered = [this](int n)
+    {
+        const int index = FindSortedNumber(n);
+        return index < 0 ? nullptr : m_apSteps[index];
+    };
+    JRFKavrioGeometryStep* current = stepNumbered(m_iFirstStepNumber);
     bool elementList = false;
     bool listRead = false;
     BKString line = m_pParser->ReadLine();
@@ -1181,8 +1216,7 @@ bool JRFKavrioGeometryBlock::ReadText()
         if (JRFLineIsDirective(line, u"%STEP"))
         {
             if (listRead)
-                current =
-                    static_cast<JRFKavrioGeometryStep*>(GetStepByNumber(JRFLineIntWord(line, 1)));
+                current = stepNumbered(JRFLineIntWord(line, 1));
         }
         else if (JRFLineIsDirective(line, u"%STEPNAME"))
             current->m_sStepName = GetQuotedString(line);

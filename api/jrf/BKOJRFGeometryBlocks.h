@@ -231,6 +231,9 @@ private:
     JRFBlock* FindPartBlock(int part, int step) const;
     void DeleteSteps();
     void FreeLists();
+    // The text parse: records in file order, then sorted; a repeated number fails the parse.
+    bool AppendStep(JRFKavrioGeometryStep* step);
+    bool SortSteps();
 
     BKString m_strName;
     BKString m_strDescription;

@@ -213,27 +213,49 @@ bool JRFStepBlockBase::CheckStepNumber(int n)
         BKString::Formatted(u"Step number %d too large (at most %d).", n, kMaxStepNumber));
 }
 
+int JRFStepBlockBase::LowerBoundStep(int n) const
+{
+    int low = 0;
+    int high = GetNumSteps();
+    while (low < high)
+    {
+        const int mid = low + (high - low) / 2;
+        if (GetStep(mid)->m_iStepNumber < n)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    return low;
+}
+
+int JRFStepBlockBase::FindSortedNumber(int n) const
+{
+    const int at = LowerBoundStep(n);
+    return at < GetNumSteps() && GetStep(at)->m_iStepNumber == n ? at : -1;
+}
+
 int JRFStepBlockBase::FindSortedStepIndex(int i) const
 {
     const int count = GetNumSteps();
     if (i < 0 || count <= 0)
         return -1;
-    // Most blocks hold a handful of steps; larger lists go to the heap.
-    int local[64];
-    BKIntArray heap;
-    int* numbers = local;
-    if (count > 64)
+    if (!m_stepIndex.IsBuilt() || m_stepIndex.GetCount() != count)
     {
-        if (!heap.Alloc(count, -1, true))
+        BKIntArray numbers;
+        if (!numbers.Alloc(count, -1, true))
         {
             BKReportAllocError("JRFStepBlockBase::FindSortedStepIndex()", __FILE__, __LINE__);
             return -1;
         }
-        numbers = heap.GetData();
+        for (int k = 0; k < count; ++k)
+            numbers[k] = GetStep(k)->m_iStepNumber;
+        if (!m_stepIndex.Build(numbers.GetData(), count))
+        {
+            BKReportAllocError("JRFStepBlockBase::FindSortedStepIndex()", __FILE__, __LINE__);
+            return -1;
+        }
     }
-    for (int k = 0; k < count; ++k)
-        numbers[k] = GetStep(k)->m_iStepNumber;
-    return JRFFindSortedID(i, numbers, count);
+    return m_stepIndex.Find(i);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -751,21 +773,6 @@ void JRFKavrioResultStepBlock::SortAndDropRepeatedSteps()
             steps[kept++] = steps[i];
     }
     m_apSteps.SetSize(kept);
-}
-
-int JRFKavrioResultStepBlock::FindSortedNumber(int n) const
-{
-    int low = 0;
-    int high = m_apSteps.GetCount();
-    while (low < high)
-    {
-        const int mid = low + (high - low) / 2;
-        if (m_apSteps[mid]->m_iStepNumber < n)
-            low = mid + 1;
-        else
-            high = mid;
-    }
-    return (low < m_apSteps.GetCount() && m_apSteps[low]->m_iStepNumber == n) ? low : -1;
 }
 
 bool JRFKavrioResultStepBlock::ParseBinary()

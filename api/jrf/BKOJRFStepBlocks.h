@@ -77,19 +77,26 @@ protected:
     // Index of the record that serves zero-based state index i: the last record numbered at
     // most i + 1 of an ascending list, the exact match of i + 1 otherwise; -1 when none.
     int FindSortedStepIndex(int i) const;
+    // Index of the first record numbered at least n, of a list sorted by number (the count
+    // when there is none): a binary search, for lists of a million steps.
+    int LowerBoundStep(int n) const;
+    // Index of the record numbered n of a sorted list; -1 when none.
+    int FindSortedNumber(int n) const;
 
     // Inserts the record (owned from here on) in step-number order: 1 inserted; 0 refused,
     // its number being present already; -1 the list could not grow (error 1002). A record
-    // not inserted is deleted.
+    // not inserted is deleted. The list must be sorted, as every insertion keeps it.
     template <class LIST, class STEP> int InsertStep(LIST& steps, STEP* step)
     {
         const int number = step->m_iStepNumber;
-        if (GetStepByNumber(number))
+        const int at = LowerBoundStep(number);
+        if (at < GetNumSteps() && GetStep(at)->m_iStepNumber == number)
         {
             delete step;
             return 0;
         }
-        if (!steps.InsertAt(GetStepInsertIndex(number), step))
+        m_stepIndex.Clear();
+        if (!steps.InsertAt(at, step))
         {
             delete step;
             SetAllocError(BK_LOCATION("JRFStepBlockBase::AddStep()"));
@@ -101,6 +108,12 @@ protected:
     void RefuseRepeatedStep();
     // A file error for step numbers above kMaxStepNumber.
     bool CheckStepNumber(int n);
+    void RecordsChanged() override { m_stepIndex.Clear(); }
+
+private:
+    // The records' numbers for FindSortedStepIndex, built at its first call after the
+    // records changed.
+    mutable JRFSortedIDIndex m_stepIndex;
 };
 
 // Mapping kinds of a result block.
@@ -252,8 +265,6 @@ private:
     // The text parse: records in file order, then sorted with repeated numbers refused.
     bool AppendStep(JRFResultStep* step);
     void SortAndDropRepeatedSteps();
-    // Index of the record numbered n in the sorted list of a text parse; -1 when none.
-    int FindSortedNumber(int n) const;
 
     // Number of the first record after the parse (the first group's record, possibly
     // renumbered by "%STEP" lines before the first data line).

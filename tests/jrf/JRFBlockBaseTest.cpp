@@ -125,6 +125,7 @@ TEST(JRFBlockTypes, FindSortedID)
     const int unsorted[] = {10, 5, 1};
     const int one[] = {3};
     const int repeated[] = {1, 1, 4};
+    const int unsortedRepeats[] = {9, 3, 7, 3, 12};
     struct Case
     {
         int a;
@@ -132,14 +133,39 @@ TEST(JRFBlockTypes, FindSortedID)
         int count;
         int expected;
     } cases[] = {
-        {4, ascending, 3, 1},  {0, ascending, 3, 0},   {20, ascending, 3, 2}, {8, ascending, 3, 1},
-        {9, ascending, 3, 2},  {-1, ascending, 3, -1}, {0, one, 1, -1},       {2, one, 1, 0},
-        {7, one, 1, 0},        {4, unsorted, 3, 1},    {5, unsorted, 3, -1},  {0, unsorted, 3, 2},
-        {0, repeated, 3, 1},   {2, repeated, 3, 1},    {3, repeated, 3, 2},   {0, nullptr, 3, -1},
+        {4, ascending, 3, 1},
+        {0, ascending, 3, 0},
+        {20, ascending, 3, 2},
+        {8, ascending, 3, 1},
+        {9, ascending, 3, 2},
+        {-1, ascending, 3, -1},
+        {0, one, 1, -1},
+        {2, one, 1, 0},
+        {7, one, 1, 0},
+        {4, unsorted, 3, 1},
+        {5, unsorted, 3, -1},
+        {0, unsorted, 3, 2},
+        {0, repeated, 3, 1},
+        {2, repeated, 3, 1},
+        {3, repeated, 3, 2},
+        {0, nullptr, 3, -1},
         {0, ascending, 0, -1},
+        {2, unsortedRepeats, 5, 1},
+        {6, unsortedRepeats, 5, 2},
+        {11, unsortedRepeats, 5, 4},
+        {3, unsortedRepeats, 5, -1},
+        {2147483646, one, 1, 0},
+        {2147483647, unsorted, 3, -1},
     };
+    // The index built once answers every look-up as the search over the list does.
     for (const Case& c : cases)
-        EXPECT_EQ(JRFFindSortedID(c.a, c.list, c.count), c.expected) << c.a << " " << c.count;
+    {
+        SCOPED_TRACE(testing::Message() << c.a << " " << c.count);
+        EXPECT_EQ(JRFFindSortedID(c.a, c.list, c.count), c.expected);
+        JRFSortedIDIndex index;
+        EXPECT_EQ(index.Build(c.list, c.count), c.list != nullptr || c.count == 0);
+        EXPECT_EQ(index.Find(c.a), c.expected);
+    }
 }
 
 TEST(JRFBlockHelpers, QuotedStringsAndReferenceIDs)

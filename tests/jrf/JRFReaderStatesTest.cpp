@@ -173,3 +173,40 @@ TEST_F(JRFReaderStatesTest, GeometryInfosGoByTheIdsTheStatesName)
     EXPECT_EQ(Model(*db, 3)->GetGeometry()->GetID(), id);
     EXPECT_EQ(Model(*db, 3)->GetGeometry()->GetNumParts(), 2);
 }
+
+TEST_F(JRFReaderStatesTest, MoreStatesThanAViewCanShowAreRefusedAtOpen)
+{
+    // A step number or state info records beyond the frame limit: refused before the states
+    // are collected, however few bytes name them; the limit itself opens.
+    std::string stateInfos = "*KAVRIOSTATEINFO 1\n";
+    for (int i = 1; i <= BK_MAX_NUM_FRAMES + 1; ++i)
+        stateInfos += "%STATE_ID " + std::to_string(i) + "\n%STEP 1\n";
+    const struct
+    {
+        const char* what;
+        std::string body;
+        int states;
+    } cases[] = {
+        {"a scalar step at the limit", "*KAVRIOSCALAR 1\n%STEP 1\n100\n%STEP 100000\n100\n",
+         BK_MAX_NUM_FRAMES},
+        {"a scalar step one beyond", "*KAVRIOSCALAR 1\n%STEP 1\n100\n%STEP 100001\n100\n", -1},
+        {"a visibility step far beyond", "*KAVRIOVISIBILITY 1\n%STEP 983040\n100\n", -1},
+        {"state info records one beyond", stateInfos, -1},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        BKDatabase* db =
+            Create(WriteText(kTwoStepGeometry + NodeResults(100, 0) + c.body, "states.jrf"));
+        ASSERT_NE(db, nullptr);
+        const bool opened = db->Open(nullptr);
+        ASSERT_EQ(opened, c.states >= 0) << kavtest::JRFErrorChain(*db);
+        if (opened)
+            EXPECT_EQ(StateIDs(*db).GetCount(), c.states);
+        else
+            EXPECT_NE(kavtest::JRFErrorChain(*db).find("More states than the 100000 frames"),
+                      std::string::npos)
+                << kavtest::JRFErrorChain(*db);
+        manager->DeleteAllDatabases();
+    }
+}
