@@ -10,6 +10,7 @@
 #include "BKOString.h"
 
 #include <cstdint>
+#include <initializer_list>
 
 class BKFloatArray;
 class BKIntArray;
@@ -316,10 +317,21 @@ public:
     // separated by blanks, tabs and commas, each an integer or a range a-b (a, a+1, ..., b;
     // nothing when b < a). A list never grows beyond kMaxIDListLength ids.
     static constexpr int kMaxIDListLength = 1000000;
+    // The ids all lists of one block may hold together, and how many they hold so far.
+    struct IDBudget
+    {
+        int64_t limit = 0;
+        int64_t used = 0;
+    };
     // Appends the ids of the following data lines (the caller pushed the first one back) up
     // to the next "%" or "*" line, which is pushed back. False, with a block error, when the
-    // list would exceed kMaxIDListLength.
-    bool ReadIDList(BKIntArray& out);
+    // list would exceed kMaxIDListLength, or the budget's limit together with the block's
+    // lists before it; refused before the ids are collected.
+    bool ReadIDList(BKIntArray& out, IDBudget* budget = nullptr);
+    // The budget of a block whose lists name blocks of the kinds: as many ids as the file
+    // holds such blocks (a list of more must name some that do not exist, or repeat them),
+    // and never less than one full list.
+    IDBudget GetBackedIDBudget(std::initializer_list<int> typeIndices) const;
     // Number of ids one data line stands for, saturating at INT32_MAX.
     static int CountIDs(const BKString& line);
     // Comma-separated lines: 9 ids on the first, 10 on every further one.

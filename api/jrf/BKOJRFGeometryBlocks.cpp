@@ -1208,6 +1208,9 @@ bool JRFKavrioGeometryBlock::ReadText()
     JRFKavrioGeometryStep* current = stepNumbered(m_iFirstStepNumber);
     bool elementList = false;
     bool listRead = false;
+    // The parts of all steps together name no more blocks than the file's face sets and
+    // element blocks can back.
+    IDBudget budget = GetBackedIDBudget({JRF_INDEXEDFACESET, JRF_ELEMENTS});
     BKString line = m_pParser->ReadLine();
     while (!line.IsEmpty() && !JRFStartsWith(line, u'*'))
     {
@@ -1231,7 +1234,8 @@ bool JRFKavrioGeometryBlock::ReadText()
         else if (!JRFStartsWith(line, u'%'))
         {
             m_pParser->UnreadLine();
-            if (!ReadIDList(elementList ? current->m_aElementBlockIDs : current->m_aIFSBlockIDs))
+            if (!ReadIDList(elementList ? current->m_aElementBlockIDs : current->m_aIFSBlockIDs,
+                            &budget))
                 return false;
             listRead = true;
         }

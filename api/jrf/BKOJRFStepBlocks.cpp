@@ -49,26 +49,30 @@ template <class F> bool ForEachIDWord(const BKString& line, F f)
 // ---------------------------------------------------------------------------------------
 // Id lists of text blocks
 
-bool JRFBlock::ReadIDList(BKIntArray& out)
+bool JRFBlock::ReadIDList(BKIntArray& out, IDBudget* budget)
 {
     if (!m_pParser)
         return false;
     BKString line = m_pParser->ReadLine();
     while (!line.IsEmpty() && !JRFStartsWith(line, u'*') && !JRFStartsWith(line, u'%'))
     {
-        bool tooMany = false;
+        int64_t tooMany = 0;
         const bool ok = ForEachIDWord(
             line,
             [&](int64_t first, int64_t last)
             {
                 if (last < first)
                     return true;
-                const int64_t need = static_cast<int64_t>(out.GetCount()) + (last - first + 1);
+                const int64_t n = last - first + 1;
+                const int64_t need = static_cast<int64_t>(out.GetCount()) + n;
                 if (need > kMaxIDListLength)
-                {
-                    tooMany = true;
+                    tooMany = kMaxIDListLength;
+                else if (budget && budget->used + n > budget->limit)
+                    tooMany = budget->limit;
+                if (tooMany > 0)
                     return false;
-                }
+                if (budget)
+                    budget->used += n;
                 if (need > out.GetCapacity())
                 {
                     const int64_t doubled = 2 * static_cast<int64_t>(out.GetCapacity());
@@ -83,15 +87,24 @@ bool JRFBlock::ReadIDList(BKIntArray& out)
                 out.SetCount(static_cast<int>(need));
                 return true;
             });
-        if (tooMany)
-            return FileError(
-                BKString::Formatted(u"Too many ids in list (more than %d).", kMaxIDListLength));
+        if (tooMany > 0)
+            return FileError(BKString::Formatted(u"Too many ids in list (more than %d).",
+                                                 static_cast<int>(tooMany)));
         if (!ok)
             return SetAllocError(BK_LOCATION("JRFBlock::ReadIDList()"));
         line = m_pParser->ReadLine();
     }
     m_pParser->UnreadLine();
     return true;
+}
+
+JRFBlock::IDBudget JRFBlock::GetBackedIDBudget(std::initializer_list<int> typeIndices) const
+{
+    IDBudget budget;
+    for (int type : typeIndices)
+        budget.limit += m_pParser ? m_pParser->GetNumBlocks(type) : 0;
+    budget.limit = std::max<int64_t>(budget.limit, kMaxIDListLength);
+    return budget;
 }
 
 int JRFBlock::CountIDs(const BKString& line)
@@ -838,7 +851,7 @@ bool JRFKavrioResultStepBlock::ReadText()
         visited[firstIndex] = 1;
     }
     bool dataSeen = false;
-    int64_t total = 0;
+    IDBudget budget = GetIDBudget();
     BKString line;
     while (ReadBlockLine(line))
     {
@@ -847,13 +860,8 @@ bool JRFKavrioResultStepBlock::ReadText()
             m_pParser->UnreadLine();
             BKIntArray dropped;
             BKIntArray& ids = current ? current->m_aBlockIDs : dropped;
-            const int before = ids.GetCount();
-            if (!ReadIDList(ids))
+            if (!ReadIDList(ids, &budget))
                 return false;
-            total += ids.GetCount() - before;
-            if (total > GetMaxTotalIDs())
-                return FileError(
-                    BKString::Formatted(u"Too many ids in list (more than %d).", GetMaxTotalIDs()));
             dataSeen = true;
             continue;
         }
@@ -1268,6 +1276,14 @@ bool JRFKavrioVisibilityBlock::ReadBlock()
 
 bool JRFKavrioVisibilityBlock::ReadText()
 {
+    // The counts of all steps together, before anything is allocated for them.
+    const IDBudget budget = GetBackedIDBudget({JRF_RESULTS});
+    int64_t total = 0;
+    for (int i = 0; i < m_iNumSteps; ++i)
+        total += m_aIDCounts[i] > 0 ? m_aIDCounts[i] : 0;
+    if (total > budget.limit)
+        return FileError(BKString::Formatted(u"Too many ids in list (more than %d).",
+                                             static_cast<int>(budget.limit)));
     for (int i = 0; i < m_iNumSteps; ++i)
     {
         if (m_aIDCounts[i] < 1)

@@ -245,9 +245,9 @@ protected:
     virtual void AppendDescription(BKString&) {}
     // Message for ReadBlock without steps.
     virtual const char16_t* GetNoStepsMessage() const = 0;
-    // Most block ids the text lists of all steps may hold together (each list on its own
-    // holds at most kMaxIDListLength).
-    virtual int GetMaxTotalIDs() const { return INT_MAX; }
+    // The block ids the text lists of all steps may hold together (each list on its own
+    // holds at most kMaxIDListLength): as many as the file holds "*RESULTS" blocks.
+    virtual IDBudget GetIDBudget() const { return GetBackedIDBudget({JRF_RESULTS}); }
 
     // Reads the optional int after the fields read so far when the header holds it.
     int ReadOptionalInt(int headerSize, int fallback);

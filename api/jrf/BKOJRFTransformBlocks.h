@@ -119,7 +119,7 @@ protected:
     {
         return u"No steps in transformation step block (*KAVRIOTRANSFORMATION)";
     }
-    int GetMaxTotalIDs() const override { return kMaxIDListLength; }
+    IDBudget GetIDBudget() const override { return {kMaxIDListLength, 0}; }
 };
 
 // Arrow type codes of vector position results.

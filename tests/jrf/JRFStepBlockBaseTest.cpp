@@ -223,6 +223,52 @@ TEST(JRFIDList, HugeRangesAreRefusedInsteadOfAllocated)
     }
 }
 
+TEST(JRFIDList, AllListsOfABlockTogetherHoldNoMoreThanTheFileCanBack)
+{
+    // A file of a handful of blocks backs a million ids over all steps of a step block,
+    // however the ranges spread over the steps; beyond that the read fails before it
+    // collects the ids (2000 steps of a million ids each once asked for gigabytes).
+    std::string manySteps;
+    for (int s = 1; s <= 2000; ++s)
+        manySteps += "%STEP " + std::to_string(s) + "\n1-1000000\n";
+    const struct
+    {
+        const char* header;
+        int type;
+    } kinds[] = {
+        {"*KAVRIOGEOMETRY 1\n%ELEMENTS\n", JRF_KAVRIOGEOMETRY},
+        {"*KAVRIOSCALAR 1\n", JRF_KAVRIOSCALAR},
+        {"*KAVRIOVECTOR 1\n", JRF_KAVRIOVECTOR},
+        {"*KAVRIODISPLACEMENT 1\n", JRF_KAVRIODISPLACEMENT},
+        {"*KAVRIOVISIBILITY 1\n", JRF_KAVRIOVISIBILITY},
+    };
+    const struct
+    {
+        std::string steps;
+        bool ok;
+    } cases[] = {
+        {"%STEP 1\n1-500000\n%STEP 2\n1-500000\n", true},
+        {"%STEP 1\n1-500000\n%STEP 2\n1-500001\n", false},
+        {"%STEP 1\n1-999999\n%STEP 2\n7, 8\n", false},
+        {manySteps, false},
+    };
+    for (const auto& kind : kinds)
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(testing::Message() << kind.header << c.steps.substr(0, 40));
+            JRFParser parser(nullptr, BKString(SaveText(kind.header + c.steps).c_str()));
+            ASSERT_TRUE(parser.ParseFile(nullptr)) << kavtest::JRFErrorChain(parser);
+            JRFBlock* block = parser.FindBlock(kind.type, 1);
+            ASSERT_NE(block, nullptr);
+            EXPECT_EQ(block->ReadBlock(), c.ok) << kavtest::JRFErrorChain(*block);
+            if (!c.ok)
+            {
+                EXPECT_THAT(kavtest::JRFErrorChain(*block),
+                            HasSubstr("Too many ids in list (more than 1000000)"));
+            }
+        }
+}
+
 TEST(JRFIDList, ReadCommaSeparatedDataWantsExactlyTheCount)
 {
     const struct

@@ -256,7 +256,10 @@ TEST(JRFStepResultBlocks, TextErrors)
         {"*KAVRIOSCALAR 3\n1\n%STEP 1000001\n2\n", false, "Step number 1000001 too large"},
         {"*KAVRIOSCALAR 3\n%STEP 1000000\n1\n", true, nullptr},
         {"*KAVRIOSCALAR 3\n1-2000000000\n", true, "Too many ids in list"},
-        {"*KAVRIOSCALAR 3\n%STEP 1\n1-600000\n%STEP 2\n1-600000\n", true, nullptr},
+        // Lists of more ids together than the file holds result blocks (a million at least).
+        {"*KAVRIOSCALAR 3\n%STEP 1\n1-500000\n%STEP 2\n1-500000\n", true, nullptr},
+        {"*KAVRIOSCALAR 3\n%STEP 1\n1-600000\n%STEP 2\n1-600000\n", true,
+         "Too many ids in list (more than 1000000)"},
     };
     for (const auto& c : cases)
     {
