@@ -73,6 +73,7 @@ void BM_OuterFacesOfHexBlock(benchmark::State& state)
 BENCHMARK(BM_OuterFacesOfHexBlock)
     ->Arg(100000)
     ->Arg(1000000)
+    ->Arg(10000000)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

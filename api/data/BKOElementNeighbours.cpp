@@ -13,6 +13,7 @@
 #include "BKOArray.h"
 #include "BKOElementType.h"
 #include "BKOFEMElements.h"
+#include "BKOFaceSearchByNode.h"
 #include "BKOIFSGeometry.h"
 #include "BKOObject.h"
 #include "BKOParallel.h"
@@ -21,13 +22,9 @@
 namespace
 {
 
-// Types outside the table are treated as the empty end record, so a stray type number can
-// never index past the table.
 const BKElementTypeInfo& TypeInfo(int type)
 {
-    if (type < 0 || type >= BK_NUM_ELEMENT_TYPES)
-        type = BK_ELEMENT_NULL;
-    return BKElementTypeTable[type];
+    return BKFaceSearchTypeInfo(type);
 }
 
 // Whether a-b (either way round) is an edge of a corner face of the element at nodes.
@@ -67,6 +64,7 @@ bool FaceNodesContained(const int32_t* nodesA, const BKElementFace& a, const int
 // INT_MAX / 2), element (31 bits) and face within the element (3 bits).
 constexpr int kLocalFaceBits = 3;
 constexpr int kMaxLocalFaces = 1 << kLocalFaceBits;
+static_assert(kMaxLocalFaces == kFaceSearchMaxLocalFaces);
 constexpr int kBucketShift = 31 + kLocalFaceBits;
 constexpr int kDigitBits = 11;
 
@@ -344,24 +342,12 @@ private:
     std::vector<int32_t> m_order;
 };
 
-// Whether the element's node list lies inside the connectivity.
-bool NodesInside(const BKElementSetView& set, int i, int numNodes)
-{
-    const int64_t start = set.m_piStarts[i];
-    return start >= 0 && start + numNodes <= set.m_iConnectivityCount;
-}
-
 // Face records per chunk of buckets aimed at, and records held at a time: the chunks are
 // matched in rounds of consecutive chunks, a round's chunks in parallel.
 constexpr size_t kChunkRecords = size_t(1) << 15;
 constexpr size_t kRoundRecords = size_t(1) << 20;
 // At most this many chunks (their counts are kept per part).
 constexpr int kMaxChunkBits = 10;
-// Elements are split into at most kMaxParts parts of at least kMinPartElements for the
-// parallel passes; the parts depend on the element count alone.
-constexpr int64_t kMinPartElements = 16384;
-constexpr int64_t kMaxParts = 64;
-
 // Matches the buckets of sorted records; false when the matcher's scratch cannot grow.
 bool MatchBuckets(const BKElementSetView& set, const int32_t* starts, int32_t* entries,
                   const uint64_t* sorted, size_t count, BucketMatcher& matcher)
@@ -411,166 +397,60 @@ int BKComputeElementFaceHashKey(const BKElementSetView& set, int i, int f, int b
         key += bucketCount;
     return static_cast<int>(key);
 }
-BKFaceNeighbourResult BKComputeElementFaceNeighbours(const BKElementSetView& set,
-                                                     BKIntArray& faceStart, BKIntArray& neighbours,
-                                                     const char* function)
+namespace
 {
-    BKTraceTimer timer("FEMElements::CompNeighbourInfo");
-    const int numElements = set.m_iNumElements > 0 ? set.m_iNumElements : 0;
-    const int numParts =
-        static_cast<int>(std::clamp<int64_t>(numElements / kMinPartElements, 1, kMaxParts));
-    auto partBegin = [numElements, numParts](int64_t p)
-    { return static_cast<int>(int64_t(numElements) * p / numParts); };
-    // Per part: its faces, then (from partFaces[numParts]) its solid faces.
-    std::vector<int64_t> partFaces;
-    try
-    {
-        partFaces.assign(2 * static_cast<size_t>(numParts) + 1, 0);
-    }
-    catch (const std::bad_alloc&)
-    {
-        BKReportAllocError(function, __FILE__, __LINE__);
-        return BKFaceNeighbourResult::ArrayAllocFailed;
-    }
-    int64_t* partSolid = partFaces.data() + numParts + 1;
-    BKParallelFor(numParts, 1,
-                  [&](int64_t pb, int64_t pe)
-                  {
-                      for (int64_t p = pb; p < pe; ++p)
-                      {
-                          int64_t total = 0;
-                          int64_t solid = 0;
-                          for (int i = partBegin(p); i < partBegin(p + 1); ++i)
-                          {
-                              const BKElementTypeInfo& info = TypeInfo(set.GetType(i));
-                              total += info.m_iNumFaces;
-                              // Elements whose nodes lie outside the connectivity take no
-                              // part in the matching.
-                              if (info.m_bSolid && info.m_iNumFaces <= kMaxLocalFaces &&
-                                  NodesInside(set, i, info.m_iNumNodes))
-                                  solid += info.m_iNumFaces;
-                          }
-                          partFaces[static_cast<size_t>(p) + 1] = total;
-                          partSolid[p] = solid;
-                      }
-                  });
-    // partFaces[p] becomes the first face of part p.
-    int64_t total = 0;
-    int64_t solidFaces = 0;
-    for (int p = 0; p < numParts; ++p)
-    {
-        total += partFaces[static_cast<size_t>(p) + 1];
-        partFaces[static_cast<size_t>(p) + 1] = total;
-        solidFaces += partSolid[p];
-    }
-    if (total > INT_MAX)
-    {
-        BKReportAllocError(function, __FILE__, __LINE__);
-        return BKFaceNeighbourResult::ArrayAllocFailed;
-    }
-    const int faces = static_cast<int>(total);
 
-    if (faces >= 1 && !neighbours.Alloc(faces, -1, true))
-    {
-        BKReportAllocError(function, __FILE__, __LINE__);
-        return BKFaceNeighbourResult::ArrayAllocFailed;
-    }
-    if (numElements >= 1 && !faceStart.Alloc(numElements, -1, true))
-    {
-        neighbours.Free();
-        BKReportAllocError(function, __FILE__, __LINE__);
-        return BKFaceNeighbourResult::ArrayAllocFailed;
-    }
-
-    // Every solid face goes to bucket (node index sum) mod (half the face count). Generated
-    // in falling face index and sorted stably by bucket, each bucket lists its faces newest
-    // first.
-    const int bucketCount = faces / 2 > 1 ? faces / 2 : 1;
+// The bucket search over the faces whose entries hold their bucket b as -(b + 2): the buckets
+// are matched in chunks of aligned bucket ranges, so only a round of chunks' face records is
+// held at a time; each bucket is matched on its own, so the chunks may come in any order and
+// on any thread. False when its room cannot be had; every entry reads as matched or -1 after.
+bool MatchPendingFaces(const BKElementSetView& set, const int32_t* starts, int32_t* entries,
+                       int faces, size_t count, const BKFaceBuckets& buckets,
+                       const BKFaceSearchParts& parts)
+{
+    const int numParts = parts.Count();
     int bucketBits = 0;
-    while (bucketBits < 31 && (int64_t(1) << bucketBits) < bucketCount)
+    while (bucketBits < 31 && (int64_t(1) << bucketBits) < buckets.Count())
         ++bucketBits;
-    const size_t count = static_cast<size_t>(std::max<int64_t>(solidFaces, 0));
-    // The buckets are matched in chunks of aligned bucket ranges, so only a round of chunks'
-    // face records is held at a time: each bucket is matched on its own, so the chunks may
-    // come in any order and on any thread.
     int chunkBits = bucketBits;
     while (chunkBits > 0 && bucketBits - chunkBits < kMaxChunkBits &&
            (count >> (bucketBits - chunkBits)) > kChunkRecords)
         --chunkBits;
     const size_t numChunks = size_t(1) << (bucketBits - chunkBits);
-    // Per part and chunk: the part's solid faces in the chunk, later where they go.
+    // Per part and chunk: the part's pending faces in the chunk, later where they go.
     std::vector<uint32_t> partChunks;
     std::vector<size_t> chunkSizes;
     std::vector<size_t> chunkBase;
     try
     {
-        if (count > 0)
-        {
-            partChunks.assign(static_cast<size_t>(numParts) * numChunks, 0);
-            chunkSizes.assign(numChunks, 0);
-            chunkBase.assign(numChunks, 0);
-        }
+        partChunks.assign(static_cast<size_t>(numParts) * numChunks, 0);
+        chunkSizes.assign(numChunks, 0);
+        chunkBase.assign(numChunks, 0);
     }
     catch (const std::bad_alloc&)
     {
-        BKReportAllocError(function, __FILE__, __LINE__);
-        return BKFaceNeighbourResult::HashAllocFailed;
+        std::fill(entries, entries + faces, -1);
+        return false;
     }
-    // The remainder of sums that fit in 32 bits by a multiplication (exact for every 32-bit
-    // dividend and divisor); a division per face would cost more than the rest of the pass.
-    const uint64_t inverse = UINT64_MAX / static_cast<uint32_t>(bucketCount) + 1;
-    auto bucketOf = [bucketCount, inverse](int64_t sum) -> int64_t
-    {
-        if (sum >= 0 && sum <= UINT32_MAX)
-            return static_cast<int64_t>(
-                (static_cast<unsigned __int128>(inverse * static_cast<uint64_t>(sum)) *
-                 static_cast<uint32_t>(bucketCount)) >>
-                64);
-        const int64_t bucket = sum % bucketCount;
-        return bucket < 0 ? bucket + bucketCount : bucket;
-    };
-
-    int32_t* starts = faceStart.GetData();
-    int32_t* entries = neighbours.GetData();
-    // Face starts and entries part by part. Until its round comes, a solid face's entry holds
-    // its bucket b as -(b + 2), below every neighbour value (-1 or an element).
-    BKParallelFor(numParts, 1,
-                  [&](int64_t pb, int64_t pe)
-                  {
-                      for (int64_t p = pb; p < pe; ++p)
-                      {
-                          uint32_t* inChunk =
-                              count > 0 ? partChunks.data() + static_cast<size_t>(p) * numChunks
-                                        : nullptr;
-                          int running = static_cast<int>(partFaces[static_cast<size_t>(p)]);
-                          for (int i = partBegin(p); i < partBegin(p + 1); ++i)
-                          {
-                              const BKElementTypeInfo& info = TypeInfo(set.GetType(i));
-                              const int n = info.m_iNumFaces;
-                              starts[i] = n == 0 ? -1 : running;
-                              int32_t* entry = entries + running;
-                              running += n;
-                              std::fill(entry, entry + n, -1);
-                              if (!info.m_bSolid || n > kMaxLocalFaces ||
-                                  !NodesInside(set, i, info.m_iNumNodes))
-                                  continue;
-                              const int32_t* nodes = set.GetNodes(i);
-                              for (int f = 0; f < n; ++f)
-                              {
-                                  const BKElementFace& face = info.m_pFaces[f];
-                                  int64_t sum = 0;
-                                  for (int k = 0; k < face.m_iNumNodes; ++k)
-                                      sum += nodes[face.m_aiNodes[k]];
-                                  const int64_t bucket = bucketOf(sum);
-                                  entry[f] = static_cast<int32_t>(-(bucket + 2));
-                                  ++inChunk[static_cast<size_t>(bucket) >> chunkBits];
-                              }
-                          }
-                      }
-                  });
-    timer.TraceLapSeconds("Done creating array");
-    if (count < 1)
-        return BKFaceNeighbourResult::Done;
+    BKParallelFor(
+        numParts, 1,
+        [&](int64_t pb, int64_t pe)
+        {
+            for (int64_t p = pb; p < pe; ++p)
+            {
+                uint32_t* inChunk = partChunks.data() + static_cast<size_t>(p) * numChunks;
+                for (int i = parts.Begin(p); i < parts.Begin(p + 1); ++i)
+                {
+                    const int n = TypeInfo(set.GetType(i)).m_iNumFaces;
+                    const int32_t* entry = entries + starts[i];
+                    for (int f = 0; f < n; ++f)
+                    {
+                        if (entry[f] <= -2)
+                            ++inChunk[static_cast<size_t>(-int64_t(entry[f]) - 2) >> chunkBits];
+                    }
+                }
+            }
+        });
 
     // Within a chunk the later parts' faces come first; each part's count becomes its
     // offset there.
@@ -595,10 +475,8 @@ BKFaceNeighbourResult BKComputeElementFaceNeighbours(const BKElementSetView& set
     {
         // Every entry must read as unmatched, not as a pending bucket.
         std::fill(entries, entries + faces, -1);
-        BKReportAllocError(function, __FILE__, __LINE__);
-        return BKFaceNeighbourResult::HashAllocFailed;
+        return false;
     }
-    timer.TraceLapSeconds("Hashing");
 
     std::atomic<bool> failed{false};
     for (size_t first = 0; first < numChunks;)
@@ -626,7 +504,7 @@ BKFaceNeighbourResult BKComputeElementFaceNeighbours(const BKElementSetView& set
                           {
                               uint32_t* offsets =
                                   partChunks.data() + static_cast<size_t>(p) * numChunks;
-                              for (int i = partBegin(p + 1) - 1; i >= partBegin(p); --i)
+                              for (int i = parts.Begin(p + 1) - 1; i >= parts.Begin(p); --i)
                               {
                                   const int numFaces = TypeInfo(set.GetType(i)).m_iNumFaces;
                                   if (numFaces == 0)
@@ -669,11 +547,202 @@ BKFaceNeighbourResult BKComputeElementFaceNeighbours(const BKElementSetView& set
         {
             // Later rounds' entries still hold their buckets.
             std::fill(entries, entries + faces, -1);
-            BKReportAllocError(function, __FILE__, __LINE__);
-            return BKFaceNeighbourResult::HashAllocFailed;
+            return false;
         }
         first = last;
     }
+    return true;
+}
+
+} // namespace
+
+BKFaceNeighbourResult BKComputeElementFaceNeighbours(const BKElementSetView& set,
+                                                     BKIntArray& faceStart, BKIntArray& neighbours,
+                                                     const char* function)
+{
+    BKTraceTimer timer("FEMElements::CompNeighbourInfo");
+    const int numElements = set.m_iNumElements > 0 ? set.m_iNumElements : 0;
+    const BKFaceSearchParts parts(numElements);
+    const int numParts = parts.Count();
+    // Per part: its faces (later the first of them), the faces that take part in the
+    // matching, the faces left to the bucket search, the largest node of the connectivity.
+    struct PartCount
+    {
+        int64_t faces = 0;
+        int64_t solid = 0;
+        int64_t pending = 0;
+        int32_t maxNode = -1;
+    };
+    std::vector<PartCount> counts;
+    try
+    {
+        counts.resize(static_cast<size_t>(numParts));
+    }
+    catch (const std::bad_alloc&)
+    {
+        BKReportAllocError(function, __FILE__, __LINE__);
+        return BKFaceNeighbourResult::ArrayAllocFailed;
+    }
+    const int64_t connectivity = std::max(set.m_iConnectivityCount, 0);
+    BKParallelFor(numParts, 1,
+                  [&](int64_t pb, int64_t pe)
+                  {
+                      for (int64_t p = pb; p < pe; ++p)
+                      {
+                          PartCount c;
+                          for (int i = parts.Begin(p); i < parts.Begin(p + 1); ++i)
+                          {
+                              const BKElementTypeInfo& info = TypeInfo(set.GetType(i));
+                              c.faces += info.m_iNumFaces;
+                              // Elements whose nodes lie outside the connectivity take no
+                              // part in the matching.
+                              if (BKFaceSearchTakesElement(set, i, info))
+                                  c.solid += info.m_iNumFaces;
+                          }
+                          // The part's share of the connectivity, for the largest node.
+                          const int32_t* node = set.m_piConnectivity + connectivity * p / numParts;
+                          const int32_t* end =
+                              set.m_piConnectivity + connectivity * (p + 1) / numParts;
+                          int32_t largest = -1;
+                          for (; node < end; ++node)
+                              largest = std::max(largest, *node);
+                          c.maxNode = largest;
+                          counts[static_cast<size_t>(p)] = c;
+                      }
+                  });
+    int64_t total = 0;
+    int64_t solidFaces = 0;
+    int32_t maxNode = -1;
+    for (PartCount& c : counts)
+    {
+        const int64_t own = c.faces;
+        c.faces = total;
+        total += own;
+        solidFaces += c.solid;
+        maxNode = std::max(maxNode, c.maxNode);
+    }
+    if (total > INT_MAX)
+    {
+        BKReportAllocError(function, __FILE__, __LINE__);
+        return BKFaceNeighbourResult::ArrayAllocFailed;
+    }
+    const int faces = static_cast<int>(total);
+    if (faces >= 1 && !neighbours.Alloc(faces, -1, true))
+    {
+        BKReportAllocError(function, __FILE__, __LINE__);
+        return BKFaceNeighbourResult::ArrayAllocFailed;
+    }
+    if (numElements >= 1 && !faceStart.Alloc(numElements, -1, true))
+    {
+        neighbours.Free();
+        BKReportAllocError(function, __FILE__, __LINE__);
+        return BKFaceNeighbourResult::ArrayAllocFailed;
+    }
+    int32_t* starts = faceStart.GetData();
+    int32_t* entries = neighbours.GetData();
+    // Every face goes to bucket (node index sum) mod (half the face count); the buckets that
+    // hold an irregular face are matched by the bucket search, every face in them with it.
+    BKFaceBuckets buckets(faces / 2);
+    BKFaceSearchByNode byNode(set, parts, maxNode, solidFaces);
+    auto failed = [&]()
+    {
+        // Every entry must read as unmatched, not as a pending bucket.
+        std::fill(entries, entries + faces, -1);
+        BKReportAllocError(function, __FILE__, __LINE__);
+        return BKFaceNeighbourResult::HashAllocFailed;
+    };
+    if (solidFaces > 0 && (!buckets.AllocateMarks() || !byNode.Allocate()))
+        return failed();
+
+    // Face starts and entries part by part: a regular face's entry holds the code of its chunk
+    // of smallest nodes, an irregular face's its bucket b as -(b + 2).
+    BKParallelFor(numParts, 1,
+                  [&](int64_t pb, int64_t pe)
+                  {
+                      BKSearchFace face;
+                      for (int64_t p = pb; p < pe; ++p)
+                      {
+                          int64_t irregular = 0;
+                          int running = static_cast<int>(counts[static_cast<size_t>(p)].faces);
+                          for (int i = parts.Begin(p); i < parts.Begin(p + 1); ++i)
+                          {
+                              const BKElementTypeInfo& info = TypeInfo(set.GetType(i));
+                              const int n = info.m_iNumFaces;
+                              starts[i] = n == 0 ? -1 : running;
+                              int32_t* entry = entries + running;
+                              running += n;
+                              if (!BKFaceSearchTakesElement(set, i, info))
+                              {
+                                  std::fill(entry, entry + n, -1);
+                                  continue;
+                              }
+                              const int32_t* nodes = set.GetNodes(i);
+                              for (int f = 0; f < n; ++f)
+                              {
+                                  face.Gather(info.m_pFaces[f], nodes);
+                                  if (!face.m_bIrregular)
+                                  {
+                                      entry[f] = byNode.CodeOf(face);
+                                      continue;
+                                  }
+                                  const int64_t bucket = buckets.Of(face.m_iSum);
+                                  buckets.Mark(bucket);
+                                  entry[f] = static_cast<int32_t>(-(bucket + 2));
+                                  ++irregular;
+                              }
+                              byNode.CountElement(static_cast<int>(p), entry, n);
+                          }
+                          counts[static_cast<size_t>(p)].pending = irregular;
+                      }
+                  });
+    timer.TraceLapSeconds("Done creating array");
+    if (solidFaces < 1)
+        return BKFaceNeighbourResult::Done;
+    size_t pending = 0;
+    for (const PartCount& c : counts)
+        pending += static_cast<size_t>(c.pending);
+    if (pending > 0)
+    {
+        // The regular faces in the marked buckets go to the bucket search too.
+        BKParallelFor(numParts, 1,
+                      [&](int64_t pb, int64_t pe)
+                      {
+                          BKSearchFace face;
+                          for (int64_t p = pb; p < pe; ++p)
+                          {
+                              byNode.ClearPart(static_cast<int>(p));
+                              int64_t moved = 0;
+                              for (int i = parts.Begin(p); i < parts.Begin(p + 1); ++i)
+                              {
+                                  const BKElementTypeInfo& info = TypeInfo(set.GetType(i));
+                                  if (!BKFaceSearchTakesElement(set, i, info))
+                                      continue;
+                                  int32_t* entry = entries + starts[i];
+                                  for (int f = 0; f < info.m_iNumFaces; ++f)
+                                  {
+                                      if (!BKFaceSearchByNode::IsCode(entry[f]))
+                                          continue;
+                                      face.Gather(info.m_pFaces[f], set.GetNodes(i));
+                                      const int64_t bucket = buckets.Of(face.m_iSum);
+                                      if (!buckets.Marked(bucket))
+                                          continue;
+                                      entry[f] = static_cast<int32_t>(-(bucket + 2));
+                                      ++moved;
+                                  }
+                                  byNode.CountElement(static_cast<int>(p), entry, info.m_iNumFaces);
+                              }
+                              counts[static_cast<size_t>(p)].pending += moved;
+                          }
+                      });
+        pending = 0;
+        for (const PartCount& c : counts)
+            pending += static_cast<size_t>(c.pending);
+    }
+    if (!byNode.Match(starts, entries))
+        return failed();
+    timer.TraceLapSeconds("Hashing");
+    if (pending > 0 && !MatchPendingFaces(set, starts, entries, faces, pending, buckets, parts))
+        return failed();
     timer.TraceLapSeconds("Finding neighbours");
     timer.TraceSeconds("Total.");
     return BKFaceNeighbourResult::Done;
@@ -916,8 +985,7 @@ bool BKDataFEMElements::CreateIFS(BKPartIFS* partIFS, const BKUbyteArray* flags,
         int64_t polygons = 0;
         int64_t nodes = 0;
     };
-    const int numParts =
-        static_cast<int>(std::clamp<int64_t>(numElements / kMinPartElements, 1, kMaxParts));
+    const int numParts = BKFaceSearchParts(numElements).Count();
     std::unique_ptr<uint8_t[]> faceBits(
         numElements > 0 ? new (std::nothrow) uint8_t[static_cast<size_t>(numElements)] : nullptr);
     std::vector<Totals> partTotals;

@@ -13,6 +13,7 @@
 #include "BKOElementType.h"
 #include "BKOFEMElements.h"
 #include "BKOIFSGeometry.h"
+#include "BKOParallel.h"
 
 namespace
 {
@@ -873,6 +874,9 @@ struct MeshCase
     // another (repeating a node in some faces), and added as shells or beams.
     int copies, collapsed, others;
     unsigned seed;
+    // The block's node v becomes v * scale + offset.
+    int scale = 1;
+    int offset = 0;
 };
 
 // A block's elements in shuffled order with copies, collapsed copies and 2D and line
@@ -882,6 +886,9 @@ std::vector<Element> MixedMesh(const MeshCase& c)
     std::mt19937 random(c.seed);
     const Block block(c.edge, c.kind);
     std::vector<Element> elements = block.elements();
+    for (Element& e : elements)
+        for (int& v : e.nodes)
+            v = v * c.scale + c.offset;
     const size_t original = elements.size();
     std::uniform_int_distribution<int> perMille(0, 999);
     for (size_t i = 0; i < original; ++i)
@@ -907,7 +914,7 @@ std::vector<Element> MixedMesh(const MeshCase& c)
 } // namespace
 
 // Shared, repeated and degenerate faces in any element order match as the chained rule
-// says, including buckets far longer than a pair.
+// says, including buckets far longer than a pair, on any number of threads.
 TEST(ElementNeighbours, MatchTheChainedRule)
 {
     const std::vector<MeshCase> cases = {
@@ -916,9 +923,18 @@ TEST(ElementNeighbours, MatchTheChainedRule)
         {"mixed with collapsed copies", Block::Mixed, 5, 100, 300, 100, 3},
         {"pentahedra, many copies of few faces", Block::Pentahedra, 2, 900, 500, 200, 4},
         {"copies of one hexahedron in long buckets", Block::Hexahedra, 1, 0, 0, 0, 5},
-        // Over a million solid faces: the buckets are matched in several chunks.
+        // Over a million solid faces: the buckets are matched in several chunks, and so are
+        // the smallest nodes.
         {"hexahedra with copies over several bucket chunks", Block::Hexahedra, 64, 20, 20, 10, 6},
+        // Node numbers far apart: few faces per smallest node in a wide range of nodes.
+        {"sparse node numbers", Block::Mixed, 6, 100, 100, 0, 7, 4099, 7},
+        // Node sums beyond 32 bits.
+        {"node numbers near the top of the range", Block::Tetrahedra, 4, 200, 100, 0, 8, 1,
+         2147000000},
+        // Faces with a negative node are matched like those that repeat one.
+        {"negative node numbers", Block::Hexahedra, 4, 200, 100, 0, 9, 1, -40},
     };
+    const int threads[] = {1, 2, 8};
     for (const MeshCase& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -936,9 +952,16 @@ TEST(ElementNeighbours, MatchTheChainedRule)
                     elements.back().nodes[k % 8] = hex.nodes[(k + 1) % 8];
             }
         }
-        ElementsPtr set(MakeElements(elements));
-        ASSERT_TRUE(set->ComputeNeighbourInformation());
-        EXPECT_EQ(Neighbours(*set), ChainedNeighbours(elements));
+        const std::vector<int> expected = ChainedNeighbours(elements);
+        for (int t : threads)
+        {
+            SCOPED_TRACE(t);
+            BKSetParallelThreads(t);
+            ElementsPtr set(MakeElements(elements));
+            ASSERT_TRUE(set->ComputeNeighbourInformation());
+            EXPECT_EQ(Neighbours(*set), expected);
+        }
+        BKSetParallelThreads(0);
     }
 }
 
