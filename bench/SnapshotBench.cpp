@@ -7,8 +7,10 @@
 // also written as a JRFx file (binary entries, deflated, unsigned), whose snapshot is timed
 // against the snapshot of the block's JRF file in the same way.
 //
-// SnapshotBench [--runs N] [--kavprim PATH] [--keep] [--formats-only]
-// --formats-only runs only the JRFx and JRF snapshots of the block.
+// SnapshotBench [--runs N] [--kavprim PATH] [--keep] [--formats-only] [--big]
+// --formats-only runs only the JRFx and JRF snapshots of the block. --big adds the block of
+// 10^7 hexahedra (215^3, a JRF file of about 760 MB, its VTK twin about 560 MB) after the
+// block of 10^6 and prints how KavPrim's wall time grows from the one to the other.
 // Beside F3D on the example it also runs SnapshotFloor, the least any snapshot through Qt
 // widgets and the software driver costs (no model, none of KavPrim), as the floor of the
 // example's figures.
@@ -135,10 +137,13 @@ bool WriteJRF(const GridModel& model, const std::string& path)
     return !jrfbench::Finish(out, path).empty();
 }
 
-// Legacy VTK binary data is big-endian whatever the machine.
+// Legacy VTK binary data is big-endian whatever the machine. Written through a buffer of
+// its own, so that the 10^7-element model is never held whole.
 class BigEndianWriter
 {
 public:
+    explicit BigEndianWriter(FILE* out) : m_out(out) {}
+    ~BigEndianWriter() { Flush(); }
     void Int(int32_t v)
     {
         uint32_t u;
@@ -151,16 +156,31 @@ public:
         memcpy(&u, &v, 4);
         Put(u);
     }
-    void Text(const std::string& text) { m_bytes.insert(m_bytes.end(), text.begin(), text.end()); }
-    const std::vector<char>& Bytes() const { return m_bytes; }
+    void Text(const std::string& text)
+    {
+        Flush();
+        m_ok = m_ok && fwrite(text.data(), 1, text.size(), m_out) == text.size();
+    }
+    // Whether every byte so far was written.
+    bool Flush()
+    {
+        m_ok = m_ok && fwrite(m_bytes.data(), 1, m_bytes.size(), m_out) == m_bytes.size();
+        m_bytes.clear();
+        return m_ok;
+    }
 
 private:
+    static constexpr size_t kBufferBytes = size_t(1) << 20;
     void Put(uint32_t u)
     {
         const char b[4] = {static_cast<char>(u >> 24), static_cast<char>(u >> 16),
                            static_cast<char>(u >> 8), static_cast<char>(u)};
         m_bytes.insert(m_bytes.end(), b, b + 4);
+        if (m_bytes.size() >= kBufferBytes)
+            Flush();
     }
+    FILE* m_out;
+    bool m_ok = true;
     std::vector<char> m_bytes;
 };
 
@@ -168,36 +188,38 @@ private:
 bool WriteVTK(const GridModel& model, const std::string& path)
 {
     const int nodes = model.Nodes(), cells = model.Elements(), corners = model.CornerCount();
-    BigEndianWriter w;
-    w.Text("# vtk DataFile Version 3.0\nsnapshot benchmark model\nBINARY\n"
-           "DATASET UNSTRUCTURED_GRID\nPOINTS " +
-           std::to_string(nodes) + " float\n");
-    for (int i = 0; i < nodes; ++i)
-        for (int axis = 0; axis < 3; ++axis)
-            w.Float(model.Coordinate(i, axis));
-    w.Text("\nCELLS " + std::to_string(cells) + " " +
-           std::to_string(static_cast<int64_t>(cells) * (corners + 1)) + "\n");
-    int32_t corner[8];
-    for (int e = 0; e < cells; ++e)
-    {
-        model.Corners(e, corner);
-        w.Int(corners);
-        for (int c = 0; c < corners; ++c)
-            w.Int(corner[c]);
-    }
-    w.Text("\nCELL_TYPES " + std::to_string(cells) + "\n");
-    for (int e = 0; e < cells; ++e)
-        w.Int(model.VTKCellType());
-    w.Text("\nPOINT_DATA " + std::to_string(nodes) +
-           "\nSCALARS Temperature float 1\nLOOKUP_TABLE default\n");
-    for (int i = 0; i < nodes; ++i)
-        w.Float(model.Scalar(1, i));
-    w.Text("\n");
-
     FILE* out = fopen(path.c_str(), "wb");
     if (!out)
         return false;
-    const bool written = fwrite(w.Bytes().data(), 1, w.Bytes().size(), out) == w.Bytes().size();
+    bool written;
+    {
+        BigEndianWriter w(out);
+        w.Text("# vtk DataFile Version 3.0\nsnapshot benchmark model\nBINARY\n"
+               "DATASET UNSTRUCTURED_GRID\nPOINTS " +
+               std::to_string(nodes) + " float\n");
+        for (int i = 0; i < nodes; ++i)
+            for (int axis = 0; axis < 3; ++axis)
+                w.Float(model.Coordinate(i, axis));
+        w.Text("\nCELLS " + std::to_string(cells) + " " +
+               std::to_string(static_cast<int64_t>(cells) * (corners + 1)) + "\n");
+        int32_t corner[8];
+        for (int e = 0; e < cells; ++e)
+        {
+            model.Corners(e, corner);
+            w.Int(corners);
+            for (int c = 0; c < corners; ++c)
+                w.Int(corner[c]);
+        }
+        w.Text("\nCELL_TYPES " + std::to_string(cells) + "\n");
+        for (int e = 0; e < cells; ++e)
+            w.Int(model.VTKCellType());
+        w.Text("\nPOINT_DATA " + std::to_string(nodes) +
+               "\nSCALARS Temperature float 1\nLOOKUP_TABLE default\n");
+        for (int i = 0; i < nodes; ++i)
+            w.Float(model.Scalar(1, i));
+        w.Text("\n");
+        written = w.Flush();
+    }
     return fclose(out) == 0 && written;
 }
 
@@ -491,8 +513,16 @@ bool WriteJRFx(const GridModel& model, const std::string& path)
     return model.dimensions == 3 && jrfxbench::WriteGridJRFx(path, grid, false);
 }
 
-bool ParseArguments(int argc, char** argv, int& runs, std::string& kavPrim, bool& keep,
-                    bool& formatsOnly)
+struct Options
+{
+    int runs = 3;
+    std::string kavPrim = KAV_PRIM_PATH;
+    bool keep = false;
+    bool formatsOnly = false;
+    bool big = false;
+};
+
+bool ParseArguments(int argc, char** argv, Options& options)
 {
     for (int i = 1; i < argc; ++i)
     {
@@ -507,17 +537,20 @@ bool ParseArguments(int argc, char** argv, int& runs, std::string& kavPrim, bool
                 fprintf(stderr, "--runs wants a number from 1 to 100, not '%s'\n", argv[i]);
                 return false;
             }
-            runs = static_cast<int>(n);
+            options.runs = static_cast<int>(n);
         }
         else if (arg == "--kavprim" && i + 1 < argc)
-            kavPrim = argv[++i];
+            options.kavPrim = argv[++i];
         else if (arg == "--keep")
-            keep = true;
+            options.keep = true;
         else if (arg == "--formats-only")
-            formatsOnly = true;
+            options.formatsOnly = true;
+        else if (arg == "--big")
+            options.big = true;
         else
         {
-            fprintf(stderr, "usage: %s [--runs N] [--kavprim PATH] [--keep] [--formats-only]\n",
+            fprintf(stderr,
+                    "usage: %s [--runs N] [--kavprim PATH] [--keep] [--formats-only] [--big]\n",
                     argv[0]);
             return false;
         }
@@ -528,12 +561,13 @@ bool ParseArguments(int argc, char** argv, int& runs, std::string& kavPrim, bool
 
 int main(int argc, char** argv)
 {
-    int runs = 3;
-    std::string kavPrim = KAV_PRIM_PATH;
-    bool keep = false;
-    bool formatsOnly = false;
-    if (!ParseArguments(argc, argv, runs, kavPrim, keep, formatsOnly))
+    Options options;
+    if (!ParseArguments(argc, argv, options))
         return 2;
+    const int runs = options.runs;
+    const std::string& kavPrim = options.kavPrim;
+    const bool keep = options.keep;
+    const bool formatsOnly = options.formatsOnly;
 
     OwnXServer xserver;
     const char* display = getenv("DISPLAY");
@@ -587,6 +621,8 @@ int main(int argc, char** argv)
     };
     if (formatsOnly)
         rows.resize(1);
+    else if (options.big)
+        rows.insert(rows.begin() + 1, Row{"bigblock", GridModel{215, 3, 1, BlockScalar}, {}, {}});
     bool generated = true;
     for (Row& row : rows)
     {
@@ -700,6 +736,19 @@ int main(int argc, char** argv)
                Ratio(row.comparison.wallRatio).c_str(), Ratio(row.comparison.memoryRatio).c_str());
     printf("wall and memory: the median of the pairs' ratios, KavPrim's figure over F3D's (the "
            "target is at most 0.50 each)\n");
+    if (options.big && !formatsOnly)
+    {
+        const RunResult& small = rows[0].comparison.ours.result;
+        const RunResult& big = rows[1].comparison.ours.result;
+        const RunResult& smallTheirs = rows[0].comparison.theirs.result;
+        const RunResult& bigTheirs = rows[1].comparison.theirs.result;
+        auto growth = [](const RunResult& from, const RunResult& to)
+        { return from.ok && to.ok && from.seconds > 0.0 ? to.seconds / from.seconds : 0.0; };
+        printf("growth of the wall time from the block to the big block (%.2fx the elements): "
+               "KavPrim %s, F3D %s (the target for KavPrim is at most 12)\n",
+               static_cast<double>(rows[1].model.Elements()) / rows[0].model.Elements(),
+               Ratio(growth(small, big)).c_str(), Ratio(growth(smallTheirs, bigTheirs)).c_str());
+    }
     if (floor.ours.result.ok)
     {
         printf("%-8s %-34s %26s %26s %6s %6s\n", "floor", "Qt window, driver context, no model",
