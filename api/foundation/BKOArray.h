@@ -286,6 +286,15 @@ public:
         }
         return SetGrowSlow(index, value);
     }
+    // Takes over a buffer of n elements made with malloc, as the array's own (count and
+    // capacity n).
+    void Attach(T* buffer, int n)
+    {
+        Free();
+        m_pData = buffer;
+        m_iCount = buffer && n > 0 ? n : 0;
+        m_iCapacity = m_iCount;
+    }
     // Exchanges buffers, counts, capacities, grow steps and ownership with the other array.
     void Swap(BKPlainArray& other)
     {

@@ -22,6 +22,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <vector>
 
 namespace
 {
@@ -522,6 +523,12 @@ bool BKDataJRFxInterface::GetGeometry(const BKFEMGeometrySpec& spec, BKDataFEMGe
         }
     } scope{*this};
     m_pBuildState = state;
+    // Every data entry of the parts' blocks and their node blocks, unpacked together.
+    std::vector<JRFxBlock*> partBlocks;
+    for (int i = 0; i < numParts; ++i)
+        partBlocks.push_back(m_pDatabase->FindBlock(state->GetPart(i)->GetBlockType(),
+                                                    state->GetPart(i)->GetBlockID()));
+    const JRFxBlockPrefetch prefetch(m_pDatabase, std::move(partBlocks), true);
     for (int i = 0; i < numParts; ++i)
     {
         m_iBuildPart = i;

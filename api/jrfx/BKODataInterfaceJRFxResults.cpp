@@ -337,6 +337,10 @@ bool ReadStateResult(BKDataJRFxInterface& reader, const ResultKind& kind,
 
     const BKIntArray& blockIDs = state->GetBlockIDs();
     const int count = blockIDs.GetCount();
+    std::vector<JRFxBlock*> valuesBlocks;
+    for (int k = 0; k < count; ++k)
+        valuesBlocks.push_back(database->FindBlock(kind.m_iValuesBlockType, blockIDs[k]));
+    const JRFxBlockPrefetch prefetch(database, std::move(valuesBlocks), false);
     for (int k = 0; k < count; ++k)
     {
         BKProgress::SetPercent(progress, static_cast<int>(int64_t(k) * 100 / count));

@@ -5,6 +5,7 @@
 
 #include "BKOArray.h"
 #include "BKOJRFxAccess.h"
+#include "BKOJRFxBlocks.h"
 #include "BKOTextCodec.h"
 #include "BKOXmlDocument.h"
 
@@ -518,4 +519,73 @@ bool JRFxDatabase::GetFileInfo(const TiXmlElement* element, const BKXmlName& chi
                                BKString* fileName, int* numItems) const
 {
     return ReadReference(element, childName, fileName, numItems, nullptr);
+}
+
+namespace
+{
+// No item of a binary data entry holds more: the node indices of the element type with
+// the most nodes, and then some.
+constexpr uint64_t kMostBytesPerItem = 128;
+// The block documents peeked at for their references are small.
+constexpr uint64_t kMostBlockDocument = uint64_t(16) << 20;
+
+void CollectReferences(const JRFxDatabase& database, const TiXmlElement* element,
+                       std::vector<BKZipArchive::PrefetchRequest>& requests)
+{
+    for (; element; element = element->NextSiblingElement())
+    {
+        const int items = BKXmlElement::GetAttributeInt(element, "NumItems", -1);
+        for (const char* attribute : {"Filename", "IDs"})
+        {
+            const BKString name = BKXmlElement::GetAttributeString(element, attribute, BKString());
+            if (items > 0 && !BKXmlName(name).IsBlank() && !IsTextEntryName(name))
+                requests.push_back(
+                    {database.GetEntryName(name), uint64_t(items) * kMostBytesPerItem});
+        }
+        CollectReferences(database, element->FirstChildElement(), requests);
+    }
+}
+} // namespace
+
+void JRFxDatabase::PrefetchBlockData(std::vector<JRFxBlock*> blocks, bool withNodeBlocks)
+{
+    if (!m_pArchive)
+        return;
+    std::vector<BKZipArchive::PrefetchRequest> requests;
+    for (size_t b = 0; b < blocks.size(); ++b)
+    {
+        JRFxBlock* block = blocks[b];
+        std::string text;
+        if (!block || block->IsDataRead() ||
+            !m_pArchive->PeekEntry(GetEntryName(block->GetXmlEntryName()), kMostBlockDocument,
+                                   text))
+            continue;
+        JRFxXmlDocument document(false);
+        if (!BKXmlParseText(document, text.data(), text.size(), nullptr))
+            continue;
+        const TiXmlElement* root = document.FirstChildElement();
+        if (!root)
+            continue;
+        CollectReferences(*this, root ? root->FirstChildElement() : nullptr, requests);
+        const int nodeBlockID = BKXmlElement::GetAttributeInt(root, "NodeBlock", -1);
+        JRFxBlock* nodes =
+            withNodeBlocks && nodeBlockID >= 0 ? FindBlock(JRFX_BT_NODES, nodeBlockID) : nullptr;
+        if (nodes && std::find(blocks.begin(), blocks.end(), nodes) == blocks.end())
+            blocks.push_back(nodes);
+    }
+    m_pArchive->Prefetch(requests);
+}
+
+JRFxBlockPrefetch::JRFxBlockPrefetch(JRFxDatabase* database, std::vector<JRFxBlock*> blocks,
+                                     bool withNodeBlocks)
+    : m_pDatabase(database)
+{
+    if (m_pDatabase)
+        m_pDatabase->PrefetchBlockData(std::move(blocks), withNodeBlocks);
+}
+
+JRFxBlockPrefetch::~JRFxBlockPrefetch()
+{
+    if (m_pDatabase && m_pDatabase->GetArchive())
+        m_pDatabase->GetArchive()->DropPrefetched();
 }

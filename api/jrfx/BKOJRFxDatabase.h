@@ -6,6 +6,8 @@
 // the folder, recording each in a table of contents kept in memory.
 #pragma once
 
+#include <vector>
+
 #include "BKOError.h"
 #include "BKOObject.h"
 #include "BKOString.h"
@@ -159,6 +161,13 @@ public:
     // Data entries (names relative to the folder). The base text plus ".txt" in text data
     // mode, else ".dat".
     BKString GetDataFileName(const BKString& base) const;
+    // Unpacks at once, on the worker threads, the binary data entries the blocks' next reads
+    // ask for: the references ("Filename" and "IDs" with "NumItems") of their documents, and
+    // with withNodeBlocks also those of the node blocks their roots name ("NodeBlock"). Blocks
+    // whose data is read are passed over; nothing is recorded (a document that cannot be
+    // peeked at is left to its block's read). The archive's DropPrefetched releases what the
+    // reads left.
+    void PrefetchBlockData(std::vector<JRFxBlock*> blocks, bool withNodeBlocks);
     // Refill the array with the entry's items; true only when their number equals the
     // expected count.
     bool ReadDataInt(const BKString& fileName, BKIntArray* data, int expectedCount);
@@ -199,4 +208,18 @@ private:
     JRFxXmlDocument* m_pTOCDocument = nullptr;
     bool m_bTextDataMode = false;
     bool m_bStoreTOC = false;
+};
+
+// The prefetch of one request: the blocks' data unpacked together when it starts, and
+// whatever its reads left released when it ends.
+class JRFxBlockPrefetch
+{
+public:
+    JRFxBlockPrefetch(JRFxDatabase* database, std::vector<JRFxBlock*> blocks, bool withNodeBlocks);
+    ~JRFxBlockPrefetch();
+    JRFxBlockPrefetch(const JRFxBlockPrefetch&) = delete;
+    JRFxBlockPrefetch& operator=(const JRFxBlockPrefetch&) = delete;
+
+private:
+    JRFxDatabase* m_pDatabase;
 };

@@ -3,6 +3,7 @@
 #include "BKOFile.h"
 #include "BKOImage.h"
 #include "BKOImageJPEG.h"
+#include "BKOParallel.h"
 #include "BKOXmlDocument.h"
 #include "KavZip.h"
 
@@ -91,6 +92,7 @@ BKZipArchive::BKZipArchive() : BKErrorBase(true), m_pZip(new (std::nothrow) KavZ
 BKZipArchive::~BKZipArchive()
 {
     BKZipArchive::Close();
+    DropPrefetched();
 }
 
 void BKZipArchive::SetCompressionSettings(int level, int flags, int bufferSize)
@@ -296,7 +298,119 @@ bool BKZipArchive::GetDeclaredSize(const BKString& name, uint64_t& size)
     return true;
 }
 
-bool BKZipArchive::ReadEntry(const BKString& name, const Allocator& allocate, uint64_t& size)
+uint64_t BKZipArchive::GetPrefetchBudget()
+{
+    return std::min<uint64_t>(KavZipUnpackBudget() / 4, uint64_t(512) << 20);
+}
+
+bool BKZipArchive::PeekEntry(const BKString& name, uint64_t mostBytes, std::string& bytes)
+{
+    bytes.clear();
+    if (IsClosed())
+        return false;
+    BKString path = name;
+    path.ReplaceChar(u'/', u'\\');
+    const int64_t index = path.IsBlank() ? -1 : m_pZip->Find(ToUtf8(path));
+    KavZipHeader header;
+    if (index < 0 || !m_pZip->GetHeader(index, header) || header.size > mostBytes ||
+        !m_pZip->CanHoldDeclaredSize(index))
+        return false;
+    try
+    {
+        bytes.resize(size_t(header.size));
+    }
+    catch (const std::bad_alloc&)
+    {
+        return false;
+    }
+    std::string error;
+    if (m_pZip->UnpackConcurrent(index, bytes.data(), header.size, error) ==
+        KavZipArchive::kUnpacked)
+        return true;
+    bytes.clear();
+    return false;
+}
+
+void BKZipArchive::DropPrefetched()
+{
+    for (auto& [index, entry] : m_aPrefetched)
+        std::free(entry.buffer);
+    m_aPrefetched.clear();
+}
+
+void BKZipArchive::Prefetch(const std::vector<PrefetchRequest>& entries)
+{
+    DropPrefetched();
+    if (IsClosed() || !m_bReadOnly)
+        return;
+    struct Job
+    {
+        int64_t index = -1;
+        uint64_t size = 0;
+        uint8_t* buffer = nullptr;
+        KavZipArchive::ConcurrentResult result = KavZipArchive::kOther;
+        std::string error;
+    };
+    std::vector<Job> jobs;
+    uint64_t total = 0;
+    const uint64_t budget = GetPrefetchBudget();
+    for (const PrefetchRequest& request : entries)
+    {
+        BKString path = request.name;
+        path.ReplaceChar(u'/', u'\\');
+        const int64_t index = path.IsBlank() ? -1 : m_pZip->Find(ToUtf8(path));
+        KavZipHeader header;
+        if (index < 0 || !m_pZip->GetHeader(index, header) || header.size == 0 ||
+            header.size > request.mostBytes || header.size > budget - total ||
+            header.encryptionMethod != kKavZipNoEncryption ||
+            (header.compressionMethod != kKavZipStored &&
+             header.compressionMethod != kKavZipDeflated) ||
+            !m_pZip->CanHoldDeclaredSize(index))
+            continue;
+        bool listed = false;
+        for (const Job& job : jobs)
+            listed = listed || job.index == index;
+        uint8_t* buffer =
+            listed ? nullptr : static_cast<uint8_t*>(std::malloc(size_t(header.size)));
+        if (!buffer)
+            continue;
+        Job job;
+        job.index = index;
+        job.size = header.size;
+        job.buffer = buffer;
+        jobs.push_back(std::move(job));
+        total += header.size;
+    }
+    // A worker per entry: the biggest first, so that the longest inflation starts at once.
+    std::sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) { return a.size > b.size; });
+    const KavZipArchive* zip = m_pZip.get();
+    BKParallelSlices(int(jobs.size()),
+                     [&](int k)
+                     {
+                         Job& job = jobs[size_t(k)];
+                         job.result =
+                             zip->UnpackConcurrent(job.index, job.buffer, job.size, job.error);
+                     });
+    m_iPrefetchChange = GetChangeCount();
+    for (Job& job : jobs)
+    {
+        if (job.result == KavZipArchive::kOther)
+        {
+            std::free(job.buffer);
+            continue;
+        }
+        Prefetched& entry = m_aPrefetched[job.index];
+        entry.ok = job.result == KavZipArchive::kUnpacked;
+        entry.size = job.size;
+        entry.buffer = entry.ok ? job.buffer : nullptr;
+        entry.error = job.error;
+        if (!entry.ok)
+            std::free(job.buffer);
+    }
+}
+
+bool BKZipArchive::ReadEntry(const BKString& name, const Allocator& allocate, uint64_t& size,
+                             const Adopter* adopt)
 {
     const BKString location = BK_LOCATION("BKZipArchive::ReadDataRaw");
     size = 0;
@@ -312,6 +426,31 @@ bool BKZipArchive::ReadEntry(const BKString& name, const Allocator& allocate, ui
         return SetError(location, kFileReadError,
                         "Entry '%s' declares %llu bytes, more than can be unpacked", name.GetText(),
                         static_cast<unsigned long long>(header.size));
+    if (GetChangeCount() != m_iPrefetchChange)
+        DropPrefetched();
+    const auto prefetched = m_aPrefetched.find(index);
+    if (prefetched != m_aPrefetched.end())
+    {
+        Prefetched entry = std::move(prefetched->second);
+        m_aPrefetched.erase(prefetched);
+        if (!entry.ok)
+        {
+            // As the read would have met it: the archive is closed with the description.
+            m_pZip->FailWith(entry.error);
+            return SetLibraryError(location, kFileReadError);
+        }
+        if (!adopt || !(*adopt)(entry.buffer, entry.size))
+        {
+            uint8_t* copy = allocate(entry.size);
+            if (copy)
+                std::memcpy(copy, entry.buffer, size_t(entry.size));
+            std::free(entry.buffer);
+            if (!copy)
+                return SetAllocError(location);
+        }
+        size = entry.size;
+        return true;
+    }
     uint8_t empty = 0;
     uint8_t* destination = header.size ? allocate(header.size) : &empty;
     if (!destination)
@@ -328,6 +467,11 @@ uint8_t* BKZipArchive::ReadDataRaw(const BKString& name, int* size)
         *size = 0;
     uint8_t* buffer = nullptr;
     uint64_t read = 0;
+    const Adopter adopt = [&buffer](uint8_t* bytes, uint64_t)
+    {
+        buffer = bytes;
+        return true;
+    };
     const bool ok = ReadEntry(
         name,
         [&buffer](uint64_t n)
@@ -335,7 +479,7 @@ uint8_t* BKZipArchive::ReadDataRaw(const BKString& name, int* size)
             buffer = static_cast<uint8_t*>(std::malloc(size_t(n)));
             return buffer;
         },
-        read);
+        read, &adopt);
     if (!ok || read == 0)
     {
         std::free(buffer);
@@ -360,6 +504,16 @@ bool BKZipArchive::ReadTyped(const BKString& name, Array* data, const char* func
     bool partial = false;
     Value kept{};
     uint64_t size = 0;
+    // A prefetched entry of whole values becomes the array's storage when the array is empty.
+    const Adopter adopt = [&](uint8_t* bytes, uint64_t n)
+    {
+        if (n % sizeof(Value) != 0 || n / sizeof(Value) > uint64_t(INT_MAX) ||
+            data->GetCount() != 0)
+            return false;
+        values = int(n / sizeof(Value));
+        data->Attach(reinterpret_cast<Value*>(bytes), values);
+        return true;
+    };
     ReadEntry(
         name,
         [&](uint64_t n) -> uint8_t*
@@ -376,7 +530,7 @@ bool BKZipArchive::ReadTyped(const BKString& name, Array* data, const char* func
                 std::memcpy(&kept, data->GetData() + values, sizeof(Value));
             return reinterpret_cast<uint8_t*>(data->GetData());
         },
-        size);
+        size, &adopt);
     if (partial)
         std::memcpy(data->GetData() + values, &kept, sizeof(Value));
     if (!grown)

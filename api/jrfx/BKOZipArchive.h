@@ -19,6 +19,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 class BKRGBImage;
 class BKXmlDocument;
@@ -79,6 +82,29 @@ public:
     // The unpacked size the entry declares; false (nothing recorded) when there is no such
     // entry.
     bool GetDeclaredSize(const BKString& name, uint64_t& size);
+    // The bytes of an entry of at most mostBytes that is stored or deflated and not
+    // encrypted, unpacked without libzip: nothing is recorded and the archive stays as it
+    // was, also when false (for every other entry and on a failure).
+    bool PeekEntry(const BKString& name, uint64_t mostBytes, std::string& bytes);
+
+    // Entries that reads will ask for next, each with the most bytes it may declare.
+    struct PrefetchRequest
+    {
+        BKString name;
+        uint64_t mostBytes = 0;
+    };
+    // Unpacks the entries of a read-only archive at once, one worker thread per entry (as
+    // many as BKGetParallelThreads allows), those of known size that fit the prefetch budget
+    // together; every other entry is left to its read. The reads of these entries then take
+    // their bytes (a failure as the read itself would have met it) instead of unpacking them.
+    // Nothing is recorded here.
+    void Prefetch(const std::vector<PrefetchRequest>& entries);
+    // Releases what no read took.
+    void DropPrefetched();
+    // The most bytes the entries of one Prefetch hold: a quarter of the unpack budget, at
+    // most 512 MiB.
+    static uint64_t GetPrefetchBudget();
+
     // A malloc'd buffer with the entry's bytes (release with free) and its size; null (size
     // 0) on failure and for an empty entry.
     uint8_t* ReadDataRaw(const BKString& name, int* size = nullptr);
@@ -114,9 +140,13 @@ protected:
     bool SetLibraryError(const BKString& location, int code);
     // A buffer for the declared size of an entry, or null when it cannot be made.
     using Allocator = std::function<uint8_t*(uint64_t size)>;
+    // Takes over a malloc'd buffer of the size holding the entry (true), or declines (false).
+    using Adopter = std::function<bool(uint8_t* buffer, uint64_t size)>;
     // Finds name and unpacks the whole entry into the buffer that allocate gives for its
-    // declared size (not called for an empty entry); errors as ReadDataRaw records them.
-    bool ReadEntry(const BKString& name, const Allocator& allocate, uint64_t& size);
+    // declared size (not called for an empty entry); errors as ReadDataRaw records them. A
+    // prefetched entry is offered to adopt first, when given, and else copied.
+    bool ReadEntry(const BKString& name, const Allocator& allocate, uint64_t& size,
+                   const Adopter* adopt = nullptr);
 
     // Counts the opens, closes, password changes, writes and library failures: what was
     // read from the archive holds while the count stays.
@@ -134,6 +164,17 @@ private:
     template <class Value>
     bool WriteTyped(const BKString& name, const Value* values, int count, const char* function,
                     const char* swapText, const char* failText);
+
+    // What Prefetch unpacked and no read took yet, by entry index, for this change count.
+    struct Prefetched
+    {
+        uint8_t* buffer = nullptr;
+        uint64_t size = 0;
+        bool ok = false;
+        std::string error;
+    };
+    std::unordered_map<int64_t, Prefetched> m_aPrefetched;
+    uint64_t m_iPrefetchChange = 0;
 
     BKString m_strFileName;
     BKZipMemorySource* m_pMemorySource = nullptr;
