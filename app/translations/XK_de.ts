@@ -967,15 +967,15 @@ Besteht das Problem weiter, wenden Sie sich an den Softwarehersteller.</translat
     </message>
     <message>
         <source>Walk Navigation</source>
-        <translation>Begehen-Navigation</translation>
+        <translation>Begehungsnavigation</translation>
     </message>
     <message>
         <source>Choose walk navigation to go inside the model</source>
-        <translation>Begehen-Navigation wählen, um sich im Modell zu bewegen</translation>
+        <translation>Begehungsnavigation wählen, um sich im Modell zu bewegen</translation>
     </message>
     <message>
         <source>Spin Model</source>
-        <translation>Modell kreisen lassen</translation>
+        <translation>Modell rotieren lassen</translation>
     </message>
     <message>
         <source>Toggle spin rotation of model</source>

@@ -153,7 +153,7 @@ le cas sur une vue.</translation>
     <name>XKAboutBox</name>
     <message>
         <source>About</source>
-        <translation>À propos</translation>
+        <translation>À propos de</translation>
     </message>
     <message>
         <source>64-bit</source>
