@@ -35,6 +35,8 @@ public:
     void setSyncNavigation(bool on) { m_bSyncNavigation = on; }
     bool isSyncNavigation() const { return m_bSyncNavigation; }
     bool isDragHighlighted() const { return m_bDragHighlight; }
+    // What the widget shows without a view.
+    QColor fillColor() const { return m_colNormal; }
     // Makes the action current and shows its cursor; without a view the arrow cursor.
     void setMouseAction(const XKUIMouseAction& action);
     // The navigation profile's action for the keyboard modifiers held now.

@@ -6,6 +6,7 @@
 #include "BKOQMapXPM2Image.h"
 #include "BKOQRGBImage.h"
 #include "BKOView.h"
+#include "XKAPIViewWidget.h"
 #include "XKView.h"
 #include "XKViewports.h"
 
@@ -33,33 +34,42 @@ bool XKImageExporter::layoutViews(const BKIntPair& size, BKView* const views[4],
                                   BKIntPair regions[4])
 {
     BKIntPair window[4];
+    bool filled[4];
     for (int i = 0; i < 4; ++i)
+    {
+        filled[i] = views[i] != nullptr;
         window[i] = views[i] ? views[i]->GetViewportSize() : BKIntPair(0, 0);
-    const int w = std::max(window[0].first + window[1].first, window[2].first + window[3].first);
-    const int h =
-        std::max(window[0].second + window[2].second, window[1].second + window[3].second);
+    }
+    return layoutWindows(size, window, filled, regions);
+}
+
+bool XKImageExporter::layoutWindows(const BKIntPair& size, const BKIntPair windows[4],
+                                    const bool filled[4], BKIntPair regions[4])
+{
+    const auto widthOf = [&](int i) { return filled[i] ? windows[i].first : 0; };
+    const auto heightOf = [&](int i) { return filled[i] ? windows[i].second : 0; };
+    const int w = std::max(widthOf(0) + widthOf(1), widthOf(2) + widthOf(3));
+    const int h = std::max(heightOf(0) + heightOf(2), heightOf(1) + heightOf(3));
     if (w <= 0 || h <= 0)
         return false;
     const double sx = static_cast<double>(size.first) / w;
     const double sy = static_cast<double>(size.second) / h;
     for (int i = 0; i < 4; ++i)
         regions[i] = BKIntPair(0, 0);
-    if (views[0])
-        regions[0] = BKIntPair(Scaled(window[0].first, sx), Scaled(window[0].second, sy));
-    if (views[1])
-        regions[1] =
-            BKIntPair(views[0] ? size.first - regions[0].first : Scaled(window[1].first, sx),
-                      Scaled(window[1].second, sy));
-    if (views[2])
-        regions[2] =
-            BKIntPair(Scaled(window[2].first, sx),
-                      views[0] ? size.second - regions[0].second : Scaled(window[2].second, sy));
-    if (views[3])
+    if (filled[0])
+        regions[0] = BKIntPair(Scaled(widthOf(0), sx), Scaled(heightOf(0), sy));
+    if (filled[1])
+        regions[1] = BKIntPair(filled[0] ? size.first - regions[0].first : Scaled(widthOf(1), sx),
+                               Scaled(heightOf(1), sy));
+    if (filled[2])
+        regions[2] = BKIntPair(Scaled(widthOf(2), sx), filled[0] ? size.second - regions[0].second
+                                                                 : Scaled(heightOf(2), sy));
+    if (filled[3])
         regions[3] =
-            BKIntPair(views[2]   ? size.first - regions[2].first
-                      : views[0] ? size.first - regions[0].first
-                                 : Scaled(window[3].first, sx),
-                      views[1] ? size.second - regions[1].second : Scaled(window[3].second, sy));
+            BKIntPair(filled[2]   ? size.first - regions[2].first
+                      : filled[0] ? size.first - regions[0].first
+                                  : Scaled(widthOf(3), sx),
+                      filled[1] ? size.second - regions[1].second : Scaled(heightOf(3), sy));
     return true;
 }
 
@@ -117,23 +127,46 @@ int XKImageExporter::exportImage(BKRGBImage* image, const BKIntPair* size, int g
     if (size->IsZero())
         return fail(u"Invalid image size: Is zero!");
 
+    // A viewport that shows no case takes its place in the picture as what it shows: its
+    // fill, or the export's background colour.
     BKView* slotViews[4] = {};
+    const XKAPIViewWidget* slotWidgets[4] = {};
+    BKIntPair windows[4];
+    bool filled[4] = {};
     const int layout = m_pViewports ? m_pViewports->GetLayoutType() : 0;
     if (layout >= 1 && layout <= 9)
         for (int i = 0; i < 4; ++i)
-            if (s_aaiSlots[layout - 1][i] >= 0)
-                slotViews[s_aaiSlots[layout - 1][i]] = m_pViewports->view(i);
+        {
+            const int slot = s_aaiSlots[layout - 1][i];
+            const XKAPIViewWidget* widget = slot >= 0 ? m_pViewports->viewWidget(i) : nullptr;
+            if (!widget)
+                continue;
+            slotWidgets[slot] = widget;
+            slotViews[slot] = widget->view();
+            windows[slot] = slotViews[slot] ? slotViews[slot]->GetViewportSize()
+                                            : BKIntPair(widget->width(), widget->height());
+            filled[slot] = true;
+        }
     BKIntPair regions[4];
-    if (!layoutViews(*size, slotViews, regions))
+    if (!layoutWindows(*size, windows, filled, regions))
         return -1;
 
     BKQRGBImage parts[4];
     int rendered = 0;
     for (int i = 0; i < 4; ++i)
     {
-        if (!slotViews[i])
+        if (!filled[i])
             continue;
-        if (slotViews[i]->HasRenderContext())
+        if (!slotViews[i])
+        {
+            const QColor fill = slotWidgets[i]->fillColor();
+            if (parts[i].Alloc(regions[i].first, regions[i].second, false))
+                parts[i].Fill(backgroundColor ? *backgroundColor
+                                              : BKRGBColor(static_cast<uint8_t>(fill.red()),
+                                                           static_cast<uint8_t>(fill.green()),
+                                                           static_cast<uint8_t>(fill.blue())));
+        }
+        else if (slotViews[i]->HasRenderContext())
         {
             BKString error;
             if (!renderView(parts[i], slotViews[i], regions[i], textColor, backgroundColor, &error))

@@ -23,6 +23,9 @@ public:
     // Region sizes of the four slots (top left, top right, bottom left, bottom right) from
     // the views' window sizes; false when the slots span no area.
     static bool layoutViews(const BKIntPair& size, BKView* const views[4], BKIntPair regions[4]);
+    // The same from the slots' window sizes; a slot counts only when filled.
+    static bool layoutWindows(const BKIntPair& size, const BKIntPair windows[4],
+                              const bool filled[4], BKIntPair regions[4]);
     // The view alone at the size, in the colours when given; the view is left as it was.
     static bool renderView(BKRGBImage& image, BKView* view, const BKIntPair& size,
                            const BKRGBColor* textColor, const BKRGBColor* backgroundColor,

@@ -393,4 +393,37 @@ TEST_F(XKViewWidgetTest, ExportedImagesJoinTheViewsWithAGap)
     // The views on the screen keep their own colours.
     EXPECT_EQ(first->GetBackground()->GetCenterColor(), before);
 }
+
+// A viewport that shows no case is exported as what it shows, beside the views that show one.
+TEST_F(XKViewWidgetTest, AnEmptyViewportIsExportedAsItsFill)
+{
+    viewports()->setViewportLayout(3, false);
+    ASSERT_EQ(viewports()->GetNumViewports(), 2);
+    ASSERT_EQ(viewports()->view(1), nullptr);
+    XKImageExporter exporter(viewports());
+    const BKIntPair wide(800, 400);
+    const BKRGBColor red(255, 0, 0);
+    struct Case
+    {
+        const char* name;
+        const BKRGBColor* background;
+        BKRGBColor empty;
+    };
+    const Case cases[] = {
+        {"its own fill", nullptr, BKRGBColor(128, 128, 128)},
+        {"the export's background", &red, red},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        BKRGBImage image;
+        BKString error;
+        ASSERT_EQ(exporter.exportImage(&image, &wide, 3, nullptr, c.background, &error), 1)
+            << BKQToQString(error).toStdString();
+        EXPECT_EQ(image.GetWidth(), 803);
+        EXPECT_EQ(image.GetHeight(), 400);
+        EXPECT_EQ(image.GetPixel(802, 200), c.empty);
+        EXPECT_EQ(image.GetPixel(802, 2), c.empty);
+    }
+}
 } // namespace
