@@ -296,10 +296,6 @@ Contact the software vendor if the problem persists.</source>
         <translation>从 JRFx 文件读取工况信息时出错。(工况索引 %1)</translation>
     </message>
     <message>
-        <source>Error reading case description. (Case Idx %1)</source>
-        <translation>读取工况说明时出错。(工况索引 %1)</translation>
-    </message>
-    <message>
         <source>Error reading case snapshot image. (Case Idx %1)</source>
         <translation>读取工况快照图像时出错。(工况索引 %1)</translation>
     </message>
@@ -428,6 +424,10 @@ Contact the software vendor if the problem persists.</source>
 请确认文件在导出或传输过程中没有损坏。
 
 如果问题仍然存在，请联系软件供应商。</translation>
+    </message>
+    <message>
+        <source>The description of case %1 could not be read; the case is shown without it.</source>
+        <translation>无法读取工况 %1 的说明；该工况将不带说明显示。</translation>
     </message>
 </context>
 <context>

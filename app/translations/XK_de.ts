@@ -297,10 +297,6 @@ Besteht das Problem weiter, wenden Sie sich an den Softwarehersteller.</translat
         <translation>Fehler beim Lesen der Fallangaben aus der JRFx-Datei. (Fallindex %1)</translation>
     </message>
     <message>
-        <source>Error reading case description. (Case Idx %1)</source>
-        <translation>Fehler beim Lesen der Fallbeschreibung. (Fallindex %1)</translation>
-    </message>
-    <message>
         <source>Error reading case snapshot image. (Case Idx %1)</source>
         <translation>Fehler beim Lesen des Vorschaubilds des Falls. (Fallindex %1)</translation>
     </message>
@@ -429,6 +425,10 @@ Contact the software vendor if the problem persists.</source>
 Bitte stellen Sie sicher, dass die Datei beim Export oder bei der Übertragung nicht beschädigt wurde.
 
 Besteht das Problem weiter, wenden Sie sich an den Softwarehersteller.</translation>
+    </message>
+    <message>
+        <source>The description of case %1 could not be read; the case is shown without it.</source>
+        <translation>Die Beschreibung von Fall %1 konnte nicht gelesen werden; der Fall wird ohne sie angezeigt.</translation>
     </message>
 </context>
 <context>

@@ -296,10 +296,6 @@ Si le problème persiste, contactez l&apos;éditeur du logiciel.</translation>
         <translation>Erreur de lecture des informations du cas dans le fichier JRFx. (Index du cas %1)</translation>
     </message>
     <message>
-        <source>Error reading case description. (Case Idx %1)</source>
-        <translation>Erreur de lecture de la description du cas. (Index du cas %1)</translation>
-    </message>
-    <message>
         <source>Error reading case snapshot image. (Case Idx %1)</source>
         <translation>Erreur de lecture de l&apos;image d&apos;aperçu du cas. (Index du cas %1)</translation>
     </message>
@@ -428,6 +424,10 @@ Contact the software vendor if the problem persists.</source>
 Vérifiez que le fichier n&apos;a pas été endommagé lors de l&apos;export ou du transfert.
 
 Si le problème persiste, contactez l&apos;éditeur du logiciel.</translation>
+    </message>
+    <message>
+        <source>The description of case %1 could not be read; the case is shown without it.</source>
+        <translation>La description du cas %1 n’a pas pu être lue ; le cas est affiché sans elle.</translation>
     </message>
 </context>
 <context>

@@ -296,10 +296,6 @@ Contact the software vendor if the problem persists.</source>
         <translation>JRFx ファイルからケース情報を読み込む際にエラーが発生しました。(ケースインデックス %1)</translation>
     </message>
     <message>
-        <source>Error reading case description. (Case Idx %1)</source>
-        <translation>ケースの説明を読み込む際にエラーが発生しました。(ケースインデックス %1)</translation>
-    </message>
-    <message>
         <source>Error reading case snapshot image. (Case Idx %1)</source>
         <translation>ケースのスナップショット画像を読み込む際にエラーが発生しました。(ケースインデックス %1)</translation>
     </message>
@@ -428,6 +424,10 @@ Contact the software vendor if the problem persists.</source>
 エクスポートまたは転送中にファイルが破損していないか確認してください。
 
 問題が解決しない場合は、ソフトウェアの提供元にお問い合わせください。</translation>
+    </message>
+    <message>
+        <source>The description of case %1 could not be read; the case is shown without it.</source>
+        <translation>ケース %1 の説明を読み込めませんでした。説明なしでケースを表示します。</translation>
     </message>
 </context>
 <context>
