@@ -4,6 +4,7 @@
 // regeneration they cause, and part and set names from the file shown as they are spelt.
 #include "XKSettingsPanel.h"
 #include "AppTestSupport.h"
+#include "BKOBoundingBox.h"
 #include "BKODatabase.h"
 #include "BKOFrame.h"
 #include "BKOFrameGenerator.h"
@@ -278,9 +279,17 @@ TEST_F(MainWindowTest, TheHiddenDisplacementFieldScalesOnlyByAPositiveNumber)
         ASSERT_TRUE(QMetaObject::invokeMethod(panel, "slotSetDisplacementScaling"));
         EXPECT_EQ(database->GetDisplacementScaleFactor(displacement), before) << refused;
     }
+    // The example draws its block displaced: the x = 4 end rises by 2 in the last state.
+    const auto height = [&]
+    {
+        BKBoundingBox box;
+        return frameSet->GetBoundingBox(box, 0, false, false, false) ? box.GetExtent().z : -1.0f;
+    };
+    EXPECT_NEAR(height(), 6.0f, 1e-3f);
     panel->m_pDisplacementScaling->setText(QStringLiteral("2.5"));
     ASSERT_TRUE(QMetaObject::invokeMethod(panel, "slotSetDisplacementScaling"));
     EXPECT_FLOAT_EQ(database->GetDisplacementScaleFactor(displacement), 2.5f);
+    EXPECT_NEAR(height(), 9.0f, 1e-3f) << "the drawn shape follows the factor";
 }
 
 TEST_F(SettingsPanelTest, EachCaseKeepsItsTablesUntilTheClose)

@@ -189,6 +189,52 @@ TEST(KavPrimSnapshot, EachOptionChangesThePicture)
     }
 }
 
+// The top row of strongly coloured pixels in the columns from x0 to x1; -1 when none.
+int TopOfColour(const QImage& image, int x0, int x1)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = x0; x <= x1; ++x)
+            if (QColor(image.pixel(x, y)).hsvSaturation() > 100)
+                return y;
+    return -1;
+}
+
+// Seen from -y in the last state, the block's x = 4 end is 2 higher than its x = 0 end where
+// the file draws its part displaced; a file that says nothing keeps the part undisplaced.
+TEST(KavPrimSnapshot, TheDisplacedShapeWhereTheFileAsksForIt)
+{
+    struct Case
+    {
+        const char* file;
+        bool displaced;
+    };
+    const Case cases[] = {
+        {"hexblock_binary.jrf", true},
+        {"hexblock.jrfx", true},
+        {"hexblock.jrf", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        const std::string out = OutFile("displaced.jpg");
+        const kavtest::ProgramResult result =
+            Snapshot({std::string(KAV_EXAMPLES_DIR) + "/" + c.file, "-snapshot", "w400", "h300",
+                      "s5", "ep2 -20 2", "rp2 2 2", "up0 0 1", out});
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        const QImage image = Decode(out);
+        ASSERT_FALSE(image.isNull());
+        // The model spans the middle of the picture; the legend and the cube stay outside.
+        const int left = TopOfColour(image, 150, 170);
+        const int right = TopOfColour(image, 230, 250);
+        ASSERT_GE(left, 0);
+        ASSERT_GE(right, 0);
+        if (c.displaced)
+            EXPECT_LT(right, left - 20);
+        else
+            EXPECT_NEAR(right, left, 3);
+    }
+}
+
 TEST(KavPrimSnapshot, FailuresPrintTheirTextAndWriteNothing)
 {
     const std::string missing = kavtest::SandboxDir() + "/missing.jrf";

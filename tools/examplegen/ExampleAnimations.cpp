@@ -131,9 +131,7 @@ const std::vector<AnimationExampleFile>& AnimationExampleFiles()
 std::vector<BKPropertyGroupAPI*> AnimationExampleProperties(const AnimationExampleFile& file)
 {
     BKPropertyGroupAPI* generator = NewGroup(BK_CT_FRAME_GENERATOR_SETTINGS);
-    // Part 1 of geometry 1, a model part, drawn on its displaced nodes.
-    BKPropertyGroupAPI* part = NewGroup(BK_CT_PART_ATTRIBUTES, {0, BK_PART_TYPE_FEM, 1, 1});
-    part->AddPropertyBool(BK_PB_PA_DISPLACEMENTS, true, false);
+    BKPropertyGroupAPI* part = DisplacedPartAttributes();
     BKPropertyGroupAPI* animation = NewGroup(BK_CT_ANIMATION_CONTROL);
     if (file.modeShape)
     {

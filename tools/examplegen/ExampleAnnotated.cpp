@@ -143,10 +143,7 @@ void AddNodeAnchor(BKPropertyGroupAPI& g, int typeID, int node)
 std::vector<BKPropertyGroupAPI*> AnnotatedProperties()
 {
     std::vector<BKPropertyGroupAPI*> groups;
-    // Drawn on its displaced nodes.
-    BKPropertyGroupAPI* part = NewGroup(BK_CT_PART_ATTRIBUTES, {0, BK_PART_TYPE_FEM, 1, 1});
-    part->AddPropertyBool(BK_PB_PA_DISPLACEMENTS, true, false);
-    groups.push_back(part);
+    groups.push_back(DisplacedPartAttributes());
 
     BKPropertyGroupAPI* note = NewGroup(BK_CT_ANNOTATION, {0, 0, BK_ANNOTATION_NOTE});
     note->AddPropertyString(BK_PS_AN_NAME, BKString(u"Tip"), false);

@@ -11,6 +11,7 @@
 #include "BKOJRFxBlocksResults.h"
 #include "BKOJRFxBlocksStateInfo.h"
 #include "BKOJRFxDatabase.h"
+#include "BKOPart.h"
 #include "BKOXmlDocument.h"
 
 #include <tinyxml.h>
@@ -284,6 +285,14 @@ TiXmlElement* AddJRFxFrameGeneratorGroup(TiXmlElement& root, int numStates)
     return AddJRFxProperty(*group, u"BK_PI_FG_FEM_MODEL_IDS", "1") ? group : nullptr;
 }
 
+bool AddJRFxDisplacedPartGroup(TiXmlElement& root, int caseID)
+{
+    // Part 1 of model 1 of the case's frame set, drawn on its displaced nodes.
+    TiXmlElement* group =
+        AddJRFxPropertyGroup(root, u"BK_CT_PART_ATTRIBUTES", 2, {caseID, BK_PART_TYPE_FEM, 1, 1});
+    return group && AddJRFxProperty(*group, u"BK_PB_PA_DISPLACEMENTS", "true");
+}
+
 bool WriteJRFxArchive(const std::string& path, const std::string& password,
                       const JRFxArchiveContent& content, std::string& error)
 {
@@ -342,8 +351,11 @@ bool WriteJRFx(const std::string& path, const std::string& password,
     };
     // The frame generator's settings, all five states of FEM model 1 (the program shows the
     // first scalar result when no fringe is chosen).
-    content.properties = [](int, TiXmlElement& root)
-    { return AddJRFxFrameGeneratorGroup(root, kHexStates) != nullptr; };
+    content.properties = [](int id, TiXmlElement& root)
+    {
+        return AddJRFxFrameGeneratorGroup(root, kHexStates) != nullptr &&
+               AddJRFxDisplacedPartGroup(root, id);
+    };
     content.blocks = WriteBlocks;
     return WriteJRFxArchive(path, password, content, error);
 }

@@ -1,9 +1,12 @@
 #include "ExampleModels.h"
 #include "ExampleText.h"
 
+#include "BKOClassType.h"
 #include "BKOJRFBlockBase.h"
 #include "BKOJRFParser.h"
 #include "BKOJRFPropertyBlocks.h"
+#include "BKOPart.h"
+#include "BKOPartAttributes.h"
 #include "BKOPropertyGroup.h"
 #include "BKOString.h"
 #include "JRFVsParser.h"
@@ -299,6 +302,14 @@ bool WriteBinaryWithProperties(const std::string& path,
     return ok;
 }
 
+BKPropertyGroupAPI* DisplacedPartAttributes()
+{
+    // Part 1 of geometry 1, a model part, drawn on its displaced nodes.
+    BKPropertyGroupAPI* part = NewGroup(BK_CT_PART_ATTRIBUTES, {0, BK_PART_TYPE_FEM, 1, 1});
+    part->AddPropertyBool(BK_PB_PA_DISPLACEMENTS, true, false);
+    return part;
+}
+
 bool WriteExamples(const std::string& folder, std::string& error)
 {
     for (const ExampleFile& file : ExampleFiles())
@@ -326,9 +337,13 @@ bool WriteExamples(const std::string& folder, std::string& error)
             return false;
         if (file.form == FileForm::Text)
             continue;
-        const std::vector<BKPropertyGroupAPI*> groups = file.model == ExampleFile::HexFeatures
-                                                            ? HexFeatureProperties()
-                                                            : std::vector<BKPropertyGroupAPI*>();
+        std::vector<BKPropertyGroupAPI*> groups = file.model == ExampleFile::HexFeatures
+                                                      ? HexFeatureProperties()
+                                                      : std::vector<BKPropertyGroupAPI*>();
+        // A binary file says how its displaced parts are drawn; a text file cannot carry
+        // display settings, so its displacement stays a result that is listed, not drawn.
+        if (file.model == ExampleFile::HexBlock || file.model == ExampleFile::HexFeatures)
+            groups.push_back(DisplacedPartAttributes());
         const bool ok = RewriteAsBinary(textPath, path, file.form == FileForm::Compressed, error,
                                         -1, {groups.begin(), groups.end()});
         for (BKPropertyGroupAPI* group : groups)

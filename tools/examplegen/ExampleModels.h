@@ -101,6 +101,9 @@ std::string WritePlateJRF(const std::string& path, int nx, int ny, const std::st
 
 // Writes every example file into the folder; false with the reason in error.
 bool WriteExamples(const std::string& folder, std::string& error);
+// A new part attributes group (one reference, the caller's) that draws part 1 of model 1 on
+// its displaced nodes, as the binary examples with a displacement carry it.
+BKPropertyGroupAPI* DisplacedPartAttributes();
 
 // The JRFx examples: the hexahedron block as a signed archive and as an AES-256 encrypted
 // one (password kJRFxExamplePassword; a sample's password, not a secret). Each holds one
