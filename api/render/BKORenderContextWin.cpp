@@ -384,27 +384,11 @@ bool BKDescribePixelFormatFlags(const BKDeviceContext& dc, int pixelFormat, int*
 
 void BKParseRenderContextVersion(const char* text, int& major, int& minor)
 {
-    major = 1;
-    minor = 0;
-    if (!text)
-        return;
-    // Trimmed at both ends: white space and control characters.
-    auto blank = [](unsigned char c) { return c <= 0x20 || c == 0x7F; };
-    const char* begin = text;
-    const char* end = text + std::strlen(text);
-    while (begin < end && blank(static_cast<unsigned char>(*begin)))
-        ++begin;
-    while (end > begin && blank(static_cast<unsigned char>(end[-1])))
-        --end;
-    const char* dot =
-        static_cast<const char*>(std::memchr(begin, '.', static_cast<size_t>(end - begin)));
-    if (!dot || dot == begin || dot + 1 >= end)
-        return;
-    auto digit = [](char c) { return c >= '0' && c <= '9'; };
-    if (digit(dot[-1]))
-        major = dot[-1] - '0';
-    if (digit(dot[1]))
-        minor = dot[1] - '0';
+    if (!BKParseGLVersion(text, major, minor))
+    {
+        major = 1;
+        minor = 0;
+    }
 }
 
 bool BKIsGenericRenderer(const char* renderer)

@@ -286,8 +286,8 @@ bool BKDescribePixelFormatFlags(const BKDeviceContext& dc, int pixelFormat, int*
 int BKDescribeEGLConfigs(const struct KavEGLConfigInfo* configs, int count, bool generic,
                          unsigned long visualId, BKPixelFormatDescriptor* out);
 
-// Version of a GL_VERSION text by its single digits around the first ".": 1.0 without a
-// usable ".", 1 and 0 for a non-digit before or after it.
+// Version of a GL_VERSION text as the extension loader reads it (BKParseGLVersion), 1.0
+// without a usable ".".
 void BKParseRenderContextVersion(const char* text, int& major, int& minor);
 // Whether a GL_RENDERER text names a software rasteriser.
 bool BKIsGenericRenderer(const char* renderer);

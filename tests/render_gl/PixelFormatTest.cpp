@@ -232,7 +232,8 @@ TEST(PixelFormatEGL, ConfigsBecomeDescriptors)
     EXPECT_EQ(hw[0].dwFlags & kGeneric, 0u);
 }
 
-TEST(RenderContextVersion, SingleDigitsAroundTheFirstPoint)
+// The extension loader's whole numbers, 1.0 where the text has no usable version.
+TEST(RenderContextVersion, WholeNumbersAroundTheFirstPoint)
 {
     struct Case
     {
@@ -243,7 +244,7 @@ TEST(RenderContextVersion, SingleDigitsAroundTheFirstPoint)
         {"1.5", 1, 5},
         {"  \t4.5 (Compatibility Profile) Mesa 22.3.6\n", 4, 5},
         {"no version", 1, 0},
-        {"10.1", 0, 1},
+        {"10.1", 10, 1},
         {".5", 1, 0},
         {"3.", 1, 0},
         {"x.y", 1, 0},
