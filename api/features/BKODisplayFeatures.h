@@ -238,7 +238,7 @@ public:
     // reserves that many entries in the points and in each of them (counts stay 0). False
     // after an allocation failure, the trace cleared.
     bool Configure(bool withTimes, bool withScalars, bool withVectors, bool withReferenceVectors,
-                   int capacity);
+                   int capacity, bool withVelocities = false);
     // Appends the position and an undefined entry to every optional array; the new index,
     // or -1 with every array as it was when any append fails.
     int AddPoint(const BKVector& position);
@@ -251,6 +251,15 @@ public:
     {
         (*m_pReferenceVectors)[index] = vector;
     }
+    // The particle's velocity at a traced point (the trace holds velocities when configured
+    // with them).
+    void SetPointVelocity(int index, const BKVector& velocity)
+    {
+        (*m_pVelocities)[index] = velocity;
+    }
+    // The scale factor of the part vector result the trace maps, where the tracing ended.
+    void SetVectorScaleFactor(float factor) { m_fVectorScaleFactor = factor; }
+    float GetVectorScaleFactor() const { return m_fVectorScaleFactor; }
     // The fill of a precomputed trace: copies the points and the given arrays, deletes those
     // not given and recomputes the time range; the colour indices go with new scalars. An
     // array of another count than the points refuses the whole call (false, nothing
@@ -329,6 +338,7 @@ public:
     const BKFloatArray* GetScalars() const { return m_pScalars; }
     const BKVectorArray* GetVectors() const { return m_pVectors; }
     const BKVectorArray* GetReferenceVectors() const { return m_pReferenceVectors; }
+    const BKVectorArray* GetVelocities() const { return m_pVelocities; }
     const BKUshortArray* GetColorIndices() const { return m_pColorIndices; }
     const BKDisplayParticleTraceGeometry* GetGeometry() const { return m_pGeometry; }
     // The earliest and latest time; undefined without times.
@@ -358,7 +368,9 @@ private:
     BKFloatArray* m_pScalars;
     BKVectorArray* m_pVectors;
     BKVectorArray* m_pReferenceVectors;
+    BKVectorArray* m_pVelocities;
     BKUshortArray* m_pColorIndices;
+    float m_fVectorScaleFactor;
     BKFloatRangeIndex m_TimeRange;
     BKDisplayParticleTraceGeometry* m_pGeometry;
 };

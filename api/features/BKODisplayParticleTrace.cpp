@@ -83,7 +83,8 @@ template <class A> void CutTo(A* array, int count)
 
 BKDisplayParticleTrace::BKDisplayParticleTrace()
     : m_pTimes(nullptr), m_pScalars(nullptr), m_pVectors(nullptr), m_pReferenceVectors(nullptr),
-      m_pColorIndices(nullptr), m_pGeometry(nullptr)
+      m_pVelocities(nullptr), m_pColorIndices(nullptr), m_fVectorScaleFactor(1.0f),
+      m_pGeometry(nullptr)
 {
     SetClassName("BKDisplayParticleTrace");
 }
@@ -104,6 +105,8 @@ void BKDisplayParticleTrace::Compact()
         m_pVectors->Resize(-1);
     if (m_pReferenceVectors)
         m_pReferenceVectors->Resize(-1);
+    if (m_pVelocities)
+        m_pVelocities->Resize(-1);
 }
 
 void BKDisplayParticleTrace::Clear()
@@ -113,7 +116,9 @@ void BKDisplayParticleTrace::Clear()
     DeleteArray(m_pScalars);
     DeleteArray(m_pVectors);
     DeleteArray(m_pReferenceVectors);
+    DeleteArray(m_pVelocities);
     DeleteArray(m_pColorIndices);
+    m_fVectorScaleFactor = 1.0f;
     delete m_pGeometry;
     m_pGeometry = nullptr;
 }
@@ -129,13 +134,15 @@ void BKDisplayParticleTrace::FreeData()
         m_pVectors->Free();
     if (m_pReferenceVectors)
         m_pReferenceVectors->Free();
+    if (m_pVelocities)
+        m_pVelocities->Free();
     if (m_pColorIndices)
         m_pColorIndices->Free();
     m_TimeRange.SetUndefined();
 }
 
 bool BKDisplayParticleTrace::Configure(bool withTimes, bool withScalars, bool withVectors,
-                                       bool withReferenceVectors, int capacity)
+                                       bool withReferenceVectors, int capacity, bool withVelocities)
 {
     Clear();
     const int reserve = capacity < kMaxReservedPoints ? capacity : kMaxReservedPoints;
@@ -148,9 +155,11 @@ bool BKDisplayParticleTrace::Configure(bool withTimes, bool withScalars, bool wi
         ok = (m_pVectors = new (std::nothrow) BKVectorArray) != nullptr;
     if (ok && withReferenceVectors)
         ok = (m_pReferenceVectors = new (std::nothrow) BKVectorArray) != nullptr;
+    if (ok && withVelocities)
+        ok = (m_pVelocities = new (std::nothrow) BKVectorArray) != nullptr;
     ok = ok && Reserve(&m_points, reserve) && Reserve(m_pTimes, reserve) &&
          Reserve(m_pScalars, reserve) && Reserve(m_pVectors, reserve) &&
-         Reserve(m_pReferenceVectors, reserve);
+         Reserve(m_pReferenceVectors, reserve) && Reserve(m_pVelocities, reserve);
     if (ok)
         return true;
     Clear();
@@ -164,13 +173,14 @@ int BKDisplayParticleTrace::AddPoint(const BKVector& position)
     undefined.SetUndefined();
     if (m_points.SetGrow(index, position) && Append(m_pTimes, index, BK_UNDEFINED_FLOAT) &&
         Append(m_pScalars, index, BK_UNDEFINED_FLOAT) && Append(m_pVectors, index, undefined) &&
-        Append(m_pReferenceVectors, index, undefined))
+        Append(m_pReferenceVectors, index, undefined) && Append(m_pVelocities, index, undefined))
         return index;
     CutTo(&m_points, index);
     CutTo(m_pTimes, index);
     CutTo(m_pScalars, index);
     CutTo(m_pVectors, index);
     CutTo(m_pReferenceVectors, index);
+    CutTo(m_pVelocities, index);
     return -1;
 }
 
@@ -213,6 +223,8 @@ bool BKDisplayParticleTrace::Set(const BKVectorArray& points, const BKFloatArray
         DeleteArray(m_pColorIndices);
     if (m_pReferenceVectors && m_pReferenceVectors->GetCount() != n)
         DeleteArray(m_pReferenceVectors);
+    if (m_pVelocities && m_pVelocities->GetCount() != n)
+        DeleteArray(m_pVelocities);
     UpdateTimeRange();
     return true;
 }

@@ -8,10 +8,12 @@
 #include "BKOFeatureManagers.h"
 #include "BKOFrameSet.h"
 #include "BKOPart.h"
+#include "BKOPartResults.h"
 #include "BKOParticleTraceMethods.h"
 #include "BKOParticleTraceSettings.h"
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 #include <vector>
 
@@ -63,6 +65,25 @@ struct TracePoints
     BKVectorArray vectors;
     BKVectorArray orientations;
 };
+
+// The particle's velocity at point k of one pass: its displacement over the time of the step
+// that reached the point, of the step that leaves it at the first point; undefined where the
+// times do not tell (a single point, undefined or equal times).
+BKVector PointVelocity(const TracePoints& points, int k)
+{
+    const int n = points.positions.GetCount();
+    const int from = k > 0 ? k - 1 : k;
+    const int to = k > 0 ? k : k + 1;
+    BKVector velocity;
+    velocity.SetUndefined();
+    if (to >= n || to >= points.times.GetCount())
+        return velocity;
+    const float dt = points.times[to] - points.times[from];
+    if (BKIsUndefinedFloat(points.times[to]) || BKIsUndefinedFloat(points.times[from]) ||
+        std::fabs(dt) < 1e-30f)
+        return velocity;
+    return (points.positions[to] - points.positions[from]) / dt;
+}
 } // namespace
 
 void BKFrame::SyncParticleTraces(const BKOArray<BKParticleTraceSettings*>* definitions)
@@ -130,7 +151,7 @@ bool BKFrame::ComputeParticleTrace(const BKParticleTraceSettings& definition,
     trace.SetDefinition(definition, false);
     if (!trace.Configure(true, definition.GetMapScalarResultID().first >= 0,
                          definition.GetMapVectorResultID().first >= 0, true,
-                         definition.GetPointBudget()))
+                         definition.GetPointBudget(), true))
         return false;
     const BKParticleTraceManager* manager =
         m_pFrameSet ? m_pFrameSet->GetParticleTraceManager() : nullptr;
@@ -214,6 +235,8 @@ bool BKFrame::TraceParticle(const BKParticleTraceSettings& definition,
         return BKReportAllocError("BKFrame::TraceParticle()", __FILE__, __LINE__);
     std::vector<HandOver> handOvers;
     BKIntArray excluded;
+    // The mapped vectors' scale where the particle was last traced.
+    float vectorScale = 1.0f;
     while (budget - points.positions.GetCount() >= 1)
     {
         const int stored = points.times.GetCount();
@@ -228,6 +251,12 @@ bool BKFrame::TraceParticle(const BKParticleTraceSettings& definition,
                                     withVectors ? &points.vectors : nullptr, &points.orientations,
                                     &exitElement, &previous) < 0)
             return false;
+        if (withVectors)
+        {
+            if (const BKPartVectorResult* mapped =
+                    tracePart.FindVectorResult(definition.GetMapVectorResultID()))
+                vectorScale = mapped->GetScaleFactor();
+        }
         if (current.m_iStatus != BK_PARTICLE_LEFT_PART)
             break;
         // Left the part: another part at the exit, or one found stepping on along the last
@@ -310,6 +339,9 @@ bool BKFrame::TraceParticle(const BKParticleTraceSettings& definition,
             trace.SetVector(index, points.vectors[from]);
         if (trace.GetReferenceVectors())
             trace.SetReferenceVector(index, points.orientations[from]);
+        if (trace.GetVelocities())
+            trace.SetPointVelocity(index, PointVelocity(points, from));
     }
+    trace.SetVectorScaleFactor(vectorScale);
     return true;
 }

@@ -4,6 +4,7 @@
 #include "TraceFrameFixture.h"
 
 #include "BKOClassType.h"
+#include "BKOPartResults.h"
 #include "BKOPropertyGroup.h"
 #include "BKOVectorSettings.h"
 
@@ -123,6 +124,11 @@ TEST(ParticleTraceFrames, AUniformFieldGivesAStraightTraceTimedByItsSpeed)
             if (k > 0)
                 EXPECT_GE(points[k].x, points[k - 1].x);
         }
+        // Every point carries the particle's velocity, the field's.
+        ASSERT_NE(trace.GetVelocities(), nullptr);
+        ASSERT_EQ(trace.GetVelocities()->GetCount(), static_cast<int>(points.size()));
+        for (int k = 0; k < trace.GetVelocities()->GetCount(); ++k)
+            EXPECT_LT(((*trace.GetVelocities())[k] - BKVector(2, 0, 0)).GetLength(), 1e-3f) << k;
         // The backward end comes first.
         EXPECT_NEAR(seed.x - points.front().x, 1.5f, 1e-5f);
         EXPECT_NEAR(points.back().x - seed.x, 8.5f, 1e-5f);
@@ -138,6 +144,27 @@ TEST(ParticleTraceFrames, AUniformFieldGivesAStraightTraceTimedByItsSpeed)
         EXPECT_GT(inPart.count, 1);
         EXPECT_EQ(inPart.end.m_iStatus, BK_PARTICLE_LEFT_PART);
         EXPECT_EQ(inPart.end.m_iElementIndex, -1);
+    }
+}
+
+// A trace mapping a vector result takes the scale factor of the part's vector result of it;
+// one that maps none keeps 1.
+TEST(ParticleTraceFrames, TheTraceTakesTheScaleOfTheMappedVectors)
+{
+    for (const bool mapped : {false, true})
+    {
+        SCOPED_TRACE(mapped);
+        TraceFrames frames({Bar(4, 0.0f, false)}, Uniform);
+        auto* vectors = new BKPartVectorResult;
+        vectors->SetResultIDs(kPositions);
+        vectors->SetScaleFactor(2.5f);
+        ASSERT_GE(frames.Frame().GetPart(0)->AddVectorResult(vectors), 0);
+        BKParticleTraceSettings& definition = frames.AddTrace(BKVector(0.5f, 0.5f, 0.5f));
+        if (mapped)
+            definition.SetMapVectorResultID(kPositions);
+        const BKDisplayParticleTrace& trace = Computed(frames);
+        ASSERT_GT(trace.GetNumPoints(), 1);
+        EXPECT_FLOAT_EQ(trace.GetVectorScaleFactor(), mapped ? 2.5f : 1.0f);
     }
 }
 
