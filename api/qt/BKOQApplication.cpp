@@ -5,13 +5,17 @@
 #include "BKOKavrioAPIInstance.h"
 #include "BKOQString.h"
 #include "BKOTimerControl.h"
+#include "BKOViewManager.h"
 
+#include <QAbstractEventDispatcher>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 
 #include <climits>
+#include <dlfcn.h>
 #include <new>
 
 QEvent::Type BKQGetTimerEventType()
@@ -21,6 +25,21 @@ QEvent::Type BKQGetTimerEventType()
     static const QEvent::Type s_type =
         static_cast<QEvent::Type>(QEvent::registerEventType(static_cast<int>(BK_TIMER_MESSAGE)));
     return s_type;
+}
+
+bool BKQIsInputPending()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    QAbstractEventDispatcher* dispatcher =
+        app ? QAbstractEventDispatcher::instance(app->thread()) : nullptr;
+    if (!dispatcher || !dispatcher->inherits("QEventDispatcherGlib") ||
+        QThread::currentThread() != app->thread())
+        return false;
+    // Qt loads glib for its dispatcher; the query is looked up there rather than linked.
+    using Pending = int (*)(void*);
+    static const Pending s_pending =
+        reinterpret_cast<Pending>(dlsym(RTLD_DEFAULT, "g_main_context_pending"));
+    return s_pending && s_pending(nullptr) != 0;
 }
 
 namespace
@@ -46,10 +65,12 @@ BKQApplication::BKQApplication(int& argc, char** argv)
 {
     BKQGetTimerEventType();
     BKSetTimerPostHook(&PostTimerMessage);
+    BKSetInputPendingQuery(&BKQIsInputPending);
 }
 
 BKQApplication::~BKQApplication()
 {
+    BKSetInputPendingQuery(nullptr);
     BKSetTimerPostHook(nullptr);
 }
 

@@ -16,6 +16,12 @@ class QWidget;
 // clock's message number, registered in Qt's user range.
 QEvent::Type BKQGetTimerEventType();
 
+// Whether the GUI thread's event loop has something waiting, the window system's queued
+// input among it: on the glib event dispatcher Qt uses on Linux, whether its main context
+// has a source ready, as Qt 5's hasPendingEvents answered; false on other dispatchers. The
+// application installs it as the library's input-pending query.
+bool BKQIsInputPending();
+
 class BKQApplication : public QApplication
 {
     Q_OBJECT

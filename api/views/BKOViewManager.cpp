@@ -62,9 +62,19 @@ void BKViewManager::ValidateCurrentFrames(int frameSetID)
     }
 }
 
+namespace
+{
+BKInputPendingQuery s_inputPendingQuery = nullptr;
+} // namespace
+
+void BKSetInputPendingQuery(BKInputPendingQuery query)
+{
+    s_inputPendingQuery = query;
+}
+
 bool BKViewManager::IsInputPendingDefault()
 {
-    return false;
+    return s_inputPendingQuery && s_inputPendingQuery();
 }
 
 BKString BKViewManager::GetApplicationName() const

@@ -14,6 +14,11 @@
 
 class BKDisplayManager;
 class BKTimerControl;
+// Answers whether the window system has user input waiting; the GUI glue installs one that
+// looks at its event queue (null: none).
+using BKInputPendingQuery = bool (*)();
+void BKSetInputPendingQuery(BKInputPendingQuery query);
+
 class BKViewManager;
 
 using BKViewIPArray = BKAIP<BKView, BKANRC, BKViewManager, BKANP>;
@@ -32,7 +37,8 @@ public:
     virtual bool SetActiveView(int index, bool redraw);
     // Every view checks its current frame after a frame set was rebuilt.
     virtual void ValidateCurrentFrames(int frameSetID);
-    // Whether user input waits; the window system offers no such query here, so false.
+    // Whether user input waits, as the query installed with BKSetInputPendingQuery answers
+    // (false without one).
     virtual bool IsInputPendingDefault();
 
     BKDisplayManager* GetDisplayManager() const { return m_pDisplayManager; }

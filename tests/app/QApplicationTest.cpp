@@ -3,7 +3,9 @@
 #include "BKOKavrioAPIInstance.h"
 #include "BKOQApplication.h"
 #include "BKOTimerControl.h"
+#include "BKOViewManager.h"
 
+#include <QAbstractEventDispatcher>
 #include <QElapsedTimer>
 #include <QWidget>
 
@@ -46,7 +48,8 @@ protected:
         BKSetDisplayManagerCreator([](BKKavrioAPIInstance*) -> BKDisplayManagerServices*
                                    { return new TickCountingDisplay; });
         ASSERT_TRUE(app->InitKavrioAPI());
-        display = static_cast<TickCountingDisplay*>(app->GetKavrioAPIInstance()->GetDisplayManager());
+        display =
+            static_cast<TickCountingDisplay*>(app->GetKavrioAPIInstance()->GetDisplayManager());
     }
     void TearDown() override
     {
@@ -116,5 +119,26 @@ TEST_F(QApplicationFixture, WithoutTheLibraryTheTimerEventDoesNothing)
     app->SetMainWindowHandle(&window);
     ASSERT_TRUE(app->InitKavrioAPI());
     EXPECT_TRUE(app->IsKavrioAPIInitialised());
+}
+} // namespace
+
+namespace
+{
+// The library's input-pending query answers from the GUI thread's event queue: an event
+// waiting there makes a long draw give up, an empty queue lets it go on.
+TEST_F(QApplicationFixture, InputPendingFollowsTheEventQueue)
+{
+    BKViewManager views(nullptr);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (!QAbstractEventDispatcher::instance()->inherits("QEventDispatcherGlib"))
+        GTEST_SKIP() << "the event loop does not run on glib here";
+    EXPECT_FALSE(BKQIsInputPending());
+    EXPECT_FALSE(views.IsInputPending());
+    QCoreApplication::postEvent(app, new QEvent(static_cast<QEvent::Type>(QEvent::User + 7)));
+    EXPECT_TRUE(BKQIsInputPending());
+    EXPECT_TRUE(views.IsInputPending());
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    EXPECT_FALSE(views.IsInputPending());
 }
 } // namespace
