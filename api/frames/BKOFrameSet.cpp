@@ -527,16 +527,8 @@ void BKFrameSet::DrawLegends(BKDrawContext& drawContext, const BKFrameDrawReques
                    : nullptr;
     };
     for (int j = 0; j < automatic.GetCount(); ++j)
-    {
-        BKColorLegend* legend = automatic[j];
-        BKFloatRect rect;
-        bool left = true;
-        if (!ComputeLegendLayout(viewport, j, automatic.GetCount(), rect, &left,
-                                 request.legendMargins))
-            continue;
-        legend->DrawLegend(drawContext, rect.x0, rect.y0, rect.x1 - rect.x0, rect.y1 - rect.y0,
-                           settingsOf(legend), text, left);
-    }
+        DrawAutoPlacedLegend(drawContext, *automatic[j], j, automatic.GetCount(), text,
+                             settingsOf(automatic[j]), viewport, request.legendMargins);
     // Legends placed by hand keep their own rectangle.
     for (int i = 0; i < m_pLegendHandler->GetNumLegends(); ++i)
     {
@@ -545,6 +537,23 @@ void BKFrameSet::DrawLegends(BKDrawContext& drawContext, const BKFrameDrawReques
             legend->Draw(drawContext, settingsOf(legend), text);
     }
     drawContext.EndOverlay();
+}
+
+void BKFrameSet::DrawAutoPlacedLegend(BKDrawContext& drawContext, BKColorLegend& legend, int i,
+                                      int n, const BKRGBColor& textColor,
+                                      const BKScalarSettings* settings, const BKIntPair& viewport,
+                                      const BKLegendMargins& margins)
+{
+    if (!legend.GetAutoPlacement())
+    {
+        legend.Draw(drawContext, settings, textColor);
+        return;
+    }
+    BKFloatRect rect;
+    bool left = true;
+    if (ComputeLegendLayout(viewport, i, n, rect, &left, margins))
+        legend.DrawLegend(drawContext, rect.x0, rect.y0, rect.x1 - rect.x0, rect.y1 - rect.y0,
+                          settings, textColor, left);
 }
 
 bool BKFrameSet::Pick(const BKPickRay& ray, int frameIndex, BKPickResult& result)
@@ -1432,7 +1441,7 @@ void BKFrameSet::IncrementFeatureChangeCounts(bool visiblePartsOnly, bool withTr
     }
 }
 
-void BKFrameSet::PartAttributeChanged(int id)
+void BKFrameSet::OnPartAttributeChanged(int id)
 {
     switch (id)
     {

@@ -336,7 +336,7 @@ public:
                             int femModelID);
 
     // BKPartAttributesOwner.
-    void PartAttributeChanged(int id) override;
+    void OnPartAttributeChanged(int id) override;
 
     // BKFrameSetUsage.
     const BKDatabase* GetDatabaseConst() const override { return GetDatabase(); }
@@ -348,6 +348,11 @@ private:
     class SelectionPartView;
     // The automatically placed legends in their column layout, then those placed by hand.
     void DrawLegends(BKDrawContext& drawContext, const BKFrameDrawRequest& request);
+    // Legend i of n of the automatic layout in its computed rectangle (nothing when it does
+    // not fit); a legend placed by hand at its own place.
+    void DrawAutoPlacedLegend(BKDrawContext& drawContext, BKColorLegend& legend, int i, int n,
+                              const BKRGBColor& textColor, const BKScalarSettings* settings,
+                              const BKIntPair& viewport, const BKLegendMargins& margins);
     // The part-side view of a legend of the handler, made on first use.
     LegendView* FindLegendView(const BKColorLegend* legend) const;
     // Raises the change counters of the derived surfaces (only those on visible parts when

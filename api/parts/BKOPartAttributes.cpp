@@ -508,7 +508,7 @@ void BKFrameSetPartAttributes::NotifyChanged(int id) const
     if (id >= BK_PC_PA_AMBIENT_FRONT && id <= BK_PB_PA_DIFFERENT_FRONT_AND_BACK)
         ++m_iMaterialChangeCount;
     if (m_pFrameSet)
-        m_pFrameSet->PartAttributeChanged(id);
+        m_pFrameSet->OnPartAttributeChanged(id);
 }
 
 BKRGBImage* BKFrameSetPartAttributes::FindImage(const BKString& name) const

@@ -114,7 +114,7 @@ class BKPartAttributesOwner
 public:
     virtual ~BKPartAttributesOwner() = default;
     // Invalidates what depends on the attribute and asks for a redraw.
-    virtual void PartAttributeChanged(int id) = 0;
+    virtual void OnPartAttributeChanged(int id) = 0;
     // The data manager whose image registry resolves texture names; null when none.
     virtual BKDataManager* GetDataManager() const = 0;
 };

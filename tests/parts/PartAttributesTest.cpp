@@ -20,7 +20,7 @@ namespace
 // The frame set side: records every reported id.
 struct FakeOwner : BKPartAttributesOwner
 {
-    void PartAttributeChanged(int id) override { ids.push_back(id); }
+    void OnPartAttributeChanged(int id) override { ids.push_back(id); }
     BKDataManager* GetDataManager() const override { return manager; }
 
     std::vector<int> ids;
