@@ -377,7 +377,7 @@ float BKDataPartScalarResult::GetElementValue(int element, const BKDataFEMElemen
             return FLT_MAX;
         break;
     case 5:
-        n = info->m_iNumSurfaceNodes;
+        n = elements.GetNumFaceNodes(element);
         first = elements.GetFaceNodeOffset(element, 0);
         break;
     default:

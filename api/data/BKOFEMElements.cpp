@@ -275,6 +275,19 @@ int BKDataFEMElements::GetNumSurfaceIndices(int i) const
     return total;
 }
 
+int BKDataFEMElements::GetNumFaceNodes(int i) const
+{
+    if (i >= 0)
+        return BKElementTypeGetNumFaceNodes(GetElementType(i));
+    const int n = GetNumElements();
+    if (!m_piElementTypes)
+        return BKElementTypeGetNumFaceNodes(m_iElementType) * n;
+    int total = 0;
+    for (int e = 0; e < n; ++e)
+        total += BKElementTypeGetNumFaceNodes(m_piElementTypes[e]);
+    return total;
+}
+
 int BKDataFEMElements::GetFaceNodeOffset(int i, int f) const
 {
     int offset = 0;

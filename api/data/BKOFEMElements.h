@@ -58,6 +58,10 @@ public:
     // i = -1: total over all elements.
     int GetNumFaces(int i) const;
     int GetNumSurfaceIndices(int i) const;
+    // Entries of the element's faces lists together (i = -1: over all elements): the values
+    // one element carries of results per element surface node (mapping 5), which run
+    // element by element, face by face, in each face's node order.
+    int GetNumFaceNodes(int i) const;
     int GetFaceNodeOffset(int i, int f) const;
     int GetElementFaceStart(int i) const;
     int GetElementIndexFromID(int id) const;

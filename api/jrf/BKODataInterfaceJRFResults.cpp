@@ -96,7 +96,7 @@ void PartTarget(const BKDataFEMPart& part, int kind, int& sourceID, int& expecte
         if (elements)
             for (int e = 0; e < elements->GetNumElements(); ++e)
                 count += kind == JRF_MAP_PER_ELEMENT_FACE ? elements->GetNumFaces(e)
-                                                          : elements->GetNumSurfaceIndices(e);
+                                                          : elements->GetNumFaceNodes(e);
         break;
     default:
         sourceID = -2;

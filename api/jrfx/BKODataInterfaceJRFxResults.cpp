@@ -67,7 +67,7 @@ PartItems ItemsOfPart(const BKDataFEMPart& part, int mapping)
         break;
     case JRFX_MAPPING_SURFACENODE:
         items.m_iBlockID = ids.m_aiIDs[kJRFxElementSource];
-        items.m_iCount = elements ? elements->GetNumSurfaceIndices(-1) : 0;
+        items.m_iCount = elements ? elements->GetNumFaceNodes(-1) : 0;
         break;
     case JRFX_MAPPING_POLYGON:
     {

@@ -56,6 +56,62 @@ std::vector<BKVector> Coordinates(const BKNodes* nodes)
 }
 } // namespace
 
+TEST_F(JRFReaderResultsTest, FaceNodeResultsOfQuadraticShellsRunElementByElement)
+{
+    // Two elements of one quadratic shell type on nodes of their own; values per element
+    // face node are 3 on every face node of the first and 7 on the second. Each element
+    // carries as many values as its faces list has entries, the element value and the node
+    // averages read them there.
+    const struct
+    {
+        const char* keyword;
+        int nodes;
+        int faceNodes;
+    } types[] = {{"%TRIANGLES_6", 6, 6}, {"%QUADS_8", 8, 8}, {"%QUADS_9", 9, 8}};
+    for (const auto& type : types)
+    {
+        SCOPED_TRACE(type.keyword);
+        std::string body = "*NODES 1\n";
+        for (int i = 0; i < 2 * type.nodes; ++i)
+            body += std::to_string(i % type.nodes) + " " + std::to_string(i / type.nodes) + " 0\n";
+        body += std::string("*ELEMENTS 10\n%NODES #1\n") + type.keyword + "\n";
+        for (int e = 0; e < 2; ++e)
+        {
+            for (int k = 1; k <= type.nodes; ++k)
+                body += std::to_string(e * type.nodes + k) + " ";
+            body += "\n";
+        }
+        body += "*RESULTS 100\n%PER_ELEMENT_FACE_NODE #10\n";
+        for (int e = 0; e < 2; ++e)
+            for (int k = 0; k < type.faceNodes; ++k)
+                body += e == 0 ? "3\n" : "7\n";
+        body += "*KAVRIOGEOMETRY 1\n%ELEMENTS\n10\n*KAVRIOSCALAR 1\n100\n";
+        BKDatabase* db = Open(WriteText(body, "facenodes.jrf"));
+        ASSERT_NE(db, nullptr);
+        LoadSpec load({1}, {});
+        ASSERT_TRUE(db->AddStates(StateIDs(*db), &load.spec, false, nullptr))
+            << kavtest::JRFErrorChain(*db);
+        BKDataFEMModel* model = Model(*db, 1);
+        ASSERT_NE(model, nullptr);
+        const BKDataFEMPart* part = model->GetGeometry()->GetPart(0);
+        BKDataScalarResult* scalar = model->GetScalarResult(BKIntPair(1, -1));
+        ASSERT_TRUE(part && part->GetElements() && scalar && scalar->GetPartResult(0));
+        const BKDataPartScalarResult& values = *scalar->GetPartResult(0);
+        EXPECT_EQ(values.GetMapping(), 5);
+        std::vector<float> stored(type.faceNodes, 3.0f);
+        stored.resize(2 * type.faceNodes, 7.0f);
+        EXPECT_EQ(Values(values.GetValues()), stored);
+        EXPECT_EQ(values.GetElementValue(0, *part->GetElements(), nullptr), 3.0f);
+        EXPECT_EQ(values.GetElementValue(1, *part->GetElements(), nullptr), 7.0f);
+        std::vector<float> averages(type.nodes, 3.0f);
+        averages.resize(2 * type.nodes, 7.0f);
+        if (type.nodes > type.faceNodes)
+            averages[type.nodes - 1] = averages[2 * type.nodes - 1] = U; // the mid-face node
+        EXPECT_EQ(Values(values.GetNodeAverages()), averages);
+        manager->DeleteAllDatabases();
+    }
+}
+
 TEST_F(JRFReaderResultsTest, DisplacementsMoveEveryListedNode)
 {
     struct Case
