@@ -295,6 +295,10 @@ bool XKApplication::readCaseProperties(BKDataInterface* reader, int caseID,
                                        BKPropertyGroupAPI& group)
 {
     const int type = reader ? reader->GetType() : 0;
+    // Only this read's own error counts: an earlier operation (a precomputed item the frame
+    // computed instead) may have left one in the reader.
+    if (reader)
+        reader->ClearError();
     // A JRF file without settings blocks shows the library's defaults.
     if (type == s_iJrfReaderType)
         return reader->GetProperties(&group) || !reader->HasError();

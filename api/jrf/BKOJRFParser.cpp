@@ -402,7 +402,7 @@ BKString JRFParser::GetPositionText()
     if (m_bBinary)
     {
         const off_t at = m_pInputFile ? ftello(m_pInputFile) : 0;
-        return BKString::Formatted(u"Filepos: %d", static_cast<int>(at));
+        return BKString::Formatted(u"Filepos: %lld", static_cast<long long>(at));
     }
     return BKString::Formatted(u"\nLine: %d\nContents: %s", m_iLineNumber,
                                m_strCurrentLine.GetText());

@@ -106,6 +106,20 @@ TEST(JRFParserValues, ReadFromFileAndSectionInBothByteOrders)
     }
 }
 
+TEST(JRFParserValues, PositionTextsOfBinaryFilesBeyondTwoGigabytes)
+{
+    JRFFixtureBuilder file(JRFFileOptions{});
+    file.Block(JRF_PARTATTRIBUTES, 1, file.NewBytes().Int(1), file.NewBytes().Int(2));
+    JRFParser parser;
+    ASSERT_NE(ParseOne(parser, file, "position.jrf"), nullptr);
+    for (const JRFFilePosition at :
+         {JRFFilePosition(12), JRFFilePosition(3000000000LL), JRFFilePosition(9000000000LL)})
+    {
+        ASSERT_TRUE(parser.SetFilePosition(at));
+        EXPECT_EQ(kavtest::U8(parser.GetPositionText()), "Filepos: " + std::to_string(at));
+    }
+}
+
 TEST(JRFParserValues, EndOfFileAndEndOfSection)
 {
     JRFFixtureBuilder file({.bigEndian = true});
