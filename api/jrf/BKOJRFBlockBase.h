@@ -336,6 +336,9 @@ public:
     static int CountIDs(const BKString& line);
     // Comma-separated lines: 9 ids on the first, 10 on every further one.
     void WriteIDList(const BKIntArray& ids);
+    // "%d, " for every id, the descriptions' form of a list; made in one pass, so that a
+    // list of a million ids costs no million copies of the text so far.
+    static BKString GetIDListText(const BKIntArray& ids);
     // Exactly count ids through ReadIDList into buffer, else a block error.
     bool ReadCommaSeparatedData(int* buffer, int count);
 

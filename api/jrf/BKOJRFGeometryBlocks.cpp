@@ -1004,14 +1004,12 @@ BKString JRFKavrioGeometryBlock::GetDescription()
         if (!step->m_aIFSBlockIDs.IsEmpty())
         {
             text += u"\n%INDEXEDFACESET\n";
-            for (int k = 0; k < step->m_aIFSBlockIDs.GetCount(); ++k)
-                text += BKString::Formatted(u"%d, ", step->m_aIFSBlockIDs[k]);
+            text += GetIDListText(step->m_aIFSBlockIDs);
         }
         if (!step->m_aElementBlockIDs.IsEmpty())
         {
             text += u"\n%ELEMENTS\n";
-            for (int k = 0; k < step->m_aElementBlockIDs.GetCount(); ++k)
-                text += BKString::Formatted(u"%d, ", step->m_aElementBlockIDs[k]);
+            text += GetIDListText(step->m_aElementBlockIDs);
         }
     }
     return text;

@@ -5,8 +5,10 @@
 #include "BKOObject.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
 
 namespace
 {
@@ -118,6 +120,20 @@ int JRFBlock::CountIDs(const BKString& line)
                       return true;
                   });
     return count > INT32_MAX ? INT32_MAX : static_cast<int>(count);
+}
+
+BKString JRFBlock::GetIDListText(const BKIntArray& ids)
+{
+    std::u16string text;
+    char digits[16];
+    for (int k = 0; k < ids.GetCount(); ++k)
+    {
+        const int n = std::snprintf(digits, sizeof digits, "%d, ", ids[k]);
+        text.append(digits, digits + (n > 0 ? n : 0));
+    }
+    BKString out;
+    out.Set(text.data(), static_cast<int>(text.size()));
+    return out;
 }
 
 void JRFBlock::WriteIDList(const BKIntArray& ids)
@@ -647,8 +663,7 @@ BKString JRFKavrioResultStepBlock::GetDescription()
                                         step->m_iStateID, step->m_iStepNumber,
                                         step->m_sStepName.GetText());
             text += u"\n";
-            for (int j = 0; j < step->m_aBlockIDs.GetCount(); ++j)
-                text += BKString::Formatted(u"%d, ", step->m_aBlockIDs[j]);
+            text += GetIDListText(step->m_aBlockIDs);
         }
     }
     return text;

@@ -572,8 +572,7 @@ BKString JRFKavrioTransformationBlock::GetDescription()
             text += BKString::Formatted(u"\nSTEP Idx:%d, State:%d, StepNum:%d, Name:%s\n", i + 1,
                                         step->m_iStateID, step->m_iStepNumber,
                                         step->m_sStepName.GetText());
-            for (int k = 0; k < step->m_aBlockIDs.GetCount(); ++k)
-                text += BKString::Formatted(u"%d, ", step->m_aBlockIDs[k]);
+            text += GetIDListText(step->m_aBlockIDs);
         }
     }
     return text;
