@@ -62,6 +62,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
+#include <QTimer>
 #include <QUrl>
 #include <QWheelEvent>
 
@@ -1146,7 +1147,12 @@ bool XKAPIViewWidget::paintsFill() const
 void XKAPIViewWidget::paintEvent(QPaintEvent* event)
 {
     (void)event;
-    if (!paintsFill())
+    // Inside an operation the view's frames may be half built: the plain background now, the
+    // view once the operation is over.
+    const bool busy = XKStatusBar::isLettingWindowPaint();
+    if (busy && GetView())
+        QTimer::singleShot(0, this, qOverload<>(&QWidget::update));
+    if (!paintsFill() && !busy)
     {
         if (GetView()->Draw(false, false))
             emit signalPainted();

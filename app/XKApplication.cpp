@@ -456,6 +456,8 @@ void XKApplication::customEvent(QEvent* event)
     if (event->type() != static_cast<QEvent::Type>(BKQ_3DMOUSE_MOTION_EVENT) &&
         event->type() != static_cast<QEvent::Type>(BKQ_3DMOUSE_BUTTON_EVENT))
         return;
+    if (XKStatusBar::isLettingWindowPaint())
+        return;
     if (!m_p3DMouseHandler || !m_p3DMouseHandler->IsConnected() || !m_pMouse3DTarget)
         return;
     BKQ3DMouseView* view = m_pMouse3DTarget->activeMouseView();
@@ -463,6 +465,12 @@ void XKApplication::customEvent(QEvent* event)
         return;
     view->RequestRedraw(true);
     m_pMouse3DTarget->syncNavigationFromView(*view);
+}
+
+void XKApplication::OnAnimationTimer()
+{
+    if (!XKStatusBar::isLettingWindowPaint())
+        BKQApplication::OnAnimationTimer();
 }
 
 XKApplication* XKApplication::instance()

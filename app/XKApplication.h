@@ -256,6 +256,8 @@ private:
 protected:
     // The 3D mouse's motions and keys move the active view's camera while it is connected.
     void customEvent(QEvent* event) override;
+    // No tick while an operation lets the window paint: the views may show half-built frames.
+    void OnAnimationTimer() override;
 
 private:
     // The walk of parseCommandLine; the help text is printed only when printHelp is set.

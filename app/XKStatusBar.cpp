@@ -20,6 +20,7 @@ XKStatusBar* NoStatusBar()
 
 XKProgressScope::StatusBarQuery s_pStatusBarQuery = NoStatusBar;
 int s_iProgressDepth = 0;
+bool s_bLettingWindowPaint = false;
 
 // Signed distance now - t of two wrapping millisecond readings.
 int32_t Since(uint32_t now, int64_t t)
@@ -64,6 +65,22 @@ void XKStatusBar::startProgress(bool showProgressBar, bool showMessages)
     if (m_bIdle)
         QApplication::setOverrideCursor(Qt::BusyCursor);
     m_bIdle = false;
+    letWindowPaint();
+}
+
+bool XKStatusBar::isLettingWindowPaint()
+{
+    return s_bLettingWindowPaint;
+}
+
+void XKStatusBar::letWindowPaint()
+{
+    if (s_bLettingWindowPaint)
+        return;
+    s_bLettingWindowPaint = true;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                    QEventLoop::X11ExcludeTimers);
+    s_bLettingWindowPaint = false;
 }
 
 void XKStatusBar::stopProgress()
@@ -85,8 +102,10 @@ void XKStatusBar::OnPercent(int percent)
     if (!m_bProgressBarShown)
         return;
     m_tStopDeadline = 0;
-    if (Throttle(m_iLastPercentTime))
-        m_pProgressBar->setValue(percent);
+    if (!Throttle(m_iLastPercentTime))
+        return;
+    m_pProgressBar->setValue(percent);
+    letWindowPaint();
 }
 
 bool XKStatusBar::OnQueryAbort()
@@ -99,8 +118,10 @@ void XKStatusBar::OnMessage(const BKString& text)
     if (!m_bMessagesShown)
         return;
     m_tStopDeadline = 0;
-    if (Throttle(m_iLastMessageTime))
-        showMessage(BKQToQString(text));
+    if (!Throttle(m_iLastMessageTime))
+        return;
+    showMessage(BKQToQString(text));
+    letWindowPaint();
 }
 
 void XKStatusBar::slotCancelButtonClicked()

@@ -34,6 +34,13 @@ public:
     bool isIdle() const { return m_bIdle; }
     QProgressBar* progressBar() const { return m_pProgressBar; }
 
+    // At the start and at each shown step of an operation the window handles its waiting
+    // paint, expose and resize events, so that it does not freeze while a big model loads;
+    // user input and timers wait for the operation's end. Whatever else arrives meanwhile must
+    // leave the data the operation builds alone: while this is true the views paint their
+    // plain background, and animation ticks and 3D mouse motion are dropped.
+    static bool isLettingWindowPaint();
+
 public slots:
     void slotCancelButtonClicked();
     void slotDoStopProgress();
@@ -41,6 +48,7 @@ public slots:
 private:
     // Whether at least 100 ms have passed since last; then last becomes now.
     static bool Throttle(uint32_t& last);
+    static void letWindowPaint();
 
     QProgressBar* m_pProgressBar;
     QPushButton* m_pCancelButton;

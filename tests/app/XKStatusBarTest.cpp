@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QProgressBar>
 #include <QTest>
+#include <QTimer>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -125,6 +127,56 @@ TEST_F(XKStatusBarTest, CancelCountsOnlyWhileTheButtonIsShown)
               static_cast<void*>(static_cast<BKProgress*>(m_pBar)));
     EXPECT_EQ(m_pBar->qt_metacast("XKStatusBar"), static_cast<void*>(m_pBar));
     EXPECT_TRUE(BKString(m_pBar->GetClassName()) == u"XKStatusBar");
+}
+
+// A widget that notes its paints and resizes, and whether the status bar let them through.
+class PaintProbe : public QWidget
+{
+public:
+    int paints = 0;
+    int resizes = 0;
+    bool paintedWhileLetThrough = false;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        ++paints;
+        paintedWhileLetThrough = XKStatusBar::isLettingWindowPaint();
+    }
+    void resizeEvent(QResizeEvent*) override { ++resizes; }
+};
+
+// A shown step of a long operation lets the window paint and lay out what waits; timers wait
+// for the operation to end, and steps dropped by the 100 ms limit let nothing through.
+TEST_F(XKStatusBarTest, AShownStepLetsTheWindowPaintButNoTimer)
+{
+    PaintProbe probe;
+    probe.resize(50, 40);
+    probe.show();
+    QTest::qWait(50);
+    m_pBar->startProgress(true, true);
+    bool fired = false;
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, [&fired] { fired = true; });
+    timer.start(1);
+    QTest::qSleep(20);
+    const int paints = probe.paints;
+    probe.update();
+    probe.resize(60, 50);
+    const int resizes = probe.resizes;
+    g_iNow += 50;
+    m_pBar->OnPercent(10);
+    EXPECT_EQ(probe.paints, paints) << "a dropped step";
+    g_iNow += 100;
+    m_pBar->OnPercent(20);
+    EXPECT_GT(probe.paints, paints);
+    EXPECT_TRUE(probe.paintedWhileLetThrough);
+    EXPECT_FALSE(XKStatusBar::isLettingWindowPaint());
+    EXPECT_GE(probe.resizes, resizes);
+    EXPECT_FALSE(fired) << "timers wait for the operation";
+    QTest::qWait(10);
+    EXPECT_TRUE(fired);
 }
 
 TEST_F(XKStatusBarTest, ScopesWithoutStatusBar)
