@@ -93,9 +93,13 @@ public:
     void setSelectMouseAction(int code);
     // Brings the named menus' enabled and check states up to date.
     void refreshMenus(bool file, bool view, bool animation, bool cases, bool panels);
-    // Writes the report files the loaded file carries into folder; with an empty folder it
-    // only answers whether the loaded file holds a report.
-    bool unpackReport(const BKString& folder, BKString* reportName);
+    // Writes the report files the loaded file carries into folder, streamed to disk and
+    // together at most budget bytes (the files beyond it are left out); with an empty folder
+    // it only answers whether the loaded file holds a report. A link or anything but a
+    // regular file at a file's name is left as it is, that file not written.
+    static constexpr uint64_t s_iReportBudget = uint64_t(256) << 20;
+    bool unpackReport(const BKString& folder, BKString* reportName,
+                      uint64_t budget = s_iReportBudget);
 
     virtual void createActions();
     virtual void createMenus();

@@ -5,7 +5,6 @@
 #include "BKODataInterfaceJRFx.h"
 #include "BKODataManager.h"
 #include "BKODatabase.h"
-#include "BKOFile.h"
 #include "BKOKavrioAPIInstance.h"
 #include "BKOQString.h"
 #include "XKApplication.h"
@@ -18,7 +17,12 @@
 #include <QProcess>
 #include <QUrl>
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -62,15 +66,37 @@ QString MakeParentFolder(const QString& folder, const QString& name)
     return parent;
 }
 
-bool WriteReportFile(const QString& path, const BKUbyteArray& bytes)
+// The file at path opened for writing anew: a link there, or anything but a regular file
+// (a folder, a pipe, a device), is refused and left as it is. -1 on failure.
+int OpenReportFile(const QString& path)
 {
-    BKBinaryFile file;
-    if (!file.Open(BKQFromQString(path), BKFILE_WRITE))
-        return false;
-    const size_t count = size_t(bytes.GetCount());
-    if (count > 0)
-        file.Write(bytes.GetData(), 1, count);
-    file.Close();
+    const QByteArray native = QFile::encodeName(path);
+    const int fd =
+        ::open(native.constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return -1;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ftruncate(fd, 0) != 0 ||
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+    {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool WriteAll(int fd, const uint8_t* bytes, size_t count)
+{
+    while (count)
+    {
+        const ssize_t written = ::write(fd, bytes, count);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        bytes += written;
+        count -= size_t(written);
+    }
     return true;
 }
 
@@ -111,7 +137,7 @@ void XKReportFolders::add(const BKString& folder)
     m_astrFolders.SetGrow(m_astrFolders.GetCount(), folder);
 }
 
-bool XKMainWindow::unpackReport(const BKString& folder, BKString* reportName)
+bool XKMainWindow::unpackReport(const BKString& folder, BKString* reportName, uint64_t budget)
 {
     XKApplication* app = XKApplication::instance();
     BKKavrioAPIInstance* instance = app ? app->GetKavrioAPIInstance() : nullptr;
@@ -137,6 +163,9 @@ bool XKMainWindow::unpackReport(const BKString& folder, BKString* reportName)
                 break;
             names << BKQToQString(aux);
         }
+        // A file named twice is written once.
+        names.removeDuplicates();
+        uint64_t written = 0;
         if (reportName)
             *reportName = report;
         const QString target = BKQToQString(folder);
@@ -148,17 +177,35 @@ bool XKMainWindow::unpackReport(const BKString& folder, BKString* reportName)
             access->ClearError();
             if (access->IsClosed())
                 reader->OpenFile();
-            BKUbyteArray bytes;
-            if (!IsSafeReportName(name) ||
-                !access->ReadData(BKQFromQString(QLatin1String(s_strReportFolder) + name), &bytes))
+            const BKString entry = BKQFromQString(QLatin1String(s_strReportFolder) + name);
+            uint64_t declared = 0;
+            if (!IsSafeReportName(name) || !access->GetDeclaredSize(entry, declared) ||
+                declared > budget - written)
             {
                 readAll = false;
                 continue;
             }
             // A file that cannot be written is left out; the others still are.
             const QString parent = MakeParentFolder(target, name);
-            if (!parent.isEmpty())
-                WriteReportFile(parent + QLatin1Char('/') + QFileInfo(name).fileName(), bytes);
+            const QString path = parent + QLatin1Char('/') + QFileInfo(name).fileName();
+            const int fd = parent.isEmpty() ? -1 : OpenReportFile(path);
+            if (fd < 0)
+                continue;
+            // Streamed to the file as it is unpacked; a damaged entry leaves no file.
+            bool writeFailed = false;
+            const bool read = access->ReadDataPieces(entry,
+                                                     [&](const uint8_t* bytes, size_t count)
+                                                     {
+                                                         writeFailed = !WriteAll(fd, bytes, count);
+                                                         return !writeFailed;
+                                                     });
+            ::close(fd);
+            written += declared;
+            if (!read && !writeFailed)
+            {
+                QFile::remove(path);
+                readAll = false;
+            }
         }
         if (readAll)
             return true;

@@ -727,6 +727,8 @@ bool KavZipArchive::IndexLocations(const uint8_t* memory, uint64_t size)
                 const size_t length = Get16(extra + e + 2);
                 if (e + 4 + length > extraLength)
                     break;
+                if (id == 0x9901 && length >= 7)
+                    l.aesInnerMethod = Get16(extra + e + 4 + 5);
                 if (id == 0x0001)
                 {
                     const uint8_t* field = extra + e + 4;
@@ -810,13 +812,32 @@ bool KavZipArchive::CanHoldDeclaredSize(int64_t index) const
     constexpr uint64_t kMostDeflateRatio = 1032;
     constexpr uint64_t kDeflateSlack = 1024;
     const KavZipLocation* l = LocationOf(index);
-    if (!l || l->encrypted)
+    if (!l)
         return true;
-    if (l->compressionMethod == kKavZipStored)
+    switch (l->compressionMethod == kKavZipAesMethod && l->aesInnerMethod >= 0
+                ? l->aesInnerMethod
+                : l->compressionMethod)
+    {
+    case kKavZipStored:
         return l->size <= l->compressedSize;
-    if (l->compressionMethod == kKavZipDeflated)
+    case kKavZipDeflated:
         return l->size <= l->compressedSize * kMostDeflateRatio + kDeflateSlack;
-    return true;
+    case kKavZipBzip2:
+    case kKavZipAesMethod:
+        return true;
+    default:
+        // A method that cannot be unpacked holds nothing that can be read.
+        return l->size == 0;
+    }
+}
+
+bool KavZipArchive::HasBoundedRatio(int64_t index) const
+{
+    const KavZipLocation* l = LocationOf(index);
+    const int method = l && l->compressionMethod == kKavZipAesMethod ? l->aesInnerMethod
+                       : l                                           ? l->compressionMethod
+                                                                     : -1;
+    return method == kKavZipStored || method == kKavZipDeflated;
 }
 
 KavZipArchive::ConcurrentResult KavZipArchive::UnpackConcurrent(int64_t index, void* destination,

@@ -23,6 +23,8 @@ struct zip_file;
 inline constexpr int kKavZipStored = 0;
 inline constexpr int kKavZipDeflated = 8;
 inline constexpr int kKavZipBzip2 = 12;
+// The method a WinZip AES entry's records name (the real one is in its extra field).
+inline constexpr int kKavZipAesMethod = 99;
 inline constexpr int kKavZipNoEncryption = 0;
 inline constexpr int kKavZipTraditionalPkware = 1;
 inline constexpr int kKavZipAes256 = 0x0103;
@@ -62,6 +64,8 @@ struct KavZipLocation
     uint64_t size = 0;
     uint32_t crc = 0;
     int compressionMethod = kKavZipStored;
+    // The method inside a WinZip AES entry (its extra field); -1 for other entries.
+    int aesInnerMethod = -1;
     bool encrypted = false;
     // The bytes the local header, the name and the data take at the least.
     uint64_t End(uint64_t nameLength) const
@@ -131,6 +135,9 @@ public:
     // most 1032 bytes from a byte, stored data as many as it has): such an entry is refused
     // before anything is allocated or unpacked. True when that cannot be told.
     bool CanHoldDeclaredSize(int64_t index) const;
+    // True when the entry's method bounds what its data unpacks to (stored and deflated), so
+    // that its declared size can be allocated before it is unpacked.
+    bool HasBoundedRatio(int64_t index) const;
     // Like UnpackInto, on any thread and beside other such calls (but not beside the other
     // operations): entries of the archive as opened that are stored or deflated and not
     // encrypted, read straight from the file and inflated whole (the CRC checked as libzip

@@ -16,6 +16,7 @@
 #include <string.h>
 #include <string>
 #include <sys/stat.h>
+#include <vector>
 
 namespace
 {
@@ -32,6 +33,8 @@ constexpr int kExtractError = 1253;
 constexpr int kFileReadOnly = 1254;
 
 constexpr const char* kLibraryError = "Error returned from file access library : ";
+// Entries of a method without a bounded ratio above this size grow as they are unpacked.
+constexpr uint64_t kGrownUnpackAbove = uint64_t(16) << 20;
 
 // UTF-8 of a text; the buffer is wiped before it is released (it may hold a password).
 std::string ToUtf8(const BKString& text)
@@ -451,6 +454,35 @@ bool BKZipArchive::ReadEntry(const BKString& name, const Allocator& allocate, ui
         size = entry.size;
         return true;
     }
+    // Other methods (bzip2, encrypted entries) may unpack to far more than their data:
+    // such an entry is unpacked into storage that grows with what it really holds, so that
+    // what it declares is allocated only once it is there.
+    if (header.size > kGrownUnpackAbove && !m_pZip->HasBoundedRatio(index))
+    {
+        std::vector<uint8_t> grown;
+        const bool unpacked =
+            m_pZip->UnpackChunks(index,
+                                 [&grown](const uint8_t* bytes, size_t n)
+                                 {
+                                     try
+                                     {
+                                         grown.insert(grown.end(), bytes, bytes + n);
+                                     }
+                                     catch (const std::bad_alloc&)
+                                     {
+                                         return false;
+                                     }
+                                     return true;
+                                 });
+        if (!unpacked)
+            return SetLibraryError(location, kFileReadError);
+        uint8_t* copy = allocate(header.size);
+        if (!copy)
+            return SetAllocError(location);
+        std::memcpy(copy, grown.data(), size_t(header.size));
+        size = header.size;
+        return true;
+    }
     uint8_t empty = 0;
     uint8_t* destination = header.size ? allocate(header.size) : &empty;
     if (!destination)
@@ -458,6 +490,23 @@ bool BKZipArchive::ReadEntry(const BKString& name, const Allocator& allocate, ui
     if (!m_pZip->UnpackInto(index, destination, header.size))
         return SetLibraryError(location, kFileReadError);
     size = header.size;
+    return true;
+}
+
+bool BKZipArchive::ReadDataPieces(const BKString& name,
+                                  const std::function<bool(const uint8_t*, size_t)>& sink)
+{
+    const BKString location = BK_LOCATION("BKZipArchive::ReadDataRaw");
+    const int index = FindFile(name);
+    if (index < 0)
+        return SetErrorChained(location, kFileReadError,
+                               "Unable to read raw data from '%s', file not found.",
+                               name.GetText());
+    if (!m_pZip->CanHoldDeclaredSize(index))
+        return SetError(location, kFileReadError,
+                        "Entry '%s' declares more bytes than its data can hold", name.GetText());
+    if (!m_pZip->UnpackChunks(index, sink))
+        return SetLibraryError(location, kFileReadError);
     return true;
 }
 

@@ -105,6 +105,10 @@ public:
     // most 512 MiB.
     static uint64_t GetPrefetchBudget();
 
+    // The entry's bytes handed to sink in pieces as they are unpacked, never held whole; a
+    // sink answering false stops the read. Errors as ReadDataRaw records them.
+    bool ReadDataPieces(const BKString& name,
+                        const std::function<bool(const uint8_t*, size_t)>& sink);
     // A malloc'd buffer with the entry's bytes (release with free) and its size; null (size
     // 0) on failure and for an empty entry.
     uint8_t* ReadDataRaw(const BKString& name, int* size = nullptr);

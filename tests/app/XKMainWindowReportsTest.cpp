@@ -34,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -312,6 +313,52 @@ TEST_F(XKMainWindowReports, NamesThatLeaveTheFolderOrAreMissingCountAsUnreadable
     EXPECT_TRUE(boxes.isEmpty());
     EXPECT_FALSE(QFileInfo(folder + "/style.css").isFile());
     EXPECT_TRUE(QFileInfo(folder + "/img/deep/notes.txt").isFile());
+}
+
+// The files of a report take at most the budget together: those beyond it are left out (a
+// file named again is written once), and the result says a file is missing.
+TEST_F(XKMainWindowReports, TheFilesBeyondTheBudgetAreLeftOut)
+{
+    const std::string kilobyte(1024, 'k');
+    Variant variant;
+    variant.items = {{"Marlo_ReportFile", "report.html"},
+                     {"Marlo_AuxFile000", "a.bin"},
+                     {"Marlo_AuxFile001", "a.bin"},
+                     {"Marlo_AuxFile002", "b.bin"},
+                     {"Marlo_AuxFile003", "c.bin"}};
+    variant.entries = {
+        {"UserData/a.bin", kilobyte}, {"UserData/b.bin", kilobyte}, {"UserData/c.bin", "c"}};
+    ASSERT_TRUE(Load(MakeVariant("budget.jrfx", variant)));
+    const uint64_t page =
+        kavtest::ReadFileBytes(kavtest::DataPath(s_aReportFiles.at("report.html"))).size();
+    const QString folder = NewFolder("budget");
+    bool unpacked = true;
+    const QStringList boxes = BoxesOf(
+        [&] { unpacked = window->unpackReport(BKQFromQString(folder), nullptr, page + 1500); });
+    EXPECT_FALSE(unpacked);
+    EXPECT_EQ(boxes, QStringList(s_strNoReport));
+    // The page and a.bin fit; b.bin does not, the byte of c.bin after it still does.
+    EXPECT_EQ(FilesBelow(folder), QStringList({"a.bin", "c.bin", "report.html"}));
+}
+
+// A link (or a pipe) already at a report file's name in the chosen folder is not followed:
+// the file is left out and what the link points at stays as it was.
+TEST_F(XKMainWindowReports, ALinkAtAFileNameIsNotFollowed)
+{
+    ASSERT_TRUE(Load(kavtest::ArchivePath(s_strFixture)));
+    const QString folder = NewFolder("links");
+    const std::string outside = kavtest::SandboxDir() + "/precious.txt";
+    ASSERT_TRUE(kavtest::WriteFileBytes(outside, "precious"));
+    ASSERT_EQ(symlink(outside.c_str(), (folder + "/style.css").toLocal8Bit().constData()), 0);
+    ASSERT_EQ(mkfifo((folder + "/report.html").toLocal8Bit().constData(), 0600), 0);
+    bool unpacked = false;
+    const QStringList boxes =
+        BoxesOf([&] { unpacked = window->unpackReport(BKQFromQString(folder), nullptr); });
+    EXPECT_TRUE(unpacked);
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join("|").toStdString();
+    EXPECT_EQ(kavtest::ReadFileBytes(outside), "precious");
+    EXPECT_TRUE(QFileInfo(folder + "/style.css").isSymLink());
+    EXPECT_TRUE(QFileInfo(folder + "/img/logo.png").isFile());
 }
 
 TEST_F(XKMainWindowReports, AFileWithoutAReportWarnsWhenAFolderIsGiven)
