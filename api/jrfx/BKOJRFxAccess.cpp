@@ -3,14 +3,17 @@
 #include "BKODigitalSignature.h"
 #include "BKOFile.h"
 #include "BKOImage.h"
+#include "BKOParallel.h"
 #include "BKOXmlDocument.h"
 #include "KavZip.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <unordered_map>
 #include <utility>
@@ -585,6 +588,23 @@ bool JRFxAccess::IsSignedEntry(const BKString& name)
     return HasSignedPrefix(StrippedUpper(name.Left(slash)));
 }
 
+namespace
+{
+// The entries unpacked together while the ones before them are digested: at most this many
+// bytes at a time (at least one entry).
+constexpr uint64_t kDigestWindow = uint64_t(16) << 20;
+
+void Digest(BKODigitalSignature& digest, const uint8_t* bytes, uint64_t count)
+{
+    for (uint64_t done = 0; done < count;)
+    {
+        const uint64_t n = std::min<uint64_t>(count - done, uint64_t(1) << 30);
+        digest.Update(bytes + done, int(n));
+        done += n;
+    }
+}
+} // namespace
+
 bool JRFxAccess::CreateDigitalSignature(BKString* signature)
 {
     const BKString location = BK_LOCATION("JRFxAccess::CreateDigitalSignature");
@@ -592,7 +612,18 @@ bool JRFxAccess::CreateDigitalSignature(BKString* signature)
         return SetError(location, 1004, u"");
     if (IsClosed())
         return SetError(location, 1104, u"Archive is not open.");
-    BKODigitalSignature digest;
+    // The digest runs over the signed entries in archive order on a thread of its own, while
+    // the next entries are unpacked together on the worker threads; entries that cannot be
+    // unpacked so (encrypted, bzip2, beyond the budget) are streamed into it in pieces.
+    struct Entry
+    {
+        int64_t index = -1;
+        uint64_t size = 0;
+        std::vector<uint8_t> bytes;
+        KavZipArchive::ConcurrentResult result = KavZipArchive::kOther;
+        std::string error;
+    };
+    std::vector<Entry> entries;
     const int64_t count = m_pZip->GetCount();
     for (int64_t i = 0; i < count; ++i)
     {
@@ -601,16 +632,107 @@ bool JRFxAccess::CreateDigitalSignature(BKString* signature)
             return SetLibraryError(location, m_pZip->IsOpen() ? 1253 : 1105);
         if (!IsSignedEntry(BKString(header.name.c_str())))
             continue;
-        // Fed in pieces as it is unpacked: the entry is never held whole.
-        const bool unpacked = m_pZip->UnpackChunks(i,
-                                                   [&digest](const uint8_t* bytes, size_t n)
-                                                   {
-                                                       digest.Update(bytes, int(n));
-                                                       return true;
-                                                   });
-        if (!unpacked)
-            return SetLibraryError(location, m_pZip->IsOpen() ? 1253 : 1105);
+        if (!m_pZip->CanHoldDeclaredSize(i))
+        {
+            m_pZip->FailWith("Entry declares more bytes than its data can hold");
+            return SetLibraryError(location, 1105);
+        }
+        Entry entry;
+        entry.index = i;
+        entry.size = header.size;
+        const bool together = m_pZip->HasBoundedRatio(i) &&
+                              header.encryptionMethod == kKavZipNoEncryption &&
+                              header.size <= GetPrefetchBudget();
+        entry.result = together ? KavZipArchive::kUnpacked : KavZipArchive::kOther;
+        entries.push_back(std::move(entry));
     }
+
+    BKODigitalSignature digest;
+    std::thread digester;
+    std::vector<Entry> digesting;
+    const auto finishDigest = [&]
+    {
+        if (digester.joinable())
+            digester.join();
+        digesting.clear();
+    };
+    const auto startDigest = [&](std::vector<Entry> unpacked)
+    {
+        finishDigest();
+        digesting = std::move(unpacked);
+        digester = std::thread(
+            [&digest, &digesting]
+            {
+                for (const Entry& e : digesting)
+                    Digest(digest, e.bytes.data(), e.bytes.size());
+            });
+    };
+    // Fed in pieces as it is unpacked, after everything before it: never held whole.
+    const auto stream = [&](int64_t index)
+    {
+        finishDigest();
+        return m_pZip->UnpackChunks(index,
+                                    [&digest](const uint8_t* bytes, size_t n)
+                                    {
+                                        digest.Update(bytes, int(n));
+                                        return true;
+                                    });
+    };
+    for (size_t next = 0; next < entries.size();)
+    {
+        if (entries[next].result == KavZipArchive::kOther)
+        {
+            if (!stream(entries[next].index))
+                return SetLibraryError(location, m_pZip->IsOpen() ? 1253 : 1105);
+            ++next;
+            continue;
+        }
+        size_t end = next;
+        uint64_t window = 0;
+        while (end < entries.size() && entries[end].result != KavZipArchive::kOther &&
+               (end == next || window + entries[end].size <= kDigestWindow))
+            window += entries[end++].size;
+        try
+        {
+            for (size_t k = next; k < end; ++k)
+                entries[k].bytes.resize(size_t(entries[k].size));
+        }
+        catch (const std::bad_alloc&)
+        {
+            finishDigest();
+            return SetAllocError(location);
+        }
+        const KavZipArchive* zip = m_pZip.get();
+        BKParallelSlices(int(end - next),
+                         [&](int k)
+                         {
+                             Entry& e = entries[next + size_t(k)];
+                             e.result = zip->UnpackConcurrent(e.index, e.bytes.data(), e.size,
+                                                              e.error);
+                         });
+        std::vector<Entry> unpacked;
+        for (size_t k = next; k < end; ++k)
+        {
+            if (entries[k].result == KavZipArchive::kUnpackFailed)
+            {
+                finishDigest();
+                m_pZip->FailWith(entries[k].error);
+                return SetLibraryError(location, 1105);
+            }
+            if (entries[k].result == KavZipArchive::kOther)
+            {
+                startDigest(std::move(unpacked));
+                unpacked.clear();
+                if (!stream(entries[k].index))
+                    return SetLibraryError(location, m_pZip->IsOpen() ? 1253 : 1105);
+                continue;
+            }
+            unpacked.push_back(std::move(entries[k]));
+        }
+        startDigest(std::move(unpacked));
+        next = end;
+    }
+    finishDigest();
     *signature = digest.GetDigest(m_sSignatureText);
     return true;
 }
