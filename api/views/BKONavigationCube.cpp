@@ -254,7 +254,7 @@ void BKNavigationCube::FaceRegions::GetQuad(int i, int j, BKVector out[4]) const
     out[3] = points[i][j + 1];
 }
 
-void BKNavigationCube::GetFaceRegions(int face, FaceRegions& out) const
+void BKNavigationCube::GetFaceRegions(int face, FaceRegions& out, const BKVector* upright) const
 {
     const BKVector e = kFaceAxes[face - 1];
     BKVector upAxis = m_vUpAxis;
@@ -267,6 +267,20 @@ void BKNavigationCube::GetFaceRegions(int face, FaceRegions& out) const
     BKVector right = up.Cross(e);
     up.Normalize();
     right.Normalize();
+    if (upright)
+    {
+        // A face seen edge-on ties all four turns and keeps its own frame.
+        const BKVector turns[3] = {right, -up, -right};
+        float best = up.Dot(*upright);
+        for (const BKVector& turn : turns)
+            if (turn.Dot(*upright) > best + 1e-4f)
+            {
+                best = turn.Dot(*upright);
+                up = turn;
+            }
+        right = up.Cross(e);
+        right.Normalize();
+    }
     out.axis = e;
     out.up = up;
     out.right = right;

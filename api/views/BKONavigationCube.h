@@ -207,13 +207,15 @@ private:
         // The four corners of region (column i, row j), counter-clockwise from outside.
         void GetQuad(int i, int j, BKVector out[4]) const;
     };
-    // Face frame and regions of face 1 to 6.
-    void GetFaceRegions(int face, FaceRegions& out) const;
+    // Face frame and regions of face 1 to 6. With an upright direction (the screen's up in
+    // cube space) the frame turns by the quarter turn that brings its up nearest to it, so
+    // that the face's picture and name stand upright; the regions and their codes stay.
+    void GetFaceRegions(int face, FaceRegions& out, const BKVector* upright = nullptr) const;
     // Ray against the faces; the code of the nearest region hit, 0 for none.
     int HitTestCube(const BKVector& origin, const BKVector& direction) const;
     // The cube's projection, half width and half height of the near plane.
     static void GetFrustum(int width, int height, float& halfWidth, float& halfHeight);
-    void DrawFace(BKDrawContext& dc, int face);
+    void DrawFace(BKDrawContext& dc, int face, const BKVector& upright);
     void DrawFaceName(BKDrawContext& dc, const FaceRegions& regions, const BKString& name);
     void DrawAxisCross(BKDrawContext& dc, const float labelColor[3]);
     void DrawButtons(BKDrawContext& dc);

@@ -105,10 +105,10 @@ void BKNavigationCube::DrawFaceName(BKDrawContext& dc, const FaceRegions& region
     dc.SetLighting(true);
 }
 
-void BKNavigationCube::DrawFace(BKDrawContext& dc, int face)
+void BKNavigationCube::DrawFace(BKDrawContext& dc, int face, const BKVector& upright)
 {
     FaceRegions f;
-    GetFaceRegions(face, f);
+    GetFaceRegions(face, f, &upright);
     const BKRGBColor& color = m_aFaceColors[(face - 1) / 2];
     const uint8_t rgb[3] = {color.r, color.g, color.b};
     auto region = [&](int i, int j, bool textured)
@@ -219,6 +219,8 @@ void BKNavigationCube::Draw(BKDrawContext& dc)
         float rotation[16];
         dc.GetModelviewMatrix(rotation);
         rotation[12] = rotation[13] = rotation[14] = 0.0f;
+        // The screen's up in cube space: the rotation's second row.
+        const BKVector upright(rotation[1], rotation[5], rotation[9]);
         glLoadIdentity();
         glTranslatef(0.0f, 0.0f, -2.0f);
         glMultMatrixf(rotation);
@@ -229,7 +231,7 @@ void BKNavigationCube::Draw(BKDrawContext& dc)
             dc.SetCurrentFrameSetDisplayLists(frameSet->GetID());
         // Faces -Y, +Y, +Z, -Z, -X, +X.
         for (int face : {4, 3, 5, 6, 2, 1})
-            DrawFace(dc, face);
+            DrawFace(dc, face, upright);
         if (m_bShowAxisCross)
         {
             float normal[3], hover[3];

@@ -125,6 +125,81 @@ TEST_F(NavigationCubeGL, AFacePictureFromTheRegistryCoversTheMiddleBand)
     EXPECT_TRUE(BlueDominant(At(image, kCentreX + kCornerSquare, kCentreY + kCornerSquare)));
 }
 
+// A picture with a red top-left, green top-right, blue bottom-left and black bottom-right
+// quarter on every face: looked at straight, the face shows it upright and unmirrored,
+// whichever up the camera and the cube's convention take.
+TEST_F(NavigationCubeGL, FacePicturesStandUprightFacingTheEye)
+{
+    ShowPlate();
+    HideLegends(*m_plate);
+    constexpr int n = 16;
+    auto* picture = new BKRGBImage;
+    BKRefCountClass::AddRef(picture);
+    ASSERT_TRUE(picture->Alloc(n, n, true));
+    for (int row = 0; row < n; ++row) // bottom-up
+        for (int col = 0; col < n; ++col)
+        {
+            const bool top = row >= n / 2;
+            const bool left = col < n / 2;
+            uint8_t* p = picture->GetData() + 3 * (row * n + col);
+            p[0] = top && left ? 255 : 0;
+            p[1] = top && !left ? 255 : 0;
+            p[2] = !top && left ? 255 : 0;
+        }
+    ASSERT_GE(m_instance->GetDataManager()->GetDataImageManager()->AddImage(picture), 0);
+    for (int face = 1; face <= 6; ++face)
+        Cube().SetFaceImage(face, picture);
+    BKRefCountClass::Release(picture);
+    const BKRGBColor white(255, 255, 255);
+    Cube().SetXFaceColor(white);
+    Cube().SetYFaceColor(white);
+    Cube().SetZFaceColor(white);
+
+    struct Case
+    {
+        const char* name;
+        BKVector fromModel; // towards the eye
+        BKVector up;
+        BKVector cubeUp; // the cube's up axis and polar up
+        BKVector polarUp;
+    };
+    const BKVector x = BK_UNIT_X, y = BK_UNIT_Y, z = BK_UNIT_Z;
+    const Case cases[] = {
+        {"+Z, Y up", z, y, z, -y},
+        {"-Z, Y up", -z, y, z, -y},
+        {"+X, Z up", x, z, z, -y},
+        {"-X, Z up", -x, z, z, -y},
+        {"+Y, Z up", y, z, z, -y},
+        {"-Y, Z up", -y, z, z, -y},
+        {"+X rolled, -Z up", x, -z, z, -y},
+        {"-Y rolled, X up", -y, x, z, -y},
+        {"+X, Z up, Y-up cube", x, z, y, z},
+        {"+Y, Z up, Y-up cube", y, z, y, z},
+        {"-Y, Z up, Y-up cube", -y, z, y, z},
+    };
+    BKNavigationHandler& navigation = *m_view->GetNavigationHandler();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Cube().SetUpAxis(c.cubeUp);
+        Cube().SetPolarUp(c.polarUp);
+        ASSERT_TRUE(navigation.SetViewpoint(c.fromModel * 10.0f, BKVector(), c.up));
+        const std::vector<RGB> image = DrawAndRead();
+        const RGB topLeft = At(image, kCentreX - 10, kCentreY + 8);
+        const RGB topRight = At(image, kCentreX + 10, kCentreY + 8);
+        const RGB bottomLeft = At(image, kCentreX - 10, kCentreY - 8);
+        const RGB bottomRight = At(image, kCentreX + 10, kCentreY - 8);
+        EXPECT_TRUE(topLeft.r > 60 && topLeft.g < 20 && topLeft.b < 20)
+            << int(topLeft.r) << " " << int(topLeft.g) << " " << int(topLeft.b);
+        EXPECT_TRUE(topRight.g > 60 && topRight.r < 20 && topRight.b < 20)
+            << int(topRight.r) << " " << int(topRight.g) << " " << int(topRight.b);
+        EXPECT_TRUE(bottomLeft.b > 60 && bottomLeft.r < 20 && bottomLeft.g < 20)
+            << int(bottomLeft.r) << " " << int(bottomLeft.g) << " " << int(bottomLeft.b);
+        EXPECT_TRUE(bottomRight.r < 20 && bottomRight.g < 20 && bottomRight.b < 20)
+            << int(bottomRight.r) << " " << int(bottomRight.g) << " " << int(bottomRight.b);
+    }
+}
+
 TEST_F(NavigationCubeGL, ModelScalingLeavesTheCubeAlone)
 {
     ShowPlate();
