@@ -66,7 +66,9 @@ Reads ReadAll(JRFxAccess& access, const std::string& name)
         r.floats = Bits(floats.GetData(), size_t(floats.GetCount()));
     BKVectorArray vectors;
     if (access.ReadVector(entry, &vectors))
-        r.vectors = Bits(&vectors.GetData()->x, size_t(vectors.GetCount()) * 3);
+        r.vectors = vectors.GetCount() > 0
+                        ? Bits(&vectors.GetData()->x, size_t(vectors.GetCount()) * 3)
+                        : std::vector<uint32_t>();
     return r;
 }
 
