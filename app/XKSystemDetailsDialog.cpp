@@ -425,8 +425,11 @@ void XKSystemDetailsDialog::slotSaveToFile()
 void XKSystemDetailsDialog::slotPrint()
 {
     QPrinter printer(QPrinter::ScreenResolution);
-    QPrintDialog dialog(&printer, this);
+    // A top-level of its own: as a window of this dialog, placed over it, the X server was
+    // never shown its picture (a black box). It blocks every window as this one does.
+    QPrintDialog dialog(&printer, nullptr);
     dialog.setWindowFlags(dialog.windowFlags() | Qt::Tool);
+    dialog.setWindowModality(Qt::ApplicationModal);
     // Printing to a PDF file stays offered: it is the one printer every system has.
     dialog.setOptions(QAbstractPrintDialog::PrintToFile);
     if (dialog.exec() != QDialog::Accepted)

@@ -1,7 +1,8 @@
 // The dialogs as a user reaches them, in the built program under the X server, driven by
 // xdotool: Ctrl+S opens "Export Image...", a typed name and Return write the picture, which
 // netpbm decodes; Help > About, then Details, shows "System Details", whose window xwd
-// captures. Alt+F4 ends the run. In English and in German.
+// captures, and its Print the printer dialog, captured too. Alt+F4 ends the run. In English
+// and in German.
 #include "../render/ImageDecodeSupport.h"
 #include "ProgramRun.h"
 #include "TestSupport.h"
@@ -73,11 +74,19 @@ int PixelsOffTheFace(const imgtest::Pixmap& p)
     return n;
 }
 
+// The window's picture as the X server holds it.
+void Capture(const std::string& window, const std::string& file, imgtest::Pixmap& picture)
+{
+    RunQuiet("xwd -silent -id " + window + " -out '" + file + "'");
+    // Some visuals decode to 16 bits a sample.
+    imgtest::Decode("xwdtopnm '" + file + "' | pamdepth 255", picture);
+}
+
 struct Road
 {
-    std::string mainWindow, exportDialog, aboutBox, detailsDialog, detailsTitle;
+    std::string mainWindow, exportDialog, aboutBox, detailsDialog, detailsTitle, printDialog;
     bool written = false;
-    imgtest::Pixmap picture, screenshot;
+    imgtest::Pixmap picture, screenshot, printShot;
     int detailsWidth = 0, detailsHeight = 0;
 };
 
@@ -89,6 +98,8 @@ struct Language
     const char* exportTitle;
     const char* aboutTitle;
     const char* detailsTitle;
+    // A pattern: the printer dialog's title alone.
+    const char* printTitle;
 };
 
 void PrintTo(const Language& language, std::ostream* out)
@@ -154,13 +165,20 @@ TEST_P(KavPrimDialogsRoad, ExportImageAndSystemDetailsThroughTheKeyboard)
         {
             road.detailsTitle = FirstLine("xdotool getwindowname " + road.detailsDialog);
             std::this_thread::sleep_for(std::chrono::milliseconds(500));
-            RunQuiet("xwd -silent -id " + road.detailsDialog + " -out '" + shot + "'");
-            // Some visuals decode to 16 bits a sample.
-            imgtest::Decode("xwdtopnm '" + shot + "' | pamdepth 255", road.screenshot);
+            Capture(road.detailsDialog, shot, road.screenshot);
             const std::string geometry = FirstLine("xdotool getwindowgeometry --shell " +
                                                    road.detailsDialog + " | tr '\\n' ' '");
             std::sscanf(geometry.c_str() + std::min(geometry.find("WIDTH="), geometry.size()),
                         "WIDTH=%d HEIGHT=%d", &road.detailsWidth, &road.detailsHeight);
+            // Print asks for the printer in a dialog of its own, drawn over the details.
+            Keys(road.detailsDialog, "ctrl+p");
+            road.printDialog = WaitForWindow(pid, language.printTitle, 10000);
+            if (!road.printDialog.empty())
+            {
+                std::this_thread::sleep_for(std::chrono::milliseconds(800));
+                Capture(road.printDialog, kavtest::SandboxDir() + "/print.xwd", road.printShot);
+                Keys(road.printDialog, "Escape");
+            }
             Keys(road.detailsDialog, "Escape");
         }
         Keys(road.mainWindow, "alt+F4");
@@ -191,6 +209,8 @@ TEST_P(KavPrimDialogsRoad, ExportImageAndSystemDetailsThroughTheKeyboard)
     // Its fields: text and frames on the dialog's face, not an empty window.
     EXPECT_GT(PixelsOffTheFace(road.screenshot),
               road.screenshot.width * road.screenshot.height / 50);
+    ASSERT_FALSE(road.printDialog.empty());
+    EXPECT_GT(PixelsOffTheFace(road.printShot), road.printShot.width * road.printShot.height / 50);
 }
 
 // English, and German as "-lang de" after the file chooses it: the same keys reach the same
@@ -198,6 +218,11 @@ TEST_P(KavPrimDialogsRoad, ExportImageAndSystemDetailsThroughTheKeyboard)
 INSTANTIATE_TEST_SUITE_P(
     Languages, KavPrimDialogsRoad,
     ::testing::Values(
-        Language{"English", {}, "Export Image...", "About ", "System Details"},
-        Language{"German", {"-lang", "de"}, "Bild exportieren...", "Über ", "Systemdetails"}),
+        Language{"English", {}, "Export Image...", "About ", "System Details", "^Print$"},
+        Language{"German",
+                 {"-lang", "de"},
+                 "Bild exportieren...",
+                 "Über ",
+                 "Systemdetails",
+                 "^Drucken$"}),
     [](const ::testing::TestParamInfo<Language>& info) { return std::string(info.param.name); });
