@@ -176,6 +176,9 @@ public:
     // is shown in a box when a reason is known.
     bool openFile(const BKString& fileName, JRFxAccess::ViewportConfiguration& viewports,
                   unsigned char (&openFlags)[2]);
+    // Whether the last open ended because the user declined a question (the password, a
+    // changed signature): no failure to report.
+    bool openCancelled() const { return m_bOpenCancelled; }
     bool openByInterface(const BKString& fileName, JRFxAccess::ViewportConfiguration& viewports,
                          unsigned char (&openFlags)[2]);
     bool openJrfFile(const BKString& fileName);
@@ -246,6 +249,7 @@ private:
     QMap<int, XKDatabaseInfo> m_mapDatabases;
     XKDatabaseInfo m_defaultDatabase;
     QMap<int, XKCaseInfo> m_mapCases;
+    bool m_bOpenCancelled = false;
     XKCaseInfo m_defaultCase;
     QMap<int, QVector<XKPartListEntry>> m_mapCasePartLists;
     QVector<XKPartListEntry> m_emptyPartList;

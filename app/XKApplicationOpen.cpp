@@ -62,6 +62,7 @@ QImage JrfSnapshot(JRFParser& parser)
 bool XKApplication::openFile(const BKString& fileName, JRFxAccess::ViewportConfiguration& viewports,
                              unsigned char (&openFlags)[2])
 {
+    m_bOpenCancelled = false;
     if (fileName.IsBlank())
         return false;
     closeFile();

@@ -140,7 +140,10 @@ bool XKApplication::openJrfxFile(const BKString& fileName,
         }
         QApplication::restoreOverrideCursor();
         if (!accepted)
+        {
+            m_bOpenCancelled = true;
             return false;
+        }
     }
 
     BKProgress::Message(progress, BKQFromQString(tr("Checking JRFx digital signature...")));
@@ -170,7 +173,10 @@ bool XKApplication::openJrfxFile(const BKString& fileName,
         const int answer = box.exec();
         QApplication::restoreOverrideCursor();
         if (answer != QMessageBox::Yes)
+        {
+            m_bOpenCancelled = true;
             return false;
+        }
     }
     access.ClearError();
 

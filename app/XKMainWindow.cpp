@@ -472,7 +472,7 @@ void XKMainWindow::slotDoOpenFile()
         slotRearrangeToolbars();
         showViewports();
     }
-    else
+    else if (!app->openCancelled())
     {
         // Rich text with the name escaped: a name with markup shows as it is spelt.
         slotShowTip(QStringLiteral("<qt>%1</qt>")

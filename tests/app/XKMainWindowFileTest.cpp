@@ -30,6 +30,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QImage>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -55,7 +56,6 @@
 namespace
 {
 const char* const s_strExample = KAV_EXAMPLES_DIR "/hexblock_binary.jrf";
-
 
 QString AnswerMessageBox(const std::function<void()>& body)
 {
@@ -228,6 +228,33 @@ TEST_F(XKMainWindowFile, SeveralOpensBeforeTheDelayOpenTheLastFileOnce)
                 << "the failed open's tip names the last file";
         }
     }
+}
+
+// Declining the password question is no failed open: no tip says the file could not load.
+TEST_F(XKMainWindowFile, ACancelledPasswordIsNoFailure)
+{
+    bool asked = false;
+    QTimer answer;
+    answer.setInterval(5);
+    QObject::connect(&answer, &QTimer::timeout,
+                     [&]
+                     {
+                         if (auto* question =
+                                 qobject_cast<QInputDialog*>(QApplication::activeModalWidget()))
+                         {
+                             asked = true;
+                             question->reject();
+                         }
+                     });
+    answer.start();
+    QToolTip::hideText();
+    ASSERT_TRUE(QTest::qWaitFor([] { return QToolTip::text().isEmpty(); }, 5000));
+    window->openFile(BKString(KAV_EXAMPLES_DIR "/hexblock_encrypted.jrfx"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked; }, 5000));
+    QTest::qWait(XKMainWindow::s_iOpenFileDelayMs + 300);
+    EXPECT_TRUE(app->cases().isEmpty());
+    EXPECT_TRUE(app->openCancelled());
+    EXPECT_TRUE(QToolTip::text().isEmpty()) << QToolTip::text().toStdString();
 }
 
 TEST_F(XKMainWindowFile, ARecentFileOpensAgain)
