@@ -37,6 +37,16 @@ void PrintError(XKSnapshotInfo& info)
     PrintError(error.GetText(true, -1) + BKString(u"\n"));
 }
 
+// The snapshot is always JPEG data; a name that says another format is told so.
+void NoteJpegUnderAnotherName(const BKString& fileName)
+{
+    BKString extension = BKString::GetExtension(fileName);
+    extension.MakeLower();
+    if (!extension.IsEmpty() && extension != u".jpg" && extension != u".jpeg")
+        PrintError(BKString::Formatted(u"Note: %s holds JPEG data, whatever its name says.",
+                                       fileName.GetText()));
+}
+
 // The arguments as the system's bytes: a file name that is no UTF-8 still names its file.
 QStringList ArgumentList(int argc, char** argv)
 {
@@ -179,7 +189,10 @@ int main(int argc, char** argv)
                         window->viewports()->setViewportLayout(1, true);
                         XKAPIViewWidget* widget = window->viewports()->viewWidget(0);
                         if (widget && snapshotInfo.Export(*widget))
+                        {
                             exitCode = 0;
+                            NoteJpegUnderAnotherName(snapshotInfo.m_strFileName);
+                        }
                         else
                         {
                             if (!widget)

@@ -291,9 +291,16 @@ TEST(KavPrimSnapshot, FileNamesGetJpegContent)
     EXPECT_TRUE(IsJpeg(bare + ".jpg"));
     EXPECT_FALSE(QFile::exists(QString::fromStdString(bare)));
 
+    // Whatever the name says; the run says so.
     const std::string png = OutFile("shot.png");
-    ASSERT_EQ(Snapshot({kExample, "-snapshot", png}).exitCode, 0);
+    const kavtest::ProgramResult result = Snapshot({kExample, "-snapshot", png});
+    ASSERT_EQ(result.exitCode, 0);
     EXPECT_TRUE(IsJpeg(png));
+    EXPECT_EQ(result.err, "Note: " + png + " holds JPEG data, whatever its name says.\n");
+    const std::string upper = OutFile("shot.JPEG");
+    const kavtest::ProgramResult quiet = Snapshot({kExample, "-snapshot", upper});
+    ASSERT_EQ(quiet.exitCode, 0);
+    EXPECT_EQ(quiet.err, "");
 }
 // A name is the system's bytes, UTF-8 or not, up to the longest name a folder entry takes.
 TEST(KavPrimSnapshot, InputAndOutputNamesAreTheSystemsBytes)
