@@ -235,6 +235,10 @@ bool XKApplication::openJrfxFile(const BKString& fileName,
         const BKString databaseName =
             BKString::Formatted(u"%s|%d", fileName.GetText(), record.m_iID);
         BKDatabase* database = manager->AddCreateDatabaseFromFile(databaseName, record.m_iID, type);
+        // The info box names the file, not the reader's "file|ID" address of the database.
+        if (database)
+            database->SetName(manager->GetDatabases().MakeUniqueName(
+                BKString::GetFileName(fileName, true), false, true));
         if (auto* reader =
                 database ? dynamic_cast<BKDataJRFxInterface*>(database->GetInterface()) : nullptr)
             reader->SetPassword(password.text);

@@ -263,6 +263,8 @@ TEST_F(XKApplicationOpenJRFx, TheExampleListsItsCasesDatabaseLayoutAndVendor)
     BKDatabase* database = app->GetKavrioAPIInstance()->GetDataManager()->GetDatabase(0);
     EXPECT_EQ(database->GetID(), 1);
     EXPECT_EQ(kavtest::U8(database->GetFileNames()[0]), kExample + "|1");
+    // What the info box shows: the file's name.
+    EXPECT_EQ(kavtest::U8(database->GetName()), "hexblock.jrfx");
 
     ASSERT_EQ(app->databases().size(), 1);
     EXPECT_EQ(app->databases().first().m_iDatabaseID, 1);
