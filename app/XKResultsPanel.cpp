@@ -295,8 +295,17 @@ void XKResultsPanel::slotActiveCaseChanged(int caseID)
         return;
     bool found = false;
     const XKCaseInfo& info = app->caseInfo(caseID, found);
-    if (found)
-        m_pLblActiveCase->setText(info.m_strName);
+    if (!found)
+    {
+        // No case (a view without one, id -1): nothing to list, nor the last case's name.
+        m_pLblActiveCase->clear();
+        if (m_pTWResults->topLevelItemCount() > 0)
+            m_pTWResults->takeTopLevelItem(0);
+        m_pCurrentResultItem = nullptr;
+        slotResultItemSelectionChanged();
+        return;
+    }
+    m_pLblActiveCase->setText(info.m_strName);
     QTreeWidgetItem* group = m_mapCaseGroupItems.value(caseID);
     if (!group)
         group = buildCaseGroup(caseID);

@@ -462,6 +462,15 @@ TEST_F(ResultsPanelTest, EachCaseKeepsItsListAndReselectsItsFringe)
     ASSERT_EQ(first->childCount(), 1);
     EXPECT_TRUE(first->child(0)->isSelected());
     EXPECT_EQ(static_cast<XKTWResultItem*>(first->child(0))->m_iCaseID, ids[0]);
+
+    // A view without a case lists nothing, and names no case; the lists stay for later.
+    panel()->slotActiveCaseChanged(-1);
+    EXPECT_EQ(panel()->m_pTWResults->topLevelItemCount(), 0);
+    EXPECT_TRUE(panel()->m_pLblActiveCase->text().isEmpty());
+    EXPECT_FALSE(panel()->m_pSWResultSettings->isEnabled());
+    panel()->slotActiveCaseChanged(ids[0]);
+    EXPECT_EQ(panel()->m_pTWResults->topLevelItem(0), first);
+    EXPECT_EQ(panel()->m_pLblActiveCase->text(), QStringLiteral("One"));
 }
 } // namespace
 
