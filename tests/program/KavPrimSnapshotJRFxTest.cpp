@@ -78,6 +78,41 @@ TEST(KavPrimSnapshotJRFx, TheExampleGivesTheModelWithFringesLegendAndInfoBox)
     EXPECT_LT(info.red(), 60);
 }
 
+// The example's second case is the velocity, as its description says: its white arrows stand
+// out of the block, where the first case's picture has none.
+TEST(KavPrimSnapshotJRFx, TheSecondCaseOfTheExampleDrawsTheVelocity)
+{
+    const auto arrowPixels = [](const QImage& image)
+    {
+        int n = 0;
+        // Right of the legend, above the info box, beside the navigation cube.
+        for (int y = image.height() / 20; y < image.height() * 4 / 5; ++y)
+            for (int x = image.width() / 5; x < image.width() * 19 / 20; ++x)
+            {
+                if (x > image.width() * 4 / 5 && y < image.height() / 4)
+                    continue;
+                const QColor c(image.pixel(x, y));
+                const int high = std::max({c.red(), c.green(), c.blue()});
+                const int low = std::min({c.red(), c.green(), c.blue()});
+                n += low > 150 && high - low < 50 ? 1 : 0;
+            }
+        return n;
+    };
+    int arrows[2] = {};
+    for (int c = 0; c < 2; ++c)
+    {
+        const std::string out = OutFile("case" + std::to_string(c + 1) + ".jpg");
+        const kavtest::ProgramResult result = SnapshotWithoutInput(
+            {kExample, "-snapshot", out, "w400", "h300", "s5", "c" + std::to_string(c + 1)});
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        const QImage image(QString::fromStdString(out), "JPG");
+        ASSERT_EQ(image.size(), QSize(400, 300));
+        arrows[c] = arrowPixels(image);
+    }
+    EXPECT_LT(arrows[0], 10);
+    EXPECT_GT(arrows[1], 80);
+}
+
 TEST(KavPrimSnapshotJRFx, QuestionsNoOneCouldAnswerEndTheRunAtOnce)
 {
     // A copy whose signed case folder changed after signing.

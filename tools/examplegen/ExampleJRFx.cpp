@@ -27,6 +27,8 @@ namespace kavexamples
 namespace
 {
 const char16_t* const kDatabaseFolder = u"Database1";
+// The result the second case draws as vectors.
+constexpr int kVelocityResultID = 2;
 
 std::string Utf8(const BKString& text)
 {
@@ -210,7 +212,8 @@ bool WriteBlocks(JRFxDatabase& database, std::string& error)
                       block.SetNumDimensions(1);
                       block.SetScalarValues(array);
                   }) &&
-           result(2, u"Velocity", JRFX_RESULT_VECTOR, kJRFxVelocityBlock, vectors(HexVelocity)) &&
+           result(kVelocityResultID, u"Velocity", JRFX_RESULT_VECTOR, kJRFxVelocityBlock,
+                  vectors(HexVelocity)) &&
            result(3, u"Displacement", JRFX_RESULT_DISPLACEMENT, kJRFxDisplacementBlock,
                   vectors(HexDisplacement));
 }
@@ -285,12 +288,12 @@ TiXmlElement* AddJRFxFrameGeneratorGroup(TiXmlElement& root, int numStates)
     return AddJRFxProperty(*group, u"BK_PI_FG_FEM_MODEL_IDS", "1") ? group : nullptr;
 }
 
-bool AddJRFxDisplacedPartGroup(TiXmlElement& root, int caseID)
+TiXmlElement* AddJRFxDisplacedPartGroup(TiXmlElement& root, int caseID)
 {
     // Part 1 of model 1 of the case's frame set, drawn on its displaced nodes.
     TiXmlElement* group =
         AddJRFxPropertyGroup(root, u"BK_CT_PART_ATTRIBUTES", 2, {caseID, BK_PART_TYPE_FEM, 1, 1});
-    return group && AddJRFxProperty(*group, u"BK_PB_PA_DISPLACEMENTS", "true");
+    return group && AddJRFxProperty(*group, u"BK_PB_PA_DISPLACEMENTS", "true") ? group : nullptr;
 }
 
 bool WriteJRFxArchive(const std::string& path, const std::string& password,
@@ -350,11 +353,18 @@ bool WriteJRFx(const std::string& path, const std::string& password,
                        : std::string("Velocity on the hexahedron block.\n");
     };
     // The frame generator's settings, all five states of FEM model 1 (the program shows the
-    // first scalar result when no fringe is chosen).
+    // first scalar result when no fringe is chosen), the part drawn displaced; the second case
+    // also draws the velocity as vectors, as its description says.
     content.properties = [](int id, TiXmlElement& root)
     {
-        return AddJRFxFrameGeneratorGroup(root, kHexStates) != nullptr &&
-               AddJRFxDisplacedPartGroup(root, id);
+        TiXmlElement* generator = AddJRFxFrameGeneratorGroup(root, kHexStates);
+        TiXmlElement* part = generator ? AddJRFxDisplacedPartGroup(root, id) : nullptr;
+        if (!part || id == 1)
+            return part != nullptr;
+        // Parts do not draw vectors by default.
+        return AddJRFxProperty(*generator, u"BK_PR_FG_VECTOR_RESULT_IDS",
+                               std::to_string(kVelocityResultID) + " -1") &&
+               AddJRFxProperty(*part, u"BK_PB_PA_DRAW_VECTORS", "true");
     };
     content.blocks = WriteBlocks;
     return WriteJRFxArchive(path, password, content, error);

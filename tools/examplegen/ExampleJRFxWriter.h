@@ -46,8 +46,9 @@ TiXmlElement* AddJRFxPropertyGroup(TiXmlElement& root, const char16_t* classType
                                    const std::vector<int>& contexts = {});
 // A property of the group by its registry name, with the value as its text.
 bool AddJRFxProperty(TiXmlElement& group, const char16_t* name, const std::string& value);
-// The part attributes group that draws the example's part on its displaced nodes.
-bool AddJRFxDisplacedPartGroup(TiXmlElement& root, int caseID);
+// The part attributes group that draws the example's part on its displaced nodes; null when
+// it cannot be written.
+TiXmlElement* AddJRFxDisplacedPartGroup(TiXmlElement& root, int caseID);
 // The frame generator's group: states 1 to numStates of FEM model 1.
 TiXmlElement* AddJRFxFrameGeneratorGroup(TiXmlElement& root, int numStates);
 } // namespace kavexamples
