@@ -465,8 +465,8 @@ bool BKFrameGenerator::GenerateDisplayModel(BKProgress* progress, int stateID, b
         BKProgress::PopRange(progress, readRange);
         if (!read)
         {
-            SetErrorChained(BK_LOCATION(kWhere), database->GetErrorCode(false),
-                            "Error reading state ID=%d from DataModel.", s);
+            PropagateError(BK_LOCATION(kWhere), database,
+                           u"Error reading state ID=%d from DataModel.", s);
             BKProgress::PopRange(progress, stateRange);
             return ReadFailureEnd(kWhere, progress);
         }

@@ -238,6 +238,24 @@ TEST(KavPrimSnapshot, TheDisplacedShapeWhereTheFileAsksForIt)
 TEST(KavPrimSnapshot, FailuresPrintTheirTextAndWriteNothing)
 {
     const std::string missing = kavtest::SandboxDir() + "/missing.jrf";
+    // The text example broken in one line each: a node line of garbage drops its node, a
+    // hexahedron of three nodes cuts its block short. The reader's reason is told.
+    const std::string text =
+        kavtest::ReadFileBytes(std::string(KAV_EXAMPLES_DIR) + "/hexblock.jrf");
+    const auto broken = [&](const char* name, const std::string& line, const std::string& with)
+    {
+        std::string bytes = text;
+        const size_t at = bytes.find(line);
+        EXPECT_NE(at, std::string::npos) << line;
+        if (at != std::string::npos)
+            bytes.replace(at, line.size(), with);
+        const std::string path = kavtest::SandboxDir() + "/" + name;
+        EXPECT_TRUE(kavtest::WriteFileBytes(path, bytes));
+        return path;
+    };
+    const std::string garbage = broken("garbage.jrf", "\n2 1 0 0\n", "\ngarbage\n");
+    const std::string shortHexahedron =
+        broken("short.jrf", "%HEXAHEDRONS\n1 2 7 6 26 27 32 31", "%HEXAHEDRONS\n1 2 7");
     struct Case
     {
         std::vector<std::string> arguments;
@@ -245,6 +263,8 @@ TEST(KavPrimSnapshot, FailuresPrintTheirTextAndWriteNothing)
     };
     const Case cases[] = {
         {{missing, "-snapshot"}, "No cases available."},
+        {{garbage, "-snapshot"}, "has a reference to node 2 which does not exist."},
+        {{shortHexahedron, "-snapshot"}, "Error reading element data"},
         {{kExample, "-snapshot", "c3"}, "No case with ID 3 available."},
         {{kExample, "-snapshot", "s99"}, "Setting up case to display state ID 99 failed."},
     };
