@@ -15,6 +15,7 @@
 #include "BKOFrameGenerator.h"
 #include "BKOFrameSet.h"
 #include "BKOImage.h"
+#include "BKOInfoHandler.h"
 #include "BKOKavrioAPIInstance.h"
 #include "BKOMetaData.h"
 #include "BKONavigationCube.h"
@@ -446,6 +447,19 @@ void XKAPIViewWidget::assignCase(int caseID, int databaseID, bool superimpose)
         return;
     }
 
+    // A case whose properties choose no state has nothing to draw: the view says why it stays
+    // empty.
+    if (frameSet->GetNumFrames() == 0)
+        if (XKApplication* app = XKApplication::instance())
+            if (BKInfoHandler* handler = app->GetKavrioAPIInstance()->GetInfoHandler())
+            {
+                bool known = false;
+                const XKCaseInfo& info = app->caseInfo(caseID, known);
+                handler->Output(
+                    BKInfoHandler::WARNING,
+                    BKQFromQString(tr("The case '%1' selects no states to show.")
+                                       .arg(known ? info.m_strName : QString::number(caseID))));
+            }
     if (defaultFringe)
         for (int i = 0; i < frameSet->GetNumPartAttributes(); ++i)
             frameSet->GetPartAttributes(i)->GetFringeAttributes().SetDrawFringeColors(true);

@@ -540,6 +540,31 @@ TEST_F(XKApplicationOpenJRFx, AnUnreadableCaseDescriptionLeavesItEmpty)
     }
 }
 
+// A case whose properties choose no state opens with an empty view that says why.
+TEST_F(XKApplicationOpenJRFx, ACaseWithoutStatesSaysSo)
+{
+    const std::string path = SandboxCopy(kExample, "nostates.jrfx");
+    RemoveSignature(path);
+    EditEntries(path, {{"Case1\\Properties.xml", [](std::string text)
+                        {
+                            for (size_t at;
+                                 (at = text.find("<Property ID=\"BK_PI_FG_STATE_IDS\"")) !=
+                                 std::string::npos;)
+                                text.erase(at, text.find("/>", at) + 2 - at);
+                            return text;
+                        }}});
+    KavConsoleSetSink(&CaptureConsole);
+    s_strConsole.clear();
+    window->openFile(BKString(path.c_str()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return viewports()->view(1) != nullptr; }, 10000));
+    ASSERT_NE(viewports()->view(0), nullptr);
+    EXPECT_EQ(viewports()->view(0)->GetCurrentFrameSet()->GetNumFrames(), 0);
+    EXPECT_NE(s_strConsole.find("WARNING: The case 'Case 1' selects no states to show."),
+              std::string::npos)
+        << s_strConsole;
+    EXPECT_EQ(s_strConsole.find("'Case 2'"), std::string::npos) << s_strConsole;
+}
+
 TEST_F(XKApplicationOpenJRFx, FailuresOfTheArchiveAreShownAndLeaveNothingOpen)
 {
     const std::string noDatabases = SandboxCopy(kExample, "nodatabases.jrfx");
