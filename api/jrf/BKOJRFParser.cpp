@@ -4,15 +4,20 @@
 #include "BKOInfoHandler.h"
 #include "BKOJRFBlockBase.h"
 #include "BKOJRFBlockDB.h"
+#include "BKOParallel.h"
 #include "BKOProgress.h"
 
+#include <algorithm>
+#include <atomic>
 #include <bzlib.h>
+#include <cerrno>
 #include <climits>
 #include <cstring>
 #include <new>
 #include <string>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 namespace
 {
@@ -423,6 +428,55 @@ void JRFParser::Info(const BKString& message, const BKString& title)
 // ---------------------------------------------------------------------------------------
 // Binary values
 
+namespace
+{
+// Reads from this size on run on several threads: a big model's arrays come from the page
+// cache faster than one thread copies them into fresh pages.
+constexpr int64_t kParallelReadBytes = int64_t(32) << 20;
+constexpr int64_t kReadSlice = int64_t(4) << 20;
+
+// n bytes at the file's position by positioned reads in slices on several threads, the file
+// positioned after them. False, with the position unchanged, when any slice falls short (an
+// end or a file that cannot seek): the caller reads the plain way and sees why.
+bool ReadInParallel(FILE* file, void* buffer, int64_t n)
+{
+    const off_t at = ftello(file);
+    const int fd = fileno(file);
+    if (at < 0 || fd < 0)
+        return false;
+    std::atomic<bool> complete{true};
+    BKParallelFor((n + kReadSlice - 1) / kReadSlice, 1,
+                  [&](int64_t first, int64_t last)
+                  {
+                      for (int64_t s = first; s < last && complete.load(); ++s)
+                      {
+                          int64_t offset = s * kReadSlice;
+                          int64_t left = std::min(kReadSlice, n - offset);
+                          while (left > 0)
+                          {
+                              const ssize_t got = pread(fd, static_cast<char*>(buffer) + offset,
+                                                        static_cast<size_t>(left), at + offset);
+                              if (got < 0 && errno == EINTR)
+                                  continue;
+                              if (got <= 0)
+                              {
+                                  complete.store(false);
+                                  break;
+                              }
+                              offset += got;
+                              left -= got;
+                          }
+                      }
+                  });
+    if (!complete.load())
+    {
+        fseeko(file, at, SEEK_SET);
+        return false;
+    }
+    return fseeko(file, at + n, SEEK_SET) == 0;
+}
+} // namespace
+
 bool JRFParser::ReadRaw(void* buffer, int64_t n, bool* atEnd)
 {
     if (atEnd)
@@ -433,6 +487,11 @@ bool JRFParser::ReadRaw(void* buffer, int64_t n, bool* atEnd)
     {
         if (n > m_iSectionLeft || !m_pInputFile)
             return false;
+        if (n >= kParallelReadBytes && ReadInParallel(m_pInputFile, buffer, n))
+        {
+            m_iSectionLeft -= n;
+            return true;
+        }
         const size_t got = fread(buffer, 1, static_cast<size_t>(n), m_pInputFile);
         m_iSectionLeft -= static_cast<int64_t>(got);
         return static_cast<int64_t>(got) == n;
@@ -447,6 +506,8 @@ bool JRFParser::ReadRaw(void* buffer, int64_t n, bool* atEnd)
     }
     if (!m_pInputFile)
         return false;
+    if (n >= kParallelReadBytes && ReadInParallel(m_pInputFile, buffer, n))
+        return true;
     const size_t got = fread(buffer, 1, static_cast<size_t>(n), m_pInputFile);
     if (static_cast<int64_t>(got) == n)
         return true;

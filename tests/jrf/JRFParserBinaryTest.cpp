@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 using kavtest::JRFBlockFrame;
 using kavtest::JRFBytes;
@@ -117,6 +119,47 @@ TEST(JRFParserValues, PositionTextsOfBinaryFilesBeyondTwoGigabytes)
     {
         ASSERT_TRUE(parser.SetFilePosition(at));
         EXPECT_EQ(kavtest::U8(parser.GetPositionText()), "Filepos: " + std::to_string(at));
+    }
+}
+
+// Arrays of tens of megabytes, read on several threads: from the file and from a stored
+// section in either byte order, and short of the end of the file still failing.
+TEST(JRFParserValues, BigArraysFromTheFileAndFromASection)
+{
+    constexpr int kCount = 9 << 20;
+    auto value = [](int i) { return i * 7 - 3; };
+    for (const JRFFileOptions& options : {JRFFileOptions{}, JRFFileOptions{.bigEndian = true}})
+    {
+        SCOPED_TRACE(OptionsName(options));
+        JRFFixtureBuilder file(options);
+        JRFBytes values = file.NewBytes();
+        for (int i = 0; i < kCount; ++i)
+            values.Int(value(i));
+        file.Block(JRF_PARTATTRIBUTES, 1, values, values);
+        JRFParser parser;
+        JRFBlock* block = ParseOne(parser, file, "big.jrf");
+        ASSERT_NE(block, nullptr);
+        ASSERT_TRUE(block->SeekToData());
+        parser.ReadOneInt();
+        const int dataSize = parser.ReadOneInt();
+        std::vector<int> read(kCount, 0);
+        ASSERT_TRUE(parser.ReadInts(read.data(), kCount));
+        int wrong = 0;
+        for (int i = 0; i < kCount; ++i)
+            wrong += read[static_cast<size_t>(i)] != value(i);
+        EXPECT_EQ(wrong, 0) << "from the file";
+        ASSERT_TRUE(parser.StartReadDataBlock(dataSize));
+        std::fill(read.begin(), read.end(), 0);
+        ASSERT_TRUE(parser.ReadInts(read.data(), kCount));
+        for (int i = 0; i < kCount; ++i)
+            wrong += read[static_cast<size_t>(i)] != value(i);
+        EXPECT_EQ(wrong, 0) << "from the section";
+        parser.FinishReadDataBlock();
+        EXPECT_EQ(parser.ReadOneInt(), -999);
+
+        ASSERT_TRUE(parser.SetFilePosition(parser.GetFileLength() - 1000));
+        EXPECT_FALSE(parser.ReadInts(read.data(), kCount));
+        EXPECT_EQ(parser.GetErrorCode(true), 1105);
     }
 }
 
