@@ -12,7 +12,7 @@
 namespace
 {
 // Faces aimed at per chunk: their records and their elements' nodes stay in a core's cache.
-constexpr int64_t kChunkFaces = int64_t(1) << 15;
+constexpr int64_t kChunkFaces = int64_t(1) << 13;
 // Elements per part: at least this many, at most this many parts.
 constexpr int64_t kMinPartElements = 16384;
 constexpr int64_t kMaxParts = 64;
