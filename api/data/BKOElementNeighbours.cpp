@@ -172,7 +172,7 @@ class BucketMatcher
 {
 public:
     // False when the scratch lists cannot grow.
-    bool Match(const BKElementSetView& set, const int32_t* faceStart, int32_t* neighbours,
+    bool Match(const BKElementSetView& set, const BKFaceStartTable& faceStart, int32_t* neighbours,
                const uint64_t* records, size_t count)
     {
         if (count == 2)
@@ -253,7 +253,7 @@ private:
         }
     }
 
-    static void MatchPair(const BKElementSetView& set, const int32_t* faceStart,
+    static void MatchPair(const BKElementSetView& set, const BKFaceStartTable& faceStart,
                           int32_t* neighbours, uint64_t first, uint64_t second)
     {
         const int e1 = FaceElement(first);
@@ -277,8 +277,8 @@ private:
         q.m_iNeighbour = p.m_iElement;
     }
 
-    static void Gather(const BKElementSetView& set, const int32_t* faceStart, uint64_t record,
-                       ChainFace& c)
+    static void Gather(const BKElementSetView& set, const BKFaceStartTable& faceStart,
+                       uint64_t record, ChainFace& c)
     {
         c.m_iElement = FaceElement(record);
         const int local = FaceLocal(record);
@@ -349,7 +349,7 @@ constexpr size_t kRoundRecords = size_t(1) << 20;
 // At most this many chunks (their counts are kept per part).
 constexpr int kMaxChunkBits = 10;
 // Matches the buckets of sorted records; false when the matcher's scratch cannot grow.
-bool MatchBuckets(const BKElementSetView& set, const int32_t* starts, int32_t* entries,
+bool MatchBuckets(const BKElementSetView& set, const BKFaceStartTable& starts, int32_t* entries,
                   const uint64_t* sorted, size_t count, BucketMatcher& matcher)
 {
     // The faces of a bucket lie anywhere in the connectivity: their face starts and then
@@ -362,7 +362,7 @@ bool MatchBuckets(const BKElementSetView& set, const int32_t* starts, int32_t* e
         for (; startsAhead < g + kAhead && startsAhead < count; ++startsAhead)
         {
             const int e = FaceElement(sorted[startsAhead]);
-            __builtin_prefetch(starts + e);
+            __builtin_prefetch(starts.Address(e));
             __builtin_prefetch(set.m_piStarts + e);
         }
         for (; nodesAhead < g + kAhead / 2 && nodesAhead < count; ++nodesAhead)
@@ -404,8 +404,8 @@ namespace
 // are matched in chunks of aligned bucket ranges, so only a round of chunks' face records is
 // held at a time; each bucket is matched on its own, so the chunks may come in any order and
 // on any thread. False when its room cannot be had; every entry reads as matched or -1 after.
-bool MatchPendingFaces(const BKElementSetView& set, const int32_t* starts, int32_t* entries,
-                       int faces, size_t count, const BKFaceBuckets& buckets,
+bool MatchPendingFaces(const BKElementSetView& set, const BKFaceStartTable& starts,
+                       int32_t* entries, int faces, size_t count, const BKFaceBuckets& buckets,
                        const BKFaceSearchParts& parts)
 {
     const int numParts = parts.Count();
@@ -632,13 +632,25 @@ BKFaceNeighbourResult BKComputeElementFaceNeighbours(const BKElementSetView& set
         BKReportAllocError(function, __FILE__, __LINE__);
         return BKFaceNeighbourResult::ArrayAllocFailed;
     }
-    if (numElements >= 1 && !faceStart.Alloc(numElements, -1, true))
+    // A set of one type has its starts at a stride: no array for them.
+    BKFaceStartTable starts;
+    int32_t* startData = nullptr;
+    if (set.m_piTypes)
     {
-        neighbours.Free();
-        BKReportAllocError(function, __FILE__, __LINE__);
-        return BKFaceNeighbourResult::ArrayAllocFailed;
+        if (numElements >= 1 && !faceStart.Alloc(numElements, -1, true))
+        {
+            neighbours.Free();
+            BKReportAllocError(function, __FILE__, __LINE__);
+            return BKFaceNeighbourResult::ArrayAllocFailed;
+        }
+        startData = faceStart.GetData();
+        starts.m_piStarts = startData;
     }
-    int32_t* starts = faceStart.GetData();
+    else
+    {
+        faceStart.Free();
+        starts.m_iStride = TypeInfo(set.m_iType).m_iNumFaces;
+    }
     int32_t* entries = neighbours.GetData();
     // Every face goes to bucket (node index sum) mod (half the face count); the buckets that
     // hold an irregular face are matched by the bucket search, every face in them with it.
@@ -668,7 +680,8 @@ BKFaceNeighbourResult BKComputeElementFaceNeighbours(const BKElementSetView& set
                           {
                               const BKElementTypeInfo& info = TypeInfo(set.GetType(i));
                               const int n = info.m_iNumFaces;
-                              starts[i] = n == 0 ? -1 : running;
+                              if (startData)
+                                  startData[i] = n == 0 ? -1 : running;
                               int32_t* entry = entries + running;
                               running += n;
                               if (!BKFaceSearchTakesElement(set, i, info))
@@ -788,8 +801,11 @@ bool BKDataFEMElements::ComputeNeighbourInformation()
             BKFaceNeighbourResult::Done)
     {
         // A set of one type has the same number of faces for every element.
-        const int facesEach = m_piElementTypes ? -1 : TypeInfo(m_iElementType).m_iNumFaces;
-        m_paiElementFaceStart->Assign(starts, facesEach);
+        if (m_piElementTypes)
+            m_paiElementFaceStart->Assign(starts, -1);
+        else
+            m_paiElementFaceStart->AssignStride(GetNumElements(),
+                                                TypeInfo(m_iElementType).m_iNumFaces);
         m_paiFaceNeighbours->Assign(neighbours, *m_paiElementFaceStart);
         return true;
     }

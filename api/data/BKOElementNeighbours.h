@@ -34,7 +34,8 @@ enum class BKFaceNeighbourResult
 // face 255. The sum runs in 64 bits so large node indices cannot overflow.
 int BKComputeElementFaceHashKey(const BKElementSetView& set, int i, int f, int bucketCount);
 
-// Sizes and fills faceStart (one entry per element, -1 for elements without faces) and
+// Sizes and fills faceStart (one entry per element, -1 for elements without faces; left empty
+// for a set of one type, whose element i starts at face i times the type's face count) and
 // neighbours (one entry per face: the element across it, -1 for none). Only solid elements
 // take part in the matching. Allocation failures are reported with the given function text.
 BKFaceNeighbourResult BKComputeElementFaceNeighbours(const BKElementSetView& set,

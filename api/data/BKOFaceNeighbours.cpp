@@ -133,6 +133,13 @@ void BKElementFaceStarts::Assign(BKIntArray& starts, int numFacesEach)
     m_aiStarts.Attach(starts.Detach(), m_iCount);
 }
 
+void BKElementFaceStarts::AssignStride(int count, int numFacesEach)
+{
+    m_aiStarts.Free();
+    m_iCount = count > 0 ? count : 0;
+    m_iStride = numFacesEach > 0 ? numFacesEach : 0;
+}
+
 bool BKElementFaceStarts::Copy(const BKElementFaceStarts& other)
 {
     if (this == &other)
@@ -197,48 +204,49 @@ void BKFaceNeighbourArray::Assign(BKIntArray& neighbours, const BKElementFaceSta
     }
     if (m_iCount > 0 && tables)
     {
-        BKParallelFor(
-            numParts, 1,
-            [&](int64_t pb, int64_t pe)
-            {
-                for (int64_t p = pb; p < pe; ++p)
-                {
-                    PartCount& c = counts[static_cast<size_t>(p)];
-                    DifferenceTable& partTable = *c.m_pTable;
-                    int32_t lastKey[8] = {};
-                    int lastSlot[8];
-                    std::fill(lastSlot, lastSlot + 8, -1);
-                    c.m_iVisited = ForEachFace(
-                        starts, m_iCount, parts.Begin(p), parts.Begin(p + 1),
-                        [&](int element, int face, int localFace)
-                        {
-                            const int32_t n = entries[face];
-                            if (n == -1)
-                                return;
-                            ++c.m_iWithNeighbour;
-                            const int64_t difference = int64_t(n) - element;
-                            if (n < -1 || !FitsShort(difference))
-                            {
-                                ++c.m_iNotShort;
-                                if (n < -1 || difference < INT32_MIN || difference > INT32_MAX)
-                                    return;
-                            }
-                            const int32_t key = static_cast<int32_t>(difference);
-                            const int local = std::min(localFace, 7);
-                            if (lastSlot[local] >= 0 && lastKey[local] == key)
-                            {
-                                ++partTable.m_aiCount[lastSlot[local]];
-                                return;
-                            }
-                            const int slot = partTable.Slot(key);
-                            if (slot < 0)
-                                return;
-                            ++partTable.m_aiCount[slot];
-                            lastKey[local] = key;
-                            lastSlot[local] = slot;
-                        });
-                }
-            });
+        BKParallelFor(numParts, 1,
+                      [&](int64_t pb, int64_t pe)
+                      {
+                          for (int64_t p = pb; p < pe; ++p)
+                          {
+                              PartCount& c = counts[static_cast<size_t>(p)];
+                              DifferenceTable& partTable = *c.m_pTable;
+                              int32_t lastKey[8] = {};
+                              int lastSlot[8];
+                              std::fill(lastSlot, lastSlot + 8, -1);
+                              c.m_iVisited =
+                                  ForEachFace(starts, m_iCount, parts.Begin(p), parts.Begin(p + 1),
+                                              [&](int element, int face, int localFace)
+                                              {
+                                                  const int32_t n = entries[face];
+                                                  if (n == -1)
+                                                      return;
+                                                  ++c.m_iWithNeighbour;
+                                                  const int64_t difference = int64_t(n) - element;
+                                                  if (n < -1 || !FitsShort(difference))
+                                                  {
+                                                      ++c.m_iNotShort;
+                                                      if (n < -1 || difference < INT32_MIN ||
+                                                          difference > INT32_MAX)
+                                                          return;
+                                                  }
+                                                  const int32_t key =
+                                                      static_cast<int32_t>(difference);
+                                                  const int local = std::min(localFace, 7);
+                                                  if (lastSlot[local] >= 0 && lastKey[local] == key)
+                                                  {
+                                                      ++partTable.m_aiCount[lastSlot[local]];
+                                                      return;
+                                                  }
+                                                  const int slot = partTable.Slot(key);
+                                                  if (slot < 0)
+                                                      return;
+                                                  ++partTable.m_aiCount[slot];
+                                                  lastKey[local] = key;
+                                                  lastSlot[local] = slot;
+                                              });
+                          }
+                      });
         int64_t withNeighbour = 0;
         int64_t notShort = 0;
         int64_t visited = 0;
@@ -312,49 +320,49 @@ void BKFaceNeighbourArray::Assign(BKIntArray& neighbours, const BKElementFaceSta
                     throw std::bad_alloc();
                 uint8_t* bytes = m_Bytes.GetData();
                 // Zeroed in parallel too: the pages fill on several threads.
-                BKParallelFor(m_iCount, 1 << 16, [bytes](int64_t begin, int64_t end)
+                BKParallelFor(m_iCount, 1 << 16,
+                              [bytes](int64_t begin, int64_t end)
                               { std::fill(bytes + begin, bytes + end, uint8_t(0)); });
-                BKParallelFor(
-                    numParts, 1,
-                    [&](int64_t pb, int64_t pe)
-                    {
-                        for (int64_t p = pb; p < pe; ++p)
-                        {
-                            int64_t lastDifference[8];
-                            uint8_t lastCode[8] = {};
-                            const int first = parts.Begin(p);
-                            const int last = parts.Begin(p + 1);
-                            ForEachFace(
-                                starts, m_iCount, first, last,
-                                [&](int element, int face, int localFace)
-                                {
-                                    const int32_t n = entries[face];
-                                    if (n == -1)
-                                        return;
-                                    const int64_t difference = int64_t(n) - element;
-                                    const int local = std::min(localFace, 7);
-                                    uint8_t code = 0;
-                                    if (lastCode[local] != 0 &&
-                                        lastDifference[local] == difference && n >= 0)
-                                        code = lastCode[local];
-                                    else if (n >= 0 && FitsShort(difference))
-                                    {
-                                        const int slot =
-                                            codes.Find(static_cast<int32_t>(difference));
-                                        code = slot >= 0 ? codes.m_aiCode[slot] : 0;
-                                        lastDifference[local] = difference;
-                                        lastCode[local] = code;
-                                    }
-                                    if (code == 0)
-                                    {
-                                        bytes[face] = kEscapeCode;
-                                        escape(p, face, n);
-                                    }
-                                    else
-                                        bytes[face] = code;
-                                });
-                        }
-                    });
+                BKParallelFor(numParts, 1,
+                              [&](int64_t pb, int64_t pe)
+                              {
+                                  for (int64_t p = pb; p < pe; ++p)
+                                  {
+                                      int64_t lastDifference[8];
+                                      uint8_t lastCode[8] = {};
+                                      const int first = parts.Begin(p);
+                                      const int last = parts.Begin(p + 1);
+                                      ForEachFace(
+                                          starts, m_iCount, first, last,
+                                          [&](int element, int face, int localFace)
+                                          {
+                                              const int32_t n = entries[face];
+                                              if (n == -1)
+                                                  return;
+                                              const int64_t difference = int64_t(n) - element;
+                                              const int local = std::min(localFace, 7);
+                                              uint8_t code = 0;
+                                              if (lastCode[local] != 0 &&
+                                                  lastDifference[local] == difference && n >= 0)
+                                                  code = lastCode[local];
+                                              else if (n >= 0 && FitsShort(difference))
+                                              {
+                                                  const int slot =
+                                                      codes.Find(static_cast<int32_t>(difference));
+                                                  code = slot >= 0 ? codes.m_aiCode[slot] : 0;
+                                                  lastDifference[local] = difference;
+                                                  lastCode[local] = code;
+                                              }
+                                              if (code == 0)
+                                              {
+                                                  bytes[face] = kEscapeCode;
+                                                  escape(p, face, n);
+                                              }
+                                              else
+                                                  bytes[face] = code;
+                                          });
+                                  }
+                              });
             }
             else if (wanted == Storage::Shorts)
             {
@@ -395,8 +403,7 @@ void BKFaceNeighbourArray::Assign(BKIntArray& neighbours, const BKElementFaceSta
                 {
                     m_EscapedFaces.insert(m_EscapedFaces.end(), partFaces[p].begin(),
                                           partFaces[p].end());
-                    m_EscapedNeighbours.insert(m_EscapedNeighbours.end(),
-                                               partNeighbours[p].begin(),
+                    m_EscapedNeighbours.insert(m_EscapedNeighbours.end(), partNeighbours[p].begin(),
                                                partNeighbours[p].end());
                 }
             }

@@ -19,6 +19,8 @@ public:
     // Takes the plain starts over; when numFacesEach is 0 or more (a set of one type with that
     // many faces per element) and the starts are that stride, only the stride is kept.
     void Assign(BKIntArray& starts, int numFacesEach);
+    // count elements of numFacesEach faces each (none: -1 for all).
+    void AssignStride(int count, int numFacesEach);
     bool Copy(const BKElementFaceStarts& other);
     int GetCount() const { return m_iCount; }
     bool IsStride() const { return m_iStride >= 0; }

@@ -140,7 +140,7 @@ void BKFaceSearchByNode::ClearPart(int part)
     std::fill(own, own + m_iNumChunks, 0u);
 }
 
-bool BKFaceSearchByNode::Match(const int32_t* starts, int32_t* entries)
+bool BKFaceSearchByNode::Match(const BKFaceStartTable& starts, int32_t* entries)
 {
     const int numParts = m_Parts.Count();
     // Each chunk's list holds its parts' elements in part order.
@@ -208,8 +208,8 @@ bool BKFaceSearchByNode::Match(const int32_t* starts, int32_t* entries)
     return !failed.load();
 }
 
-void BKFaceSearchByNode::MatchChunk(uint32_t chunk, const int32_t* starts, int32_t* entries,
-                                    Scratch& scratch)
+void BKFaceSearchByNode::MatchChunk(uint32_t chunk, const BKFaceStartTable& starts,
+                                    int32_t* entries, Scratch& scratch)
 {
     const size_t begin = m_aiChunkBegin[chunk];
     const size_t end = m_aiChunkBegin[chunk + 1];
@@ -281,7 +281,7 @@ void BKFaceSearchByNode::MatchChunk(uint32_t chunk, const int32_t* starts, int32
     }
 }
 
-void BKFaceSearchByNode::MatchGroup(uint32_t* group, size_t count, const int32_t* starts,
+void BKFaceSearchByNode::MatchGroup(uint32_t* group, size_t count, const BKFaceStartTable& starts,
                                     int32_t* entries, Scratch& scratch) const
 {
     const std::vector<Face>& faces = scratch.m_Faces;

@@ -45,6 +45,23 @@ inline bool BKFaceSearchTakesElement(const BKElementSetView& set, int i,
            start + info.m_iNumNodes <= set.m_iConnectivityCount;
 }
 
+// Element -> the index of its first face: the array, or for a set of one type the stride.
+struct BKFaceStartTable
+{
+    const int32_t* m_piStarts = nullptr;
+    int32_t m_iStride = 0;
+
+    int32_t operator[](int i) const
+    {
+        return m_piStarts ? m_piStarts[i] : m_iStride > 0 ? i * m_iStride : -1;
+    }
+    // Where the array holds element i's entry, for a prefetch; the table itself without one.
+    const void* Address(int i) const
+    {
+        return m_piStarts ? static_cast<const void*>(m_piStarts + i) : this;
+    }
+};
+
 // The nodes of one face as the searches see them.
 struct BKSearchFace
 {
@@ -170,7 +187,7 @@ public:
     void ClearPart(int part);
     // Lists the counted elements per chunk and matches every chunk's faces: each coded entry
     // becomes the element across the face, or -1. False when the lists cannot be had.
-    bool Match(const int32_t* starts, int32_t* entries);
+    bool Match(const BKFaceStartTable& starts, int32_t* entries);
 
 private:
     struct Face;
@@ -197,9 +214,10 @@ private:
         }
         return n;
     }
-    void MatchChunk(uint32_t chunk, const int32_t* starts, int32_t* entries, Scratch& scratch);
+    void MatchChunk(uint32_t chunk, const BKFaceStartTable& starts, int32_t* entries,
+                    Scratch& scratch);
     // Matches the faces of one smallest node, given by their places in the scratch.
-    void MatchGroup(uint32_t* group, size_t count, const int32_t* starts, int32_t* entries,
+    void MatchGroup(uint32_t* group, size_t count, const BKFaceStartTable& starts, int32_t* entries,
                     Scratch& scratch) const;
 
     const BKElementSetView& m_Set;
