@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "BKOObject.h"
+#include "BKOParallel.h"
 #include "BKOSort.h"
 
 namespace
@@ -298,10 +299,27 @@ void BKIntArray::AppendNoCheck(const int* values, int n)
     m_iCount += n;
 }
 
+namespace
+{
+// Fills of big arrays run on several threads: a fresh array's pages are faulted in by the
+// first write, which costs more than the write itself.
+constexpr int64_t kParallelFillMin = int64_t(1) << 20;
+constexpr int64_t kParallelFillChunk = int64_t(1) << 18;
+
+template <class Fill> void FillInts(int64_t n, Fill fill)
+{
+    if (n < kParallelFillMin)
+        fill(0, n);
+    else
+        BKParallelFor(n, kParallelFillChunk, std::move(fill));
+}
+} // namespace
+
 void BKIntArray::SetAll(int value)
 {
-    for (int k = 0; k < m_iCapacity; ++k)
-        m_pData[k] = value;
+    int* data = m_pData;
+    FillInts(m_iCapacity, [data, value](int64_t begin, int64_t end)
+             { std::fill(data + begin, data + end, value); });
 }
 
 bool BKIntArray::Set(const int* values, int n, int index)
@@ -332,8 +350,13 @@ bool BKIntArray::SetSequence(int n, int start)
         return n == 0;
     if (m_iCapacity < n && !Resize(n, m_iGrowStep, false))
         return false;
-    for (int k = 0; k < n; ++k)
-        m_pData[k] = start + k;
+    int* data = m_pData;
+    FillInts(n,
+             [data, start](int64_t begin, int64_t end)
+             {
+                 for (int64_t k = begin; k < end; ++k)
+                     data[k] = static_cast<int>(start + k);
+             });
     if (m_iCount < n)
         m_iCount = n;
     return true;

@@ -310,6 +310,23 @@ TEST(ArrayStorage, SetPlacesBlocksAndSequences)
     EXPECT_FALSE(s.IsEqual(BKIntArray(-1, -1, -1, 0)));
 }
 
+// Fills of big arrays, which run in pieces on several threads, reach every entry once.
+TEST(ArrayStorage, BigFillsAndSequencesCoverEveryEntry)
+{
+    const int n = (3 << 20) + 7;
+    BKIntArray big;
+    ASSERT_TRUE(big.SetSequence(n, -5));
+    int wrong = 0;
+    for (int k = 0; k < n; ++k)
+        wrong += big[k] != k - 5;
+    EXPECT_EQ(wrong, 0);
+    big.SetAll(42);
+    for (int k = 0; k < n; ++k)
+        wrong += big[k] != 42;
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(big.GetCount(), n);
+}
+
 // Growing past INT_MAX elements cannot be sized: the report names the operation and the
 // array stays as it was.
 TEST(ArrayStorage, UnsizableGrowthIsReported)
