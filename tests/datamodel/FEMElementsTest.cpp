@@ -66,6 +66,7 @@ TEST_F(MixedElements, CountsFollowTheTypeOfEachElement)
     EXPECT_EQ(m_elements.GetNumElementNodes(2), 8);
     EXPECT_EQ(m_elements.GetNumFaces(-1), 1 + 1 + 6);
     EXPECT_EQ(m_elements.GetNumSurfaceIndices(-1), 3 + 4 + 24);
+    EXPECT_EQ(m_elements.GetNumFaceNodes(-1), 3 + 4 + 24);
     EXPECT_TRUE(m_elements.HasElementType(BK_ELEMENT_QUAD));
     EXPECT_FALSE(m_elements.HasElementType(BK_ELEMENT_NULL));
     EXPECT_EQ(m_elements.GetElementNodes(1)[3], 4);
@@ -189,6 +190,31 @@ TEST(FEMElements, GetElementIndexFromIDFindsTheFirstOfEqualIDs)
     EXPECT_EQ(elements.GetFaceNodeOffset(2, 0), 0);
     EXPECT_EQ(elements.GetNumFaces(-1), 0);
     EXPECT_EQ(elements.GetNumSurfaceIndices(-1), 3);
+}
+
+TEST(FEMElements, FaceNodesAreTheEntriesOfTheFacesLists)
+{
+    // The values of results per element surface node one element carries: a quadratic shell
+    // has fewer than its surface polygons take, a beam none.
+    const struct
+    {
+        int type, faceNodes;
+    } cases[] = {{BK_ELEMENT_TRIANGLE_6, 6},
+                 {BK_ELEMENT_QUAD_8, 8},
+                 {BK_ELEMENT_QUAD_9, 8},
+                 {BK_ELEMENT_HEXAHEDRON_20, 48},
+                 {BK_ELEMENT_BEAM, 0}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.type);
+        BKDataFEMElements elements;
+        ASSERT_TRUE(elements.Allocate(2, 2 * BKElementTypeTable[c.type].m_iNumNodes, false, false,
+                                      false, 0, true));
+        elements.SetElementType(c.type);
+        EXPECT_EQ(elements.GetNumFaceNodes(1), c.faceNodes);
+        EXPECT_EQ(elements.GetNumFaceNodes(-1), 2 * c.faceNodes);
+        EXPECT_EQ(elements.GetFaceNodeOffset(1, 0), c.faceNodes);
+    }
 }
 
 // Connectivity from a file: a triangle and a quad over 5 nodes, then one fault per case.
