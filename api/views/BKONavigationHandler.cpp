@@ -13,6 +13,8 @@ namespace
 // Half the view's 40 degree field of view.
 constexpr float kHalfFieldOfView = 0.34906584f;
 constexpr float kTrackballRadius = 0.8f;
+// The share of the view's width or height a fitted model fills.
+constexpr float kFitMargin = 0.9f;
 
 float Clamp1(float v)
 {
@@ -485,51 +487,97 @@ void BKNavigationHandler::FrameModel(bool fitByZoom, float factor)
             s = frustum.x1 / hw;
         else if (high)
             s = frustum.y1 / hh;
-        SetZoomFactor(s * 0.9f * factor);
+        SetZoomFactor(s * kFitMargin * factor);
+        RememberFit(fitByZoom, factor);
         return;
     }
 
     if (fitByZoom)
     {
-        BKPlane horizontal;
-        horizontal.SetFromPointNormal(eye, up);
-        BKPlane vertical;
-        vertical.SetFromPointNormal(eye, right);
-        float hMax = 0.0f;
-        float vMax = 0.0f;
-        for (const BKVector& corner : corners)
+        // The zoom divides the tangents of the half field angles at zoom 1, so the model
+        // fits when the largest tangent of a corner's angle to the view axis, horizontally
+        // and vertically, is the margin's share of them. A corner at or behind the eye cannot
+        // be fitted by zooming: the eye first moves back.
+        float nearDist = 0.0f;
+        m_pView->GetClipPlanes(&nearDist, nullptr);
+        const auto tangents = [&](float& horizontal, float& vertical)
         {
-            BKVector q;
-            if (horizontal.ProjectVector(corner - eye, q))
-                hMax = std::max(hMax, d.GetAngle(q));
-            if (vertical.ProjectVector(corner - eye, q))
-                vMax = std::max(vMax, d.GetAngle(q));
+            horizontal = vertical = 0.0f;
+            for (const BKVector& corner : corners)
+            {
+                const BKVector rel = corner - eye;
+                const float depth = rel.Dot(d);
+                if (!(depth > nearDist))
+                    return false;
+                horizontal = std::max(horizontal, std::fabs(rel.Dot(right)) / depth);
+                vertical = std::max(vertical, std::fabs(rel.Dot(unitUp)) / depth);
+            }
+            return true;
+        };
+        float th = 0.0f, tv = 0.0f;
+        if (!tangents(th, tv))
+        {
+            const float dist =
+                std::max(DollyDistance(box.GetRadius()), box.GetRadius() + 2.0f * nearDist);
+            SetViewpoint(centre - d * dist, centre, up);
+            if (!GetEyeVrpUp(&eye, nullptr, nullptr) || !tangents(th, tv))
+                return;
         }
-        const float aspect = m_pView->GetAspectRatio();
-        const float a = aspect > 0.0f ? hMax / aspect : 0.0f;
-        const float angle = std::max(a, vMax);
+        const BKFloatRect frustum = m_pView->GetFrustum();
+        const float halfWidth = nearDist > 0.0f ? frustum.x1 / nearDist : 0.0f;
+        const float halfHeight = nearDist > 0.0f ? frustum.y1 / nearDist : 0.0f;
+        const bool wide = th >= 1e-30f && halfWidth > 0.0f;
+        const bool high = tv >= 1e-30f && halfHeight > 0.0f;
         // A model that subtends no angle keeps the zoom it has.
-        if (angle >= 1e-30f)
-            SetZoomFactor(0.69813168f / (2.0f * angle) * factor);
+        if (wide || high)
+        {
+            float s = FLT_MAX;
+            if (wide)
+                s = halfWidth / th;
+            if (high)
+                s = std::min(s, halfHeight / tv);
+            SetZoomFactor(s * kFitMargin * factor);
+        }
+        RememberFit(fitByZoom, factor);
         m_pView->Invalidate();
         return;
     }
 
-    // Move the eye along the view axis until the bounding sphere fits both field angles.
-    const float radius = box.GetRadius();
+    SetViewpoint(centre - d * DollyDistance(box.GetRadius()), centre, up);
+    RememberFit(fitByZoom, factor);
+    m_pView->Invalidate();
+}
+
+float BKNavigationHandler::DollyDistance(float radius) const
+{
+    // The distance at which the bounding sphere fits both field angles; the field of view is
+    // that at zoom 1 and the zoom factor narrows what is shown.
     float horizontalFov = 0.0f;
     const float verticalFov = m_pView->GetFieldOfView(&horizontalFov);
     const float toHalfRadians = 0.5f * 3.1415927f / 180.0f;
-    // The field of view is that at zoom 1; the zoom factor narrows what is shown.
     const float halfH = std::atan(std::tan(horizontalFov * toHalfRadians) / m_fZoomFactor);
     const float halfV = std::atan(std::tan(verticalFov * toHalfRadians) / m_fZoomFactor);
     const float dh = halfH != 0.0f ? radius / std::sin(halfH) : -1.0f;
     const float dv = halfV != 0.0f ? radius / std::sin(halfV) : -1.0f;
     float nearDist = 0.0f;
     m_pView->GetClipPlanes(&nearDist, nullptr);
-    const float dist = std::max(std::max(dh, dv), nearDist);
-    SetViewpoint(centre - d * dist, centre, up);
-    m_pView->Invalidate();
+    return std::max(std::max(dh, dv), nearDist);
+}
+
+void BKNavigationHandler::RememberFit(bool fitByZoom, float factor)
+{
+    m_Fit.valid = true;
+    m_Fit.byZoom = fitByZoom;
+    m_Fit.factor = factor;
+    m_Fit.matrix = m_NavigationMatrix;
+    m_Fit.zoom = m_fZoomFactor;
+}
+
+void BKNavigationHandler::RefitAfterResize()
+{
+    // Only a camera the user has not moved since the fit follows the new size.
+    if (m_Fit.valid && m_Fit.matrix == m_NavigationMatrix && m_Fit.zoom == m_fZoomFactor)
+        FrameModel(m_Fit.byZoom, m_Fit.factor);
 }
 
 void BKNavigationHandler::MoveEyeOutsideModel(float factor)

@@ -136,6 +136,9 @@ public:
     bool SetViewDirection(const BKVector& direction, const BKVector* up);
     // Centres the model and fits it into the view by zooming or by moving the eye.
     void FrameModel(bool fitByZoom, float factor);
+    // After the view's size changed: fits again when the camera is still as the last fit
+    // left it, so the framed model stays whole in a narrower view.
+    void RefitAfterResize();
     // After walking: moves the eye back until it is outside the model's enlarged sphere.
     void MoveEyeOutsideModel(float factor);
 
@@ -174,6 +177,9 @@ private:
     void TurnAboutRotationPoint(const BKQuaternion& q);
     // The draw context's scene extent, 1 when it is not a usable length.
     float GetSceneExtent() const;
+    // The eye's distance from the centre at which a sphere of the radius fits the view.
+    float DollyDistance(float radius) const;
+    void RememberFit(bool fitByZoom, float factor);
 
     BKNavigationView* m_pView;
     BKMatrix4 m_NavigationMatrix;
@@ -194,6 +200,15 @@ private:
     BKQuaternion m_Spin;
     bool m_bCameraUnset;
     bool m_bRotatingOnCube;
+    // The last fit and the camera it left.
+    struct Fit
+    {
+        bool valid = false;
+        bool byZoom = false;
+        float factor = 1.0f;
+        BKMatrix4 matrix;
+        float zoom = 1.0f;
+    } m_Fit;
 };
 
 // Height of the trackball surface of radius r above the normalised point (x, y): the

@@ -85,6 +85,8 @@ void BKView::SetViewport(int x, int y, int width, int height)
         m_Frustum.y0 = -m_Frustum.y1;
         if (m_pDrawContext)
             m_pDrawContext->SetProjectionInvalid(true);
+        if (m_pNavigationHandler)
+            m_pNavigationHandler->RefitAfterResize();
     }
     m_AnimationControl.ResetFlipbookAnimation();
 }

@@ -142,56 +142,60 @@ TEST(CameraPlacementTest, ViewDirectionKeepsTheEye)
     }
 }
 
-// After framing, every corner of the model lies inside the window and the model fills it in
-// at least one direction.
-TEST(CameraPlacementTest, FrameModelShowsTheWholeModel)
+// After a fit by zoom the model's box, projected, reaches 0.9 of the half width or half height
+// from the view's centre and stays within 0.9 of both, for either projection, any aspect
+// ratio and models wide, tall, deep or seen askew. A dolly fits the box's sphere, so the box
+// stays inside the view.
+TEST(CameraPlacementTest, FrameModelLeavesTheMargin)
 {
-    struct Case
+    struct Model
     {
         const char* name;
-        bool perspective;
-        bool fitByZoom;
-        int w, h;
-    } cases[] = {
-        {"perspective zoom", true, true, 400, 300}, {"perspective dolly", true, false, 400, 300},
-        {"perspective tall", true, true, 200, 500}, {"dolly tall", true, false, 200, 500},
-        {"parallel zoom", false, true, 400, 300},   {"parallel tall", false, true, 200, 500},
+        BKBoundingBox box;
+        BKVector eye; // looking at the point (3, 0, 0) with Y up
     };
-    const BKBoundingBox box(-4, 1, 2, 6, 3, 5);
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        NavigationFixture f(c.w, c.h);
-        f.view.SetPerspective(c.perspective, box.GetMaxExtent());
-        f.view.SetBox(box);
-        f.view.m_fSceneExtent = box.GetMaxExtent();
-        // Far away, off centre and looking askew at the model.
-        f.handler.SetViewpoint(BKVector(20, 30, 60), BKVector(3, 0, 0), BKVector(0, 1, 0));
-        f.handler.SetZoomFactor(3.0f);
-        f.handler.FrameModel(c.fitByZoom, 1.0f);
+    const Model models[] = {
+        {"askew", BKBoundingBox(-4, 1, 2, 6, 3, 5), BKVector(20, 30, 60)},
+        {"wide plate", BKBoundingBox(-10, -1, 0, 10, 1, 0), BKVector(3, 0, 40)},
+        {"tall plate", BKBoundingBox(-1, -10, 0, 1, 10, 0), BKVector(3, 0, 40)},
+        {"deep block", BKBoundingBox(-2, -2, -20, 2, 2, 20), BKVector(3, 0, 80)},
+        {"long beam askew", BKBoundingBox(0, 0, 0, 30, 1, 1), BKVector(-20, 25, 50)},
+    };
+    const std::pair<int, int> sizes[] = {{400, 300}, {800, 300}, {300, 800}, {1200, 1239}};
+    for (const Model& m : models)
+        for (const auto& [w, h] : sizes)
+            for (bool perspective : {true, false})
+                for (bool byZoom : {true, false})
+                {
+                    if (!perspective && !byZoom)
+                        continue;
+                    SCOPED_TRACE(testing::Message() << m.name << " " << w << "x" << h
+                                                    << (perspective ? " perspective" : " parallel")
+                                                    << (byZoom ? " zoom" : " dolly"));
+                    NavigationFixture f(w, h);
+                    f.view.SetPerspective(perspective, m.box.GetMaxExtent());
+                    f.view.SetBox(m.box);
+                    f.view.m_fSceneExtent = m.box.GetMaxExtent();
+                    f.handler.SetViewpoint(m.eye, BKVector(3, 0, 0), BKVector(0, 1, 0));
+                    f.handler.SetZoomFactor(3.0f);
+                    f.handler.FrameModel(byZoom, 1.0f);
 
-        float cx, cy;
-        ASSERT_TRUE(f.view.Project(box.GetCenter(), cx, cy));
-        EXPECT_NEAR(cx, c.w / 2.0f, 0.5f);
-        EXPECT_NEAR(cy, c.h / 2.0f, 0.5f);
-        BKVector corners[8];
-        box.GetCorners(corners);
-        float x0 = FLT_MAX, x1 = -FLT_MAX, y0 = FLT_MAX, y1 = -FLT_MAX;
-        for (const BKVector& corner : corners)
-        {
-            float x, y;
-            ASSERT_TRUE(f.view.Project(corner, x, y));
-            x0 = std::min(x0, x);
-            x1 = std::max(x1, x);
-            y0 = std::min(y0, y);
-            y1 = std::max(y1, y);
-        }
-        EXPECT_GE(x0, 0.0f);
-        EXPECT_LE(x1, c.w);
-        EXPECT_GE(y0, 0.0f);
-        EXPECT_LE(y1, c.h);
-        EXPECT_GT(std::max((x1 - x0) / c.w, (y1 - y0) / c.h), 0.5f) << "the model fills the view";
-    }
+                    BKVector corners[8];
+                    m.box.GetCorners(corners);
+                    float fill = 0.0f;
+                    for (const BKVector& corner : corners)
+                    {
+                        float x, y;
+                        ASSERT_TRUE(f.view.Project(corner, x, y));
+                        const float fx = std::fabs(x - w / 2.0f) / (w / 2.0f);
+                        const float fy = std::fabs(y - h / 2.0f) / (h / 2.0f);
+                        EXPECT_LE(fx, byZoom ? 0.9001f : 1.0f);
+                        EXPECT_LE(fy, byZoom ? 0.9001f : 1.0f);
+                        fill = std::max({fill, fx, fy});
+                    }
+                    if (byZoom)
+                        EXPECT_NEAR(fill, 0.9f, 1e-3f) << "the model fills the view to the margin";
+                }
 }
 
 TEST(CameraPlacementTest, FrameModelEdgeCases)

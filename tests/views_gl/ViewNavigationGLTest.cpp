@@ -34,6 +34,14 @@ protected:
         m_view->ResetView(false);
     }
     Box PlateInImage() { return Extent(DrawAndRead(), ToRGB(kBackground), kWidth); }
+    // How far the plate reaches from the view's centre, as a share of the half width or
+    // half height, whichever is more (in perspective its picture is not centred).
+    static float Fill(const Box& plate, int width, int height)
+    {
+        const float cx = width / 2.0f, cy = height / 2.0f;
+        return std::max(std::max(cx - plate.x0, plate.x1 + 1.0f - cx) / cx,
+                        std::max(cy - plate.y0, plate.y1 + 1.0f - cy) / cy);
+    }
     BKNavigationHandler& Handler() { return *m_view->GetNavigationHandler(); }
     // One drag in window pixels (y downward), as the view widget sends it.
     void Drag(int mode, int ax, int ay, int bx, int by)
@@ -106,13 +114,36 @@ TEST_F(ViewNavigationGL, FitToModelFramesTheWholePlate)
         EXPECT_GT(framed.y0, 0);
         EXPECT_LT(framed.x1, kWidth - 1);
         EXPECT_LT(framed.y1, kHeight - 1);
-        EXPECT_GT(framed.x1 - framed.x0, kWidth / 2) << "the plate fills the view";
+        EXPECT_NEAR(Fill(framed, kWidth, kHeight), 0.9f, 0.01f);
         BKBoundingBox box;
         ASSERT_TRUE(m_view->ComputeBoundingBox(box, true, true, false));
         BKIntPair centre;
         ASSERT_TRUE(m_view->ProjectToScreen(box.GetCenter(), centre));
         EXPECT_NEAR(centre.first, kWidth / 2, 1);
         EXPECT_NEAR(centre.second, kHeight / 2, 1);
+
+        // A view made narrower, as by a dock opening beside it, fits the untouched camera
+        // again; once the camera moved, a resize leaves it alone.
+        constexpr int kNarrow = 150;
+        const auto plateInNarrowView = [&]
+        {
+            const std::vector<RGB> image = DrawAndRead();
+            std::vector<RGB> left;
+            for (int y = 0; y < kHeight; ++y)
+                left.insert(left.end(), image.begin() + y * kWidth,
+                            image.begin() + y * kWidth + kNarrow);
+            return Extent(left, ToRGB(kBackground), kNarrow);
+        };
+        m_view->SetViewport(0, 0, kNarrow, kHeight);
+        const Box narrow = plateInNarrowView();
+        EXPECT_GT(narrow.x0, 0);
+        EXPECT_LT(narrow.x1, kNarrow - 1);
+        EXPECT_NEAR(Fill(narrow, kNarrow, kHeight), 0.9f, 0.01f);
+        m_view->SetViewport(0, 0, kWidth, kHeight);
+        Handler().SetZoomFactor(Handler().GetZoomFactor() * 2.0f);
+        const float zoomed = Handler().GetZoomFactor();
+        m_view->SetViewport(0, 0, kNarrow, kHeight);
+        EXPECT_EQ(Handler().GetZoomFactor(), zoomed);
     }
 }
 } // namespace
