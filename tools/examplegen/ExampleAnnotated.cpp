@@ -68,7 +68,8 @@ void WritePlate(TextWriter& out)
     {
         out.Line("%STATE_ID " + std::to_string(s));
         out.Line("%STEP " + std::to_string(s));
-        out.Line("%STATE_NAME \"t = " + Num(StateTime(s)) + " s\"");
+        // The name says what the state is; the view shows its time beside it.
+        out.Line("%STATE_NAME \"Load step " + std::to_string(s) + "\"");
         out.Line("%REF_VALUE " + Num(StateTime(s)));
         out.Line("%REF_TIME");
     }
