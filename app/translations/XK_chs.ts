@@ -148,6 +148,10 @@ case on a view.</source>
 再将工况
 拖放到视图上。</translation>
     </message>
+    <message>
+        <source>The case &apos;%1&apos; selects no states to show.</source>
+        <translation>工况 &apos;%1&apos; 未选择要显示的状态。</translation>
+    </message>
 </context>
 <context>
     <name>XKAboutBox</name>

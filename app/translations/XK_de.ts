@@ -148,6 +148,10 @@ case on a view.</source>
 Ablegen des Falls auf einer Ansicht
 die ALT-Taste gedrückt.</translation>
     </message>
+    <message>
+        <source>The case &apos;%1&apos; selects no states to show.</source>
+        <translation>Der Fall &apos;%1&apos; wählt keine Zustände zur Anzeige aus.</translation>
+    </message>
 </context>
 <context>
     <name>XKAboutBox</name>

@@ -148,6 +148,10 @@ case on a view.</source>
 touche ALT enfoncée en déposant
 le cas sur une vue.</translation>
     </message>
+    <message>
+        <source>The case &apos;%1&apos; selects no states to show.</source>
+        <translation>Le cas &apos;%1&apos; ne sélectionne aucun état à afficher.</translation>
+    </message>
 </context>
 <context>
     <name>XKAboutBox</name>

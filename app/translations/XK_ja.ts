@@ -148,6 +148,10 @@ case on a view.</source>
 押したままケースをビューに
 ドロップしてください。</translation>
     </message>
+    <message>
+        <source>The case &apos;%1&apos; selects no states to show.</source>
+        <translation>ケース &apos;%1&apos; は表示するステートを選択していません。</translation>
+    </message>
 </context>
 <context>
     <name>XKAboutBox</name>

@@ -86,8 +86,8 @@ TEST(KavPrimSnapshotJRFx, TheSecondCaseOfTheExampleDrawsTheVelocity)
     {
         int n = 0;
         // Right of the legend, above the info box, beside the navigation cube.
-        for (int y = image.height() / 20; y < image.height() * 4 / 5; ++y)
-            for (int x = image.width() / 5; x < image.width() * 19 / 20; ++x)
+        for (int y = image.height() / 20; y < image.height() * 3 / 4; ++y)
+            for (int x = image.width() / 4; x < image.width() * 19 / 20; ++x)
             {
                 if (x > image.width() * 4 / 5 && y < image.height() / 4)
                     continue;
