@@ -432,8 +432,8 @@ namespace
 {
 // Reads from this size on run on several threads: a big model's arrays come from the page
 // cache faster than one thread copies them into fresh pages.
-constexpr int64_t kParallelReadBytes = int64_t(32) << 20;
-constexpr int64_t kReadSlice = int64_t(4) << 20;
+constexpr int64_t kParallelReadBytes = int64_t(8) << 20;
+constexpr int64_t kReadSlice = int64_t(1) << 20;
 
 // n bytes at the file's position by positioned reads in slices on several threads, the file
 // positioned after them. False, with the position unchanged, when any slice falls short (an
