@@ -1,7 +1,8 @@
 // Checks over the large arrays a JRF file fills (coordinates, connectivity, index maps).
 // Each scans in blocks of a fixed length, whose inner loops the compiler turns into vector
 // code, and answers for the whole array; a caller that needs the first offending value
-// looks for it only when the answer is no.
+// looks for it only when the answer is no. Arrays of millions of words are scanned in pieces
+// on several threads, since one thread reads them slower than memory delivers.
 #pragma once
 
 #include <cstdint>
@@ -10,9 +11,15 @@
 namespace jrfscan
 {
 constexpr int64_t kBlock = 64;
+constexpr int64_t kParallelWords = int64_t(1) << 22;
 
-// Whether f(word) > bound for any of n 32-bit words.
-template <class T, class F> bool AnyAbove(const T* values, int64_t n, F f, uint32_t bound)
+// Whether scan(context, begin, end) is true for any of the pieces that cover 0 .. n - 1,
+// scanned on several threads; the rest is skipped once one is.
+using PieceScan = bool (*)(const void* context, int64_t begin, int64_t end);
+bool AnyPiece(int64_t n, PieceScan scan, const void* context);
+
+// Whether f(word) > bound for any of n 32-bit words, on this thread.
+template <class T, class F> bool AnyAboveHere(const T* values, int64_t n, F f, uint32_t bound)
 {
     static_assert(sizeof(T) == 4);
     int64_t i = 0;
@@ -36,6 +43,34 @@ template <class T, class F> bool AnyAbove(const T* values, int64_t n, F f, uint3
             return true;
     }
     return false;
+}
+
+// AnyAboveHere in pieces on several threads; kept out of line, away from the callers' code.
+template <class T, class F>
+[[gnu::noinline]] bool AnyAboveInPieces(const T* values, int64_t n, F f, uint32_t bound)
+{
+    struct Scan
+    {
+        const T* values;
+        F f;
+        uint32_t bound;
+    };
+    const Scan scan{values, f, bound};
+    return AnyPiece(
+        n,
+        [](const void* context, int64_t begin, int64_t end)
+        {
+            const Scan& s = *static_cast<const Scan*>(context);
+            return AnyAboveHere(s.values + begin, end - begin, s.f, s.bound);
+        },
+        &scan);
+}
+
+// Whether f(word) > bound for any of n 32-bit words.
+template <class T, class F> bool AnyAbove(const T* values, int64_t n, F f, uint32_t bound)
+{
+    return n < kParallelWords ? AnyAboveHere(values, n, f, bound)
+                              : AnyAboveInPieces(values, n, f, bound);
 }
 } // namespace jrfscan
 

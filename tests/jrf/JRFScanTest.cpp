@@ -131,6 +131,26 @@ TEST(JRFScan, RangeCheckFindsEveryValueOutside)
     }
 }
 
+// Arrays of millions of values are scanned in pieces on several threads: a value outside
+// at a piece's ends or anywhere between is still found.
+TEST(JRFScan, BigArraysAreCheckedWhole)
+{
+    const int n = (5 << 20) + 3;
+    std::vector<int32_t> ints(static_cast<size_t>(n), 7);
+    std::vector<float> floats(static_cast<size_t>(n), 0.5f);
+    EXPECT_TRUE(JRFAllInRange(ints.data(), n, 8));
+    EXPECT_TRUE(JRFAllFinite(floats.data(), n));
+    for (int p : {0, (1 << 20) - 1, 1 << 20, n / 2, n - 1})
+    {
+        ints[static_cast<size_t>(p)] = 8;
+        floats[static_cast<size_t>(p)] = std::numeric_limits<float>::infinity();
+        EXPECT_FALSE(JRFAllInRange(ints.data(), n, 8)) << "at " << p;
+        EXPECT_FALSE(JRFAllFinite(floats.data(), n)) << "at " << p;
+        ints[static_cast<size_t>(p)] = 7;
+        floats[static_cast<size_t>(p)] = 0.5f;
+    }
+}
+
 TEST(JRFScan, IdentityCheckFindsEveryEntryOutOfPlace)
 {
     EXPECT_TRUE(JRFIsIdentity(nullptr, 0));
