@@ -443,6 +443,8 @@ void XKAPIViewWidget::assignCase(int caseID, int databaseID, bool superimpose)
         const QString text = known ? tr("Could not assign case '%1' to view.").arg(info.m_strName)
                                    : tr("Could not assign case (ID %1) to view.").arg(caseID);
         XKApplication::showLibraryErrorMessage(*generator, text);
+        if (XKApplication::instance())
+            XKApplication::instance()->setCaseFailedToShow(caseID);
         DeleteView();
         return;
     }

@@ -196,6 +196,8 @@ public:
     // The entry of the id, or the default entry with found false. Valid until the map
     // changes.
     const XKCaseInfo& caseInfo(int caseID, bool& found) const;
+    // Notes that a view could not show the case and has reported why.
+    void setCaseFailedToShow(int caseID);
     const XKDatabaseInfo& databaseInfo(int databaseID, bool& found) const;
     // The case after (before) caseID in ascending id order; false at the end or for an id
     // that is not listed.

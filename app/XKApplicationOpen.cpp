@@ -418,6 +418,13 @@ const XKCaseInfo& XKApplication::caseInfo(int caseID, bool& found) const
     return found ? *it : m_defaultCase;
 }
 
+void XKApplication::setCaseFailedToShow(int caseID)
+{
+    auto it = m_mapCases.find(caseID);
+    if (it != m_mapCases.end())
+        it->m_bFailedToShow = true;
+}
+
 const XKDatabaseInfo& XKApplication::databaseInfo(int databaseID, bool& found) const
 {
     auto it = m_mapDatabases.constFind(databaseID);

@@ -24,6 +24,8 @@ struct XKCaseInfo
     QString m_strDescription;
     int m_iCaseID = -1;
     int m_iDatabaseID = -1;
+    // A view could not show the case (its display model failed) and said why.
+    bool m_bFailedToShow = false;
 };
 
 struct XKPartListEntry

@@ -78,7 +78,9 @@ bool XKSnapshotInfo::Export(XKAPIViewWidget& widget)
         return SetError(BK_LOCATION(s_strExportLocation), 1001, u"No case with ID %d available.",
                         m_iCaseID);
 
-    widget.assignCase(found->m_iCaseID, found->m_iDatabaseID, false);
+    // A case that a view of the open could not show has had its failure printed.
+    if (!found->m_bFailedToShow)
+        widget.assignCase(found->m_iCaseID, found->m_iDatabaseID, false);
     XKView* view = widget.view();
     BKFrameSet* frameSet = view ? view->GetCurrentFrameSet() : nullptr;
     if (!frameSet || frameSet->GetID() != found->m_iCaseID)

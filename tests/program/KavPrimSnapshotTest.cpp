@@ -256,6 +256,8 @@ TEST(KavPrimSnapshot, FailuresPrintTheirTextAndWriteNothing)
     const std::string garbage = broken("garbage.jrf", "\n2 1 0 0\n", "\ngarbage\n");
     const std::string shortHexahedron =
         broken("short.jrf", "%HEXAHEDRONS\n1 2 7 6 26 27 32 31", "%HEXAHEDRONS\n1 2 7");
+    // A geometry that counts more elements than the file holds: the display model fails.
+    const std::string overcounted = broken("overcounted.jrf", "%ELEMENTS\n10\n", "%ELEMENTS\n50\n");
     struct Case
     {
         std::vector<std::string> arguments;
@@ -267,6 +269,7 @@ TEST(KavPrimSnapshot, FailuresPrintTheirTextAndWriteNothing)
         {{shortHexahedron, "-snapshot"}, "Error reading element data"},
         {{kExample, "-snapshot", "c3"}, "No case with ID 3 available."},
         {{kExample, "-snapshot", "s99"}, "Setting up case to display state ID 99 failed."},
+        {{overcounted, "-snapshot"}, "Could not assign case (ID 1) to view."},
     };
     for (const Case& c : cases)
     {
@@ -280,6 +283,11 @@ TEST(KavPrimSnapshot, FailuresPrintTheirTextAndWriteNothing)
         EXPECT_NE(result.err.find(c.err), std::string::npos) << result.err;
         // The full text: the location of the failure comes with it.
         EXPECT_NE(result.err.find("XKSnapshotInfo::Export"), std::string::npos) << result.err;
+        // Each cause once.
+        const size_t model = result.err.find("Error creating display model");
+        if (model != std::string::npos)
+            EXPECT_EQ(result.err.find("Error creating display model", model + 1), std::string::npos)
+                << result.err;
         EXPECT_FALSE(QFile::exists(QString::fromStdString(out)));
     }
 }
