@@ -56,6 +56,9 @@ XKImageExportDialog::XKImageExportDialog(XKViewports* viewports, const QString& 
     : QDialog(parent, flags), m_pViewports(viewports)
 {
     setupUi(this);
+    m_pLblJoinedSize = new QLabel(this);
+    m_pLblJoinedSize->setWordWrap(true);
+    gridLayout_8->addWidget(m_pLblJoinedSize, 2, 0, 1, 2);
     initFromViews(fileName);
     // Connected after the first initialisation, which so runs none of them.
     connect(this, &QDialog::finished, this, &XKImageExportDialog::slotFinished);
@@ -72,6 +75,28 @@ XKImageExportDialog::XKImageExportDialog(XKViewports* viewports, const QString& 
             &XKImageExportDialog::slotBackgroundColorButtonClicked);
     connect(m_pTextColorButton, &QPushButton::clicked, this,
             &XKImageExportDialog::slotTextColorButtonClicked);
+    for (QSpinBox* box : {m_pSpbWidth, m_pSpbHeight})
+        connect(box, &QSpinBox::valueChanged, this, &XKImageExportDialog::updateJoinedSizeNote);
+    connect(m_pRBExportAllViews, &QRadioButton::toggled, this,
+            &XKImageExportDialog::updateJoinedSizeNote);
+    updateJoinedSizeNote();
+}
+
+void XKImageExportDialog::updateJoinedSizeNote()
+{
+    const BKIntPair asked(m_pSpbWidth->value(), m_pSpbHeight->value());
+    const BKIntPair joined =
+        m_pViewports && m_pRBExportAllViews->isChecked()
+            ? XKImageExporter::joinedSize(m_pViewports->GetLayoutType(), asked, s_iExportGap)
+            : asked;
+    m_pLblJoinedSize->setVisible(joined != asked);
+    if (joined != asked)
+        m_pLblJoinedSize->setText(
+            tr("The views are joined with %1 pixels between them: the image is %2 x %3 "
+               "pixels.")
+                .arg(s_iExportGap)
+                .arg(joined.first)
+                .arg(joined.second));
 }
 
 void XKImageExportDialog::connectWidthBox(bool on)

@@ -7,6 +7,7 @@
 #include "ui_XKImageExportDialog_base.h"
 
 #include <QDialog>
+#include <QLabel>
 #include <QMetaObject>
 
 class XKViewports;
@@ -33,6 +34,9 @@ public:
     static QString replaceExtension(const QString& name, const QString& format);
 
     float aspectRatio() const { return m_fAspectRatio; }
+    // Below the options: the size the file will have when the views are joined with gaps
+    // between them; hidden when the file has the size asked for.
+    QLabel* joinedSizeNote() const { return m_pLblJoinedSize; }
 
     static const int s_iExportGap = 3;
     static const int s_iIconSize = 16;
@@ -57,9 +61,11 @@ private:
     void followAspect(QSpinBox* edited, QSpinBox* other, bool editedIsWidth);
     void selectFormatOf(const QString& name);
     void renewColorIcons();
+    void updateJoinedSizeNote();
     QColor colorProperty(const char* name) const;
 
     XKViewports* m_pViewports;
+    QLabel* m_pLblJoinedSize = nullptr;
     float m_fAspectRatio = 1.0f;
     // The name the file chooser's overwrite question was answered Yes for.
     QString m_qstrConfirmedFile;

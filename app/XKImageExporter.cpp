@@ -11,6 +11,7 @@
 #include "XKViewports.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace
 {
@@ -20,15 +21,29 @@ const int s_aaiSlots[9][4] = {
     {0, 1, 3, -1},   {0, 1, 2, -1},  {0, 1, 2, 3},   {0, 1, 2, 3},
 };
 
-int Scaled(int value, double factor)
+// Gaps across and down in the joined image per layout type 1 to 9.
+const int s_aaiGaps[9][2] = {{0, 0}, {0, 1}, {1, 0}, {1, 1}, {1, 1},
+                             {1, 1}, {1, 1}, {1, 1}, {1, 1}};
+
+// value x target / total cut towards zero, in integers: a view as wide as the row takes the
+// whole target, which the double product target / total x total can miss by one.
+int Scaled(int value, int target, int total)
 {
-    return static_cast<int>(static_cast<double>(value) * factor);
+    return static_cast<int>(static_cast<int64_t>(value) * target / total);
 }
 } // namespace
 
 XKImageExporter::XKImageExporter(XKViewports* viewports) : m_pViewports(viewports) {}
 
 XKImageExporter::~XKImageExporter() = default;
+
+BKIntPair XKImageExporter::joinedSize(int layout, const BKIntPair& size, int gap)
+{
+    if (layout < 1 || layout > 9)
+        return size;
+    const int* gaps = s_aaiGaps[layout - 1];
+    return BKIntPair(size.first + gaps[0] * gap, size.second + gaps[1] * gap);
+}
 
 bool XKImageExporter::layoutViews(const BKIntPair& size, BKView* const views[4],
                                   BKIntPair regions[4])
@@ -52,24 +67,25 @@ bool XKImageExporter::layoutWindows(const BKIntPair& size, const BKIntPair windo
     const int h = std::max(heightOf(0) + heightOf(2), heightOf(1) + heightOf(3));
     if (w <= 0 || h <= 0)
         return false;
-    const double sx = static_cast<double>(size.first) / w;
-    const double sy = static_cast<double>(size.second) / h;
     for (int i = 0; i < 4; ++i)
         regions[i] = BKIntPair(0, 0);
     if (filled[0])
-        regions[0] = BKIntPair(Scaled(widthOf(0), sx), Scaled(heightOf(0), sy));
+        regions[0] =
+            BKIntPair(Scaled(widthOf(0), size.first, w), Scaled(heightOf(0), size.second, h));
     if (filled[1])
-        regions[1] = BKIntPair(filled[0] ? size.first - regions[0].first : Scaled(widthOf(1), sx),
-                               Scaled(heightOf(1), sy));
+        regions[1] =
+            BKIntPair(filled[0] ? size.first - regions[0].first : Scaled(widthOf(1), size.first, w),
+                      Scaled(heightOf(1), size.second, h));
     if (filled[2])
-        regions[2] = BKIntPair(Scaled(widthOf(2), sx), filled[0] ? size.second - regions[0].second
-                                                                 : Scaled(heightOf(2), sy));
+        regions[2] = BKIntPair(Scaled(widthOf(2), size.first, w),
+                               filled[0] ? size.second - regions[0].second
+                                         : Scaled(heightOf(2), size.second, h));
     if (filled[3])
-        regions[3] =
-            BKIntPair(filled[2]   ? size.first - regions[2].first
-                      : filled[0] ? size.first - regions[0].first
-                                  : Scaled(widthOf(3), sx),
-                      filled[1] ? size.second - regions[1].second : Scaled(heightOf(3), sy));
+        regions[3] = BKIntPair(filled[2]   ? size.first - regions[2].first
+                               : filled[0] ? size.first - regions[0].first
+                                           : Scaled(widthOf(3), size.first, w),
+                               filled[1] ? size.second - regions[1].second
+                                         : Scaled(heightOf(3), size.second, h));
     return true;
 }
 

@@ -20,6 +20,9 @@ public:
     // image is left alone), -1 on failure with the reason in errorText when given.
     int exportImage(BKRGBImage* image, const BKIntPair* size, int gap, const BKRGBColor* textColor,
                     const BKRGBColor* backgroundColor, BKString* errorText);
+    // The size of the joined image of a layout (type 1 to 9) for the requested size: larger by
+    // the gap once across for views beside each other and once down for views below others.
+    static BKIntPair joinedSize(int layout, const BKIntPair& size, int gap);
     // Region sizes of the four slots (top left, top right, bottom left, bottom right) from
     // the views' window sizes; false when the slots span no area.
     static bool layoutViews(const BKIntPair& size, BKView* const views[4], BKIntPair regions[4]);

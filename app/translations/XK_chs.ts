@@ -594,6 +594,10 @@ Contact the software vendor if the problem persists.</source>
 
 %1</translation>
     </message>
+    <message>
+        <source>The views are joined with %1 pixels between them: the image is %2 x %3 pixels.</source>
+        <translation>各视图之间以 %1 像素的间隙拼接：图像为 %2 x %3 像素。</translation>
+    </message>
 </context>
 <context>
     <name>XKImageExportDialog_base</name>

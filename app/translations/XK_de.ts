@@ -595,6 +595,10 @@ Besteht das Problem weiter, wenden Sie sich an den Softwarehersteller.</translat
 
 %1</translation>
     </message>
+    <message>
+        <source>The views are joined with %1 pixels between them: the image is %2 x %3 pixels.</source>
+        <translation>Die Ansichten werden mit %1 Pixeln Abstand zusammengefügt: Das Bild ist %2 x %3 Pixel groß.</translation>
+    </message>
 </context>
 <context>
     <name>XKImageExportDialog_base</name>

@@ -594,6 +594,10 @@ Si le problème persiste, contactez l&apos;éditeur du logiciel.</translation>
 
 %1</translation>
     </message>
+    <message>
+        <source>The views are joined with %1 pixels between them: the image is %2 x %3 pixels.</source>
+        <translation>Les vues sont assemblées avec %1 pixels entre elles : l&apos;image fait %2 x %3 pixels.</translation>
+    </message>
 </context>
 <context>
     <name>XKImageExportDialog_base</name>

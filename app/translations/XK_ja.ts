@@ -594,6 +594,10 @@ Contact the software vendor if the problem persists.</source>
 
 %1</translation>
     </message>
+    <message>
+        <source>The views are joined with %1 pixels between them: the image is %2 x %3 pixels.</source>
+        <translation>ビューは %1 ピクセルの間隔で結合されます: 画像は %2 x %3 ピクセルです。</translation>
+    </message>
 </context>
 <context>
     <name>XKImageExportDialog_base</name>

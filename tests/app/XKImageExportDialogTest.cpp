@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QImage>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -30,7 +31,6 @@
 namespace
 {
 const char* const s_strExample = KAV_EXAMPLES_DIR "/hexblock_binary.jrf";
-
 
 // The texts of the message boxes body shows, each answered with button.
 QStringList AnswerBoxes(const std::function<void()>& body,
@@ -476,4 +476,41 @@ TEST_F(XKImageExportDialogTest, ChosenColoursAndTheActiveViewReachTheFile)
     }
     // The views keep their own colours afterwards.
     EXPECT_EQ(active->GetTextColor(), BKRGBColor(255, 255, 255));
+}
+
+// All views are joined with 3 pixels between them, so the file is larger than asked by a gap
+// across and a gap down where the layout has them: the dialog says so, and the file has that
+// size. The active view alone, or one view, is written at the size asked for.
+TEST_F(XKImageExportDialogTest, TheGapsBetweenTheViewsAreAddedAndSaid)
+{
+    ASSERT_TRUE(OpenModel());
+    const struct
+    {
+        int layout;
+        bool allViews;
+        QSize written;
+    } cases[] = {
+        {1, true, QSize(120, 124)}, {2, true, QSize(120, 127)},  {3, true, QSize(123, 124)},
+        {8, true, QSize(123, 127)}, {8, false, QSize(120, 124)},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.layout << (c.allViews ? " all" : " active"));
+        viewports()->setViewportLayout(c.layout, false);
+        QFile::remove(QStringLiteral("joined.png"));
+        XKImageExportDialog dialog(viewports(), QStringLiteral("joined.png"), window.get(),
+                                   Qt::Tool);
+        dialog.m_pChbKeepAspectRatio->setChecked(false);
+        (c.allViews ? dialog.m_pRBExportAllViews : dialog.m_pRBExportActiveView)->setChecked(true);
+        dialog.m_pSpbWidth->setValue(120);
+        dialog.m_pSpbHeight->setValue(124);
+        const bool larger = c.written != QSize(120, 124);
+        EXPECT_EQ(dialog.joinedSizeNote()->isVisibleTo(&dialog), larger);
+        if (larger)
+            EXPECT_TRUE(dialog.joinedSizeNote()->text().contains(
+                QStringLiteral("%1 x %2").arg(c.written.width()).arg(c.written.height())))
+                << dialog.joinedSizeNote()->text().toStdString();
+        EXPECT_TRUE(AnswerBoxes([&] { accept(dialog); }).isEmpty());
+        EXPECT_EQ(QImage(QStringLiteral("joined.png")).size(), c.written);
+    }
 }
