@@ -892,13 +892,15 @@ void XKAPIViewWidget::select(XKView& view)
                                                              : BK_PICK_ITEM_NONE);
     BKPickResult result;
     if (view.PickAtPoint(m_lastPos.x(), m_lastPos.y(), &result, true, 1) && selection)
-    {
-        const int type = selection->GetItemType();
-        selection->SetLabelPrefix(BKQFromQString(type == BK_PICK_ITEM_ELEMENT ? tr("Element: ")
-                                                 : type == BK_PICK_ITEM_NODE  ? tr("Node: ")
-                                                                              : QString()));
-    }
+        selection->SetLabelPrefix(BKQFromQString(selectionLabelPrefix(selection->GetItemType())));
     emitFinished(code, view);
+}
+
+QString XKAPIViewWidget::selectionLabelPrefix(int itemType)
+{
+    return itemType == BK_PICK_ITEM_ELEMENT ? tr("Element: ")
+           : itemType == BK_PICK_ITEM_NODE  ? tr("Node: ")
+                                            : QString();
 }
 
 BKAnnotationAnchor XKAPIViewWidget::makeAnchor(XKView& view, const XKViewHit& hit)

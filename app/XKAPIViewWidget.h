@@ -51,6 +51,9 @@ public:
     // Steps of each half of the look-at flight: about 500 ms in all at the summed last draw
     // time of the views drawn per step.
     static int lookAtStepCount(int drawTimeSum, int views);
+    // The text the view puts before the labels of selected items of the pick item type:
+    // "Element: ", "Node: ", or nothing for other kinds.
+    static QString selectionLabelPrefix(int itemType);
 
     // The MIME type of a case dragged from the case tree: name, case id and database id as
     // text lines.

@@ -5,6 +5,7 @@
 #include "BKODisplayManager.h"
 #include "BKOFrameSet.h"
 #include "BKOKavrioAPIInstance.h"
+#include "BKOViewManager.h"
 #include "XKApplication.h"
 #include "XKView.h"
 
@@ -14,12 +15,19 @@
 #include <algorithm>
 #include <cstring>
 
-BKFrameSetManager* XKFrameSetManager()
+namespace
+{
+BKDisplayManager* DisplayManager()
 {
     XKApplication* app = XKApplication::instance();
     BKKavrioAPIInstance* instance = app ? app->GetKavrioAPIInstance() : nullptr;
-    auto* display =
-        instance ? dynamic_cast<BKDisplayManager*>(instance->GetDisplayManager()) : nullptr;
+    return instance ? dynamic_cast<BKDisplayManager*>(instance->GetDisplayManager()) : nullptr;
+}
+} // namespace
+
+BKFrameSetManager* XKFrameSetManager()
+{
+    BKDisplayManager* display = DisplayManager();
     return display ? display->GetFrameSetManager() : nullptr;
 }
 
@@ -48,6 +56,16 @@ void XKRepaintActiveView()
 {
     if (XKView* view = XKApplication::activeView())
         view->repaintLinkedViews(false);
+}
+
+void XKRepaintCaseViews(int caseID)
+{
+    BKDisplayManager* display = DisplayManager();
+    BKViewManager* views = display ? display->GetViewManager() : nullptr;
+    for (int v = 0; views && v < views->GetNumViews(); ++v)
+        if (auto* view = dynamic_cast<XKView*>(views->GetView(v));
+            view && view->showsFrameSet(caseID))
+            view->RequestRedraw(false);
 }
 
 QString XKPlainToolTip(const QString& text)

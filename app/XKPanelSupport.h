@@ -1,5 +1,6 @@
 // What the dock panels share: the frame set and database of a case, the repaint of the
-// active view's linked views, and texts from a file made safe for rich text.
+// active view's linked views and of a case's views, and texts from a file made safe for
+// rich text.
 #pragma once
 
 #include <QImage>
@@ -21,6 +22,8 @@ BKDatabase* XKFindDatabase(int databaseID);
 // The views that show the active view's cases are drawn again; nothing without an active
 // view.
 void XKRepaintActiveView();
+// Every view that shows the case, or superimposes it, is drawn again.
+void XKRepaintCaseViews(int caseID);
 // A text from a file as a rich-text tool tip that shows it as it is spelt.
 QString XKPlainToolTip(const QString& text);
 // The widget's text in the system's monospace family (the zoom buttons' "Courier").

@@ -5,6 +5,7 @@
 #include "BKOKavrioAPIInstance.h"
 #include "BKOQString.h"
 #include "BKOSelection.h"
+#include "XKAPIViewWidget.h"
 #include "XKApplication.h"
 #include "XKMainWindow.h"
 #include "XKPanelSupport.h"
@@ -204,6 +205,7 @@ void XKSelectionPanel::followItemLink(XKViewCase& viewCase, const QString& link)
         item.m_part.Set(partIDs.Find(partID, 0, true), partID);
         selection.SetItemType(BK_PICK_ITEM_PART);
         selection.Add(item);
+        showSelectionInViews(selection);
         showPartInfo(m_iShownCaseID);
         m_pTabWidget->setCurrentIndex(s_iPartTab);
         return;
@@ -225,11 +227,21 @@ void XKSelectionPanel::followItemLink(XKViewCase& viewCase, const QString& link)
     selection.SetItemType(type);
     XKView* active = XKApplication::activeView();
     viewCase.SelectNumberedItem(type, active ? active->GetCurrentFrame() : nullptr, item, part, -1);
+    showSelectionInViews(selection);
     if (node)
         showNodeInfo(m_iShownCaseID);
     else
         showElementInfo(m_iShownCaseID);
     m_pTabWidget->setCurrentIndex(node ? s_iNodeTab : s_iElementTab);
+}
+
+void XKSelectionPanel::showSelectionInViews(BKSelectionManager& selection) const
+{
+    // Labelled as a pick in the view labels it, and drawn at once: the views no longer show
+    // the item selected before.
+    selection.SetLabelPrefix(
+        BKQFromQString(XKAPIViewWidget::selectionLabelPrefix(selection.GetItemType())));
+    XKRepaintCaseViews(m_iShownCaseID);
 }
 
 void XKSelectionPanel::slotTBNodeZoomedByKey(bool zoomedIn)

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QWidget>
 
+class BKSelectionManager;
 class QUrl;
 class XKTextBrowser;
 class XKViewCase;
@@ -62,6 +63,9 @@ private:
     // The page of the case's part or item link target; nothing for a target that does not
     // parse.
     void followItemLink(XKViewCase& viewCase, const QString& link);
+    // A selection a link made: its labels' prefix as the views' picks set it, and the case's
+    // views drawn again.
+    void showSelectionInViews(BKSelectionManager& selection) const;
     void setDefaultPages();
 
     bool m_bNodeDetails = false;

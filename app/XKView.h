@@ -55,6 +55,8 @@ public:
     void ResetView(bool redraw) override;
     // This view and every view of the manager that shows one of its cases.
     void repaintLinkedViews(bool immediate);
+    // Whether the view shows or superimposes the frame set (case) of the id.
+    bool showsFrameSet(int id) const;
     // Switches between perspective and parallel projection keeping the camera: new near and
     // far planes and frustum, a redraw when asked. Nothing when the projection is already so.
     void setPerspective(bool on, bool redraw);
@@ -66,8 +68,6 @@ public:
     BKString titleFromCases(const QMap<int, XKCaseInfo>& cases) const;
 
 private:
-    bool showsFrameSet(int id) const;
-
     bool m_bNavigationStarted = false;
     bool m_bAutomaticRotationPoint = false;
     bool m_bSpinning = false;

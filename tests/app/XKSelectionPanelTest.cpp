@@ -248,23 +248,28 @@ TEST_F(XKSelectionPanelTest, LinksSelectWhatTheyNameAndOthersDoNothing)
         BKIntPair part;
         BKIntPair item;
         const char* shows;
+        // What the view writes before the item's label.
+        const char* prefix;
     };
     const Link links[] = {
         {"#PART,2", XKSelectionPanel::s_iPartTab, BK_PICK_ITEM_PART, BKIntPair(1, 2),
-         BKIntPair(-1, -1), "Part Right"},
+         BKIntPair(-1, -1), "Part Right", ""},
         // Part 1's element 2 by its place, and an element and a node by their IDs.
         {"#ELEMENT,1:#2$1", XKSelectionPanel::s_iElementTab, BK_PICK_ITEM_ELEMENT, BKIntPair(0, 1),
-         BKIntPair(1, 102), "Element: 102"},
+         BKIntPair(1, 102), "Element: 102", "Element: "},
         {"#ELEMENT,203$2", XKSelectionPanel::s_iElementTab, BK_PICK_ITEM_ELEMENT, BKIntPair(1, 2),
-         BKIntPair(2, 203), "Element: 203"},
+         BKIntPair(2, 203), "Element: 203", "Element: "},
         {"#NODE,7$1", XKSelectionPanel::s_iNodeTab, BK_PICK_ITEM_NODE, BKIntPair(0, 1),
-         BKIntPair(-1, 7), "Node: 7"},
+         BKIntPair(-1, 7), "Node: 7", "Node: "},
     };
     for (const Link& l : links)
     {
         SCOPED_TRACE(l.link);
         panel->m_pTabWidget->setCurrentIndex(XKSelectionPanel::s_iElementTab);
+        // Left by a pick of another kind in the view.
+        selection.SetLabelPrefix(BKString(u"Other: "));
         Click(QString::fromLatin1(l.link));
+        EXPECT_EQ(kavtest::U8(selection.GetLabelPrefix()), l.prefix);
         EXPECT_EQ(panel->m_pTabWidget->currentIndex(), l.tab);
         EXPECT_EQ(selection.GetItemType(), l.type);
         ASSERT_EQ(selection.GetNumItems(), 1);

@@ -24,6 +24,7 @@
 
 #include <QAction>
 #include <QDockWidget>
+#include <QImage>
 #include <QMenu>
 #include <QTest>
 
@@ -139,6 +140,44 @@ TEST_F(SelectionPanelX11Test, AnElementsPageLeadsToItsDetailsAndNodes)
     EXPECT_DOUBLE_EQ(panel->m_pTBPart->font().pointSizeF(), before + 1);
     EXPECT_DOUBLE_EQ(panel->m_pTBElement->font().pointSizeF(), before + 1);
     EXPECT_DOUBLE_EQ(panel->m_pTBNode->font().pointSizeF(), before + 1);
+}
+
+// A node link on an element's page selects the node in the view at once: the element's
+// highlight goes without waiting for another redraw.
+TEST_F(SelectionPanelX11Test, ALinkedNodeReplacesTheElementInTheViewAtOnce)
+{
+    // A highlight colour of its own, counted on the screen.
+    view().GetCurrentFrameSet()->GetSelectionManager()->SetHighlightColor(BKRGBColor(255, 0, 255));
+    // The legends leave the narrow view's model uncovered.
+    view().GetViewSettings()->SetShowLegend(false);
+    view().RequestRedraw(false);
+    const auto highlighted = [&]
+    {
+        const QImage shot = ScreenShot(m_pDisplay, widget());
+        int n = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+            {
+                const QColor c = shot.pixelColor(x, y);
+                n += c.red() > 200 && c.blue() > 200 && c.green() < c.red() - 80 ? 1 : 0;
+            }
+        return n;
+    };
+    selectAction("an element")->trigger();
+    ASSERT_TRUE(ClickWhere([](const BKPickItem& item)
+                           { return item.m_ucPartType == 0 && item.m_element.second == 101; }));
+    int element = 0;
+    ASSERT_TRUE(WaitFor([&] { return (element = highlighted()) > 100; })) << element;
+    ASSERT_TRUE(ClickLink(*panel->m_pTBElement, QStringLiteral("#details")));
+    ASSERT_TRUE(WaitFor([&] { return Text(panel->m_pTBElement).contains("Element Nodes"); }));
+    // Node ID 1, the element's first node.
+    ASSERT_TRUE(ClickLink(*panel->m_pTBElement, QStringLiteral("#NODE,1$1")));
+    ASSERT_TRUE(WaitFor([&] { return Text(panel->m_pTBNode).contains("Node: 1"); }));
+    int after = element;
+    EXPECT_TRUE(WaitFor([&] { return (after = highlighted()) < element / 4; }, 3000))
+        << element << " highlighted pixels before, " << after << " after";
+    EXPECT_EQ(kavtest::U8(view().GetCurrentFrameSet()->GetSelectionManager()->GetLabelPrefix()),
+              "Node: ");
 }
 
 TEST_F(SelectionPanelX11Test, TheSelectCommandsSwitchTheTab)
