@@ -19,6 +19,7 @@
 #include <iterator>
 #include <string>
 #include <sys/stat.h>
+#include <utility>
 #include <vector>
 
 namespace
@@ -232,6 +233,72 @@ TEST(KavPrimSnapshot, TheDisplacedShapeWhereTheFileAsksForIt)
             EXPECT_LT(right, left - 20);
         else
             EXPECT_NEAR(right, left, 3);
+    }
+}
+
+// The rows of the middle third of the picture's columns (the legends, the cube and the info
+// box lie outside it) that hold pixels the test accepts: the first and the last, -1 when none.
+std::pair<int, int> RowsOf(const QImage& image, const std::function<bool(const QColor&)>& accept)
+{
+    std::pair<int, int> rows(-1, -1);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = image.width() / 3; x < image.width() * 2 / 3; ++x)
+            if (accept(QColor(image.pixel(x, y))))
+            {
+                rows.first = rows.first < 0 ? y : rows.first;
+                rows.second = y;
+                break;
+            }
+    return rows;
+}
+
+// The longest run of accepted pixels along row y.
+int LongestRun(const QImage& image, int y, const std::function<bool(const QColor&)>& accept)
+{
+    int longest = 0;
+    for (int x = 0, run = 0; x < image.width(); ++x)
+        longest = std::max(longest, run = accept(QColor(image.pixel(x, y))) ? run + 1 : 0);
+    return longest;
+}
+
+// The cut-plane example in pictures of three shapes: the block's red outline whole, its top
+// and bottom edges inside the picture, the fringes of the cut plane, iso surface and cut
+// surface between them, and a margin of background above and below all that is drawn
+// (the plane's vectors included).
+TEST(KavPrimSnapshot, TheCutPlaneExampleFitsWhole)
+{
+    const auto red = [](const QColor& c)
+    { return c.red() > 120 && c.green() < 60 && c.blue() < 60; };
+    const auto fringe = [&](const QColor& c)
+    { return c.hsvSaturation() > 100 && c.value() > 100 && !red(c); };
+    const auto drawn = [](const QColor& c) {
+        return std::max({c.red(), c.green(), c.blue()}) > 60;
+    };
+    const std::pair<const char*, const char*> sizes[] = {
+        {"w800", "h600"}, {"w600", "h800"}, {"w800", "h300"}};
+    for (const auto& [width, height] : sizes)
+    {
+        SCOPED_TRACE(std::string(width) + height);
+        const std::string out = OutFile("cutplane.jpg");
+        const kavtest::ProgramResult result = Snapshot(
+            {std::string(KAV_EXAMPLES_DIR) + "/cutplane.jrf", "-snapshot", width, height, out});
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        const QImage image = Decode(out);
+        ASSERT_FALSE(image.isNull());
+        const std::pair<int, int> outline = RowsOf(image, red);
+        const std::pair<int, int> features = RowsOf(image, fringe);
+        const std::pair<int, int> anything = RowsOf(image, drawn);
+        // A margin above and below everything drawn in the middle.
+        const int margin = image.height() / 50;
+        EXPECT_GT(anything.first, margin);
+        EXPECT_LT(anything.second, image.height() - 1 - margin);
+        // The outline's top and bottom edges, and the features between them.
+        ASSERT_GE(outline.first, 0);
+        EXPECT_GT(LongestRun(image, outline.first, red), image.width() / 10);
+        EXPECT_GT(LongestRun(image, outline.second, red), image.width() / 10);
+        ASSERT_GE(features.first, 0);
+        EXPECT_GE(features.first, outline.first);
+        EXPECT_LE(features.second, outline.second);
     }
 }
 
