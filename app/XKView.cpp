@@ -4,6 +4,7 @@
 #include "BKONavigationCube.h"
 #include "BKONavigationHandler.h"
 #include "BKOQString.h"
+#include "BKORenderSettings.h"
 #include "BKOViewManager.h"
 #include "XKApplication.h"
 #include "XKUIHintManager.h"
@@ -49,6 +50,10 @@ private:
 
 XKView::XKView(int id) : BKView(id)
 {
+    // The lift of mesh lines toward the eye is a fixed length: on a face seen at a grazing
+    // angle the fill's depth changes by more within a pixel, and only the polygon offset,
+    // which grows with that slope, keeps the lines in front of the fill.
+    GetRenderSettings()->SetPolygonOffset(true);
     BKNavigationCube* cube = GetNavigationCube();
     const XKUIMediaHint* branding = XKUIHintManager::instance()->currentMediaHint();
     if (!cube || !branding)

@@ -1,11 +1,12 @@
-// The application view's title from the case list, and its switch of projection that keeps
-// the camera, on the example file shown in the main window.
+// The application view's title from the case list, its switch of projection that keeps the
+// camera and the polygon offset of its faces, on the example file shown in the main window.
 #include "AppTestSupport.h"
 
 #include "BKOBoundingBox.h"
 #include "BKOFrame.h"
 #include "BKOFrameSet.h"
 #include "BKONavigationHandler.h"
+#include "BKORenderSettings.h"
 #include "TestSupport.h"
 #include "XKAPIViewWidget.h"
 #include "XKApplication.h"
@@ -239,4 +240,11 @@ TEST_F(XKViewExampleTest, ResetToTheStoredCameraRenewsTheClippingPlanes)
     view->GetClipPlanes(&nearDist, &farDist);
     EXPECT_FLOAT_EQ(nearDist, 0.01f * e);
     EXPECT_FLOAT_EQ(farDist, 8.0f * e);
+}
+
+// The shown case's faces are drawn with the polygon offset, which keeps mesh lines whole on
+// faces seen at a grazing angle, as the settings a case applies leave it.
+TEST_F(XKViewExampleTest, TheShownCaseKeepsItsMeshLinesInFrontOfItsFaces)
+{
+    EXPECT_TRUE(view->GetRenderSettings()->GetPolygonOffset());
 }
