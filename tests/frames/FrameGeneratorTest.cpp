@@ -401,6 +401,57 @@ TEST_F(FrameGeneratorTest, VisibilityResultHidesElementsPerState)
     }
 }
 
+TEST_F(FrameGeneratorTest, CommonFaceIsInteriorOnlyWhenTheSetModeShowsBothSides)
+{
+    // Part 2 is two hexahedra sharing a face, both visible in state 1; set 0 holds the first.
+    // Listed: the element of each drawn copy of the common face and whether it is hidden.
+    struct Case
+    {
+        int mode;
+        bool removeInner;
+        int polygons;
+        std::vector<std::pair<int, bool>> commonFaces;
+    };
+    const Case cases[] = {
+        {0, false, 12, {{0, true}, {1, true}}},
+        {0, true, 10, {}},
+        {1, false, 6, {{0, false}}},
+        {1, true, 6, {{0, false}}},
+        {2, false, 6, {{1, false}}},
+        {2, true, 6, {{1, false}}},
+    };
+    Use(OpenDatabase({"stacked-hexahedra"}), {1});
+    ASSERT_TRUE(Generator().AddVisibleSetID(0));
+    Generator().SetVisibilityResultID(0);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.mode << c.removeInner);
+        Generator().SetSetMode(c.mode);
+        Generator().SetRemoveInnerSurfaces(c.removeInner);
+        ASSERT_TRUE(Generator().GenerateDisplayModel(nullptr, -1, false, false));
+        const BKPart& part = *frameSet->GetFrame(0)->GetPart(1);
+        const BKPartIFS& ifs = *part.GetPartIFS();
+        ASSERT_EQ(ifs.GetNumPolygons(), c.polygons);
+        const BKDataFEMElements& elements = *part.GetDataElements();
+        std::vector<std::pair<int, bool>> common;
+        bool anyHidden = false;
+        for (int j = 0; j < ifs.GetNumPolygons(); ++j)
+        {
+            const int e = ifs.GetElementIndex(j);
+            const bool hidden = (part.GetPolygonFlags()[j] & BK_POLYGON_FLAG_INVISIBLE) != 0;
+            anyHidden = anyHidden || hidden;
+            int neighbour = -1;
+            if (elements.GetFaceNeighbour(e, ifs.GetElementFace(j), neighbour, nullptr) &&
+                neighbour >= 0)
+                common.emplace_back(e, hidden);
+            else
+                EXPECT_FALSE(hidden) << "outer face " << j;
+        }
+        EXPECT_EQ(common, c.commonFaces);
+        EXPECT_EQ((part.GetPolygonFlagsUsed() & BK_POLYGON_FLAG_INVISIBLE) != 0, anyHidden);
+    }
+}
+
 TEST_F(FrameGeneratorTest, PartLegendHasALevelPerPartAndIsReused)
 {
     Use(OpenDatabase(), {1});

@@ -27,14 +27,20 @@ struct PartShape
     std::vector<std::vector<int>> elements;
 };
 
-const std::vector<PartShape>& ShapesOf(int geometryID)
+const std::vector<PartShape>& ShapesOf(int geometryID, bool stackedHexahedra)
 {
     static const std::vector<PartShape> body = {
         {1, BK_ELEMENT_QUAD, 6, {{0, 1, 4, 3}, {1, 2, 5, 4}}},
         {2, BK_ELEMENT_HEXAHEDRON, 8, {{0, 1, 2, 3, 4, 5, 6, 7}}}};
+    // The second hexahedron stands on the first: nodes 4 to 7 are their common face.
+    static const std::vector<PartShape> stacked = {
+        body[0],
+        {2, BK_ELEMENT_HEXAHEDRON, 12, {{0, 1, 2, 3, 4, 5, 6, 7}, {4, 5, 6, 7, 8, 9, 10, 11}}}};
     static const std::vector<PartShape> plate = {{5, BK_ELEMENT_QUAD, 4, {{0, 1, 2, 3}}}};
     static const std::vector<PartShape> none;
-    return geometryID == 7 ? body : (geometryID == 8 ? plate : none);
+    if (geometryID == 7)
+        return stackedHexahedra ? stacked : body;
+    return geometryID == 8 ? plate : none;
 }
 
 BKDataFEMPart* MakePart(const PartShape& shape)
@@ -168,6 +174,7 @@ bool InMemoryReader::Open(const BKStringArray& files, BKProgress* progress)
     m_failures.clear();
     m_bUndefinedDisplacement = false;
     m_bNoGeometryInfos = false;
+    m_bStackedHexahedra = false;
     BKString name = files.GetCount() > 0 ? files[0] : BKString(u"");
     std::ifstream in(name.GetAscii() ? name.GetAscii() : "");
     std::string line;
@@ -201,6 +208,8 @@ bool InMemoryReader::Open(const BKStringArray& files, BKProgress* progress)
             m_bUndefinedDisplacement = true;
         else if (keyword == "no-geometry-infos")
             m_bNoGeometryInfos = true;
+        else if (keyword == "stacked-hexahedra")
+            m_bStackedHexahedra = true;
     }
     bool onlyGroups = true;
     for (const StateLine& state : m_states)
@@ -269,7 +278,7 @@ bool InMemoryReader::GetGeometry(const BKFEMGeometrySpec& spec, BKDataFEMGeometr
 {
     if (!Enter("geometry", progress, spec.m_iStateID, spec.m_iModelID, spec.m_iGeometryID, -1))
         return false;
-    const std::vector<PartShape>& shapes = ShapesOf(spec.m_iGeometryID);
+    const std::vector<PartShape>& shapes = ShapesOf(spec.m_iGeometryID, m_bStackedHexahedra);
     if (shapes.empty())
         return SetError(BK_LOCATION("InMemoryReader::GetGeometry()"), 1210, "No geometry %d",
                         spec.m_iGeometryID);

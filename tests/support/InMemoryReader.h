@@ -7,6 +7,7 @@
 //   fail <operation> <code>    the operation fails recording the code (-1: records nothing)
 //   undefined-displacement     displaced nodes carry an undefined coordinate
 //   no-geometry-infos          the metadata lists no geometry
+//   stacked-hexahedra          part 2 is two hexahedra sharing a face (12 nodes)
 //
 // Without state lines the database has states 1, 2, 3 named Step_1 .. Step_3, each with
 // model 1 on geometry 7 and model 2 on geometry 8. Models: 1 and 2 are read, 3 is not.
@@ -98,6 +99,7 @@ private:
     std::vector<std::pair<std::string, int>> m_failures;
     bool m_bUndefinedDisplacement = false;
     bool m_bNoGeometryInfos = false;
+    bool m_bStackedHexahedra = false;
     std::vector<ReaderCall> m_calls;
 };
 
