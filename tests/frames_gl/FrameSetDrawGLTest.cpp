@@ -180,6 +180,30 @@ TEST_F(FrameSetDrawGL, DrawGivenUpMidwayRestoresTheState)
         << "a draw that is not strict does not ask for input";
 }
 
+TEST_F(FrameSetDrawGL, MirroredDrawGivenUpAnywhereRestoresWindingAndMatrices)
+{
+    // Four copies, two of them reflected and drawn with clockwise front faces.
+    BKMirrorHandler& mirror = *m_frameSet->GetMirrorHandler();
+    mirror.SetEnabled(true);
+    mirror.SetNumPasses(1);
+    mirror.SetMasterPlane(BKPlane(0, 1, 0, -3));
+    InputAfter never(1 << 30);
+    m_request.inputCheck = &never;
+    ASSERT_TRUE(m_frameSet->Draw(m_dc, nullptr, m_request, true, true));
+    ASSERT_GT(never.m_iAsked, 4) << "asked in every copy";
+    for (int k = 0; k < never.m_iAsked; ++k)
+    {
+        SCOPED_TRACE(k);
+        InputAfter input(k);
+        m_request.inputCheck = &input;
+        EXPECT_FALSE(m_frameSet->Draw(m_dc, nullptr, m_request, true, true));
+        EXPECT_EQ(Integer(GL_FRONT_FACE), GL_CCW);
+        EXPECT_EQ(Integer(GL_MODELVIEW_STACK_DEPTH), 1);
+        EXPECT_TRUE(BlendingOff());
+        EXPECT_TRUE(DepthWrites());
+    }
+}
+
 TEST_F(FrameSetDrawGL, PartLegendIsPlacedInTheLeftColumn)
 {
     kavtest::PinMenuFont();
