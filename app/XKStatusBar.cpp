@@ -73,9 +73,9 @@ bool XKStatusBar::isLettingWindowPaint()
     return s_bLettingWindowPaint;
 }
 
-void XKStatusBar::letWindowPaint()
+void XKStatusBar::letWindowPaint() const
 {
-    if (s_bLettingWindowPaint)
+    if (s_bLettingWindowPaint || !isVisible())
         return;
     s_bLettingWindowPaint = true;
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |

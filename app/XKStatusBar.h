@@ -48,7 +48,8 @@ public slots:
 private:
     // Whether at least 100 ms have passed since last; then last becomes now.
     static bool Throttle(uint32_t& last);
-    static void letWindowPaint();
+    // Nothing for a window that is not shown (a snapshot's).
+    void letWindowPaint() const;
 
     QProgressBar* m_pProgressBar;
     QPushButton* m_pCancelButton;

@@ -129,12 +129,11 @@ TEST_F(XKStatusBarTest, CancelCountsOnlyWhileTheButtonIsShown)
     EXPECT_TRUE(BKString(m_pBar->GetClassName()) == u"XKStatusBar");
 }
 
-// A widget that notes its paints and resizes, and whether the status bar let them through.
+// A widget that notes its paints and whether the status bar let them through.
 class PaintProbe : public QWidget
 {
 public:
     int paints = 0;
-    int resizes = 0;
     bool paintedWhileLetThrough = false;
 
 protected:
@@ -143,40 +142,44 @@ protected:
         ++paints;
         paintedWhileLetThrough = XKStatusBar::isLettingWindowPaint();
     }
-    void resizeEvent(QResizeEvent*) override { ++resizes; }
 };
 
-// A shown step of a long operation lets the window paint and lay out what waits; timers wait
-// for the operation to end, and steps dropped by the 100 ms limit let nothing through.
+// A shown step of a long operation lets a shown window paint and lay out what waits; timers
+// wait for the operation to end, and steps dropped by the 100 ms limit let nothing through.
+// The hidden window of a snapshot lets nothing through at all.
 TEST_F(XKStatusBarTest, AShownStepLetsTheWindowPaintButNoTimer)
 {
-    PaintProbe probe;
-    probe.resize(50, 40);
-    probe.show();
-    QTest::qWait(50);
-    m_pBar->startProgress(true, true);
-    bool fired = false;
-    QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, [&fired] { fired = true; });
-    timer.start(1);
-    QTest::qSleep(20);
-    const int paints = probe.paints;
-    probe.update();
-    probe.resize(60, 50);
-    const int resizes = probe.resizes;
-    g_iNow += 50;
-    m_pBar->OnPercent(10);
-    EXPECT_EQ(probe.paints, paints) << "a dropped step";
-    g_iNow += 100;
-    m_pBar->OnPercent(20);
-    EXPECT_GT(probe.paints, paints);
-    EXPECT_TRUE(probe.paintedWhileLetThrough);
-    EXPECT_FALSE(XKStatusBar::isLettingWindowPaint());
-    EXPECT_GE(probe.resizes, resizes);
-    EXPECT_FALSE(fired) << "timers wait for the operation";
-    QTest::qWait(10);
-    EXPECT_TRUE(fired);
+    for (const bool shown : {true, false})
+    {
+        SCOPED_TRACE(shown ? "shown" : "hidden");
+        m_pBar->setVisible(shown);
+        PaintProbe probe;
+        probe.resize(50, 40);
+        probe.show();
+        QTest::qWait(50);
+        m_pBar->startProgress(true, true);
+        bool fired = false;
+        QTimer timer;
+        timer.setSingleShot(true);
+        QObject::connect(&timer, &QTimer::timeout, [&fired] { fired = true; });
+        timer.start(1);
+        QTest::qSleep(20);
+        const int paints = probe.paints;
+        probe.update();
+        g_iNow += 50;
+        m_pBar->OnPercent(10);
+        EXPECT_EQ(probe.paints, paints) << "a dropped step";
+        g_iNow += 100;
+        m_pBar->OnPercent(20);
+        EXPECT_EQ(probe.paints > paints, shown);
+        EXPECT_EQ(probe.paintedWhileLetThrough, shown);
+        EXPECT_FALSE(XKStatusBar::isLettingWindowPaint());
+        EXPECT_FALSE(fired) << "timers wait for the operation";
+        QTest::qWait(10);
+        EXPECT_TRUE(fired);
+        m_pBar->stopProgress();
+        EXPECT_TRUE(WaitIdle());
+    }
 }
 
 TEST_F(XKStatusBarTest, ScopesWithoutStatusBar)
