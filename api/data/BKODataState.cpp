@@ -31,7 +31,7 @@ bool BKDataState::RemoveFEMModel(int index)
 BKDataStateInfo* BKDataState::GetStateInfo() const
 {
     const BKDatabaseMetaData* metaData = m_pDatabase ? m_pDatabase->GetMetaData() : nullptr;
-    return metaData ? metaData->m_apStateInfo.GetByID(m_iID) : nullptr;
+    return metaData ? metaData->FindStateInfo(m_iID) : nullptr;
 }
 
 void BKDataState::SetDisplacementScaleFactor(float factor, int displacementID,

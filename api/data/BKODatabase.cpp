@@ -18,7 +18,9 @@
 #include <cfloat>
 #include <cstdarg>
 #include <new>
+#include <string_view>
 #include <type_traits>
+#include <unordered_set>
 
 namespace
 {
@@ -53,10 +55,83 @@ private:
     T* m_p;
 };
 
-bool PassesFilter(const BKIntArray* ids, int id)
+// An optional id list that filters when given and not empty; a long list is hashed once, so
+// filtering every state by the list of every state stays linear.
+class IDFilter
 {
-    return !ids || ids->GetCount() == 0 || ids->Find(id) >= 0;
-}
+public:
+    explicit IDFilter(const BKIntArray* ids) : m_pIDs(ids && ids->GetCount() > 0 ? ids : nullptr)
+    {
+        if (m_pIDs && m_pIDs->GetCount() > kLinearCount)
+            m_hashed.insert(m_pIDs->GetData(), m_pIDs->GetData() + m_pIDs->GetCount());
+    }
+    bool Passes(int id) const
+    {
+        if (!m_pIDs)
+            return true;
+        return m_hashed.empty() ? m_pIDs->Find(id) >= 0 : m_hashed.count(id) > 0;
+    }
+
+private:
+    static constexpr int kLinearCount = 16;
+    const BKIntArray* m_pIDs;
+    std::unordered_set<int> m_hashed;
+};
+
+// Appends pointers to an array without duplicates, what it held already included.
+template <class T> class UniqueAppender
+{
+public:
+    explicit UniqueAppender(BKOArray<T*, T*>& out) : m_out(out)
+    {
+        for (int k = 0; k < out.GetCount(); ++k)
+            m_seen.insert(out[k]);
+    }
+    void Add(T* item)
+    {
+        if (m_seen.insert(item).second)
+            m_out.SetAtGrow(m_out.GetCount(), item);
+    }
+
+private:
+    BKOArray<T*, T*>& m_out;
+    std::unordered_set<const T*> m_seen;
+};
+
+// The index of the first state info of each name, a null name being a name of its own. The
+// infos must outlive it.
+class FirstByName
+{
+public:
+    explicit FirstByName(const BKDataStateInfoINPArray& infos)
+    {
+        for (int k = 0; k < infos.GetCount(); ++k)
+        {
+            const BKDataStateInfo* info = infos.Get(k);
+            if (!info)
+                continue;
+            if (!info->GetName().GetText())
+                m_iNullNamed = m_iNullNamed < 0 ? k : m_iNullNamed;
+            else
+                m_byName.emplace(View(info->GetName()), k);
+        }
+    }
+    int Find(const BKString& name) const
+    {
+        if (!name.GetText())
+            return m_iNullNamed;
+        const auto found = m_byName.find(View(name));
+        return found != m_byName.end() ? found->second : -1;
+    }
+
+private:
+    static std::u16string_view View(const BKString& name)
+    {
+        return std::u16string_view(name.GetText(), static_cast<size_t>(name.GetLength()));
+    }
+    std::unordered_map<std::u16string_view, int> m_byName;
+    int m_iNullNamed = -1;
+};
 } // namespace
 
 BKDatabase::BKDatabase() : BKErrorBase(false), m_apStates(this)
@@ -87,6 +162,60 @@ void BKDatabase::RemoveStates(int index, int count)
             state->SetParent(nullptr);
     }
     m_apStates.RemoveRange(index, count, true);
+    ForgetStateIndex();
+}
+
+void BKDatabase::BuildStateIndex() const
+{
+    m_stateIndexByID.clear();
+    m_geometryByID.clear();
+    for (int s = 0; s < m_apStates.GetCount(); ++s)
+    {
+        const BKDataState* state = m_apStates.Get(s);
+        if (!state)
+            continue;
+        m_stateIndexByID.emplace(state->GetID(), s);
+        for (int m = 0; m < state->GetNumFEMModels(); ++m)
+        {
+            const BKDataFEMModel* model = state->GetFEMModelAt(m);
+            if (BKDataFEMGeometry* geometry = model ? model->GetGeometry() : nullptr)
+                m_geometryByID.emplace(geometry->GetID(), GeometrySlot{s, m, geometry});
+        }
+    }
+    m_bStateIndexBuilt = true;
+}
+
+int BKDatabase::FindStateIndex(int stateID) const
+{
+    if (!m_bStateIndexBuilt)
+        BuildStateIndex();
+    const auto found = m_stateIndexByID.find(stateID);
+    if (found == m_stateIndexByID.end())
+        return -1;
+    const int index = found->second;
+    const BKDataState* state = index < m_apStates.GetCount() ? m_apStates.Get(index) : nullptr;
+    if (state && state->GetID() == stateID)
+        return index;
+    ForgetStateIndex();
+    return m_apStates.FindIndexByID(stateID);
+}
+
+BKDataState* BKDatabase::GetStateByID(int id) const
+{
+    const int index = FindStateIndex(id);
+    return index >= 0 ? m_apStates.Get(index) : nullptr;
+}
+
+void BKDatabase::NoteGeometry(int stateIndex, int modelIndex, BKDataFEMGeometry* geometry) const
+{
+    if (!m_bStateIndexBuilt || !geometry)
+        return;
+    const GeometrySlot slot{stateIndex, modelIndex, geometry};
+    const auto [found, added] = m_geometryByID.emplace(geometry->GetID(), slot);
+    // The first model in state order keeps the entry.
+    if (!added &&
+        std::pair(stateIndex, modelIndex) <= std::pair(found->second.state, found->second.model))
+        found->second = slot;
 }
 
 void BKDatabase::SetInterface(BKDataInterface* reader)
@@ -193,10 +322,13 @@ bool BKDatabase::Reload(BKProgress* progress)
         return SetError(BK_LOCATION("BKDatabase::Reload()"), kFileNotFound,
                         BKString(u"Error reloading database, file not found."));
     }
+    // Ids, models and geometries change below.
+    ForgetStateIndex();
+    const FirstByName infoByName(m_pMetaData->m_apStateInfo);
     for (int i = numStates - 1; i >= 0; --i)
     {
         BKDataState* state = m_apStates.Get(i);
-        const int found = m_pMetaData->m_apStateInfo.FindByName(names[i], 0, nullptr);
+        const int found = infoByName.Find(names[i]);
         if (!state || found < 0)
         {
             RemoveStates(i, 1);
@@ -367,40 +499,42 @@ void BKDatabase::ApplyDefaultDisplacementScaleFactors()
 void BKDatabase::GetGeometries(BKOArray<BKDataFEMGeometry*, BKDataFEMGeometry*>& out,
                                const BKIntArray* stateIDs, const BKIntArray* modelIDs) const
 {
+    const IDFilter states(stateIDs);
+    const IDFilter models(modelIDs);
+    UniqueAppender<BKDataFEMGeometry> geometries(out);
     for (int s = 0; s < m_apStates.GetCount(); ++s)
     {
         const BKDataState* state = m_apStates.Get(s);
-        if (!state || !PassesFilter(stateIDs, state->GetID()))
+        if (!state || !states.Passes(state->GetID()))
             continue;
         for (int m = 0; m < state->GetNumFEMModels(); ++m)
         {
             const BKDataFEMModel* model = state->GetFEMModelAt(m);
-            if (!model || !model->GetGeometry() || !PassesFilter(modelIDs, model->GetID()))
-                continue;
-            BKDataFEMGeometry* geometry = model->GetGeometry();
-            bool present = false;
-            for (int g = 0; g < out.GetCount() && !present; ++g)
-                present = out[g] == geometry;
-            if (!present)
-                out.SetAtGrow(out.GetCount(), geometry);
+            if (model && model->GetGeometry() && models.Passes(model->GetID()))
+                geometries.Add(model->GetGeometry());
         }
     }
 }
 
 BKDataFEMGeometry* BKDatabase::FindGeometry(int geometryID) const
 {
-    for (int s = 0; s < m_apStates.GetCount(); ++s)
+    for (int attempt = 0; attempt < 2; ++attempt)
     {
-        const BKDataState* state = m_apStates.Get(s);
-        if (!state)
-            continue;
-        for (int m = 0; m < state->GetNumFEMModels(); ++m)
-        {
-            const BKDataFEMModel* model = state->GetFEMModelAt(m);
-            BKDataFEMGeometry* geometry = model ? model->GetGeometry() : nullptr;
-            if (geometry && geometry->GetID() == geometryID)
-                return geometry;
-        }
+        if (!m_bStateIndexBuilt)
+            BuildStateIndex();
+        const auto found = m_geometryByID.find(geometryID);
+        if (found == m_geometryByID.end())
+            return nullptr;
+        // The slot still holds the geometry unless models changed behind the index.
+        const GeometrySlot& slot = found->second;
+        const BKDataState* state =
+            slot.state < m_apStates.GetCount() ? m_apStates.Get(slot.state) : nullptr;
+        const BKDataFEMModel* model = state && slot.model < state->GetNumFEMModels()
+                                          ? state->GetFEMModelAt(slot.model)
+                                          : nullptr;
+        if (model && model->GetGeometry() == slot.geometry && slot.geometry->GetID() == geometryID)
+            return slot.geometry;
+        ForgetStateIndex();
     }
     return nullptr;
 }
@@ -408,24 +542,23 @@ BKDataFEMGeometry* BKDatabase::FindGeometry(int geometryID) const
 void BKDatabase::GetFEMModels(int geometryID, BKOArray<BKDataFEMModel*, BKDataFEMModel*>& out,
                               const BKIntArray* stateIDs, const BKIntArray* modelIDs) const
 {
+    const IDFilter states(stateIDs);
+    const IDFilter models(modelIDs);
+    UniqueAppender<BKDataFEMModel> found(out);
     for (int s = 0; s < m_apStates.GetCount(); ++s)
     {
         const BKDataState* state = m_apStates.Get(s);
-        if (!state || !PassesFilter(stateIDs, state->GetID()))
+        if (!state || !states.Passes(state->GetID()))
             continue;
         for (int m = 0; m < state->GetNumFEMModels(); ++m)
         {
             BKDataFEMModel* model = state->GetFEMModelAt(m);
-            if (!model || !PassesFilter(modelIDs, model->GetID()))
+            if (!model || !models.Passes(model->GetID()))
                 continue;
             if (geometryID >= 0 &&
                 !(model->GetGeometry() && model->GetGeometry()->GetID() == geometryID))
                 continue;
-            bool present = false;
-            for (int k = 0; k < out.GetCount() && !present; ++k)
-                present = out[k] == model;
-            if (!present)
-                out.SetAtGrow(out.GetCount(), model);
+            found.Add(model);
         }
     }
 }
@@ -434,10 +567,11 @@ bool BKDatabase::GetElementVisibility(int visibilityID, const BKIntArray* stateI
                                       int partIndex, BKUbyteArray& out) const
 {
     bool first = true;
+    const IDFilter states(stateIDs);
     for (int s = 0; s < m_apStates.GetCount(); ++s)
     {
         const BKDataState* state = m_apStates.Get(s);
-        if (!state || !PassesFilter(stateIDs, state->GetID()))
+        if (!state || !states.Passes(state->GetID()))
             continue;
         for (int m = 0; m < state->GetNumFEMModels(); ++m)
         {
@@ -601,15 +735,19 @@ bool BKDatabase::AddState(int stateID, const BKDataStateSpec* requested, bool re
     int infoIndex = m_iStateCursor + 1;
     if (infoIndex < 0 || infoIndex >= infos.GetCount() || !infos.Get(infoIndex) ||
         infos.Get(infoIndex)->GetID() != stateID)
-        infoIndex = infos.FindIndexByID(stateID);
+        infoIndex = m_pMetaData->FindStateInfoIndex(stateID);
     if (infoIndex < 0)
         return SetError(location, kStateNotFound, BKString(u""));
     m_iStateCursor = infoIndex;
     const BKDataStateInfo& info = *infos.Get(infoIndex);
 
+    int stateIndex = infoIndex;
     BKDataState* state = infoIndex < m_apStates.GetCount() ? m_apStates.Get(infoIndex) : nullptr;
     if (!state || state->GetID() != stateID)
-        state = m_apStates.GetByID(stateID);
+    {
+        stateIndex = FindStateIndex(stateID);
+        state = stateIndex >= 0 ? m_apStates.Get(stateIndex) : nullptr;
+    }
     if (!state)
     {
         state = new (std::nothrow) BKDataState;
@@ -621,6 +759,9 @@ bool BKDatabase::AddState(int stateID, const BKDataStateSpec* requested, bool re
             delete state;
             return SetAllocError(location);
         }
+        stateIndex = m_apStates.GetCount() - 1;
+        if (m_bStateIndexBuilt)
+            m_stateIndexByID.emplace(stateID, stateIndex);
         PrintInfo("Adding a new state with id: %d", stateID);
     }
 
@@ -634,7 +775,7 @@ bool BKDatabase::AddState(int stateID, const BKDataStateSpec* requested, bool re
     for (int k = 0; k < modelIDs->GetCount(); ++k)
     {
         bool stop = false;
-        if (!LoadModel(*state, info, (*modelIDs)[k], spec, reload, progress, stop))
+        if (!LoadModel(*state, stateIndex, info, (*modelIDs)[k], spec, reload, progress, stop))
             return false;
         if (stop)
             return SetError(location, kGeometryNotFound, BKString(u""));
@@ -643,9 +784,9 @@ bool BKDatabase::AddState(int stateID, const BKDataStateSpec* requested, bool re
     return true;
 }
 
-bool BKDatabase::LoadModel(BKDataState& state, const BKDataStateInfo& info, int modelID,
-                           const BKDataStateSpec& spec, bool reload, BKProgress* progress,
-                           bool& stop)
+bool BKDatabase::LoadModel(BKDataState& state, int stateIndex, const BKDataStateInfo& info,
+                           int modelID, const BKDataStateSpec& spec, bool reload,
+                           BKProgress* progress, bool& stop)
 {
     const BKString location = BK_LOCATION("BKDatabase::AddState()");
     const int stateID = state.GetID();
@@ -740,6 +881,7 @@ bool BKDatabase::LoadModel(BKDataState& state, const BKDataStateInfo& info, int 
         stop = true;
         return true;
     }
+    NoteGeometry(stateIndex, state.FindFEMModelIndex(modelID), geometry);
 
     ResultRanges ranges(progress, readGeometry ? geometryEnd : 5, numResults);
     const bool nodeAverage = m_pInterface->GetNodeAverageFlag();

@@ -13,6 +13,7 @@
 #include "BKODataState.h"
 
 #include <cstdint>
+#include <unordered_map>
 
 class BKDataInterface;
 class BKDataManager;
@@ -85,7 +86,7 @@ public:
 
     int GetNumStates() const { return m_apStates.GetCount(); }
     BKDataState* GetState(int index) const { return m_apStates.Get(index); }
-    BKDataState* GetStateByID(int id) const { return m_apStates.GetByID(id); }
+    BKDataState* GetStateByID(int id) const;
     const BKDataStateIPArray& GetStates() const { return m_apStates; }
     // Releases count states from index; they no longer name this database. States are read
     // again on demand.
@@ -118,8 +119,24 @@ public:
 private:
     // Records the reader's failure with a non-zero code and the reader's error as cause.
     bool PropagateReaderError(const BKString& location, const BKString& message);
-    bool LoadModel(BKDataState& state, const BKDataStateInfo& info, int modelID,
+    bool LoadModel(BKDataState& state, int stateIndex, const BKDataStateInfo& info, int modelID,
                    const BKDataStateSpec& spec, bool reload, BKProgress* progress, bool& stop);
+
+    // States and shared geometries are found by id through hashes rather than a walk of
+    // every state per look-up. Built on first use, kept up to date as AddState adds, and
+    // dropped whenever states go, change their ids or models lose their geometries.
+    struct GeometrySlot
+    {
+        int state = -1;
+        int model = -1;
+        BKDataFEMGeometry* geometry = nullptr;
+    };
+    void BuildStateIndex() const;
+    void ForgetStateIndex() const { m_bStateIndexBuilt = false; }
+    // The first index of a state with the id, or -1.
+    int FindStateIndex(int stateID) const;
+    // The model at (stateIndex, modelIndex) now shows the geometry.
+    void NoteGeometry(int stateIndex, int modelIndex, BKDataFEMGeometry* geometry) const;
 
     int32_t m_iID = -1;
     BKString m_sName;
@@ -133,4 +150,8 @@ private:
     BKFloatArray m_afDisplacementScaleFactors;
     // Index of the state info AddState used last.
     int32_t m_iStateCursor = -2;
+    mutable std::unordered_map<int, int> m_stateIndexByID;
+    // Where each geometry id first occurs, in state order and model order.
+    mutable std::unordered_map<int, GeometrySlot> m_geometryByID;
+    mutable bool m_bStateIndexBuilt = false;
 };

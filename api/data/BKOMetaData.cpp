@@ -271,6 +271,38 @@ void BKDatabaseMetaData::GetSetIDs(BKIntArray& ids) const
     }
 }
 
+int BKDatabaseMetaData::FindStateInfoIndex(int id) const
+{
+    // Short lists are searched as they are.
+    constexpr int kLinearCount = 32;
+    const int count = m_apStateInfo.GetCount();
+    if (count <= kLinearCount)
+        return m_apStateInfo.FindIndexByID(id);
+    if (m_iIndexedStateInfos != count)
+    {
+        m_stateInfoIndexByID.clear();
+        for (int i = 0; i < count; ++i)
+            if (const BKDataStateInfo* info = m_apStateInfo.Get(i))
+                m_stateInfoIndexByID.emplace(info->GetID(), i);
+        m_iIndexedStateInfos = count;
+    }
+    const auto found = m_stateInfoIndexByID.find(id);
+    if (found != m_stateInfoIndexByID.end())
+    {
+        const BKDataStateInfo* info = m_apStateInfo.Get(found->second);
+        if (info && info->GetID() == id)
+            return found->second;
+        m_iIndexedStateInfos = -1;
+    }
+    return m_apStateInfo.FindIndexByID(id);
+}
+
+BKDataStateInfo* BKDatabaseMetaData::FindStateInfo(int id) const
+{
+    const int index = FindStateInfoIndex(id);
+    return index >= 0 ? m_apStateInfo.Get(index) : nullptr;
+}
+
 int BKDatabaseMetaData::GetNumStates() const
 {
     int count = 0;

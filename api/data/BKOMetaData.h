@@ -11,6 +11,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <unordered_map>
 
 class BKDatabase;
 // The most frames a frame set builds in one run. Every state is at least one frame, so a
@@ -217,12 +218,20 @@ public:
     // Every set info id in array order; empty when the room cannot be allocated.
     void GetSetIDs(BKIntArray& ids) const;
     int GetNumStates() const;
+    // The index of the first state info with the id, or -1; hashed, so that a look-up per
+    // state stays cheap on files of many states.
+    int FindStateInfoIndex(int id) const;
+    BKDataStateInfo* FindStateInfo(int id) const;
     // The first part with the pair's part id in the first geometry info, in array order,
     // that applies to the pair's geometry id and has one; null when none.
     BKDataFEMPartInfo* GetPartInfo(const BKIntPair& key) const;
 
 private:
     BKDatabase* m_pOwner;
+    // Built again when the state info list changed length; every hit is checked against the
+    // list, and an id it does not hold is searched for in the list.
+    mutable std::unordered_map<int, int> m_stateInfoIndexByID;
+    mutable int m_iIndexedStateInfos = -1;
 
 public:
     // 4 with the label "Step", or 1 with "Time".

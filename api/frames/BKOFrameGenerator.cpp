@@ -79,7 +79,32 @@ bool SameInts(const BKIntArray& a, const BKIntArray& b)
     return true;
 }
 
+uint64_t PairKey(const BKIntPair& pair)
+{
+    return (static_cast<uint64_t>(static_cast<uint32_t>(pair.first)) << 32) |
+           static_cast<uint32_t>(pair.second);
+}
 } // namespace
+
+class BKFrameGenerator::EarlierPartsScope
+{
+public:
+    explicit EarlierPartsScope(const BKFrameGenerator& generator) : m_generator(generator)
+    {
+        m_generator.m_earlierParts.clear();
+        m_generator.m_iEarlierFrames = 0;
+    }
+    ~EarlierPartsScope()
+    {
+        m_generator.m_earlierParts.clear();
+        m_generator.m_iEarlierFrames = -1;
+    }
+    EarlierPartsScope(const EarlierPartsScope&) = delete;
+    EarlierPartsScope& operator=(const EarlierPartsScope&) = delete;
+
+private:
+    const BKFrameGenerator& m_generator;
+};
 
 BKFrameGenerator::BKFrameGenerator() : m_pFrameSet(nullptr), m_pSelectionManager(nullptr)
 {
@@ -441,7 +466,7 @@ bool BKFrameGenerator::GenerateDisplayModel(BKProgress* progress, int stateID, b
     bool displacementsChanged = false;
     const int n = m_aiStateIDs.GetCount();
     const int step = m_iNumInterstateFrames + 1;
-    int stateCursor = -1;
+    const EarlierPartsScope earlierParts(*this);
     for (int f = 0; f < n; ++f)
     {
         const int s = m_aiStateIDs[f];
@@ -477,19 +502,7 @@ bool BKFrameGenerator::GenerateDisplayModel(BKProgress* progress, int stateID, b
             return ReadFailureEnd(kWhere, progress);
         }
         BKProgress::SetPercent(progress, 70);
-        // States are mostly listed in database order: try the one after the last hit first.
-        BKDataState* state = stateCursor + 1 < database->GetNumStates()
-                                 ? database->GetState(stateCursor + 1)
-                                 : nullptr;
-        if (state && state->GetID() == s)
-        {
-            ++stateCursor;
-        }
-        else
-        {
-            stateCursor = database->GetStates().FindIndexByID(s);
-            state = stateCursor >= 0 ? database->GetState(stateCursor) : nullptr;
-        }
+        BKDataState* state = database->GetStateByID(s);
         if (!state)
         {
             SetError(BK_LOCATION(kWhere), 1001, "Error reading state ID=%d from DataModel.", s);
@@ -615,7 +628,7 @@ BKViewManagerServices* BKFrameGenerator::GetViewManager() const
 bool BKFrameGenerator::LoadVisibleSets(BKDatabase& database, int stateID)
 {
     const BKDatabaseMetaData* meta = database.GetMetaData();
-    if (!meta || !meta->m_apStateInfo.GetByID(stateID))
+    if (!meta || !meta->FindStateInfo(stateID))
         return true;
     if (!database.AddSets(m_aiVisibleSetIDs))
         return SetErrorChained(BK_LOCATION("BKFrameGenerator::GenerateDisplayModel"), 1100,
@@ -710,6 +723,23 @@ bool BKFrameGenerator::UpdateFrameParts(BKFrame& frame, int f, BKDataState& stat
 BKPart* BKFrameGenerator::FindPartInEarlierFrames(const BKPartKey& key, int f) const
 {
     const int step = m_iNumInterstateFrames + 1;
+    if (m_iEarlierFrames >= 0 && f >= m_iEarlierFrames)
+    {
+        // The state loop builds the frames in order and leaves those before f alone: each is
+        // indexed once rather than searched again by every part of every later frame.
+        for (; m_iEarlierFrames < f; ++m_iEarlierFrames)
+        {
+            const int64_t position = static_cast<int64_t>(m_iEarlierFrames) * step;
+            if (position >= m_pFrameSet->GetNumFrames())
+                break;
+            const BKFrame* frame = m_pFrameSet->GetFrame(static_cast<int>(position));
+            for (int i = 0; frame && i < frame->GetNumParts(); ++i)
+                if (BKPart* part = frame->GetPart(i))
+                    m_earlierParts.emplace(PairKey(part->GetIDs().pair), part);
+        }
+        const auto found = m_earlierParts.find(PairKey(key.pair));
+        return found != m_earlierParts.end() ? found->second : nullptr;
+    }
     for (int g = 0; g < f; ++g)
     {
         const int position = g * step;

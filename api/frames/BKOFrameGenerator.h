@@ -11,6 +11,7 @@
 #include "BKOValues.h"
 
 #include <cstdint>
+#include <unordered_map>
 
 class BKColorLegend;
 class BKDataFEMElements;
@@ -197,6 +198,8 @@ private:
     bool ScaleModeShapeParts(BKFrame& clone, const BKFrame& base, float w);
     // Displacements of the part (new object) with normals on their nodes.
     bool TakeDisplacements(BKPart& part, BKPartDisplacements* displacements, const char* where);
+    // Indexes the earlier frames' parts for the length of one state loop.
+    class EarlierPartsScope;
 
     int32_t m_iDatabaseID;
     BKIntArray m_aiStateIDs;
@@ -232,4 +235,9 @@ private:
     int32_t m_iLastSetCounter;
     bool m_bLastRemoveInner;
     bool m_bLastComplementMesh;
+
+    // While the state loop runs: the first part of each (geometry id, part id) in the frames
+    // of the first m_iEarlierFrames states, which the loop no longer changes. -1 otherwise.
+    mutable std::unordered_map<uint64_t, BKPart*> m_earlierParts;
+    mutable int32_t m_iEarlierFrames = -1;
 };

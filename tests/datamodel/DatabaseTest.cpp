@@ -126,12 +126,19 @@ TEST_F(DatabaseTest, ReloadKeepsStatesByNameUnderTheirNewIds)
     EXPECT_EQ(geometry->GetID(), 17);
     EXPECT_NE(kept->GetFEMModel(1)->GetScalarResult(BKIntPair(0, -1)), nullptr);
     EXPECT_EQ(kavtest::U8(kept->GetStateInfo()->GetName()), "B");
+    // Looked up by the new ids only.
+    EXPECT_EQ(db->GetStateByID(20), kept);
+    EXPECT_EQ(db->GetStateByID(2), nullptr);
+    EXPECT_EQ(db->FindGeometry(17), geometry);
+    EXPECT_EQ(db->FindGeometry(7), nullptr);
 
-    // A model the new state info does not list is dropped.
-    WriteFile({"state 20 B 2 8"});
+    // A model the new state info does not list is dropped; the state keeps its place.
+    WriteFile({"state 21 B 2 8"});
     ASSERT_TRUE(db->Reload(nullptr));
     ASSERT_EQ(db->GetNumStates(), 1);
     EXPECT_EQ(db->GetState(0)->GetNumFEMModels(), 0);
+    EXPECT_EQ(db->GetStateByID(21), kept);
+    EXPECT_EQ(db->GetStateByID(20), nullptr);
 }
 
 TEST_F(DatabaseTest, ReloadOfAVanishedFileLeavesAnEmptyDatabase)

@@ -147,6 +147,39 @@ TEST_F(StateLoadingTest, GeometryOfTheSameIdIsSharedBetweenStatesAndReadOnce)
     EXPECT_EQ(db->GetState(2)->GetFEMModel(1)->GetGeometry(), body);
 }
 
+TEST_F(StateLoadingTest, TheFirstStateHoldingAGeometrySharesItAsStatesComeAndGo)
+{
+    BKDatabase* db = OpenDatabase();
+    InMemoryReader* reader = Reader(db);
+    Request body;
+    body.Models({1});
+    ASSERT_TRUE(db->AddStates(Ids({1, 2, 3}), &body.spec, false, nullptr));
+    const BKDataFEMGeometry* shared = db->GetState(1)->GetFEMModel(1)->GetGeometry();
+    ASSERT_EQ(reader->CountCalls("geometry"), 1);
+
+    // The first state reads its geometry again: its new object is the one found first.
+    ASSERT_TRUE(db->AddState(1, &body.spec, true, nullptr));
+    const BKDataFEMGeometry* fresh = db->GetState(0)->GetFEMModel(1)->GetGeometry();
+    ASSERT_NE(fresh, shared);
+    EXPECT_EQ(db->FindGeometry(7), fresh);
+
+    // Without that state the others' object is found, and a state loaded again takes it.
+    db->RemoveStates(0, 1);
+    EXPECT_EQ(db->FindGeometry(7), shared);
+    EXPECT_EQ(db->GetStateByID(1), nullptr);
+    EXPECT_EQ(db->GetStateByID(3), db->GetState(1));
+    ASSERT_TRUE(db->AddState(1, &body.spec, false, nullptr));
+    EXPECT_EQ(db->GetStateByID(1), db->GetState(2));
+    EXPECT_EQ(db->GetStateByID(1)->GetFEMModel(1)->GetGeometry(), shared);
+    EXPECT_EQ(reader->CountCalls("geometry"), 2);
+
+    // Without any state it is read again.
+    db->RemoveStates(0, db->GetNumStates());
+    EXPECT_EQ(db->FindGeometry(7), nullptr);
+    ASSERT_TRUE(db->AddState(2, &body.spec, false, nullptr));
+    EXPECT_EQ(reader->CountCalls("geometry"), 3);
+}
+
 TEST_F(StateLoadingTest, LoadedResultsAreReadAgainOnlyOnReload)
 {
     BKDatabase* db = OpenDatabase();

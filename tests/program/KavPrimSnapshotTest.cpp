@@ -1,5 +1,6 @@
 // The command-line snapshot as a subprocess on a machine without a display: the picture it
 // writes, the effect of each snapshot option and its failures.
+#include "BKOMetaData.h"
 #include "KavPrimRun.h"
 #include "TestSupport.h"
 
@@ -11,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -606,6 +607,50 @@ TEST(KavPrimSnapshot, ALargePictureKeepsOneCopyBesideTheContext)
     // Colour and depth of 4 bytes each and 3 for the picture: 11 and a little. A second
     // picture beside the context, or the driver's copy of a whole read, adds 3 or 4.
     EXPECT_LT(bytesPerPixel, 13.0);
+}
+
+// Files of as many states as a view shows frames, opened and drawn: a geometry step of its
+// own for every state, or every state over one geometry. A search of the states and frames
+// before each state made the first take minutes.
+TEST(KavPrimSnapshot, FilesOfAsManyStatesAsFramesSnapPromptly)
+{
+    const std::string model = "*JRF-1.00\n*NODES 1\n0 0 0\n1 0 0\n1 1 0\n0 1 0\n"
+                              "*INDEXEDFACESET 20\n%NODES #1\n%PART_ID 1\n1 2 -3\n"
+                              "*INDEXEDFACESET 21\n%NODES #1\n%PART_ID 2\n1 3 -4\n"
+                              "*RESULTS 100\n%PER_NODE #1\n1\n2\n3\n4\n";
+    const std::string last = std::to_string(BK_MAX_NUM_FRAMES);
+    std::string steps = "*KAVRIOGEOMETRY 1\n";
+    for (int i = 1; i <= BK_MAX_NUM_FRAMES; ++i)
+        steps += "%STEP " + std::to_string(i) + "\n%INDEXEDFACESET\n" +
+                 (i % 2 == 1 ? "20, 21\n" : "20\n");
+    const struct
+    {
+        const char* what;
+        std::string body;
+    } cases[] = {
+        {"a geometry per state", steps + "*KAVRIOSCALAR 1\n%STEP 1\n100\n"},
+        {"one geometry", "*KAVRIOGEOMETRY 1\n%INDEXEDFACESET\n20, 21\n*KAVRIOSCALAR 1\n"
+                         "%STEP 1\n100\n%STEP " +
+                             last + "\n100\n"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::string file = kavtest::SandboxDir() + "/states.jrf";
+        ASSERT_TRUE(kavtest::WriteFileBytes(file, model + c.body));
+        const std::string out = OutFile("states.jpg");
+        kavtest::ProgramRun run = kavtest::HeadlessKavPrim({file, "-snapshot", out});
+        run.timeoutMs = 120000;
+        const auto start = std::chrono::steady_clock::now();
+        const kavtest::ProgramResult result = run.Run();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_GT(ColourfulPixels(Decode(out), QRect(200, 150, 400, 300)), 1000);
+        // A few seconds here; the searches took more than two minutes.
+        EXPECT_LT(seconds, 30.0);
+        EXPECT_LT(result.peakMemoryKiB, 1024L * 1024L);
+    }
 }
 
 // On a machine without a usable OpenGL driver (here: the driver loader finds no vendor) the
