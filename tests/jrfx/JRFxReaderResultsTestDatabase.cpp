@@ -10,12 +10,14 @@
 #include "BKODataResults.h"
 #include "BKODataState.h"
 #include "BKODatabase.h"
+#include "BKOFEMElements.h"
 #include "BKOFEMModel.h"
 #include "BKOFEMPart.h"
 #include "BKOMetaData.h"
 #include "BKONodes.h"
 
 #include "JRFxAccessTestSupport.h"
+#include "JRFxReaderOpenTestSupport.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -220,5 +222,72 @@ TEST(JRFxReaderResultsRoad, TheExampleIsDisplacedAsItsJRFTwin)
     }
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0], boxes[1]);
+}
+
+// Two Quad_8 elements on eight nodes each, a scalar per element face node: 1 to 8 on the
+// first element's faces list, 11 to 18 on the second's. Each element carries its 8 values,
+// not its type's 18 surface indices, so the second's are its own.
+TEST(JRFxReaderResultsRoad, FaceNodeValuesOfQuadraticShellsRunElementByElement)
+{
+    using namespace kavtest::jrfxmeta;
+    EntryMap entries = SmallDatabase();
+    std::string nodes, connectivity, values;
+    for (int e = 0; e < 2; ++e)
+    {
+        for (int k = 0; k < 8; ++k)
+        {
+            nodes += std::to_string(k % 3 + 3 * e) + " " + std::to_string(k / 3) + " 0\n";
+            connectivity += std::to_string(8 * e + k + 1) + (k < 7 ? " " : "\n");
+            values += std::to_string(10 * e + k + 1) + "\n";
+        }
+    }
+    entries["DB/Nodes/Nodes0001.xml"] =
+        BlockXml("Nodes", 1, "WithID=\"false\"",
+                 "<File Filename=\"Nodes\\Nodes0001.txt\" NumItems=\"16\" />");
+    entries["DB/Nodes/Nodes0001.txt"] = nodes;
+    entries["DB/Elements/Elements0001.xml"] =
+        BlockXml("Elements", 1, "NodeBlock=\"1\" MapToNodeIDs=\"false\" WithID=\"false\"",
+                 "<ElementGroup Type=\"Quad_8\"><File Filename=\"Elements\\Elements0001.txt\" "
+                 "NumItems=\"2\" /></ElementGroup>");
+    entries["DB/Elements/Elements0001.txt"] = connectivity;
+    entries["DB/Results/Results0001.xml"] =
+        BlockXml("Results", 1,
+                 "Name=\"Face nodes\" ResultType=\"Scalar\" ResultMapping=\"SurfaceNode\" "
+                 "ResultID=\"1\" SectionID=\"-1\"",
+                 "<State ID=\"1\"><ResultValues><Value0>1</Value0></ResultValues></State>");
+    entries["DB/ResultValues/ResultValues0001.xml"] = BlockXml(
+        "ResultValues", 1,
+        "MapToBlockID=\"1\" MapToBlockType=\"Elements\" NumDimensions=\"1\" WithID=\"false\"",
+        "<File Filename=\"ResultValues\\ResultValues0001.txt\" NumItems=\"16\" />");
+    entries["DB/ResultValues/ResultValues0001.txt"] = values;
+
+    BKDataManager manager(nullptr);
+    ASSERT_TRUE(manager.GetInterfaceDirectory()->AddFactory(new BKDataJRFxInterface(nullptr)));
+    BKDatabase* db =
+        manager.AddCreateDatabaseFromFile(BKString(DatabaseName(WriteArchive(entries), 9).c_str()),
+                                          9, BKDataJRFxInterface::s_iInterfaceType);
+    ASSERT_NE(db, nullptr);
+    ASSERT_TRUE(db->Open(nullptr)) << ErrorText(*db);
+    BKIntPairArray scalars;
+    scalars.Add(BKIntPair(1, -1));
+    BKDataStateSpec spec;
+    spec.m_paScalarResults = &scalars;
+    ASSERT_TRUE(db->AddState(1, &spec, false, nullptr)) << ErrorText(*db);
+
+    const BKDataFEMModel* model = db->GetStateByID(1)->GetFEMModelAt(0);
+    ASSERT_TRUE(model && model->GetGeometry() && model->GetGeometry()->GetNumParts() == 1);
+    const BKDataFEMElements* elements = model->GetGeometry()->GetPart(0)->GetElements();
+    ASSERT_NE(elements, nullptr);
+    ASSERT_EQ(elements->GetNumElements(), 2);
+    const BKDataScalarResult* scalar = model->GetScalarResult(BKIntPair(1, -1));
+    ASSERT_NE(scalar, nullptr);
+    const BKDataPartScalarResult* part = scalar->GetPartResult(0);
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(part->GetMapping(), 5);
+    EXPECT_EQ(Values(scalar, 0),
+              (std::vector<float>{1, 2, 3, 4, 5, 6, 7, 8, 11, 12, 13, 14, 15, 16, 17, 18}));
+    EXPECT_EQ(part->GetElementValue(0, *elements, nullptr), 4.5f);
+    EXPECT_EQ(part->GetElementValue(1, *elements, nullptr), 14.5f);
+    EXPECT_EQ(part->GetElementValue(2, *elements, nullptr), kU);
 }
 } // namespace
