@@ -161,16 +161,16 @@ bool BKAnimationControl::RemoveInvalidFrames()
 {
     if (!m_pView)
         return true;
-    bool removed = false;
-    for (int i = m_aFrames.GetCount() - 1; i >= 0; --i)
+    // One pass that moves each kept frame once, however many frames go.
+    int kept = 0;
+    for (int i = 0; i < m_aFrames.GetCount(); ++i)
     {
         const BKAnimationFrame& f = m_aFrames[i];
-        if (!m_pView->IsValidFrameRef(f.frameSetIndex, f.frameIndex))
-        {
-            m_aFrames.RemoveAt(i);
-            removed = true;
-        }
+        if (m_pView->IsValidFrameRef(f.frameSetIndex, f.frameIndex))
+            m_aFrames[kept++] = f;
     }
+    const bool removed = kept < m_aFrames.GetCount();
+    m_aFrames.SetSize(kept);
     if (m_aFrames.GetCount() > 1)
     {
         if (m_iCurrent >= m_aFrames.GetCount())

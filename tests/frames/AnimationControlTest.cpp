@@ -247,6 +247,28 @@ TEST_F(AnimationControlTest, AStoppedOrEmptyAnimationDoesNotTick)
     EXPECT_TRUE(control.SetCurrentAnimationFrame(5)) << "an empty list has only index 0";
 }
 
+TEST_F(AnimationControlTest, FramesThatLeftTheViewGoAndTheOthersKeepTheirOrder)
+{
+    FakeView view({3, 2});
+    Start(view);
+    ASSERT_TRUE(control.SetCurrentAnimationFrame(4));
+    view.sets[0].resize(1);
+    ASSERT_TRUE(control.RemoveInvalidFrames());
+    std::vector<std::pair<int, int>> left;
+    for (int i = 0; i < control.GetNumAnimationFrames(); ++i)
+        left.emplace_back(control.GetAnimationFrame(i).frameSetIndex,
+                          control.GetAnimationFrame(i).frameIndex);
+    EXPECT_EQ(left, (std::vector<std::pair<int, int>>{{0, 0}, {1, 0}, {1, 1}}));
+    EXPECT_EQ(control.GetCurrentAnimationStep(), 2) << "the last that is left";
+    EXPECT_TRUE(control.IsAnimationRunning());
+
+    view.sets[1].clear();
+    ASSERT_TRUE(control.RemoveInvalidFrames());
+    EXPECT_EQ(control.GetNumAnimationFrames(), 1);
+    EXPECT_EQ(control.GetCurrentAnimationStep(), 0);
+    EXPECT_FALSE(control.IsAnimationRunning()) << "one frame left";
+}
+
 // Two frames of 100 and 0 particle steps: the traces of frame 0 span 2 to 4, those of frame 1
 // 5 to 9.
 class ParticleAnimationTest : public AnimationControlTest
