@@ -273,28 +273,13 @@ void BKDatabaseMetaData::GetSetIDs(BKIntArray& ids) const
 
 int BKDatabaseMetaData::FindStateInfoIndex(int id) const
 {
-    // Short lists are searched as they are.
-    constexpr int kLinearCount = 32;
-    const int count = m_apStateInfo.GetCount();
-    if (count <= kLinearCount)
-        return m_apStateInfo.FindIndexByID(id);
-    if (m_iIndexedStateInfos != count)
-    {
-        m_stateInfoIndexByID.clear();
-        for (int i = 0; i < count; ++i)
-            if (const BKDataStateInfo* info = m_apStateInfo.Get(i))
-                m_stateInfoIndexByID.emplace(info->GetID(), i);
-        m_iIndexedStateInfos = count;
-    }
-    const auto found = m_stateInfoIndexByID.find(id);
-    if (found != m_stateInfoIndexByID.end())
-    {
-        const BKDataStateInfo* info = m_apStateInfo.Get(found->second);
-        if (info && info->GetID() == id)
-            return found->second;
-        m_iIndexedStateInfos = -1;
-    }
-    return m_apStateInfo.FindIndexByID(id);
+    return m_stateInfoIndex.Find(id, m_apStateInfo.GetCount(),
+                                 [this](int i, int& at)
+                                 {
+                                     const BKDataStateInfo* info = m_apStateInfo.Get(i);
+                                     at = info ? info->GetID() : 0;
+                                     return info != nullptr;
+                                 });
 }
 
 BKDataStateInfo* BKDatabaseMetaData::FindStateInfo(int id) const

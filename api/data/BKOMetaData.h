@@ -4,6 +4,7 @@
 #pragma once
 
 #include "../foundation/BKOArray.h"
+#include "../foundation/BKOIndexByID.h"
 #include "../foundation/BKOObject.h"
 #include "../foundation/BKOString.h"
 #include "../foundation/BKOTemplateArray.h"
@@ -11,7 +12,6 @@
 
 #include <climits>
 #include <cstdint>
-#include <unordered_map>
 
 class BKDatabase;
 // The most frames a frame set builds in one run. Every state is at least one frame, so a
@@ -228,10 +228,7 @@ public:
 
 private:
     BKDatabase* m_pOwner;
-    // Built again when the state info list changed length; every hit is checked against the
-    // list, and an id it does not hold is searched for in the list.
-    mutable std::unordered_map<int, int> m_stateInfoIndexByID;
-    mutable int m_iIndexedStateInfos = -1;
+    BKFirstIndexByID m_stateInfoIndex;
 
 public:
     // 4 with the label "Step", or 1 with "Time".

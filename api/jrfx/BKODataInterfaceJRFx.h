@@ -6,6 +6,7 @@
 
 #include "BKOArray.h"
 #include "BKODataInterface.h"
+#include "BKOIndexByID.h"
 #include "BKOJRFxAccess.h"
 #include "BKOString.h"
 
@@ -201,6 +202,7 @@ protected:
     JRFxDatabase* m_pDatabase = nullptr;
     BKIntArray m_aiStateIDs;
     BKIntArray m_aiGeometryIDs;
+    BKFirstIndexByID m_stateIDIndex;
     BKIntArray m_aiCaseMapValues;
     BKIntArray m_aiCaseMapKeys;
     int32_t m_iMapGeometryID = -1;

@@ -14,6 +14,7 @@
 #include "BKOProgress.h"
 
 #include <new>
+#include <unordered_map>
 
 namespace
 {
@@ -159,23 +160,27 @@ bool BKDataJRFxInterface::GetGeometryInfo(BKDatabaseMetaData& metaData)
     BKIntArray referenceOrder;
     const int unset = -2;
     int referenceCount = 0;
+    // The first index of each state and geometry ID so far, hashed: a search of the lists
+    // per state would make a file of many states cost their square.
+    std::unordered_map<int, int> stateIndex;
+    std::unordered_map<int, int> geometryIndex;
     for (int i = 0; i < numStates; ++i)
     {
         const JRFxGeometryState* state = block->GetGeometryState(i);
         const int stateID = state->GetStateID();
         const int geometryID = state->GetGeometryID();
-        const int usedState = m_aiStateIDs.Find(stateID);
-        if (usedState >= 0)
+        const auto [usedState, newState] = stateIndex.emplace(stateID, i);
+        if (!newState)
             return SetError(location, 1400,
                             u"State at Idx %d has state ID %d, which is already in use by state "
                             u"at Idx %d (DB ID %d)",
-                            i, stateID, usedState, databaseID);
-        const int usedGeometry = m_aiGeometryIDs.Find(geometryID);
-        if (usedGeometry >= 0)
+                            i, stateID, usedState->second, databaseID);
+        const auto [usedGeometry, newGeometry] = geometryIndex.emplace(geometryID, i);
+        if (!newGeometry)
             return SetError(location, 1400,
                             u"State at Idx %d has geometry ID %d, which is already in use by "
                             u"state at Idx %d (DB ID %d)",
-                            i, geometryID, usedGeometry, databaseID);
+                            i, geometryID, usedGeometry->second, databaseID);
 
         auto* info = new (std::nothrow) BKDataFEMGeometryInfo;
         if (!info)

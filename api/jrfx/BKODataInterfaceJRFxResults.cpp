@@ -722,10 +722,13 @@ int BKDataJRFxInterface::GetGeometryIDOfState(int stateID) const
                           : m_aiGeometryIDs.GetCount();
     if (count == 1)
         return m_aiGeometryIDs[0];
-    for (int i = 0; i < count; ++i)
-        if (m_aiStateIDs[i] == stateID)
-            return m_aiGeometryIDs[i];
-    return -1;
+    const int index = m_stateIDIndex.Find(stateID, count,
+                                          [this](int i, int& id)
+                                          {
+                                              id = m_aiStateIDs[i];
+                                              return true;
+                                          });
+    return index >= 0 ? m_aiGeometryIDs[index] : -1;
 }
 
 int BKDataJRFxInterface::GetMapResultBlockID(int partIndex, int mapping, int stateID)

@@ -40,6 +40,7 @@ JRFxGeometryBlock::~JRFxGeometryBlock()
 void JRFxGeometryBlock::DeleteStates()
 {
     JRFxDeleteRecords(m_aStates);
+    m_stateIndex.Clear();
 }
 
 void JRFxGeometryBlock::FreeBlock()
@@ -149,10 +150,13 @@ JRFxGeometryState* JRFxGeometryBlock::FindGeometryState(int stateID) const
     const int count = m_aStates.GetCount();
     if (count == 1)
         return m_aStates[0];
-    for (int i = 0; i < count; ++i)
-        if (m_aStates[i]->GetStateID() == stateID)
-            return m_aStates[i];
-    return nullptr;
+    const int index = m_stateIndex.Find(stateID, count,
+                                        [this](int i, int& id)
+                                        {
+                                            id = m_aStates[i]->GetStateID();
+                                            return true;
+                                        });
+    return index >= 0 ? m_aStates[index] : nullptr;
 }
 
 int JRFxGeometryBlock::FindGeometryID(int blockType, int blockID) const

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "BKOArray.h"
+#include "BKOIndexByID.h"
 #include "BKOJRFxBlocks.h"
 #include "BKOString.h"
 #include "BKOTemplateArray.h"
@@ -103,6 +104,7 @@ private:
 
     BKString m_sName;
     BKOArray<JRFxGeometryState*> m_aStates;
+    BKFirstIndexByID m_stateIndex;
 };
 
 // The factory's maker: a new JRFxGeometryBlock, or null.

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -402,6 +403,51 @@ const ErrorRow kErrorRows[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, JRFxReaderMetaDataErrors, ::testing::ValuesIn(kErrorRows),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// As many states as a view shows frames, each with a geometry of its own: every state finds
+// its definition, and a repeated ID names the first state that has it, without a search of
+// the states before for each (which took seconds, and minutes under the sanitizers).
+TEST(JRFxReaderMetaDataMany, EveryStateWithAGeometryOfItsOwnReadsPromptly)
+{
+    const auto archive = [](const std::string& extra)
+    {
+        std::string geometries, states;
+        for (int i = 1; i <= BK_MAX_NUM_FRAMES; ++i)
+        {
+            const std::string id = std::to_string(i);
+            geometries += "<State ID=\"" + id + "\" GeometryID=\"" + id +
+                          "\"><Elements BlockID=\"1\" PartID=\"1\" /></State>";
+            states += "<State ID=\"" + id + "\" />";
+        }
+        EntryMap entries = SmallDatabase();
+        entries["DB/Geometry/Geometry0001.xml"] =
+            BlockXml("Geometry", 1, "Name=\"G\"", geometries + extra);
+        entries["DB/StateInfo/StateInfo0001.xml"] = BlockXml("StateInfo", 1, "", states);
+        return DatabaseName(WriteArchive(entries), 9);
+    };
+    const std::string every = archive("");
+    const std::string repeated = archive("<State ID=\"7\" GeometryID=\"0\"><Elements "
+                                         "BlockID=\"1\" PartID=\"1\" /></State>");
+
+    const auto start = std::chrono::steady_clock::now();
+    OpenedReader db;
+    ASSERT_TRUE(db.Open(every)) << ErrorText(*db.reader);
+    ASSERT_TRUE(db.Read()) << ErrorText(*db.reader);
+    OpenedReader refused;
+    ASSERT_TRUE(refused.Open(repeated)) << ErrorText(*refused.reader);
+    EXPECT_FALSE(refused.Read());
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // About a second here; the searches took more than ten.
+    EXPECT_LT(seconds, 8.0);
+
+    const BKDataStateInfoINPArray& infos = db.metaData.m_apStateInfo;
+    ASSERT_EQ(infos.GetCount(), BK_MAX_NUM_FRAMES);
+    EXPECT_EQ(infos.Get(BK_MAX_NUM_FRAMES - 1)->GetGeometryIDAt(0), BK_MAX_NUM_FRAMES);
+    EXPECT_EQ(ErrorMessage(*refused.reader),
+              "State at Idx 100000 has state ID 7, which is already in use by state at Idx 6 "
+              "(DB ID 9)");
+}
 
 // A second read starts from the state-to-geometry lists of its own geometry block: nothing
 // of the first read is counted as already used.
