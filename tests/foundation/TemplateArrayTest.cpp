@@ -1,4 +1,5 @@
 #include "BKOArray.h"
+#include "BKOIndexByID.h"
 #include "BKOObject.h"
 #include "BKOString.h"
 #include "BKOTemplateArray.h"
@@ -406,3 +407,37 @@ TEST(TemplateArray, LowestFreeIdSkipsUsedIdsAndNullEntries)
     }
 }
 } // namespace
+
+// The hash beside a list follows what its owner does to the list: ids changed in place, a
+// longer list, repeated ids and empty slots.
+TEST(FirstIndexByID, FollowsTheListItIndexes)
+{
+    std::vector<int> ids;
+    for (int i = 0; i < 100; ++i)
+        ids.push_back(2 * i);
+    std::vector<bool> empty(ids.size(), false);
+    BKFirstIndexByID index;
+    const auto find = [&](int id)
+    {
+        return index.Find(id, static_cast<int>(ids.size()),
+                          [&](int i, int& at)
+                          {
+                              at = ids[size_t(i)];
+                              return !empty[size_t(i)];
+                          });
+    };
+    EXPECT_EQ(find(10), 5);
+    EXPECT_EQ(find(11), -1);
+    ids[5] = 11;
+    EXPECT_EQ(find(11), 5) << "changed in place";
+    EXPECT_EQ(find(10), -1);
+    ids.push_back(4);
+    empty.push_back(false);
+    EXPECT_EQ(find(4), 2) << "the first of a repeated id";
+    empty[2] = true;
+    EXPECT_EQ(find(4), 100) << "an empty slot has no id";
+    ids.resize(10);
+    empty.resize(10);
+    EXPECT_EQ(find(198), -1) << "shorter, and searched as it is";
+    EXPECT_EQ(find(11), 5);
+}
