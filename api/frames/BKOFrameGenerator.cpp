@@ -94,7 +94,9 @@ public:
         m_generator.m_earlierParts.clear();
         m_generator.m_iEarlierFrames = 0;
     }
-    ~EarlierPartsScope()
+    ~EarlierPartsScope() { End(); }
+    // The loop is over: the frames may change again.
+    void End()
     {
         m_generator.m_earlierParts.clear();
         m_generator.m_iEarlierFrames = -1;
@@ -466,7 +468,7 @@ bool BKFrameGenerator::GenerateDisplayModel(BKProgress* progress, int stateID, b
     bool displacementsChanged = false;
     const int n = m_aiStateIDs.GetCount();
     const int step = m_iNumInterstateFrames + 1;
-    const EarlierPartsScope earlierParts(*this);
+    EarlierPartsScope earlierParts(*this);
     for (int f = 0; f < n; ++f)
     {
         const int s = m_aiStateIDs[f];
@@ -548,6 +550,7 @@ bool BKFrameGenerator::GenerateDisplayModel(BKProgress* progress, int stateID, b
             frame->SetFringeVisibilityStale();
         BKProgress::PopRange(progress, stateRange);
     }
+    earlierParts.End();
 
     m_pFrameSet->DebugInfo("State loop finished. Time: %3.3f",
                            static_cast<double>(watch.GetElapsedSeconds()));
