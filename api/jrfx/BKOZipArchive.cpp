@@ -8,6 +8,7 @@
 #include "KavZip.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <climits>
 #include <cstdlib>
@@ -15,7 +16,9 @@
 #include <new>
 #include <string.h>
 #include <string>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -77,6 +80,26 @@ bool HasRawExtension(const BKString& name)
 {
     const int length = name.GetLength();
     return length >= 4 && name.Mid(length - 4).CompareNoCase(BKString(".raw")) == 0;
+}
+
+// The buffers of entries unpacked together are faulted in on the worker threads in pieces
+// of this size.
+constexpr uint64_t kFaultPiece = uint64_t(1) << 20;
+
+// Asks the kernel for the bytes' whole pages, for writing. Nothing happens on kernels
+// without the advice: the inflation then faults them in itself.
+void FaultIn(uint8_t* bytes, uint64_t count)
+{
+#ifdef MADV_POPULATE_WRITE
+    static const uintptr_t page = uintptr_t(std::max<long>(sysconf(_SC_PAGESIZE), 1));
+    const uintptr_t from = (uintptr_t(bytes) + page - 1) / page * page;
+    const uintptr_t to = (uintptr_t(bytes) + count) / page * page;
+    if (to > from)
+        madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+#else
+    (void)bytes;
+    (void)count;
+#endif
 }
 
 int32_t ReadInt32LE(const uint8_t* p)
@@ -341,20 +364,47 @@ void BKZipArchive::DropPrefetched()
     m_aPrefetched.clear();
 }
 
+void BKZipArchive::UnpackTogether(std::vector<TogetherJob>& jobs) const
+{
+    // First the pages, all buffers' pieces at once (faulting them in beside the inflations
+    // measured slower: the two contend for the process's memory map).
+    std::vector<std::pair<uint8_t*, uint64_t>> pieces;
+    for (const TogetherJob& job : jobs)
+        for (uint64_t at = 0; job.buffer && at < job.size; at += kFaultPiece)
+            pieces.push_back({job.buffer + at, std::min(kFaultPiece, job.size - at)});
+    BKParallelSlices(int(pieces.size()), [&pieces](int k)
+                     { FaultIn(pieces[size_t(k)].first, pieces[size_t(k)].second); });
+    // The entries go to the workers one at a time, the biggest first, so that the longest
+    // inflation starts at once and the others share the rest.
+    std::vector<size_t> order(jobs.size());
+    for (size_t k = 0; k < order.size(); ++k)
+        order[k] = k;
+    std::stable_sort(order.begin(), order.end(),
+                     [&jobs](size_t a, size_t b) { return jobs[a].size > jobs[b].size; });
+    const KavZipArchive* zip = m_pZip.get();
+    std::atomic<size_t> next{0};
+    BKParallelSlices(int(std::min<size_t>(order.size(), size_t(BKGetParallelThreads()))),
+                     [&](int)
+                     {
+                         for (size_t k = next++; k < order.size(); k = next++)
+                         {
+                             TogetherJob& job = jobs[order[k]];
+                             const KavZipArchive::ConcurrentResult result =
+                                 zip ? zip->UnpackConcurrent(job.index, job.buffer, job.size,
+                                                             job.error)
+                                     : KavZipArchive::kOther;
+                             job.handled = result != KavZipArchive::kOther;
+                             job.ok = result == KavZipArchive::kUnpacked;
+                         }
+                     });
+}
+
 void BKZipArchive::Prefetch(const std::vector<PrefetchRequest>& entries)
 {
     DropPrefetched();
     if (IsClosed() || !m_bReadOnly)
         return;
-    struct Job
-    {
-        int64_t index = -1;
-        uint64_t size = 0;
-        uint8_t* buffer = nullptr;
-        KavZipArchive::ConcurrentResult result = KavZipArchive::kOther;
-        std::string error;
-    };
-    std::vector<Job> jobs;
+    std::vector<TogetherJob> jobs;
     uint64_t total = 0;
     const uint64_t budget = GetPrefetchBudget();
     for (const PrefetchRequest& request : entries)
@@ -371,39 +421,30 @@ void BKZipArchive::Prefetch(const std::vector<PrefetchRequest>& entries)
             !m_pZip->CanHoldDeclaredSize(index))
             continue;
         bool listed = false;
-        for (const Job& job : jobs)
+        for (const TogetherJob& job : jobs)
             listed = listed || job.index == index;
         uint8_t* buffer =
             listed ? nullptr : static_cast<uint8_t*>(std::malloc(size_t(header.size)));
         if (!buffer)
             continue;
-        Job job;
+        TogetherJob job;
         job.index = index;
         job.size = header.size;
         job.buffer = buffer;
         jobs.push_back(std::move(job));
         total += header.size;
     }
-    // A worker per entry: the biggest first, so that the longest inflation starts at once.
-    std::sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) { return a.size > b.size; });
-    const KavZipArchive* zip = m_pZip.get();
-    BKParallelSlices(int(jobs.size()),
-                     [&](int k)
-                     {
-                         Job& job = jobs[size_t(k)];
-                         job.result =
-                             zip->UnpackConcurrent(job.index, job.buffer, job.size, job.error);
-                     });
+    UnpackTogether(jobs);
     m_iPrefetchChange = GetChangeCount();
-    for (Job& job : jobs)
+    for (TogetherJob& job : jobs)
     {
-        if (job.result == KavZipArchive::kOther)
+        if (!job.handled)
         {
             std::free(job.buffer);
             continue;
         }
         Prefetched& entry = m_aPrefetched[job.index];
-        entry.ok = job.result == KavZipArchive::kUnpacked;
+        entry.ok = job.ok;
         entry.size = job.size;
         entry.buffer = entry.ok ? job.buffer : nullptr;
         entry.error = job.error;

@@ -152,6 +152,22 @@ protected:
     bool ReadEntry(const BKString& name, const Allocator& allocate, uint64_t& size,
                    const Adopter* adopt = nullptr);
 
+    // One entry unpacked beside others (UnpackTogether) into a buffer of its declared size.
+    struct TogetherJob
+    {
+        int64_t index = -1;
+        uint8_t* buffer = nullptr;
+        uint64_t size = 0;
+        // False for entries only the sequential reads unpack (encrypted, bzip2, ...).
+        bool handled = false;
+        bool ok = false;
+        std::string error;
+    };
+    // Unpacks the entries of the archive as opened on the worker threads, the biggest first,
+    // after faulting in the pages of their fresh buffers together (one thread faulting in
+    // those of a big entry takes half as long as inflating it). Nothing is recorded here.
+    void UnpackTogether(std::vector<TogetherJob>& jobs) const;
+
     // Counts the opens, closes, password changes, writes and library failures: what was
     // read from the archive holds while the count stays.
     uint64_t GetChangeCount() const { return m_iChangeCount; }
