@@ -8,6 +8,8 @@
 // medians of the JRFx figures over the JRF ones.
 //
 // JRFxLoadBench [benchmark options]
+// JRFxLoadBench --generate DIR   writes the three files into DIR (for profiling one road by
+//                                hand with --load-once PATH TYPE plain|check)
 #include "BKAUInterfaceJRFKavrio6.h"
 #include "BKODataInterfaceJRFx.h"
 #include "BKODataManager.h"
@@ -24,6 +26,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <unistd.h>
@@ -200,6 +203,21 @@ BENCHMARK(BM_SignedJRFxCheckOpenAndLoadAllStates)
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::string(argv[1]) == "--generate")
+    {
+        std::error_code error;
+        for (const std::string* path : {&jrfbench::BigFile(), &JRFxFile(), &SignedJRFxFile()})
+        {
+            const std::filesystem::path from(*path);
+            const std::filesystem::path to = std::filesystem::path(argv[2]) / from.filename();
+            if (path->empty() ||
+                !std::filesystem::copy_file(
+                    from, to, std::filesystem::copy_options::overwrite_existing, error))
+                return 1;
+            printf("%s\n", to.c_str());
+        }
+        return 0;
+    }
     if (argc == 5 && std::string(argv[1]) == "--load-once")
         return LoadOnce(argv[2], atoi(argv[3]), std::string(argv[4]) == "check") ? 0 : 1;
     benchmark::Initialize(&argc, argv);
