@@ -15,8 +15,10 @@
 #include "BKOJRFxBlocksNodes.h"
 #include "BKOJRFxDatabase.h"
 #include "BKONodes.h"
+#include "BKOParallel.h"
 #include "BKOProgress.h"
 
+#include <atomic>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -43,6 +45,10 @@ template <class T> using Building = std::unique_ptr<T>;
 
 // The node block position of every connectivity entry: with node IDs that run up by one
 // from the first, the distance to the first; with other IDs the block's lookup.
+// The connectivity is renumbered on several threads in pieces of at least this many
+// entries.
+constexpr int64_t kRenumberPiece = int64_t(1) << 16;
+
 class NodePositions
 {
 public:
@@ -56,6 +62,10 @@ public:
         m_bLookup = !m_bOffset;
         m_iFirst = m_bOffset ? runStart : 0;
     }
+
+    // True when a reference is a position or an offset ID (nothing to look up): the calls
+    // may then come from several threads at once.
+    bool IsPlain() const { return !m_bLookup; }
 
     // -1 when the reference names no node of the block.
     int operator()(int reference) const
@@ -185,15 +195,35 @@ bool BKDataJRFxInterface::CompactNodes(BKDataFEMPart& part, BKIntArray& connecti
                                                                         : INT_MIN);
     int* entries = connectivity.GetData();
     const int numEntries = connectivity.GetCount();
-    for (int r = 0; r < numEntries; ++r)
+    // Plain references are renumbered in pieces on several threads; the first entry that
+    // names no node is the one reported, as when they go in order.
+    std::atomic<int> firstMissing{numEntries};
+    const auto renumber = [&](int64_t begin, int64_t end)
     {
-        const int position = positions(entries[r]);
-        if (position < 0)
-            return SetError(location, kJRFError, mappedToIDs ? missingID : missingIndex,
-                            nodeBlock.GetID(), ownerBlockID, entries[r], m_pDatabase->GetID());
-        entries[r] = position;
-        marks[position] = 1;
-    }
+        for (int64_t r = begin; r < end; ++r)
+        {
+            const int position = positions(entries[r]);
+            if (position < 0)
+            {
+                int seen = firstMissing.load(std::memory_order_relaxed);
+                while (r < seen && !firstMissing.compare_exchange_weak(seen, int(r)))
+                {
+                }
+                return;
+            }
+            entries[r] = position;
+            std::atomic_ref<uint8_t>(marks[position]).store(1, std::memory_order_relaxed);
+        }
+    };
+    if (positions.IsPlain())
+        BKParallelFor(numEntries, kRenumberPiece,
+                      [&renumber](int64_t begin, int64_t end) { renumber(begin, end); });
+    else
+        renumber(0, numEntries);
+    if (firstMissing < numEntries)
+        return SetError(location, kJRFError, mappedToIDs ? missingID : missingIndex,
+                        nodeBlock.GetID(), ownerBlockID, entries[firstMissing.load()],
+                        m_pDatabase->GetID());
     int count = 0;
     for (int j = 0; j < numNodes; ++j)
         count += marks[j];
@@ -208,8 +238,12 @@ bool BKDataJRFxInterface::CompactNodes(BKDataFEMPart& part, BKIntArray& connecti
         for (int j = 0; j < numNodes; ++j)
             numbers[j] = marks[j] ? next++ : -1;
         const int* number = numbers.GetData();
-        for (int r = 0; r < numEntries; ++r)
-            entries[r] = number[entries[r]];
+        BKParallelFor(numEntries, kRenumberPiece,
+                      [&](int64_t begin, int64_t end)
+                      {
+                          for (int64_t r = begin; r < end; ++r)
+                              entries[r] = number[entries[r]];
+                      });
     }
     used.Free();
 
