@@ -15,6 +15,7 @@
 #include "BKOJRFxBlocksResults.h"
 #include "BKOJRFxDatabase.h"
 #include "BKONodes.h"
+#include "BKOParallel.h"
 #include "BKOProgress.h"
 
 #include <cfloat>
@@ -340,7 +341,22 @@ bool ReadStateResult(BKDataJRFxInterface& reader, const ResultKind& kind,
     std::vector<JRFxBlock*> valuesBlocks;
     for (int k = 0; k < count; ++k)
         valuesBlocks.push_back(database->FindBlock(kind.m_iValuesBlockType, blockIDs[k]));
-    const JRFxBlockPrefetch prefetch(database, std::move(valuesBlocks), false);
+    // A load that goes through the states in order reads the values of the next ones ahead,
+    // a worker thread each, while the current ones are unpacked.
+    int position = 0;
+    while (position < results->GetNumStateResults() && results->GetStateResult(position) != state)
+        ++position;
+    std::vector<JRFxBlock*> ahead;
+    if (database->FollowsLastValuesRead(kind.m_iResultType, results->GetID(), position))
+        for (int next = position + 1;
+             next < results->GetNumStateResults() && next <= position + BKGetParallelThreads();
+             ++next)
+        {
+            const BKIntArray& later = results->GetStateResult(next)->GetBlockIDs();
+            for (int k = 0; k < later.GetCount(); ++k)
+                ahead.push_back(database->FindBlock(kind.m_iValuesBlockType, later[k]));
+        }
+    const JRFxBlockPrefetch prefetch(database, std::move(valuesBlocks), false, ahead);
     for (int k = 0; k < count; ++k)
     {
         BKProgress::SetPercent(progress, static_cast<int>(int64_t(k) * 100 / count));

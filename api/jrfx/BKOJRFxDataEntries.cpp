@@ -15,6 +15,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <type_traits>
 
@@ -547,45 +548,67 @@ void CollectReferences(const JRFxDatabase& database, const TiXmlElement* element
 }
 } // namespace
 
-void JRFxDatabase::PrefetchBlockData(std::vector<JRFxBlock*> blocks, bool withNodeBlocks)
+void JRFxDatabase::PrefetchBlockData(std::vector<JRFxBlock*> blocks, bool withNodeBlocks,
+                                     const std::vector<JRFxBlock*>& ahead)
 {
     if (!m_pArchive)
         return;
-    std::vector<BKZipArchive::PrefetchRequest> requests;
-    for (size_t b = 0; b < blocks.size(); ++b)
+    // The references of the blocks' documents; node blocks named by blocks of the list join
+    // it when asked for.
+    const auto collect = [this](std::vector<JRFxBlock*>& list, bool withNodes,
+                                std::vector<BKZipArchive::PrefetchRequest>& requests)
     {
-        JRFxBlock* block = blocks[b];
-        std::string text;
-        if (!block || block->IsDataRead() ||
-            !m_pArchive->PeekEntry(GetEntryName(block->GetXmlEntryName()), kMostBlockDocument,
-                                   text))
-            continue;
-        JRFxXmlDocument document(false);
-        if (!BKXmlParseText(document, text.data(), text.size(), nullptr))
-            continue;
-        const TiXmlElement* root = document.FirstChildElement();
-        if (!root)
-            continue;
-        CollectReferences(*this, root ? root->FirstChildElement() : nullptr, requests);
-        const int nodeBlockID = BKXmlElement::GetAttributeInt(root, "NodeBlock", -1);
-        JRFxBlock* nodes =
-            withNodeBlocks && nodeBlockID >= 0 ? FindBlock(JRFX_BT_NODES, nodeBlockID) : nullptr;
-        if (nodes && std::find(blocks.begin(), blocks.end(), nodes) == blocks.end())
-            blocks.push_back(nodes);
-    }
-    m_pArchive->Prefetch(requests);
+        for (size_t b = 0; b < list.size(); ++b)
+        {
+            JRFxBlock* block = list[b];
+            std::string text;
+            if (!block || block->IsDataRead() ||
+                !m_pArchive->PeekEntry(GetEntryName(block->GetXmlEntryName()), kMostBlockDocument,
+                                       text))
+                continue;
+            JRFxXmlDocument document(false);
+            if (!BKXmlParseText(document, text.data(), text.size(), nullptr))
+                continue;
+            const TiXmlElement* root = document.FirstChildElement();
+            if (!root)
+                continue;
+            CollectReferences(*this, root->FirstChildElement(), requests);
+            const int nodeBlockID = BKXmlElement::GetAttributeInt(root, "NodeBlock", -1);
+            JRFxBlock* nodes =
+                withNodes && nodeBlockID >= 0 ? FindBlock(JRFX_BT_NODES, nodeBlockID) : nullptr;
+            if (nodes && std::find(list.begin(), list.end(), nodes) == list.end())
+                list.push_back(nodes);
+        }
+    };
+    std::vector<BKZipArchive::PrefetchRequest> requests;
+    collect(blocks, withNodeBlocks, requests);
+    std::vector<BKZipArchive::PrefetchRequest> later;
+    std::vector<JRFxBlock*> aheadBlocks = ahead;
+    collect(aheadBlocks, false, later);
+    m_pArchive->Prefetch(requests, later);
+}
+
+bool JRFxDatabase::FollowsLastValuesRead(int resultType, int resultBlockID, int position)
+{
+    const bool follows = m_aiLastValuesRead[0] == resultType &&
+                         m_aiLastValuesRead[1] == resultBlockID &&
+                         m_aiLastValuesRead[2] == position - 1;
+    m_aiLastValuesRead[0] = resultType;
+    m_aiLastValuesRead[1] = resultBlockID;
+    m_aiLastValuesRead[2] = position;
+    return follows;
 }
 
 JRFxBlockPrefetch::JRFxBlockPrefetch(JRFxDatabase* database, std::vector<JRFxBlock*> blocks,
-                                     bool withNodeBlocks)
+                                     bool withNodeBlocks, const std::vector<JRFxBlock*>& ahead)
     : m_pDatabase(database)
 {
     if (m_pDatabase)
-        m_pDatabase->PrefetchBlockData(std::move(blocks), withNodeBlocks);
+        m_pDatabase->PrefetchBlockData(std::move(blocks), withNodeBlocks, ahead);
 }
 
 JRFxBlockPrefetch::~JRFxBlockPrefetch()
 {
     if (m_pDatabase && m_pDatabase->GetArchive())
-        m_pDatabase->GetArchive()->DropPrefetched();
+        m_pDatabase->GetArchive()->DropPrefetched(true);
 }

@@ -166,8 +166,13 @@ public:
     // with withNodeBlocks also those of the node blocks their roots name ("NodeBlock"). Blocks
     // whose data is read are passed over; nothing is recorded (a document that cannot be
     // peeked at is left to its block's read). The archive's DropPrefetched releases what the
-    // reads left.
-    void PrefetchBlockData(std::vector<JRFxBlock*> blocks, bool withNodeBlocks);
+    // reads left. The data of the blocks ahead (without their node blocks) is what later
+    // requests are expected to read (BKZipArchive::Prefetch).
+    void PrefetchBlockData(std::vector<JRFxBlock*> blocks, bool withNodeBlocks,
+                           const std::vector<JRFxBlock*>& ahead = {});
+    // True when a read of the values of the state result at position of the result block
+    // (by type and ID) follows a read of the one before it; notes this read for the next.
+    bool FollowsLastValuesRead(int resultType, int resultBlockID, int position);
     // Refill the array with the entry's items; true only when their number equals the
     // expected count.
     bool ReadDataInt(const BKString& fileName, BKIntArray* data, int expectedCount);
@@ -208,14 +213,17 @@ private:
     JRFxXmlDocument* m_pTOCDocument = nullptr;
     bool m_bTextDataMode = false;
     bool m_bStoreTOC = false;
+    // The result block type, ID and state position of the last values read.
+    int m_aiLastValuesRead[3] = {-1, -1, -1};
 };
 
 // The prefetch of one request: the blocks' data unpacked together when it starts, and
-// whatever its reads left released when it ends.
+// whatever its reads left released when it ends, but for the data of the blocks ahead.
 class JRFxBlockPrefetch
 {
 public:
-    JRFxBlockPrefetch(JRFxDatabase* database, std::vector<JRFxBlock*> blocks, bool withNodeBlocks);
+    JRFxBlockPrefetch(JRFxDatabase* database, std::vector<JRFxBlock*> blocks, bool withNodeBlocks,
+                      const std::vector<JRFxBlock*>& ahead = {});
     ~JRFxBlockPrefetch();
     JRFxBlockPrefetch(const JRFxBlockPrefetch&) = delete;
     JRFxBlockPrefetch& operator=(const JRFxBlockPrefetch&) = delete;

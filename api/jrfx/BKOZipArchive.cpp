@@ -196,6 +196,7 @@ bool BKZipArchive::Open(const BKString& fileName, int mode)
 
 bool BKZipArchive::Close()
 {
+    DropPrefetched();
     if (IsClosed())
         return true;
     NoteChange();
@@ -357,11 +358,18 @@ bool BKZipArchive::PeekEntry(const BKString& name, uint64_t mostBytes, std::stri
     return false;
 }
 
-void BKZipArchive::DropPrefetched()
+void BKZipArchive::DropPrefetched(bool keepAhead)
 {
-    for (auto& [index, entry] : m_aPrefetched)
-        std::free(entry.buffer);
-    m_aPrefetched.clear();
+    for (auto entry = m_aPrefetched.begin(); entry != m_aPrefetched.end();)
+    {
+        if (keepAhead && entry->second.ahead)
+        {
+            ++entry;
+            continue;
+        }
+        std::free(entry->second.buffer);
+        entry = m_aPrefetched.erase(entry);
+    }
 }
 
 void BKZipArchive::UnpackTogether(std::vector<TogetherJob>& jobs) const
@@ -399,45 +407,74 @@ void BKZipArchive::UnpackTogether(std::vector<TogetherJob>& jobs) const
                      });
 }
 
-void BKZipArchive::Prefetch(const std::vector<PrefetchRequest>& entries)
+void BKZipArchive::Prefetch(const std::vector<PrefetchRequest>& entries,
+                            const std::vector<PrefetchRequest>& ahead)
 {
-    DropPrefetched();
+    if (IsClosed() || !m_bReadOnly || GetChangeCount() != m_iPrefetchChange)
+        DropPrefetched();
     if (IsClosed() || !m_bReadOnly)
         return;
-    std::vector<TogetherJob> jobs;
-    uint64_t total = 0;
-    const uint64_t budget = GetPrefetchBudget();
-    for (const PrefetchRequest& request : entries)
+    const auto indexOf = [this](const PrefetchRequest& request)
     {
         BKString path = request.name;
         path.ReplaceChar(u'/', u'\\');
-        const int64_t index = path.IsBlank() ? -1 : m_pZip->Find(ToUtf8(path));
-        KavZipHeader header;
-        if (index < 0 || !m_pZip->GetHeader(index, header) || header.size == 0 ||
-            header.size > request.mostBytes || header.size > budget - total ||
-            header.encryptionMethod != kKavZipNoEncryption ||
-            (header.compressionMethod != kKavZipStored &&
-             header.compressionMethod != kKavZipDeflated) ||
-            !m_pZip->CanHoldDeclaredSize(index))
-            continue;
-        bool listed = false;
-        for (const TogetherJob& job : jobs)
-            listed = listed || job.index == index;
-        uint8_t* buffer =
-            listed ? nullptr : static_cast<uint8_t*>(std::malloc(size_t(header.size)));
-        if (!buffer)
-            continue;
-        TogetherJob job;
-        job.index = index;
-        job.size = header.size;
-        job.buffer = buffer;
-        jobs.push_back(std::move(job));
-        total += header.size;
-    }
+        return path.IsBlank() ? int64_t(-1) : m_pZip->Find(ToUtf8(path));
+    };
+    // What stays from the last call: the entries either list names.
+    std::unordered_map<int64_t, Prefetched> kept;
+    const bool newRound = !ahead.empty() && !m_aPrefetched.count(indexOf(ahead.front()));
+    for (const auto* list : {&entries, &ahead})
+        for (const PrefetchRequest& request : *list)
+        {
+            const auto held = m_aPrefetched.find(indexOf(request));
+            if (held == m_aPrefetched.end())
+                continue;
+            held->second.ahead = list == &ahead;
+            kept.insert(m_aPrefetched.extract(held));
+        }
+    DropPrefetched();
+    m_aPrefetched.swap(kept);
+    uint64_t total = 0;
+    for (const auto& [index, entry] : m_aPrefetched)
+        total += entry.size;
+
+    std::vector<TogetherJob> jobs;
+    std::vector<bool> jobAhead;
+    const uint64_t budget = GetPrefetchBudget();
+    for (const auto* list : {&entries, &ahead})
+        for (const PrefetchRequest& request : *list)
+        {
+            if (list == &ahead && !newRound)
+                break;
+            const int64_t index = indexOf(request);
+            KavZipHeader header;
+            if (index < 0 || m_aPrefetched.count(index) || !m_pZip->GetHeader(index, header) ||
+                header.size == 0 || header.size > request.mostBytes ||
+                header.size > budget - total || header.encryptionMethod != kKavZipNoEncryption ||
+                (header.compressionMethod != kKavZipStored &&
+                 header.compressionMethod != kKavZipDeflated) ||
+                !m_pZip->CanHoldDeclaredSize(index))
+                continue;
+            bool listed = false;
+            for (const TogetherJob& job : jobs)
+                listed = listed || job.index == index;
+            uint8_t* buffer =
+                listed ? nullptr : static_cast<uint8_t*>(std::malloc(size_t(header.size)));
+            if (!buffer)
+                continue;
+            TogetherJob job;
+            job.index = index;
+            job.size = header.size;
+            job.buffer = buffer;
+            jobs.push_back(std::move(job));
+            jobAhead.push_back(list == &ahead);
+            total += header.size;
+        }
     UnpackTogether(jobs);
     m_iPrefetchChange = GetChangeCount();
-    for (TogetherJob& job : jobs)
+    for (size_t k = 0; k < jobs.size(); ++k)
     {
+        TogetherJob& job = jobs[k];
         if (!job.handled)
         {
             std::free(job.buffer);
@@ -446,6 +483,7 @@ void BKZipArchive::Prefetch(const std::vector<PrefetchRequest>& entries)
         Prefetched& entry = m_aPrefetched[job.index];
         entry.ok = job.ok;
         entry.size = job.size;
+        entry.ahead = jobAhead[k];
         entry.buffer = entry.ok ? job.buffer : nullptr;
         entry.error = job.error;
         if (!entry.ok)

@@ -97,10 +97,15 @@ public:
     // many as BKGetParallelThreads allows), those of known size that fit the prefetch budget
     // together; every other entry is left to its read. The reads of these entries then take
     // their bytes (a failure as the read itself would have met it) instead of unpacking them.
-    // Nothing is recorded here.
-    void Prefetch(const std::vector<PrefetchRequest>& entries);
-    // Releases what no read took.
-    void DropPrefetched();
+    // Entries ahead are those that later requests are expected to read: they are unpacked
+    // with the others only when the first of them is not held yet (a new round of reading
+    // ahead), and they survive DropPrefetched(true). What an earlier call left and either
+    // list names stays (it is not unpacked again); the rest is released. Nothing is recorded
+    // here.
+    void Prefetch(const std::vector<PrefetchRequest>& entries,
+                  const std::vector<PrefetchRequest>& ahead = {});
+    // Releases what no read took, but for the entries ahead with keepAhead.
+    void DropPrefetched(bool keepAhead = false);
     // The most bytes the entries of one Prefetch hold: a quarter of the unpack budget, at
     // most 512 MiB.
     static uint64_t GetPrefetchBudget();
@@ -191,6 +196,7 @@ private:
         uint8_t* buffer = nullptr;
         uint64_t size = 0;
         bool ok = false;
+        bool ahead = false;
         std::string error;
     };
     std::unordered_map<int64_t, Prefetched> m_aPrefetched;

@@ -12,8 +12,10 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <random>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -196,5 +198,94 @@ TEST(ZipPrefetchTest, DamagedEntriesFailWithTheirErrorOnEveryRoad)
         EXPECT_TRUE(together.raw.empty() && together.ints.empty() && together.floats.empty());
         std::vector<uint8_t> libzip;
         EXPECT_FALSE(LibzipBytes(path, c.entry.name, libzip));
+    }
+}
+
+TEST(ZipPrefetchTest, EntriesAheadOutliveTheRequestUntilAnotherLeavesThemOut)
+{
+    const std::string path = kavtest::SandboxDir() + "/work/ahead.zip";
+    const std::vector<kavtest::JRFxEntry> entries = {
+        {"DB/now.dat", RandomBytes(1 << 18, 4)},
+        {"DB/next.dat", RandomBytes(1 << 18, 5)},
+        {"DB/later.dat", RandomBytes(1 << 18, 6)},
+    };
+    const auto list = [&](std::initializer_list<int> picks)
+    {
+        std::vector<BKZipArchive::PrefetchRequest> requests;
+        for (int k : picks)
+            requests.push_back({BKString(entries[size_t(k)].name.c_str()), uint64_t(1) << 30});
+        return requests;
+    };
+    const struct
+    {
+        const char* what;
+        std::function<void(JRFxAccess&)> steps;
+        std::vector<int> held;
+        std::vector<int> released;
+    } cases[] = {
+        {"the request's end keeps the entries ahead only",
+         [&](JRFxAccess& a)
+         {
+             a.Prefetch(list({0}), list({1, 2}));
+             a.DropPrefetched(true);
+         },
+         {1, 2},
+         {0}},
+        {"a request naming one of them keeps it and releases the other",
+         [&](JRFxAccess& a)
+         {
+             a.Prefetch(list({0}), list({1, 2}));
+             a.DropPrefetched(true);
+             a.Prefetch(list({1}));
+         },
+         {1},
+         {0, 2}},
+        {"a request naming them ahead again keeps them",
+         [&](JRFxAccess& a)
+         {
+             a.Prefetch(list({0}), list({1, 2}));
+             a.DropPrefetched(true);
+             a.Prefetch(list({1}), list({2}));
+             a.DropPrefetched(true);
+         },
+         {2},
+         {0, 1}},
+        {"a drop of everything",
+         [&](JRFxAccess& a)
+         {
+             a.Prefetch(list({0}), list({1, 2}));
+             a.DropPrefetched();
+         },
+         {},
+         {0, 1, 2}},
+    };
+    // After the steps the file is emptied under the archive: only what it holds still reads
+    // (a failed read closes the archive, so each released entry is tried on an archive of
+    // its own).
+    const auto reads = [&](int entry, JRFxAccess& access)
+    {
+        const kavtest::JRFxEntry& e = entries[size_t(entry)];
+        int size = 0;
+        uint8_t* raw = access.ReadDataRaw(BKString(e.name.c_str()), &size);
+        const bool same = raw && std::string(reinterpret_cast<char*>(raw), size_t(size)) == e.bytes;
+        std::free(raw);
+        return same;
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::vector<std::vector<int>> rounds = {c.held};
+        for (int r : c.released)
+            rounds.push_back({r});
+        for (size_t round = 0; round < rounds.size(); ++round)
+        {
+            ASSERT_TRUE(kavtest::WriteJRFxArchive(path, entries));
+            JRFxAccess access;
+            ASSERT_TRUE(access.Open(BKString(path.c_str()), JRFxAccess::kReadOnly));
+            c.steps(access);
+            ASSERT_EQ(truncate(path.c_str(), 0), 0);
+            for (int entry : rounds[round])
+                EXPECT_EQ(reads(entry, access), round == 0) << entries[size_t(entry)].name;
+        }
     }
 }
