@@ -619,9 +619,7 @@ bool JRFxAccess::CreateDigitalSignature(BKString* signature)
     {
         int64_t index = -1;
         uint64_t size = 0;
-        std::vector<uint8_t> bytes;
-        KavZipArchive::ConcurrentResult result = KavZipArchive::kOther;
-        std::string error;
+        bool together = false;
     };
     std::vector<Entry> entries;
     const int64_t count = m_pZip->GetCount();
@@ -640,31 +638,40 @@ bool JRFxAccess::CreateDigitalSignature(BKString* signature)
         Entry entry;
         entry.index = i;
         entry.size = header.size;
-        const bool together = m_pZip->HasBoundedRatio(i) &&
-                              header.encryptionMethod == kKavZipNoEncryption &&
-                              header.size <= GetPrefetchBudget();
-        entry.result = together ? KavZipArchive::kUnpacked : KavZipArchive::kOther;
-        entries.push_back(std::move(entry));
+        entry.together = m_pZip->HasBoundedRatio(i) &&
+                         header.encryptionMethod == kKavZipNoEncryption &&
+                         header.size <= GetPrefetchBudget();
+        entries.push_back(entry);
     }
 
+    // The buffers of a window, released once digested.
+    struct Window
+    {
+        std::vector<TogetherJob> jobs;
+        ~Window()
+        {
+            for (TogetherJob& job : jobs)
+                std::free(job.buffer);
+        }
+    };
     BKODigitalSignature digest;
     std::thread digester;
-    std::vector<Entry> digesting;
+    std::unique_ptr<Window> digesting;
     const auto finishDigest = [&]
     {
         if (digester.joinable())
             digester.join();
-        digesting.clear();
+        digesting.reset();
     };
-    const auto startDigest = [&](std::vector<Entry> unpacked)
+    const auto startDigest = [&](std::unique_ptr<Window> unpacked)
     {
         finishDigest();
         digesting = std::move(unpacked);
         digester = std::thread(
-            [&digest, &digesting]
+            [&digest, window = digesting.get()]
             {
-                for (const Entry& e : digesting)
-                    Digest(digest, e.bytes.data(), e.bytes.size());
+                for (const TogetherJob& job : window->jobs)
+                    Digest(digest, job.buffer, job.size);
             });
     };
     // Fed in pieces as it is unpacked, after everything before it: never held whole.
@@ -680,7 +687,7 @@ bool JRFxAccess::CreateDigitalSignature(BKString* signature)
     };
     for (size_t next = 0; next < entries.size();)
     {
-        if (entries[next].result == KavZipArchive::kOther)
+        if (!entries[next].together)
         {
             if (!stream(entries[next].index))
                 return SetLibraryError(location, m_pZip->IsOpen() ? 1253 : 1105);
@@ -689,45 +696,50 @@ bool JRFxAccess::CreateDigitalSignature(BKString* signature)
         }
         size_t end = next;
         uint64_t window = 0;
-        while (end < entries.size() && entries[end].result != KavZipArchive::kOther &&
+        while (end < entries.size() && entries[end].together &&
                (end == next || window + entries[end].size <= kDigestWindow))
             window += entries[end++].size;
-        try
-        {
-            for (size_t k = next; k < end; ++k)
-                entries[k].bytes.resize(size_t(entries[k].size));
-        }
-        catch (const std::bad_alloc&)
-        {
-            finishDigest();
-            return SetAllocError(location);
-        }
-        const KavZipArchive* zip = m_pZip.get();
-        BKParallelSlices(int(end - next),
-                         [&](int k)
-                         {
-                             Entry& e = entries[next + size_t(k)];
-                             e.result = zip->UnpackConcurrent(e.index, e.bytes.data(), e.size,
-                                                              e.error);
-                         });
-        std::vector<Entry> unpacked;
+        auto unpacked = std::make_unique<Window>();
         for (size_t k = next; k < end; ++k)
         {
-            if (entries[k].result == KavZipArchive::kUnpackFailed)
+            TogetherJob job;
+            job.index = entries[k].index;
+            job.size = entries[k].size;
+            // malloc leaves the pages to the workers (a zero fill here would fault them in
+            // on this thread).
+            job.buffer =
+                static_cast<uint8_t*>(std::malloc(size_t(std::max<uint64_t>(job.size, 1))));
+            unpacked->jobs.push_back(std::move(job));
+            if (!unpacked->jobs.back().buffer)
             {
                 finishDigest();
-                m_pZip->FailWith(entries[k].error);
-                return SetLibraryError(location, 1105);
+                return SetAllocError(location);
             }
-            if (entries[k].result == KavZipArchive::kOther)
+        }
+        UnpackTogether(unpacked->jobs);
+        for (size_t k = 0; k < unpacked->jobs.size(); ++k)
+        {
+            const TogetherJob& job = unpacked->jobs[k];
+            if (!job.handled)
             {
-                startDigest(std::move(unpacked));
-                unpacked.clear();
-                if (!stream(entries[k].index))
+                // Unpacked in order with the ones before it digested first.
+                auto before = std::make_unique<Window>();
+                for (size_t j = 0; j < k; ++j)
+                    before->jobs.push_back(std::exchange(unpacked->jobs[j], TogetherJob()));
+                startDigest(std::move(before));
+                if (!stream(job.index))
                     return SetLibraryError(location, m_pZip->IsOpen() ? 1253 : 1105);
+                std::free(unpacked->jobs[k].buffer);
+                unpacked->jobs.erase(unpacked->jobs.begin(), unpacked->jobs.begin() + k + 1);
+                k = size_t(-1);
                 continue;
             }
-            unpacked.push_back(std::move(entries[k]));
+            if (!job.ok)
+            {
+                finishDigest();
+                m_pZip->FailWith(job.error);
+                return SetLibraryError(location, 1105);
+            }
         }
         startDigest(std::move(unpacked));
         next = end;

@@ -5,12 +5,14 @@
 #include "BKOJRFxAccess.h"
 #include "BKOXmlDocument.h"
 #include "JRFxAccessTestSupport.h"
+#include "JRFxRawZip.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 using kavtest::U8;
 
@@ -288,4 +290,44 @@ TEST(DigitalSignatureArchiveTest, DamagedEntries)
         }
         EXPECT_FALSE(access.CheckDigitalSignature()) << c.archive;
     }
+}
+
+TEST(DigitalSignatureArchiveTest, EntriesOfSeveralWindowsDigestInArchiveOrder)
+{
+    // Entries far bigger than one window of those unpacked together, and small ones between
+    // them: the plain MD5 of all of them in archive order, as one digest over their bytes.
+    std::vector<kavtest::JRFxEntry> entries = {{"JRF.xml", "<JRF/>"}};
+    std::string all;
+    for (int k = 0; k < 5; ++k)
+    {
+        std::string bytes(size_t(k % 2 ? 100 : 9 << 20) + size_t(k), char('a' + k));
+        for (size_t i = 0; i < bytes.size(); i += 4099)
+            bytes[i] = char(i >> 12);
+        all += bytes;
+        entries.push_back({"Database1/part" + std::to_string(k) + ".dat", bytes});
+    }
+    kavtest::JRFxTestArchive archive(entries);
+    archive.Access().SetSignatureText(BKString(u""));
+    BKODigitalSignature whole;
+    whole.Update(all.data(), int(all.size()));
+    EXPECT_EQ(Created(archive.Access()), U8(whole.GetDigest(BKString(u""))));
+
+    // A bad CRC in the last big entry fails the check while the ones before it are digested.
+    const uint64_t kBig = uint64_t(20) << 20;
+    kavtest::RawZipEntry bad = kavtest::RawDeflatedZeros("Database1/bad.dat", kBig);
+    bad.crc ^= 1;
+    const std::string path = kavtest::SandboxDir() + "/work/windows-bad.zip";
+    ASSERT_TRUE(kavtest::WriteRawZip(
+        path, kavtest::RawZip({kavtest::RawStored("JRF.xml", "<JRF/>"),
+                               kavtest::RawDeflatedZeros("Database1/first.dat", kBig),
+                               kavtest::RawStored("Database1/small.dat", "x"), bad})));
+    JRFxAccess access;
+    ASSERT_TRUE(access.Open(BKString(path.c_str()), 1));
+    BKString signature(u"kept");
+    EXPECT_FALSE(access.CreateDigitalSignature(&signature));
+    EXPECT_EQ(kavtest::ErrorCode(access), 1105);
+    EXPECT_NE(kavtest::ErrorText(access).find("CRC error"), std::string::npos)
+        << kavtest::ErrorText(access);
+    EXPECT_EQ(U8(signature), "kept");
+    EXPECT_TRUE(access.IsClosed());
 }
