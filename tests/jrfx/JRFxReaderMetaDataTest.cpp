@@ -438,8 +438,12 @@ TEST(JRFxReaderMetaDataMany, EveryStateWithAGeometryOfItsOwnReadsPromptly)
     EXPECT_FALSE(refused.Read());
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    // About a second here; the searches took more than ten.
+    // About a second here, five under the sanitizers; the searches took fifteen.
+#if defined(__SANITIZE_ADDRESS__)
+    EXPECT_LT(seconds, 20.0);
+#else
     EXPECT_LT(seconds, 8.0);
+#endif
 
     const BKDataStateInfoINPArray& infos = db.metaData.m_apStateInfo;
     ASSERT_EQ(infos.GetCount(), BK_MAX_NUM_FRAMES);
