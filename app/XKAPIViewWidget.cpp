@@ -290,6 +290,9 @@ void XKAPIViewWidget::setupNewView(XKView& view)
 
 void XKAPIViewWidget::assignCase(int caseID, int databaseID, bool superimpose)
 {
+    if (XKStatusBar::postponedToOperationEnd(this, [=, this]
+                                             { assignCase(caseID, databaseID, superimpose); }))
+        return;
     if (!GetRenderContext())
         return;
     if (!view())

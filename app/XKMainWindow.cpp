@@ -444,6 +444,8 @@ void XKMainWindow::slotDoOpenFile()
     // Several openFile calls before the delay ends open the last file once.
     if (!m_bOpenPending)
         return;
+    if (XKStatusBar::postponedToOperationEnd(this, [this] { slotDoOpenFile(); }))
+        return;
     m_bOpenPending = false;
     XKApplication* app = XKApplication::instance();
     if (m_strFileToOpen.IsEmpty() || !app)
@@ -498,6 +500,8 @@ void XKMainWindow::slotDoOpenFile()
 
 void XKMainWindow::slotFileClose()
 {
+    if (XKStatusBar::postponedToOperationEnd(this, [this] { slotFileClose(); }))
+        return;
     showLogoView();
     for (QDockWidget* dock :
          {m_pDockCases, m_pDockSettings, m_pDockSelection, m_pDockResults, m_pDockViewpoints})

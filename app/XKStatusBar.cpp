@@ -22,6 +22,39 @@ XKProgressScope::StatusBarQuery s_pStatusBarQuery = NoStatusBar;
 int s_iProgressDepth = 0;
 bool s_bLettingWindowPaint = false;
 
+// Installed on the application while an operation lets the window paint, it sees every event.
+// What gets through there without being user input must not reach what could change the
+// operation's data: a window's close (a posted one, or close() called by a queued call) is
+// done again once the operation is over, and another program's drag is refused as a widget
+// refuses it. The drag events are stopped at the widget rather than at its window, which keeps
+// the window's drag target in step.
+class OperationEventFilter : public QObject
+{
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!watched->isWidgetType())
+            return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        switch (event->type())
+        {
+        case QEvent::Close:
+            if (!widget->isWindow())
+                return false;
+            XKStatusBar::postponedToOperationEnd(widget, [widget] { widget->close(); });
+            event->ignore();
+            return true;
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+            event->ignore();
+            return true;
+        default:
+            return false;
+        }
+    }
+};
+
 // Signed distance now - t of two wrapping millisecond readings.
 int32_t Since(uint32_t now, int64_t t)
 {
@@ -73,13 +106,32 @@ bool XKStatusBar::isLettingWindowPaint()
     return s_bLettingWindowPaint;
 }
 
+bool XKStatusBar::postponedToOperationEnd(QObject* context, std::function<void()> call)
+{
+    if (!s_bLettingWindowPaint)
+        return false;
+    // Each step of the operation finds the call once more and posts it again.
+    QMetaObject::invokeMethod(
+        context,
+        [context, call = std::move(call)]
+        {
+            if (!postponedToOperationEnd(context, call))
+                call();
+        },
+        Qt::QueuedConnection);
+    return true;
+}
+
 void XKStatusBar::letWindowPaint() const
 {
     if (s_bLettingWindowPaint || !isVisible())
         return;
     s_bLettingWindowPaint = true;
+    OperationEventFilter filter;
+    QCoreApplication::instance()->installEventFilter(&filter);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
                                     QEventLoop::X11ExcludeTimers);
+    QCoreApplication::instance()->removeEventFilter(&filter);
     s_bLettingWindowPaint = false;
 }
 

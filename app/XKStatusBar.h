@@ -9,6 +9,7 @@
 #include <QStatusBar>
 
 #include <cstdint>
+#include <functional>
 
 class QProgressBar;
 class QPushButton;
@@ -38,8 +39,15 @@ public:
     // paint, expose and resize events, so that it does not freeze while a big model loads;
     // user input and timers wait for the operation's end. Whatever else arrives meanwhile must
     // leave the data the operation builds alone: while this is true the views paint their
-    // plain background, and animation ticks and 3D mouse motion are dropped.
+    // plain background, animation ticks and 3D mouse motion are dropped, a window's close
+    // waits for the operation's end and a drag over a widget is refused.
     static bool isLettingWindowPaint();
+
+    // Inside that event handling, posts call for context and returns true: it runs once the
+    // operation is over (not at all if context is deleted before). Otherwise returns false.
+    // A queued call cannot be held back by the event handling itself, so the commands that
+    // destroy or replace what an operation builds wait so.
+    static bool postponedToOperationEnd(QObject* context, std::function<void()> call);
 
 public slots:
     void slotCancelButtonClicked();

@@ -2,6 +2,8 @@
 #include "KavClock.h"
 
 #include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QTest>
 #include <QTimer>
@@ -178,6 +180,95 @@ TEST_F(XKStatusBarTest, AShownStepLetsTheWindowPaintButNoTimer)
         QTest::qWait(10);
         EXPECT_TRUE(fired);
         m_pBar->stopProgress();
+        EXPECT_TRUE(WaitIdle());
+    }
+}
+
+// A window that accepts every drag and notes the drag events that reach it.
+class DropProbe : public QWidget
+{
+public:
+    int drags = 0;
+
+    DropProbe() { setAcceptDrops(true); }
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override
+    {
+        ++drags;
+        event->acceptProposedAction();
+    }
+    void dropEvent(QDropEvent* event) override
+    {
+        ++drags;
+        event->acceptProposedAction();
+    }
+};
+
+// What arrives while a shown step lets the window paint and could change the operation's data
+// waits for the operation's end or is refused; outside a step it acts at once.
+TEST_F(XKStatusBarTest, AShownStepHoldsBackClosesAndRefusesDrags)
+{
+    struct Seen
+    {
+        bool closed = false;
+        bool dragAccepted = false;
+        bool dropAccepted = false;
+        bool postponed = false;
+    };
+    for (bool inStep : {true, false})
+    {
+        SCOPED_TRACE(inStep ? "in a shown step" : "outside");
+        DropProbe probe;
+        probe.resize(50, 40);
+        probe.show();
+        QTest::qWait(20);
+        QMimeData data;
+        data.setText("model.jrf");
+        Seen seen;
+        int postponedRuns = 0;
+        QMetaObject::invokeMethod(
+            &probe,
+            [&]
+            {
+                seen.closed = probe.close();
+                QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton,
+                                      Qt::NoModifier);
+                QCoreApplication::sendEvent(&probe, &enter);
+                seen.dragAccepted = enter.isAccepted();
+                QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton,
+                                Qt::NoModifier);
+                QCoreApplication::sendEvent(&probe, &drop);
+                seen.dropAccepted = drop.isAccepted();
+                seen.postponed = XKStatusBar::postponedToOperationEnd(&probe, [&postponedRuns]
+                                                                      { ++postponedRuns; });
+            },
+            Qt::QueuedConnection);
+        if (inStep)
+        {
+            m_pBar->show();
+            m_pBar->startProgress(true, true);
+            g_iNow += 100;
+            m_pBar->OnPercent(10);
+            EXPECT_TRUE(probe.isVisible());
+            EXPECT_EQ(probe.drags, 0);
+            EXPECT_EQ(postponedRuns, 0);
+            // Another step keeps them waiting.
+            g_iNow += 100;
+            m_pBar->OnPercent(20);
+            EXPECT_TRUE(probe.isVisible());
+            EXPECT_EQ(postponedRuns, 0);
+            m_pBar->stopProgress();
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(seen.closed, !inStep);
+        EXPECT_EQ(seen.dragAccepted, !inStep);
+        EXPECT_EQ(seen.dropAccepted, !inStep);
+        EXPECT_EQ(seen.postponed, inStep);
+        EXPECT_EQ(probe.drags, inStep ? 0 : 2);
+        // After the operation the close is done and the postponed call has run.
+        EXPECT_FALSE(probe.isVisible());
+        EXPECT_EQ(postponedRuns, inStep ? 1 : 0);
         EXPECT_TRUE(WaitIdle());
     }
 }

@@ -9,15 +9,18 @@
 #include "BKOQString.h"
 #include "BKORenderSettings.h"
 #include "BKOViewManager.h"
+#include "KavClock.h"
 #include "XKAPIViewWidget.h"
 #include "XKApplication.h"
 #include "XKImageExporter.h"
 #include "XKLogoView.h"
 #include "XKMainWindow.h"
 #include "XKPreferences.h"
+#include "XKStatusBar.h"
 #include "XKView.h"
 #include "XKViewports.h"
 
+#include <QCloseEvent>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QSignalSpy>
@@ -284,6 +287,73 @@ TEST_F(XKViewWidgetTest, ACloseWhileTheAssignmentRunsEventsEndsIt)
     // The window goes on: the file opens again.
     window->openFile(BKString(KAV_EXAMPLES_DIR "/hexblock_binary.jrf"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return viewports()->view(0) != nullptr; }, 5000));
+}
+
+// Each reading of this clock is 150 ms after the last: every step of an operation is shown.
+uint32_t g_iSteppingNow = 0;
+uint32_t SteppingClock()
+{
+    return g_iSteppingNow += 150;
+}
+
+// A close of the window or of the file that arrives while a long assignment lets the window
+// paint waits for the display model to be built whole, and takes effect once it is.
+TEST_F(XKViewWidgetTest, AClosePostedWhileTheAssignmentPaintsWaitsForTheModel)
+{
+    struct Case
+    {
+        const char* name;
+        void (*post)(XKMainWindow& window);
+        bool fileClosed;
+    };
+    const Case cases[] = {
+        {"window close",
+         [](XKMainWindow& window) { QCoreApplication::postEvent(&window, new QCloseEvent); },
+         false},
+        {"queued file close",
+         [](XKMainWindow& window) {
+             QMetaObject::invokeMethod(&window, &XKMainWindow::slotFileClose, Qt::QueuedConnection);
+         },
+         true},
+    };
+    const bool quitOnClose = QGuiApplication::quitOnLastWindowClosed();
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    KavSetClockSource(SteppingClock);
+    XKAPIViewWidget* widget = viewports()->viewWidget(0);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        window->show();
+        widget->DeleteView();
+        // The close is posted from the assignment's first shown step and arrives at a later.
+        bool postedInStep = false;
+        QMetaObject::invokeMethod(
+            window.get(),
+            [&]
+            {
+                postedInStep = XKStatusBar::isLettingWindowPaint();
+                c.post(*window);
+            },
+            Qt::QueuedConnection);
+        widget->assignCase(caseID, databaseID, false);
+        EXPECT_TRUE(postedInStep);
+        if (c.fileClosed)
+        {
+            // The assignment runs the events itself once the model is built, and stops there.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return app->cases().isEmpty(); }, 5000));
+            EXPECT_EQ(widget->view(), nullptr);
+            EXPECT_EQ(manager()->GetNumViews(), 0);
+            continue;
+        }
+        ASSERT_NE(widget->view(), nullptr);
+        ASSERT_NE(widget->view()->GetCurrentFrameSet(), nullptr);
+        EXPECT_EQ(widget->view()->GetCurrentFrameSet()->GetID(), caseID);
+        EXPECT_GT(widget->view()->GetCurrentFrameSet()->GetNumFrames(), 0);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 5000));
+        EXPECT_FALSE(app->cases().isEmpty());
+    }
+    KavSetClockSource(nullptr);
+    QGuiApplication::setQuitOnLastWindowClosed(quitOnClose);
 }
 
 TEST_F(XKViewWidgetTest, AFailedOpenTipShowsTheNameAsItIsSpelt)
