@@ -186,19 +186,22 @@ void BM_SignedJRFxCheckOpenAndLoadAllStates(benchmark::State& state)
 {
     Load(state, "signed JRFx", SignedJRFxFile(), BKDataJRFxInterface::s_iInterfaceType, true);
 }
+// Runs of each road: single JRF loads swing between 50 and 200 ms here, so the medians need
+// more than a handful.
+constexpr int kRuns = 15;
 } // namespace
 
 BENCHMARK(BM_JRFOpenAndLoadAllStates)
     ->UseManualTime()
-    ->Iterations(7)
+    ->Iterations(kRuns)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JRFxOpenAndLoadAllStates)
     ->UseManualTime()
-    ->Iterations(7)
+    ->Iterations(kRuns)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SignedJRFxCheckOpenAndLoadAllStates)
     ->UseManualTime()
-    ->Iterations(7)
+    ->Iterations(kRuns)
     ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

@@ -18,6 +18,7 @@
 #include "BKOParallel.h"
 #include "BKOProgress.h"
 
+#include <atomic>
 #include <cfloat>
 #include <cstring>
 #include <new>
@@ -32,6 +33,9 @@ constexpr int kIllegalParameters = 1004;
 constexpr int kInvalidFileStructure = 1252;
 constexpr int kMissingData = 1257;
 constexpr int kFileNotOpen = 1808;
+// The order check of a big part's positions runs in pieces of at least this many on several
+// threads.
+constexpr int64_t kInOrderPiece = int64_t(1) << 16;
 
 // The slots of BKDataFEMPartSourceIDs the geometry fills.
 
@@ -216,10 +220,17 @@ bool MapsInOrder(const BKDataFEMPart& part, int mapping, bool blockHasIDs)
     if (!positions)
         return false;
     const int* position = positions->GetData();
-    for (int i = 0, count = positions->GetCount(); i < count; ++i)
-        if (position[i] != i)
-            return false;
-    return true;
+    std::atomic<bool> differs{false};
+    BKParallelFor(positions->GetCount(), kInOrderPiece,
+                  [position, &differs](int64_t begin, int64_t end)
+                  {
+                      unsigned found = 0;
+                      for (int64_t i = begin; i < end; ++i)
+                          found |= unsigned(position[i]) ^ unsigned(i);
+                      if (found)
+                          differs.store(true, std::memory_order_relaxed);
+                  });
+    return !differs.load();
 }
 
 // The vector lengths of a values block, for a scalar asked of vectors; undefined vectors

@@ -5,11 +5,13 @@
 #include "BKOElementType.h"
 #include "BKOFEMElements.h"
 #include "BKOJRFxDatabase.h"
+#include "BKOParallel.h"
 #include "BKOXmlDocument.h"
 
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstring>
 #include <memory>
@@ -27,45 +29,60 @@ constexpr int kNoData = 1006;
 // count, and each costs the element set a start and a type.
 constexpr int64_t kMaxElementsWithoutNodes = int64_t(1) << 24;
 
-// The stored 1-based node numbers become 0-based indices, in one pass over blocks of a fixed
-// length, which the compiler turns into vector code. False when a value has no 0-based form
-// (INT_MIN).
+// Big connectivities are converted and counted in pieces of at least this many entries on
+// several threads.
+constexpr int64_t kParallelPiece = int64_t(1) << 16;
+
+// The stored 1-based node numbers become 0-based indices, in passes over blocks of a fixed
+// length, which the compiler turns into vector code, in pieces on several threads. False
+// when a value has no 0-based form (INT_MIN).
 bool ToZeroBased(BKIntArray& values)
 {
     constexpr int kBlock = 16;
     int* p = values.GetData();
-    const int n = values.GetCount();
-    int bad = 0;
-    int i = 0;
-    for (; i + kBlock <= n; i += kBlock)
-        for (int k = 0; k < kBlock; ++k)
-        {
-            const int v = p[i + k];
-            bad |= v == INT_MIN;
-            p[i + k] = int(unsigned(v) - 1u);
-        }
-    for (; i < n; ++i)
-    {
-        const int v = p[i];
-        bad |= v == INT_MIN;
-        p[i] = int(unsigned(v) - 1u);
-    }
-    return bad == 0;
+    std::atomic<bool> bad{false};
+    BKParallelFor(values.GetCount(), kParallelPiece,
+                  [p, &bad](int64_t begin, int64_t end)
+                  {
+                      int found = 0;
+                      int64_t i = begin;
+                      for (; i + kBlock <= end; i += kBlock)
+                          for (int k = 0; k < kBlock; ++k)
+                          {
+                              const int v = p[i + k];
+                              found |= v == INT_MIN;
+                              p[i + k] = int(unsigned(v) - 1u);
+                          }
+                      for (; i < end; ++i)
+                      {
+                          const int v = p[i];
+                          found |= v == INT_MIN;
+                          p[i] = int(unsigned(v) - 1u);
+                      }
+                      if (found)
+                          bad.store(true, std::memory_order_relaxed);
+                  });
+    return !bad.load();
 }
 
-// values[k] = first + k * step for k below n, in blocks of a fixed length (vector code).
+// values[k] = first + k * step for k below n, in blocks of a fixed length (vector code), in
+// pieces on several threads.
 void CountUp(int* values, int n, int first, int step)
 {
     constexpr int kBlock = 16;
-    int k = 0;
-    for (; k + kBlock <= n; k += kBlock)
-    {
-        const int base = first + k * step;
-        for (int i = 0; i < kBlock; ++i)
-            values[k + i] = base + i * step;
-    }
-    for (; k < n; ++k)
-        values[k] = first + k * step;
+    BKParallelFor(n, kParallelPiece,
+                  [=](int64_t begin, int64_t end)
+                  {
+                      int k = int(begin);
+                      for (; k + kBlock <= int(end); k += kBlock)
+                      {
+                          const int base = first + k * step;
+                          for (int i = 0; i < kBlock; ++i)
+                              values[k + i] = base + i * step;
+                      }
+                      for (; k < int(end); ++k)
+                          values[k] = first + k * step;
+                  });
 }
 
 bool FitsInt(int64_t value)

@@ -416,35 +416,59 @@ TEST(JRFxElementBlockRead, UnknownTypesAndIgnoredSectionsReadWithoutTheirEntries
 TEST(JRFxElementBlockRead, LongGroupsKeepEveryValueAcrossTheBulkPasses)
 {
     // 37 beams: node numbers and starts run through whole blocks of the bulk passes and a
-    // remainder; the triangle after them continues the starts.
-    const int beams = 37;
-    std::string entry;
-    std::vector<int> expected;
-    for (int k = 0; k < 2 * beams; ++k)
+    // remainder; 100,000 beams span several of the pieces that threads convert. The
+    // triangle after them continues the starts.
+    for (const int beams : {37, 100000})
     {
-        entry += std::to_string(k + 1) + "\n";
-        expected.push_back(k);
+        SCOPED_TRACE(beams);
+        std::string entry;
+        std::vector<int> expected;
+        for (int k = 0; k < 2 * beams; ++k)
+        {
+            entry += std::to_string(k + 1) + "\n";
+            expected.push_back(k);
+        }
+        MadeBlock made(
+            Document("", Group("Beam", Reference("File", "b.txt", std::to_string(beams))) +
+                             Group("Triangle", Reference("File", "t.txt", "1"))),
+            {{"b.txt", entry}, {"t.txt", "1 2 3\n"}});
+        ASSERT_TRUE(made.block.ReadBlock()) << ErrorText(made.block);
+        EXPECT_EQ(Values(made.block.GetElementGroup(0)->m_aiConnectivity), expected);
+        std::unique_ptr<BKDataFEMElements> elements(made.block.GetFEMElements());
+        ASSERT_NE(elements, nullptr) << ErrorText(made.block);
+        std::vector<int> starts;
+        std::vector<int> types;
+        for (int k = 0; k < beams; ++k)
+        {
+            starts.push_back(2 * k);
+            types.push_back(BK_ELEMENT_BEAM);
+        }
+        starts.push_back(2 * beams);
+        types.push_back(BK_ELEMENT_TRIANGLE);
+        EXPECT_EQ(Starts(*elements), starts);
+        EXPECT_EQ(Types(*elements), types);
+        expected.insert(expected.end(), {0, 1, 2});
+        EXPECT_EQ(Values(elements->m_aiConnectivity), expected);
     }
-    MadeBlock made(Document("", Group("Beam", Reference("File", "b.txt", std::to_string(beams))) +
-                                    Group("Triangle", Reference("File", "t.txt", "1"))),
-                   {{"b.txt", entry}, {"t.txt", "1 2 3\n"}});
-    ASSERT_TRUE(made.block.ReadBlock()) << ErrorText(made.block);
-    EXPECT_EQ(Values(made.block.GetElementGroup(0)->m_aiConnectivity), expected);
-    std::unique_ptr<BKDataFEMElements> elements(made.block.GetFEMElements());
-    ASSERT_NE(elements, nullptr) << ErrorText(made.block);
-    std::vector<int> starts;
-    std::vector<int> types;
-    for (int k = 0; k < beams; ++k)
+}
+
+TEST(JRFxElementBlockRead, NodeNumberWithoutZeroBasedFormIsRefusedInAnyPiece)
+{
+    // INT_MIN has no 0-based form: the read fails wherever it lies, also in the last of the
+    // pieces of a long group.
+    const int beams = 100000;
+    for (const int at : {0, 2 * beams - 1})
     {
-        starts.push_back(2 * k);
-        types.push_back(BK_ELEMENT_BEAM);
+        SCOPED_TRACE(at);
+        std::string entry;
+        for (int k = 0; k < 2 * beams; ++k)
+            entry += (k == at ? std::to_string(INT_MIN) : std::to_string(k + 1)) + "\n";
+        MadeBlock made(Document("", Group("Beam", Reference("File", "b.txt",
+                                                            std::to_string(beams)))),
+                       {{"b.txt", entry}});
+        EXPECT_FALSE(made.block.ReadBlock());
+        EXPECT_EQ(ErrorCode(made.block), 1007) << ErrorText(made.block);
     }
-    starts.push_back(2 * beams);
-    types.push_back(BK_ELEMENT_TRIANGLE);
-    EXPECT_EQ(Starts(*elements), starts);
-    EXPECT_EQ(Types(*elements), types);
-    expected.insert(expected.end(), {0, 1, 2});
-    EXPECT_EQ(Values(elements->m_aiConnectivity), expected);
 }
 
 TEST(JRFxElementBlockRead, FailedReadIsRepeatedWithoutDoubledGroups)
