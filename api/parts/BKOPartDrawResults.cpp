@@ -13,6 +13,7 @@
 #include "BKOIFSGeometry.h"
 #include "BKONodes.h"
 #include "BKOOGLExtensions.h"
+#include "BKOParallel.h"
 #include "BKOPartAttributes.h"
 #include "BKOPartDrawInternal.h"
 #include "BKOPartDrawSettings.h"
@@ -25,9 +26,13 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <memory>
 #include <new>
+#include <semaphore>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 using namespace bkpartdraw;
@@ -550,45 +555,118 @@ namespace
 // Faces filled and drawn between two flushes of the GL pipeline on the streamed path.
 constexpr int kStreamedFaces = 4096;
 
-// Fills the faces in runs into one work array and draws each run from it, keeping nothing
-// for a later frame: the same vertices as the sets of FillAndDrawVBOs, without buffers the
-// size of the face set. False when a run cannot be filled.
+// Fills the faces in runs and draws each run from client arrays, keeping nothing for a later
+// frame: the same vertices as the sets of FillAndDrawVBOs, without buffers the size of the
+// face set. With more than one thread a worker fills the next run into a second work array
+// while this thread draws the last one (the driver has read a run's arrays once its draw
+// and flush have returned). False when a run cannot be filled.
 template <class Fill>
 bool FillAndDrawStreamed(const BKOGLExtensions& ext, int size, int numPolygons, bool texCoords,
                          Fill&& fill)
 {
     const size_t vertices = static_cast<size_t>(kStreamedFaces) * size;
     const size_t floats = vertices * (texCoords ? 8 : 6);
-    std::unique_ptr<float[]> work(new (std::nothrow) float[floats]);
+    const bool overlapped = BKGetParallelThreads() > 1 && numPolygons > kStreamedFaces;
+    const int numArrays = overlapped ? 2 : 1;
+    std::unique_ptr<float[]> work(new (std::nothrow) float[floats * numArrays]);
     if (!work)
         return false;
-    float* v = work.get();
-    float* n = v + 3 * vertices;
-    float* t = texCoords ? n + 3 * vertices : nullptr;
+    struct Run
+    {
+        float* v = nullptr;
+        float* n = nullptr;
+        float* t = nullptr;
+        int written = 0;
+        bool ok = false;
+    };
+    Run runs[2];
+    for (int k = 0; k < numArrays; ++k)
+    {
+        runs[k].v = work.get() + floats * k;
+        runs[k].n = runs[k].v + 3 * vertices;
+        runs[k].t = texCoords ? runs[k].n + 3 * vertices : nullptr;
+    }
+    const int numRuns = (numPolygons + kStreamedFaces - 1) / kStreamedFaces;
+    const auto fillRun = [&](int r)
+    {
+        Run& run = runs[r % numArrays];
+        const int first = r * kStreamedFaces;
+        const int last = std::min(numPolygons - first, kStreamedFaces) + first - 1;
+        run.written = 0;
+        run.ok = fill(first, last, run.v, run.n, run.t, run.written);
+    };
+    // The worker fills run r into array r % 2 once that array's last draw is done (free) and
+    // hands it over (filled); stop ends it early.
+    std::counting_semaphore<1> free[2]{std::counting_semaphore<1>(0),
+                                       std::counting_semaphore<1>(1)};
+    std::counting_semaphore<1> filled[2]{std::counting_semaphore<1>(0),
+                                         std::counting_semaphore<1>(0)};
+    std::atomic<bool> stop{false};
+    std::thread worker;
+    if (numRuns > 0)
+        fillRun(0);
+    if (overlapped && runs[0].ok)
+    {
+        try
+        {
+            worker = std::thread(
+                [&]
+                {
+                    for (int r = 1; r < numRuns; ++r)
+                    {
+                        free[r % 2].acquire();
+                        if (stop.load())
+                            return;
+                        fillRun(r);
+                        filled[r % 2].release();
+                    }
+                });
+        }
+        catch (const std::system_error&)
+        {
+            worker = std::thread();
+        }
+    }
     // Client arrays: no buffer may be bound to the array target.
     ext.glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
-    glVertexPointer(3, GL_FLOAT, 0, v);
-    glNormalPointer(GL_FLOAT, 0, n);
-    if (t)
-        glTexCoordPointer(2, GL_FLOAT, 0, t);
     glEnableClientState(GL_NORMAL_ARRAY);
-    if (t)
+    if (texCoords)
         glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glEnableClientState(GL_VERTEX_ARRAY);
     bool ok = true;
-    for (int first = 0; first < numPolygons && ok; first += kStreamedFaces)
+    for (int r = 0; r < numRuns && ok; ++r)
     {
-        const int last = std::min(numPolygons - first, kStreamedFaces) + first - 1;
-        int written = 0;
-        ok = fill(first, last, v, n, t, written);
-        if (ok && written > 0)
+        if (r > 0)
         {
-            glDrawArrays(size == 3 ? GL_TRIANGLES : GL_QUADS, 0, written * size);
+            if (worker.joinable())
+                filled[r % 2].acquire();
+            else
+                fillRun(r);
+        }
+        Run& run = runs[r % numArrays];
+        ok = run.ok;
+        if (ok && run.written > 0)
+        {
+            glVertexPointer(3, GL_FLOAT, 0, run.v);
+            glNormalPointer(GL_FLOAT, 0, run.n);
+            if (run.t)
+                glTexCoordPointer(2, GL_FLOAT, 0, run.t);
+            glDrawArrays(size == 3 ? GL_TRIANGLES : GL_QUADS, 0, run.written * size);
             glFlush();
         }
+        if (worker.joinable())
+            free[r % 2].release();
+    }
+    if (worker.joinable())
+    {
+        stop.store(true);
+        // Wakes a worker waiting for an array; each semaphore then holds at most one.
+        for (std::counting_semaphore<1>& array : free)
+            array.try_acquire(), array.release();
+        worker.join();
     }
     glDisableClientState(GL_VERTEX_ARRAY);
-    if (t)
+    if (texCoords)
         glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glDisableClientState(GL_NORMAL_ARRAY);
     return ok;

@@ -8,6 +8,7 @@
 #include "BKODataResults.h"
 #include "BKOElementType.h"
 #include "BKOFEMPart.h"
+#include "BKOParallel.h"
 #include "BKOPartAttributes.h"
 #include "BKOPartResults.h"
 #include "BKOVectorDrawer.h"
@@ -472,9 +473,14 @@ TEST_F(PartResultsDrawGL, AContextDrawnOnceStreamsTheFacesBuffersWouldHold)
         {4096, {0}, true},
         {5000, {4100}, true},
     };
+    // One thread fills and draws each run in turn; more let a worker fill the next run
+    // while the last one is drawn.
+    for (const int threads : {1, 4})
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.triangles);
+        SCOPED_TRACE(threads);
+        BKSetParallelThreads(threads);
         DrawPart p(StripPoints(c.triangles), Strip(c.triangles));
         for (int h : c.hidden)
             p.part->GetPolygonFlags()[h] = BK_POLYGON_FLAG_INVISIBLE;
@@ -547,6 +553,7 @@ TEST_F(PartResultsDrawGL, AContextDrawnOnceStreamsTheFacesBuffersWouldHold)
             std::mismatch(buffered.begin(), buffered.end(), streamed.begin(), same);
         EXPECT_EQ(buffered.size(), static_cast<size_t>(differs.first - buffered.begin()));
     }
+    BKSetParallelThreads(0);
     objects->ReleaseAll(&m_context);
 }
 
