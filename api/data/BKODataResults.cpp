@@ -5,10 +5,13 @@
 #include "BKOFEMPart.h"
 #include "BKOIFSGeometry.h"
 #include "BKONodes.h"
+#include "BKOParallel.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <new>
 
 namespace
@@ -192,15 +195,60 @@ bool AccumulateNodeValues(const BKDataFEMPart& part, int mapping, const V* value
     return true;
 }
 
+// Arrays of four pieces and more are scanned in pieces of this many values on several
+// threads.
+constexpr int64_t kRangePiece = int64_t(1) << 16;
+
+// The range that add(range, i) builds over i = 0 .. count - 1 in order, with the first index
+// of each end: the pieces' ranges are joined in order with the same strict comparisons, so a
+// tie keeps the earlier index and an end no piece moved stays as it started.
+template <class Add> BKFloatRangeIndex ScanInPieces(int count, const Add& add)
+{
+    const auto scan = [&add](int64_t begin, int64_t end)
+    {
+        BKFloatRangeIndex range;
+        for (int64_t i = begin; i < end; ++i)
+            add(range, int(i));
+        return range;
+    };
+    const int64_t pieces = (int64_t(count) + kRangePiece - 1) / kRangePiece;
+    std::unique_ptr<BKFloatRangeIndex[]> ranges(
+        pieces >= 4 ? new (std::nothrow) BKFloatRangeIndex[size_t(pieces)] : nullptr);
+    if (!ranges)
+        return scan(0, count);
+    BKParallelSlices(int(pieces),
+                     [&](int piece)
+                     {
+                         const int64_t begin = piece * kRangePiece;
+                         ranges[size_t(piece)] =
+                             scan(begin, std::min<int64_t>(begin + kRangePiece, count));
+                     });
+    BKFloatRangeIndex range;
+    for (int64_t k = 0; k < pieces; ++k)
+    {
+        const BKFloatRangeIndex& piece = ranges[size_t(k)];
+        if (piece.minimumIndex >= 0 && piece.minimum < range.minimum)
+        {
+            range.minimum = piece.minimum;
+            range.minimumIndex = piece.minimumIndex;
+        }
+        if (piece.maximumIndex >= 0 && piece.maximum > range.maximum)
+        {
+            range.maximum = piece.maximum;
+            range.maximumIndex = piece.maximumIndex;
+        }
+    }
+    return range;
+}
+
 template <class ARRAY> void ScanRange(const ARRAY* values, BKFloatRangeIndex& range)
 {
     range.SetUndefined();
     if (!values)
         return;
-    const int count = values->GetCount();
     const auto* data = values->GetData();
-    for (int i = 0; i < count; ++i)
-        range.Expand(data[i], i);
+    range = ScanInPieces(values->GetCount(),
+                         [data](BKFloatRangeIndex& r, int i) { r.Expand(data[i], i); });
 }
 
 // Squared lengths of the defined vectors, then their square roots when the range is sound.
@@ -209,13 +257,13 @@ void ScanMagnitudeRange(const BKVectorArray* vectors, BKFloatRangeIndex& range)
     range.SetUndefined();
     if (!vectors)
         return;
-    const int count = vectors->GetCount();
     const BKVector* data = vectors->GetData();
-    for (int i = 0; i < count; ++i)
-    {
-        if (!BKIsUndefinedVector(data[i]))
-            range.Expand(data[i].GetLengthSq(), i);
-    }
+    range = ScanInPieces(vectors->GetCount(),
+                         [data](BKFloatRangeIndex& r, int i)
+                         {
+                             if (!BKIsUndefinedVector(data[i]))
+                                 r.Expand(data[i].GetLengthSq(), i);
+                         });
     if (!BKIsUndefinedFloat(range.minimum) && !BKIsUndefinedFloat(range.maximum) &&
         range.minimum <= range.maximum && range.minimum >= 0.0f)
     {

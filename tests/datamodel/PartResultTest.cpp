@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "BKODataResults.h"
+#include "BKOParallel.h"
 #include "ResultTestMeshes.h"
 
 using namespace resulttest;
@@ -74,6 +75,51 @@ TEST(PartScalarResult, ComputeRangeSkipsUndefinedValues)
         r->ComputeRange();
         ExpectRange(r->GetRange(2), c.lo, c.hi, c.loIndex, c.hiIndex);
     }
+}
+
+TEST(PartScalarResult, BigArraysGetTheRangeOfOneScanInOrder)
+{
+    // Arrays of 300,000 values are scanned in pieces on several threads; the ends and their
+    // first indices must be those of one scan in order, whatever piece they lie in.
+    constexpr int kCount = 300000;
+    struct Case
+    {
+        const char* name;
+        std::vector<std::pair<int, float>> set; // on a background of 5
+        float lo, hi;
+        int loIndex, hiIndex;
+    };
+    const Case cases[] = {
+        {"ties in later pieces keep the first index",
+         {{70000, -2}, {250000, -2}, {1000, 8}, {299999, 8}}, -2, 8, 70000, 1000},
+        {"ends in the last piece", {{299998, -1}, {299999, 9}}, -1, 9, 299998, 299999},
+        {"background only", {}, 5, 5, 0, 0},
+    };
+    for (const int threads : {1, 4})
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(threads);
+            BKSetParallelThreads(threads);
+            std::vector<float> values(kCount, 5.0f);
+            for (const auto& [index, value] : c.set)
+                values[index] = value;
+            Ref<BKDataPartScalarResult> r;
+            r->SetValueArray(MakeValues(values));
+            r->SetMapping(2);
+            r->ComputeRange();
+            ExpectRange(r->GetRange(2), c.lo, c.hi, c.loIndex, c.hiIndex);
+        }
+    // Pieces of undefined values and NaN move no end.
+    std::vector<float> values(kCount, U);
+    values[200001] = 3;
+    values[5] = std::nanf("");
+    Ref<BKDataPartScalarResult> r;
+    r->SetValueArray(MakeValues(values));
+    r->SetMapping(2);
+    r->ComputeRange();
+    ExpectRange(r->GetRange(2), 3, 3, 200001, 200001);
+    BKSetParallelThreads(0);
 }
 
 TEST(PartScalarResult, LockedRangeIsKept)
@@ -330,6 +376,18 @@ TEST(PartVectorResult, MagnitudeRangeSkipsUndefinedVectors)
     r->SetNumVectors(1, true);
     r->ComputeRange();
     ExpectUndefinedRange(r->GetMagnitudeRange());
+}
+
+TEST(PartVectorResult, BigArraysGetTheMagnitudeRangeOfOneScanInOrder)
+{
+    Ref<BKDataPartVectorResult> r;
+    ASSERT_TRUE(r->SetNumVectors(300000, true));
+    r->SetVector(140000, BKVector(0, 0, 2));
+    r->SetVector(290000, BKVector(0, -2, 0));
+    r->SetVector(100, BKVector(0, 3, 4));
+    r->SetVector(299999, BKVector(5, 0, 0));
+    r->ComputeRange();
+    ExpectRange(r->GetMagnitudeRange(), 2, 5, 140000, 100);
 }
 
 TEST(PartVectorResult, InterpolationKeepsTheMapping)
