@@ -623,6 +623,8 @@ int main(int argc, char** argv)
         rows.resize(1);
     else if (options.big)
         rows.insert(rows.begin() + 1, Row{"bigblock", GridModel{215, 3, 1, BlockScalar}, {}, {}});
+    // Every model is written and flushed to the disk before the first run, so that no run of
+    // either program competes with the writing back of files just generated.
     bool generated = true;
     for (Row& row : rows)
     {
@@ -657,6 +659,13 @@ int main(int argc, char** argv)
                              "--bar",
                              "--dry-run",
                              vtk};
+    }
+    sync();
+    for (Row& row : rows)
+    {
+        if (!generated)
+            break;
+        Comparison& c = row.comparison;
         Measure(c, runs);
         if (haveOurs && !c.ours.result.ok)
             printf("KavPrim on the %s model: %s\n", row.name, c.ours.result.failure.c_str());
@@ -704,6 +713,7 @@ int main(int argc, char** argv)
         }
         else
         {
+            sync();
             formats.ours.argv = {kavPrim, jrfx, "-snapshot", formats.ours.image};
             formats.theirs.argv = {kavPrim, block.jrf, "-snapshot", formats.theirs.image};
             Measure(formats, runs);
