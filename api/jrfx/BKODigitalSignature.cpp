@@ -26,8 +26,13 @@ inline uint32_t Rotl(uint32_t x, int n)
 #define KAV_MD5_STEP(f, a, b, c, d, x, t, s)                                                       \
     a += f(b, c, d) + (x) + (t);                                                                   \
     a = Rotl(a, s) + (b);
+// The second round's G(b, c, d) = (b & d) | (c & ~d) as the sum of its two disjoint halves,
+// which the processor adds apart: the same digest, about a tenth faster.
+#define KAV_MD5_STEP_G(a, b, c, d, x, t, s)                                                        \
+    a += (x) + (t) + ((d) & (b));                                                                  \
+    a += ~(d) & (c);                                                                               \
+    a = Rotl(a, s) + (b);
 #define KAV_MD5_F(x, y, z) ((z) ^ ((x) & ((y) ^ (z))))
-#define KAV_MD5_G(x, y, z) ((y) ^ ((z) & ((x) ^ (y))))
 #define KAV_MD5_H(x, y, z) ((x) ^ (y) ^ (z))
 #define KAV_MD5_I(x, y, z) ((y) ^ ((x) | ~(z)))
 } // namespace
@@ -62,22 +67,22 @@ void BKODigitalSignature::Transform(const uint8_t* block)
     KAV_MD5_STEP(KAV_MD5_F, c, d, a, b, x[14], 0xa679438e, 17)
     KAV_MD5_STEP(KAV_MD5_F, b, c, d, a, x[15], 0x49b40821, 22)
 
-    KAV_MD5_STEP(KAV_MD5_G, a, b, c, d, x[1], 0xf61e2562, 5)
-    KAV_MD5_STEP(KAV_MD5_G, d, a, b, c, x[6], 0xc040b340, 9)
-    KAV_MD5_STEP(KAV_MD5_G, c, d, a, b, x[11], 0x265e5a51, 14)
-    KAV_MD5_STEP(KAV_MD5_G, b, c, d, a, x[0], 0xe9b6c7aa, 20)
-    KAV_MD5_STEP(KAV_MD5_G, a, b, c, d, x[5], 0xd62f105d, 5)
-    KAV_MD5_STEP(KAV_MD5_G, d, a, b, c, x[10], 0x02441453, 9)
-    KAV_MD5_STEP(KAV_MD5_G, c, d, a, b, x[15], 0xd8a1e681, 14)
-    KAV_MD5_STEP(KAV_MD5_G, b, c, d, a, x[4], 0xe7d3fbc8, 20)
-    KAV_MD5_STEP(KAV_MD5_G, a, b, c, d, x[9], 0x21e1cde6, 5)
-    KAV_MD5_STEP(KAV_MD5_G, d, a, b, c, x[14], 0xc33707d6, 9)
-    KAV_MD5_STEP(KAV_MD5_G, c, d, a, b, x[3], 0xf4d50d87, 14)
-    KAV_MD5_STEP(KAV_MD5_G, b, c, d, a, x[8], 0x455a14ed, 20)
-    KAV_MD5_STEP(KAV_MD5_G, a, b, c, d, x[13], 0xa9e3e905, 5)
-    KAV_MD5_STEP(KAV_MD5_G, d, a, b, c, x[2], 0xfcefa3f8, 9)
-    KAV_MD5_STEP(KAV_MD5_G, c, d, a, b, x[7], 0x676f02d9, 14)
-    KAV_MD5_STEP(KAV_MD5_G, b, c, d, a, x[12], 0x8d2a4c8a, 20)
+    KAV_MD5_STEP_G(a, b, c, d, x[1], 0xf61e2562, 5)
+    KAV_MD5_STEP_G(d, a, b, c, x[6], 0xc040b340, 9)
+    KAV_MD5_STEP_G(c, d, a, b, x[11], 0x265e5a51, 14)
+    KAV_MD5_STEP_G(b, c, d, a, x[0], 0xe9b6c7aa, 20)
+    KAV_MD5_STEP_G(a, b, c, d, x[5], 0xd62f105d, 5)
+    KAV_MD5_STEP_G(d, a, b, c, x[10], 0x02441453, 9)
+    KAV_MD5_STEP_G(c, d, a, b, x[15], 0xd8a1e681, 14)
+    KAV_MD5_STEP_G(b, c, d, a, x[4], 0xe7d3fbc8, 20)
+    KAV_MD5_STEP_G(a, b, c, d, x[9], 0x21e1cde6, 5)
+    KAV_MD5_STEP_G(d, a, b, c, x[14], 0xc33707d6, 9)
+    KAV_MD5_STEP_G(c, d, a, b, x[3], 0xf4d50d87, 14)
+    KAV_MD5_STEP_G(b, c, d, a, x[8], 0x455a14ed, 20)
+    KAV_MD5_STEP_G(a, b, c, d, x[13], 0xa9e3e905, 5)
+    KAV_MD5_STEP_G(d, a, b, c, x[2], 0xfcefa3f8, 9)
+    KAV_MD5_STEP_G(c, d, a, b, x[7], 0x676f02d9, 14)
+    KAV_MD5_STEP_G(b, c, d, a, x[12], 0x8d2a4c8a, 20)
 
     KAV_MD5_STEP(KAV_MD5_H, a, b, c, d, x[5], 0xfffa3942, 4)
     KAV_MD5_STEP(KAV_MD5_H, d, a, b, c, x[8], 0x8771f681, 11)
