@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
+#include <zlib.h>
 
 namespace
 {
@@ -840,9 +841,57 @@ bool KavZipArchive::HasBoundedRatio(int64_t index) const
     return method == kKavZipStored || method == kKavZipDeflated;
 }
 
+bool KavZipArchive::LocatePacked(int64_t index, PackedPlace& place, std::string& error) const
+{
+    place = PackedPlace();
+    const KavZipLocation* l = m_pZip ? LocationOf(index) : nullptr;
+    if (!l)
+    {
+        error = CodeText(ZIP_ER_INVAL);
+        return false;
+    }
+    uint8_t header[kLocalHeaderSize];
+    if (!ReadAt(l->headerOffset, header, sizeof header) || Get32(header) != kLocalHeaderSignature)
+    {
+        error = CodeText(ZIP_ER_INCONS);
+        return false;
+    }
+    const uint64_t data =
+        l->headerOffset + kLocalHeaderSize + Get16(header + 26) + Get16(header + 28);
+    if (data > m_nArchiveSize || l->compressedSize > m_nArchiveSize - data)
+    {
+        error = CodeText(ZIP_ER_INCONS);
+        return false;
+    }
+    place.offset = data;
+    place.count = l->compressedSize;
+    place.memory = m_pMemory ? m_pMemory + data : nullptr;
+    place.deflated = l->compressionMethod == kKavZipDeflated;
+    return true;
+}
+
+bool KavZipArchive::MatchesCrc(int64_t index, uint32_t crc, std::string& error) const
+{
+    const KavZipLocation* l = m_pZip ? LocationOf(index) : nullptr;
+    if (l && l->crc == crc)
+        return true;
+    error = CodeText(l ? ZIP_ER_CRC : ZIP_ER_INVAL);
+    return false;
+}
+
+uint32_t KavZipArchive::Crc32(uint32_t crc, const void* data, size_t count)
+{
+    return libdeflate_crc32(crc, data, count);
+}
+
+uint32_t KavZipArchive::Crc32Join(uint32_t first, uint32_t second, uint64_t secondCount)
+{
+    return uint32_t(crc32_combine64(first, second, z_off64_t(secondCount)));
+}
+
 KavZipArchive::ConcurrentResult KavZipArchive::UnpackConcurrent(int64_t index, void* destination,
-                                                                uint64_t size,
-                                                                std::string& error) const
+                                                                uint64_t size, std::string& error,
+                                                                const ConcurrentHelp& help) const
 {
     const KavZipLocation* l = m_pZip ? LocationOf(index) : nullptr;
     if (!l || l->encrypted ||
@@ -857,13 +906,11 @@ KavZipArchive::ConcurrentResult KavZipArchive::UnpackConcurrent(int64_t index, v
         return fail("Entry size differs from its header");
     if (!CanHoldDeclaredSize(index))
         return fail(kImplausibleSize);
-    uint8_t header[kLocalHeaderSize];
-    if (!ReadAt(l->headerOffset, header, sizeof header) || Get32(header) != kLocalHeaderSignature)
-        return fail(CodeText(ZIP_ER_INCONS));
-    const uint64_t data =
-        l->headerOffset + kLocalHeaderSize + Get16(header + 26) + Get16(header + 28);
-    if (data > m_nArchiveSize || l->compressedSize > m_nArchiveSize - data)
-        return fail(CodeText(ZIP_ER_INCONS));
+    PackedPlace place;
+    if (!LocatePacked(index, place, error))
+        return kUnpackFailed;
+    const uint64_t data = place.offset;
+    const uint8_t* packed = help.packed ? help.packed : place.memory;
     uint8_t* out = static_cast<uint8_t*>(destination);
     if (l->compressionMethod == kKavZipStored)
     {
@@ -871,13 +918,14 @@ KavZipArchive::ConcurrentResult KavZipArchive::UnpackConcurrent(int64_t index, v
             return fail("Entry holds fewer bytes than its header declares");
         if (l->compressedSize > size)
             return fail("Entry holds more bytes than its header declares");
-        if (size && !ReadAt(data, out, size))
+        if (size && packed)
+            std::memcpy(out, packed, size_t(size));
+        else if (size && !ReadAt(data, out, size))
             return fail(CodeText(ZIP_ER_READ));
     }
     else
     {
         std::unique_ptr<uint8_t[]> owned;
-        const uint8_t* packed = m_pMemory ? m_pMemory + data : nullptr;
         if (!packed)
         {
             owned.reset(new (std::nothrow)
@@ -906,8 +954,8 @@ KavZipArchive::ConcurrentResult KavZipArchive::UnpackConcurrent(int64_t index, v
             return fail(CodeText(ZIP_ER_COMPRESSED_DATA));
         }
     }
-    if (libdeflate_crc32(0, out, size_t(size)) != l->crc)
-        return fail(CodeText(ZIP_ER_CRC));
+    if (help.checkCrc && !MatchesCrc(index, Crc32(0, out, size_t(size)), error))
+        return kUnpackFailed;
     return kUnpacked;
 }
 

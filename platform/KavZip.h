@@ -149,8 +149,42 @@ public:
         kUnpackFailed,
         kOther
     };
+    // What the caller of UnpackConcurrent did itself: the entry's packed bytes read (from
+    // LocatePacked's place, by ReadPacked), and whether the CRC is left to it (it compares
+    // the Crc32 of the unpacked bytes with the header's by MatchesCrc).
+    struct ConcurrentHelp
+    {
+        const uint8_t* packed = nullptr;
+        bool checkCrc = true;
+    };
     ConcurrentResult UnpackConcurrent(int64_t index, void* destination, uint64_t size,
-                                      std::string& error) const;
+                                      std::string& error, const ConcurrentHelp& help) const;
+    ConcurrentResult UnpackConcurrent(int64_t index, void* destination, uint64_t size,
+                                      std::string& error) const
+    {
+        return UnpackConcurrent(index, destination, size, error, ConcurrentHelp());
+    }
+    // Where the packed bytes of an entry that UnpackConcurrent reads lie in the archive, and
+    // the bytes themselves when the archive is in memory (else null); false with the
+    // description as UnpackConcurrent would fail.
+    struct PackedPlace
+    {
+        uint64_t offset = 0;
+        uint64_t count = 0;
+        const uint8_t* memory = nullptr;
+        bool deflated = false;
+    };
+    bool LocatePacked(int64_t index, PackedPlace& place, std::string& error) const;
+    // Bytes of the archive as opened, on any thread.
+    bool ReadPacked(uint64_t offset, void* destination, uint64_t count) const
+    {
+        return ReadAt(offset, destination, count);
+    }
+    // Whether crc is the one the entry's header declares; false (error set) when it is not.
+    bool MatchesCrc(int64_t index, uint32_t crc, std::string& error) const;
+    // The CRC-32 of the bytes after those of crc; of two pieces joined, from theirs.
+    static uint32_t Crc32(uint32_t crc, const void* data, size_t count);
+    static uint32_t Crc32Join(uint32_t first, uint32_t second, uint64_t secondCount);
     // A failure found beside the archive (by UnpackConcurrent): the archive is discarded and
     // the description kept, as for every failure of libzip.
     bool FailWith(const std::string& text) { return Fail(text); }

@@ -13,6 +13,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string.h>
 #include <string>
@@ -85,6 +86,9 @@ bool HasRawExtension(const BKString& name)
 // The buffers of entries unpacked together are faulted in on the worker threads in pieces
 // of this size.
 constexpr uint64_t kFaultPiece = uint64_t(1) << 20;
+// Entries of this size and more have their CRC computed in such pieces on the worker threads
+// once they are unpacked.
+constexpr uint64_t kCrcPiecesAbove = uint64_t(4) << 20;
 
 // Asks the kernel for the bytes' whole pages, for writing. Nothing happens on kernels
 // without the advice: the inflation then faults them in itself.
@@ -374,14 +378,9 @@ void BKZipArchive::DropPrefetched(bool keepAhead)
 
 void BKZipArchive::UnpackTogether(std::vector<TogetherJob>& jobs) const
 {
-    // First the pages, all buffers' pieces at once (faulting them in beside the inflations
-    // measured slower: the two contend for the process's memory map).
-    std::vector<std::pair<uint8_t*, uint64_t>> pieces;
-    for (const TogetherJob& job : jobs)
-        for (uint64_t at = 0; job.buffer && at < job.size; at += kFaultPiece)
-            pieces.push_back({job.buffer + at, std::min(kFaultPiece, job.size - at)});
-    BKParallelSlices(int(pieces.size()), [&pieces](int k)
-                     { FaultIn(pieces[size_t(k)].first, pieces[size_t(k)].second); });
+    const KavZipArchive* zip = m_pZip.get();
+    if (!zip)
+        return;
     // The entries go to the workers one at a time, the biggest first, so that the longest
     // inflation starts at once and the others share the rest.
     std::vector<size_t> order(jobs.size());
@@ -389,7 +388,50 @@ void BKZipArchive::UnpackTogether(std::vector<TogetherJob>& jobs) const
         order[k] = k;
     std::stable_sort(order.begin(), order.end(),
                      [&jobs](size_t a, size_t b) { return jobs[a].size > jobs[b].size; });
-    const KavZipArchive* zip = m_pZip.get();
+
+    // First the pages, all buffers' pieces at once (faulting them in beside the inflations
+    // measured slower: the two contend for the process's memory map), and the packed bytes
+    // of the biggest entry, whose inflation all others wait for, read in pieces beside them.
+    struct Piece
+    {
+        uint8_t* bytes;
+        uint64_t count;
+        uint64_t readFrom; // archive offset; UINT64_MAX to fault the bytes in
+    };
+    std::vector<Piece> pieces;
+    for (const TogetherJob& job : jobs)
+        for (uint64_t at = 0; job.buffer && at < job.size; at += kFaultPiece)
+            pieces.push_back({job.buffer + at, std::min(kFaultPiece, job.size - at), UINT64_MAX});
+    std::unique_ptr<uint8_t, decltype(&std::free)> leadPacked(nullptr, &std::free);
+    KavZipArchive::ConcurrentHelp leadHelp;
+    if (!order.empty())
+    {
+        const TogetherJob& lead = jobs[order.front()];
+        KavZipArchive::PackedPlace place;
+        std::string error;
+        if (lead.buffer && zip->LocatePacked(lead.index, place, error) && !place.memory &&
+            place.deflated && place.count > kFaultPiece && place.count <= lead.size)
+            leadPacked.reset(static_cast<uint8_t*>(std::malloc(size_t(place.count))));
+        for (uint64_t at = 0; leadPacked && at < place.count; at += kFaultPiece)
+            pieces.push_back({leadPacked.get() + at, std::min(kFaultPiece, place.count - at),
+                              place.offset + at});
+    }
+    std::atomic<bool> readFailed{false};
+    BKParallelSlices(int(pieces.size()),
+                     [&](int k)
+                     {
+                         const Piece& piece = pieces[size_t(k)];
+                         if (piece.readFrom == UINT64_MAX)
+                             FaultIn(piece.bytes, piece.count);
+                         else if (!zip->ReadPacked(piece.readFrom, piece.bytes, piece.count))
+                             readFailed = true;
+                     });
+    // A failed read is left to the inflation's own, which then meets and reports it.
+    if (leadPacked && !readFailed)
+        leadHelp.packed = leadPacked.get();
+
+    // Big entries leave their CRC to the pieces below.
+    const auto checksHere = [](const TogetherJob& job) { return job.size < kCrcPiecesAbove; };
     std::atomic<size_t> next{0};
     BKParallelSlices(int(std::min<size_t>(order.size(), size_t(BKGetParallelThreads()))),
                      [&](int)
@@ -397,14 +439,46 @@ void BKZipArchive::UnpackTogether(std::vector<TogetherJob>& jobs) const
                          for (size_t k = next++; k < order.size(); k = next++)
                          {
                              TogetherJob& job = jobs[order[k]];
+                             KavZipArchive::ConcurrentHelp help;
+                             if (k == 0)
+                                 help = leadHelp;
+                             help.checkCrc = checksHere(job);
                              const KavZipArchive::ConcurrentResult result =
-                                 zip ? zip->UnpackConcurrent(job.index, job.buffer, job.size,
-                                                             job.error)
-                                     : KavZipArchive::kOther;
+                                 zip->UnpackConcurrent(job.index, job.buffer, job.size, job.error,
+                                                       help);
                              job.handled = result != KavZipArchive::kOther;
                              job.ok = result == KavZipArchive::kUnpacked;
                          }
                      });
+    leadPacked.reset();
+
+    // The CRCs of the big entries, in pieces on all threads, joined in order.
+    struct CrcPiece
+    {
+        TogetherJob* job;
+        uint64_t at;
+        uint64_t count;
+        uint32_t crc;
+    };
+    std::vector<CrcPiece> crcPieces;
+    for (TogetherJob& job : jobs)
+        for (uint64_t at = 0; job.ok && !checksHere(job) && at < job.size; at += kFaultPiece)
+            crcPieces.push_back({&job, at, std::min(kFaultPiece, job.size - at), 0});
+    BKParallelSlices(int(crcPieces.size()),
+                     [&crcPieces](int k)
+                     {
+                         CrcPiece& piece = crcPieces[size_t(k)];
+                         piece.crc = KavZipArchive::Crc32(0, piece.job->buffer + piece.at,
+                                                          size_t(piece.count));
+                     });
+    for (size_t k = 0; k < crcPieces.size();)
+    {
+        TogetherJob& job = *crcPieces[k].job;
+        uint32_t crc = 0;
+        for (; k < crcPieces.size() && crcPieces[k].job == &job; ++k)
+            crc = KavZipArchive::Crc32Join(crc, crcPieces[k].crc, crcPieces[k].count);
+        job.ok = zip->MatchesCrc(job.index, crc, job.error);
+    }
 }
 
 void BKZipArchive::Prefetch(const std::vector<PrefetchRequest>& entries,

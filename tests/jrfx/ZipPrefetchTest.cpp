@@ -10,12 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <random>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace
@@ -122,6 +124,9 @@ TEST(ZipPrefetchTest, PrefetchedEntriesReadAsEntriesUnpackedOneByOne)
     const std::string path = kavtest::SandboxDir() + "/work/prefetch.zip";
     const std::vector<kavtest::JRFxEntry> entries = {
         {"DB/deflated.dat", RandomBytes(3 << 20, 1)},
+        // Big enough that its packed bytes are read and its CRC taken in pieces on the
+        // worker threads.
+        {"DB/big.dat", RandomBytes((9 << 20) + 12345, 4)},
         {"DB/stored.dat", RandomBytes(1 << 16, 2), 0},
         {"DB/uneven.dat", RandomBytes(1000003, 3)},
         {"DB/small.dat", std::string("\x01\x00\x00\x00\x02\x00\x00\x00\x03", 9)},
@@ -198,6 +203,52 @@ TEST(ZipPrefetchTest, DamagedEntriesFailWithTheirErrorOnEveryRoad)
         EXPECT_TRUE(together.raw.empty() && together.ints.empty() && together.floats.empty());
         std::vector<uint8_t> libzip;
         EXPECT_FALSE(LibzipBytes(path, c.entry.name, libzip));
+    }
+}
+
+TEST(ZipPrefetchTest, ABigEntryWithAnotherCrcFailsOnEveryRoad)
+{
+    // A big entry's CRC is taken in pieces on the worker threads: one that differs from the
+    // directory's in its last bit still fails, and so does one whose last byte differs.
+    const std::string bytes = RandomBytes((9 << 20) + 12345, 5);
+    for (const bool lastByte : {false, true})
+    {
+        SCOPED_TRACE(lastByte);
+        const std::string path = kavtest::SandboxDir() + "/work/bigcrc.zip";
+        std::string stored = bytes;
+        if (lastByte)
+            stored.back() = char(stored.back() ^ 1);
+        ASSERT_TRUE(kavtest::WriteJRFxArchive(path, {{"DB/big.dat", stored}}));
+        // The CRC of the local header (offset 14) and of the directory entry (offset 16)
+        // become those of the original bytes, or have their last bit flipped.
+        FILE* file = std::fopen(path.c_str(), "r+b");
+        ASSERT_NE(file, nullptr);
+        std::string zip;
+        char chunk[1 << 16];
+        for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;)
+            zip.append(chunk, n);
+        const uint32_t crc = kavtest::RawZipCrc(bytes) ^ (lastByte ? 0u : 1u);
+        int patched = 0;
+        for (const auto& [signature, offset] :
+             {std::pair<std::string, size_t>{"PK\x03\x04", 14}, {"PK\x01\x02", 16}})
+        {
+            const size_t at = zip.find(signature);
+            if (at == std::string::npos)
+                continue;
+            const unsigned char le[4] = {uint8_t(crc), uint8_t(crc >> 8), uint8_t(crc >> 16),
+                                         uint8_t(crc >> 24)};
+            std::fseek(file, long(at + offset), SEEK_SET);
+            patched += std::fwrite(le, 1, 4, file) == 4;
+        }
+        std::fclose(file);
+        ASSERT_EQ(patched, 2);
+        const Reads one = ReadAllFrom(path, "DB/big.dat", false);
+        const Reads together = ReadAllFrom(path, "DB/big.dat", true);
+        EXPECT_NE(one.error.find("CRC error"), std::string::npos) << one.error;
+        EXPECT_EQ(together.error, one.error);
+        EXPECT_TRUE(together.raw.empty() && together.ints.empty() && together.floats.empty());
+        std::vector<uint8_t> libzip;
+        EXPECT_FALSE(LibzipBytes(path, "DB/big.dat", libzip));
     }
 }
 
