@@ -705,10 +705,10 @@ bool JRFxAccess::CreateDigitalSignature(BKString* signature)
             TogetherJob job;
             job.index = entries[k].index;
             job.size = entries[k].size;
-            // malloc leaves the pages to the workers (a zero fill here would fault them in
-            // on this thread).
-            job.buffer =
-                static_cast<uint8_t*>(std::malloc(size_t(std::max<uint64_t>(job.size, 1))));
+            // Unfilled, so that the pages are left to the workers (a zero fill here would
+            // fault them in on this thread), and in huge pages where the block is big.
+            job.buffer = static_cast<uint8_t*>(
+                BKMallocLarge(size_t(std::max<uint64_t>(job.size, 1))));
             unpacked->jobs.push_back(std::move(job));
             if (!unpacked->jobs.back().buffer)
             {

@@ -532,8 +532,10 @@ void BKZipArchive::Prefetch(const std::vector<PrefetchRequest>& entries,
             bool listed = false;
             for (const TogetherJob& job : jobs)
                 listed = listed || job.index == index;
+            // In huge pages where big, as the arrays' own blocks: fewer faults to fill them
+            // and fewer pages to give back.
             uint8_t* buffer =
-                listed ? nullptr : static_cast<uint8_t*>(std::malloc(size_t(header.size)));
+                listed ? nullptr : static_cast<uint8_t*>(BKMallocLarge(size_t(header.size)));
             if (!buffer)
                 continue;
             TogetherJob job;
