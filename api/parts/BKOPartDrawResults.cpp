@@ -595,9 +595,9 @@ bool FillAndDrawStreamed(const BKOGLExtensions& ext, int size, int numPolygons, 
         run.written = 0;
         run.ok = fill(first, last, run.v, run.n, run.t, run.written);
     };
-    // The worker fills run r into array r % 2 once that array's last draw is done (free) and
+    // The worker fills run r into array r % 2 once that array's last draw is done (drawn) and
     // hands it over (filled); stop ends it early.
-    std::counting_semaphore<1> free[2]{std::counting_semaphore<1>(0),
+    std::counting_semaphore<1> drawn[2]{std::counting_semaphore<1>(0),
                                        std::counting_semaphore<1>(1)};
     std::counting_semaphore<1> filled[2]{std::counting_semaphore<1>(0),
                                          std::counting_semaphore<1>(0)};
@@ -614,7 +614,7 @@ bool FillAndDrawStreamed(const BKOGLExtensions& ext, int size, int numPolygons, 
                 {
                     for (int r = 1; r < numRuns; ++r)
                     {
-                        free[r % 2].acquire();
+                        drawn[r % 2].acquire();
                         if (stop.load())
                             return;
                         fillRun(r);
@@ -655,13 +655,13 @@ bool FillAndDrawStreamed(const BKOGLExtensions& ext, int size, int numPolygons, 
             glFlush();
         }
         if (worker.joinable())
-            free[r % 2].release();
+            drawn[r % 2].release();
     }
     if (worker.joinable())
     {
         stop.store(true);
         // Wakes a worker waiting for an array; each semaphore then holds at most one.
-        for (std::counting_semaphore<1>& array : free)
+        for (std::counting_semaphore<1>& array : drawn)
             array.try_acquire(), array.release();
         worker.join();
     }
