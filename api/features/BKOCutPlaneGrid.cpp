@@ -452,9 +452,10 @@ void BKCutPlaneGrid::DrawVectors(BKDrawContext& drawContext, const BKPartVectorS
         drawer->SetVectorColor(vectors.color, 255);
     if (!drawer->BeginDrawing(drawContext, BK_VD_MODE_AUTO))
         return;
-    const int stride = vectors.skipBy >= 0 ? vectors.skipBy + 1 : 1;
-    for (int p = std::max(0, vectors.startOffset); p < GetNumPoints(); p += stride)
+    const int64_t stride = vectors.GetStride();
+    for (int64_t at = vectors.GetFirstIndex(); at < GetNumPoints(); at += stride)
     {
+        const int p = static_cast<int>(at);
         BKVector v;
         if (!m_flags[p] || BKIsUndefinedVector(m_vectors[p]) ||
             !drawer->TransformVector(m_vectors[p], v))

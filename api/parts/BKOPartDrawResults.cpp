@@ -254,8 +254,7 @@ void BKPart::DrawVectors(BKDrawContext& dc, const BKPartColorLegend* legend)
                 SetColor(vs.color, 255);
         }
 
-        const int stride = vs.skipBy + 1 > 0 ? vs.skipBy + 1 : 1;
-        const int first = vs.startOffset > 0 ? vs.startOffset : 0;
+        const int64_t stride = vs.GetStride();
         int last = vectors->GetCount();
         if (g == 1)
             last = std::min(last, numNodes);
@@ -264,8 +263,9 @@ void BKPart::DrawVectors(BKDrawContext& dc, const BKPartColorLegend* legend)
         VectorPositions positions(*this, g);
         // Neighbouring vectors mostly share a colour: look it up when the index changes.
         int colorIndex = -1;
-        for (int i = first; i < last; i += stride)
+        for (int64_t at = vs.GetFirstIndex(); at < last; at += stride)
         {
+            const int i = static_cast<int>(at);
             if (vs.showOnlyRefNodes)
             {
                 if (g == 1 && nodeTypes && !(nodeTypes[i] & 1))

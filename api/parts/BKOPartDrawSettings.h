@@ -8,6 +8,8 @@
 #include "BKOString.h"
 #include "BKOValues.h"
 
+#include <cstdint>
+
 // The vector settings of one vector result (BK_P?_VA_ properties).
 struct BKPartVectorSettings
 {
@@ -33,6 +35,10 @@ struct BKPartVectorSettings
     BKRGBColor color{255, 255, 255};
     int skipBy = 0;
     int startOffset = 0;
+    // The drawn vectors are every GetStride()-th from GetFirstIndex() on. Both are 64-bit,
+    // so that no skip-by or offset a file sets wraps an index stepped past the last one.
+    int64_t GetStride() const { return skipBy < 0 ? 1 : int64_t{skipBy} + 1; }
+    int64_t GetFirstIndex() const { return startOffset < 0 ? 0 : startOffset; }
     // What the settings apply to the drawer: draw mode (1 3D arrows, else lines), line
     // width, vector type and arrow size.
     int drawMode = 0;

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace
@@ -100,6 +101,8 @@ TEST_F(CutPlaneGridLabelsGL, ValueLabelsTakeTheLegendColourOfTheirValue)
 
 TEST_F(CutPlaneGridVectorsGL, VectorsFollowTheStrideAndStartOffset)
 {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
     struct Case
     {
         int skipBy;
@@ -111,6 +114,14 @@ TEST_F(CutPlaneGridVectorsGL, VectorsFollowTheStrideAndStartOffset)
         {1, 0, {0, 2, 4, 6}},
         {2, 1, {1, 4}},
         {0, 5, {5, 6}},
+        // The ends of the range a file may set: no stride or index wraps.
+        {kMax - 1, 1, {1}},
+        {kMax, 0, {0}},
+        {kMax, 6, {6}},
+        {kMin, 2, {2, 3, 4, 5, 6}},
+        {0, kMin, {0, 1, 2, 3, 4, 5, 6}},
+        {0, kMax, {}},
+        {kMax, kMax, {}},
     };
     BKCutPlaneGrid grid(7, 1, true, true);
     FillRow(grid);

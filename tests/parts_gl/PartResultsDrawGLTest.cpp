@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -117,6 +118,54 @@ TEST_F(PartResultsDrawGL, VectorResultsShareOneDrawerAndKeepTheirOwnSettings)
     EXPECT_EQ((std::vector<int>{1, 4, 7, 0}), second); // node 10 sits at x = -15
     EXPECT_EQ(1, static_cast<int>(m_dc.GetContextObjects().GetCount()));
     EXPECT_NE(nullptr, m_dc.GetContextObject(199, BK_CTX_OBJ_TYPE_VECTOR_DRAWER));
+}
+
+// Skip-by and start offset at the ends of their range, as a file may set them: the stride
+// and the first index never wrap, so the vectors drawn are those of the thinning, inside the
+// array.
+TEST_F(PartResultsDrawGL, VectorThinningHoldsForExtremeSkipByAndStartOffset)
+{
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    const std::vector<int> all{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    struct Case
+    {
+        int skipBy;
+        int startOffset;
+        std::vector<int> drawn;
+    };
+    const Case cases[] = {
+        {2, 1, {1, 4, 7, 10}},
+        // Where a stride or an index stepped past the last one would wrap.
+        {kMax - 1, 1, {1}},
+        {kMax, 0, {0}},
+        {kMax, 10, {10}},
+        {kMin, 0, all},
+        {-1, 9, {9, 10}},
+        {0, kMin, all},
+        {0, kMax, {}},
+        {kMax, kMax, {}},
+    };
+    DrawPart p(RowPoints(), {{{0, 1, 10}}});
+    Headless(p);
+    Held<BKPartVectorResult> a(MakeVectors(1, BKVector(0, 2, 0), 11));
+    p.part->AddVectorResult(a.get());
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "skip " << c.skipBy << ", start " << c.startOffset);
+        p.frameSet.vectorSettings[1] = LineVectors(BKRGBColor(255, 0, 0));
+        p.frameSet.vectorSettings[1].skipBy = c.skipBy;
+        p.frameSet.vectorSettings[1].startOffset = c.startOffset;
+        const auto lines = kavtest::CaptureFeedback([&] { p.part->DrawVectors(m_dc, nullptr); });
+        std::vector<int> drawn;
+        for (const auto& line : lines)
+            if (line.kind == FBPrimitive::LINE)
+                drawn.push_back(
+                    line.v[0].p.y > 3.0f // node 10 sits above node 0
+                        ? 10
+                        : static_cast<int>(std::lround((line.v[0].p.x + 15.0f) / 3.0f)));
+        EXPECT_EQ(drawn, c.drawn);
+    }
 }
 
 TEST_F(PartResultsDrawGL, VectorsKeepTheirGlobalDirectionUnderTheDrawMatrix)
