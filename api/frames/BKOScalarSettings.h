@@ -26,6 +26,10 @@ enum : int
     BK_PB_SA_FILTER_PARTS_NO_RESULT = 7010,
 };
 
+// The most contour levels a result may ask for: a line per pixel row of a large view, and
+// the contour values and the lines of every triangle stay proportional to it.
+constexpr int BK_SA_MAX_NUM_CONTOUR_LEVELS = 1000;
+
 class BKScalarSettings : public BKObject
 {
 public:
@@ -43,7 +47,12 @@ public:
     bool SetVisibleRange(float min, float max);
     bool SetShowMinMax(bool on) { return Change(m_bShowMinMax, on); }
     bool SetComputeMinMaxVisItems(bool on) { return Change(m_bComputeMinMaxVisItems, on); }
-    bool SetNumContourLevels(int n) { return Change(m_iNumContourLevels, n); }
+    // A count above BK_SA_MAX_NUM_CONTOUR_LEVELS is refused; a negative one takes the
+    // legend's levels.
+    bool SetNumContourLevels(int n)
+    {
+        return n <= BK_SA_MAX_NUM_CONTOUR_LEVELS && Change(m_iNumContourLevels, n);
+    }
 
     bool GetAutoFullRange() const { return m_bAutoFullRange; }
     bool GetFilter() const { return m_bFilter; }

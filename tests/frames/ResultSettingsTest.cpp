@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 namespace
@@ -72,6 +73,42 @@ TEST(ScalarSettings, PropertyGroups)
     EXPECT_TRUE(s.GetFilter());
     EXPECT_FALSE(s.GetShowFilterRange());
     EXPECT_EQ(s.GetNumContourLevels(), 5);
+}
+
+// The contour-level count sizes the contour values and every triangle's walk over them: a
+// count beyond the bound is refused, by the setter and through a class 108 group (the road
+// of case properties and of legacy settings), and the count before it stays.
+TEST(ScalarSettings, ContourLevelCountsBeyondTheBoundAreRefused)
+{
+    struct Case
+    {
+        int count;
+        bool taken;
+    };
+    const Case cases[] = {
+        {BK_SA_MAX_NUM_CONTOUR_LEVELS, true},
+        {BK_SA_MAX_NUM_CONTOUR_LEVELS + 1, false},
+        {std::numeric_limits<int>::max(), false},
+        {1, true},
+        {0, true},
+        // Negative: the contour values come from the legend's levels.
+        {-1, true},
+        {std::numeric_limits<int>::min(), true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.count);
+        BKScalarSettings set;
+        ASSERT_TRUE(set.SetNumContourLevels(5));
+        EXPECT_EQ(set.SetNumContourLevels(c.count), c.taken);
+        EXPECT_EQ(set.GetNumContourLevels(), c.taken ? c.count : 5);
+
+        BKScalarSettings applied;
+        BKPropertyGroup group(0, BK_CT_SCALAR_SETTINGS);
+        group.AddPropertyInt(BK_PI_SA_NUM_CONTOUR_LEVELS, c.count, false);
+        ASSERT_TRUE(applied.ApplyPropertyGroup(group));
+        EXPECT_EQ(applied.GetNumContourLevels(), c.taken ? c.count : 17);
+    }
 }
 
 TEST(VectorSettings, DefaultsAndSetters)
