@@ -95,8 +95,11 @@ public:
     void refreshMenus(bool file, bool view, bool animation, bool cases, bool panels);
     // Writes the report files the loaded file carries into folder, streamed to disk and
     // together at most budget bytes (the files beyond it are left out); with an empty folder
-    // it only answers whether the loaded file holds a report. A link or anything but a
-    // regular file at a file's name is left as it is, that file not written.
+    // it only answers whether the loaded file holds a report. Each file is written anew and
+    // renamed into place; a link, anything but a regular file or a file of more than one
+    // name at a file's name is left as it is, that file not written, and no link is followed
+    // to a file's folder. A failed write leaves nothing of the file and is shown with its
+    // reason; the result is then false.
     static constexpr uint64_t s_iReportBudget = uint64_t(256) << 20;
     bool unpackReport(const BKString& folder, BKString* reportName,
                       uint64_t budget = s_iReportBudget);

@@ -13,14 +13,16 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QUrl>
 
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,40 +51,65 @@ bool IsSafeReportName(const QString& name)
     return true;
 }
 
-// The folder a report's files are written into, made below folder when the name holds
-// folders. Empty when it cannot be made or does not lie inside folder (a link on the way).
-QString MakeParentFolder(const QString& folder, const QString& name)
+// A file descriptor closed with its holder.
+class XKFileDescriptor
 {
-    const int slash = name.lastIndexOf(QLatin1Char('/'));
-    if (slash < 0)
-        return folder;
-    const QString parent = folder + QLatin1Char('/') + name.left(slash);
-    if (!QDir().mkpath(parent))
-        return QString();
-    const QString root = QFileInfo(folder).canonicalFilePath();
-    const QString made = QFileInfo(parent).canonicalFilePath();
-    if (root.isEmpty() || !made.startsWith(root + QLatin1Char('/')))
-        return QString();
-    return parent;
+public:
+    explicit XKFileDescriptor(int fd = -1) : m_iFD(fd) {}
+    XKFileDescriptor(const XKFileDescriptor&) = delete;
+    XKFileDescriptor& operator=(const XKFileDescriptor&) = delete;
+    ~XKFileDescriptor() { reset(); }
+    int get() const { return m_iFD; }
+    bool valid() const { return m_iFD >= 0; }
+    void reset(int fd = -1)
+    {
+        if (m_iFD >= 0)
+            ::close(m_iFD);
+        m_iFD = fd;
+    }
+    int release()
+    {
+        const int fd = m_iFD;
+        m_iFD = -1;
+        return fd;
+    }
+
+private:
+    int m_iFD;
+};
+
+// The folder of the report file name, opened below the folder root: its folders are made one
+// level at a time where missing, and a link or anything but a folder on the way is refused
+// (-1) before anything is made through it, so nothing lands outside root.
+int OpenParentFolder(int root, const QString& name)
+{
+    const QStringList parts = name.split(QLatin1Char('/'));
+    XKFileDescriptor folder(::fcntl(root, F_DUPFD_CLOEXEC, 0));
+    for (qsizetype i = 0; folder.valid() && i + 1 < parts.size(); ++i)
+    {
+        const QByteArray part = QFile::encodeName(parts[i]);
+        const int flags = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+        int next = ::openat(folder.get(), part.constData(), flags);
+        if (next < 0 && errno == ENOENT &&
+            (::mkdirat(folder.get(), part.constData(), 0777) == 0 || errno == EEXIST))
+            next = ::openat(folder.get(), part.constData(), flags);
+        folder.reset(next);
+    }
+    return folder.release();
 }
 
-// The file at path opened for writing anew: a link there, or anything but a regular file
-// (a folder, a pipe, a device), is refused and left as it is. -1 on failure.
-int OpenReportFile(const QString& path)
+// A new file of a name of its own in folder, for writing; its name in name. -1 on failure.
+int CreateTemporaryFile(int folder, QByteArray& name)
 {
-    const QByteArray native = QFile::encodeName(path);
-    const int fd =
-        ::open(native.constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return -1;
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ftruncate(fd, 0) != 0 ||
-        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+    for (int attempt = 0; attempt < 100; ++attempt)
     {
-        ::close(fd);
-        return -1;
+        name = ".XK" + QByteArray::number(QRandomGenerator::global()->generate64(), 16) + ".part";
+        const int fd = ::openat(folder, name.constData(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
     }
-    return fd;
+    return -1;
 }
 
 bool WriteAll(int fd, const uint8_t* bytes, size_t count)
@@ -92,12 +119,72 @@ bool WriteAll(int fd, const uint8_t* bytes, size_t count)
         const ssize_t written = ::write(fd, bytes, count);
         if (written < 0 && errno == EINTR)
             continue;
+        if (written == 0)
+            errno = ENOSPC;
         if (written <= 0)
             return false;
         bytes += written;
         count -= size_t(written);
     }
     return true;
+}
+
+// What became of one report file.
+enum class XKReportFileResult
+{
+    Written,
+    // Nothing was written: the name cannot be made in the folder, or a link or anything but a
+    // regular file of its own is there (left as it is).
+    Skipped,
+    // The entry could not be read; nothing of it is left.
+    ReadFailed,
+    // Writing failed; nothing of it is left, an older file stays as it was.
+    WriteFailed,
+};
+
+using XKReportSink = std::function<bool(const uint8_t*, size_t)>;
+
+// The report file name written below root from the bytes read hands to its sink. They go
+// to a new file that is renamed to the name once complete, so the name never holds part of
+// a file and an older file there is replaced, never written through. error receives the
+// errno of a failed write.
+XKReportFileResult WriteReportFile(int root, const QString& name,
+                                   const std::function<bool(const XKReportSink&)>& read, int& error)
+{
+    error = 0;
+    const XKFileDescriptor folder(OpenParentFolder(root, name));
+    if (!folder.valid())
+        return XKReportFileResult::Skipped;
+    const QByteArray leaf = QFile::encodeName(name.section(QLatin1Char('/'), -1));
+    struct stat st;
+    if (::fstatat(folder.get(), leaf.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0
+            ? !S_ISREG(st.st_mode) || st.st_nlink != 1
+            : errno != ENOENT)
+        return XKReportFileResult::Skipped;
+    QByteArray temporary;
+    const int fd = CreateTemporaryFile(folder.get(), temporary);
+    if (fd < 0)
+        return XKReportFileResult::Skipped;
+    const bool complete = read(
+        [&](const uint8_t* bytes, size_t count)
+        {
+            if (WriteAll(fd, bytes, count))
+                return true;
+            error = errno;
+            return false;
+        });
+    // Errors of delayed writes come with the flush and the close.
+    if (complete && !error && ::fsync(fd) != 0)
+        error = errno;
+    if (::close(fd) != 0 && complete && !error)
+        error = errno;
+    if (complete && !error &&
+        ::renameat(folder.get(), temporary.constData(), folder.get(), leaf.constData()) != 0)
+        error = errno;
+    if (complete && !error)
+        return XKReportFileResult::Written;
+    ::unlinkat(folder.get(), temporary.constData(), 0);
+    return error ? XKReportFileResult::WriteFailed : XKReportFileResult::ReadFailed;
 }
 
 // Folders for shown reports go to TEMP, else TMPDIR, else the system's temporary folder.
@@ -169,7 +256,11 @@ bool XKMainWindow::unpackReport(const BKString& folder, BKString* reportName, ui
         if (reportName)
             *reportName = report;
         const QString target = BKQToQString(folder);
+        // The chosen folder itself may be a link; below it none is followed.
+        const XKFileDescriptor root(
+            ::open(QFile::encodeName(target).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
         bool readAll = true;
+        QString writeFailure;
         for (const QString& name : names)
         {
             // Each entry is read on its own: an earlier failure, recorded in the archive or
@@ -185,30 +276,28 @@ bool XKMainWindow::unpackReport(const BKString& folder, BKString* reportName, ui
                 readAll = false;
                 continue;
             }
-            // A file that cannot be written is left out; the others still are.
-            const QString parent = MakeParentFolder(target, name);
-            const QString path = parent + QLatin1Char('/') + QFileInfo(name).fileName();
-            const int fd = parent.isEmpty() ? -1 : OpenReportFile(path);
-            if (fd < 0)
+            // A file that cannot be made is left out; the others still are written.
+            if (!root.valid())
                 continue;
-            // Streamed to the file as it is unpacked; a damaged entry leaves no file.
-            bool writeFailed = false;
-            const bool read = access->ReadDataPieces(entry,
-                                                     [&](const uint8_t* bytes, size_t count)
-                                                     {
-                                                         writeFailed = !WriteAll(fd, bytes, count);
-                                                         return !writeFailed;
-                                                     });
-            ::close(fd);
-            written += declared;
-            if (!read && !writeFailed)
-            {
-                QFile::remove(path);
+            int error = 0;
+            const XKReportFileResult result = WriteReportFile(
+                root.get(), name,
+                [&](const XKReportSink& sink) { return access->ReadDataPieces(entry, sink); },
+                error);
+            if (result != XKReportFileResult::Skipped)
+                written += declared;
+            if (result == XKReportFileResult::ReadFailed)
                 readAll = false;
-            }
+            // The first failure says why; a full disk fails the files after it alike.
+            if (result == XKReportFileResult::WriteFailed && writeFailure.isEmpty())
+                writeFailure = tr("Could not write the report file %1.\n%2")
+                                   .arg(target + QLatin1Char('/') + name,
+                                        QString::fromLocal8Bit(std::strerror(error)));
         }
+        if (!writeFailure.isEmpty())
+            XKApplication::showErrorMessage(writeFailure);
         if (readAll)
-            return true;
+            return writeFailure.isEmpty();
     }
     if (!folder.IsEmpty())
         XKApplication::showWarningMessage(

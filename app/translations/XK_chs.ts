@@ -1342,6 +1342,12 @@ Error code: %2</source>
         <source>Export Marlo report to directory</source>
         <translation>将 Marlo 报告导出到文件夹</translation>
     </message>
+    <message>
+        <source>Could not write the report file %1.
+%2</source>
+        <translation>无法写入报告文件 %1。
+%2</translation>
+    </message>
 </context>
 <context>
     <name>XKMarloViewpointsPanel</name>

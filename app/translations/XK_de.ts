@@ -1343,6 +1343,12 @@ Fehlercode: %2</translation>
         <source>Export Marlo report to directory</source>
         <translation>Marlo-Bericht in einen Ordner exportieren</translation>
     </message>
+    <message>
+        <source>Could not write the report file %1.
+%2</source>
+        <translation>Die Berichtsdatei %1 konnte nicht geschrieben werden.
+%2</translation>
+    </message>
 </context>
 <context>
     <name>XKMarloViewpointsPanel</name>

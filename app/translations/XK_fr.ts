@@ -1342,6 +1342,12 @@ Code d&apos;erreur : %2</translation>
         <source>Export Marlo report to directory</source>
         <translation>Exporter le rapport Marlo dans un dossier</translation>
     </message>
+    <message>
+        <source>Could not write the report file %1.
+%2</source>
+        <translation>Impossible d&apos;écrire le fichier du rapport %1.
+%2</translation>
+    </message>
 </context>
 <context>
     <name>XKMarloViewpointsPanel</name>

@@ -1342,6 +1342,12 @@ Error code: %2</source>
         <source>Export Marlo report to directory</source>
         <translation>Marlo レポートをフォルダーにエクスポート</translation>
     </message>
+    <message>
+        <source>Could not write the report file %1.
+%2</source>
+        <translation>レポートファイル %1 を書き込めませんでした。
+%2</translation>
+    </message>
 </context>
 <context>
     <name>XKMarloViewpointsPanel</name>

@@ -33,9 +33,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -359,6 +361,96 @@ TEST_F(XKMainWindowReports, ALinkAtAFileNameIsNotFollowed)
     EXPECT_EQ(kavtest::ReadFileBytes(outside), "precious");
     EXPECT_TRUE(QFileInfo(folder + "/style.css").isSymLink());
     EXPECT_TRUE(QFileInfo(folder + "/img/logo.png").isFile());
+}
+
+// What may be planted in the chosen folder to reach outside it (a second name of a file
+// outside, a link to an outside folder on a file's way), and a write that fails (the
+// process's file-size limit stands in for a full disk): nothing outside is made, written or
+// truncated, and no part of a file is left in the folder.
+TEST_F(XKMainWindowReports, WhatIsPlantedOrAFailedWriteLosesNothing)
+{
+    struct Case
+    {
+        const char* description;
+        // Plants into folder what reaches outside, a folder holding the file precious.txt.
+        std::function<void(const QString& folder, const QString& outside)> plant;
+        // Writes of more than a byte fail.
+        bool failWrites;
+        bool unpacked;
+        QStringList files;
+        // What folder/style.css holds afterwards; null: the report's own.
+        const char* styleSheet;
+    };
+    const auto path = [](const QString& p) { return p.toLocal8Bit(); };
+    const Case cases[] = {
+        {"a second name of a file outside",
+         [&](const QString& folder, const QString& outside)
+         { ASSERT_EQ(link(path(outside + "/precious.txt"), path(folder + "/style.css")), 0); },
+         false, true, ReportFileNames(), "precious"},
+        {"a link to an outside folder for a file's folder",
+         [&](const QString& folder, const QString& outside)
+         { ASSERT_EQ(symlink(path(outside), path(folder + "/img")), 0); },
+         false, true, QStringList({"report.html", "style.css"}), nullptr},
+        {"a link to an outside folder deeper on the way",
+         [&](const QString& folder, const QString& outside)
+         {
+             ASSERT_TRUE(QDir().mkpath(folder + "/img"));
+             ASSERT_EQ(symlink(path(outside), path(folder + "/img/deep")), 0);
+         },
+         false, true, QStringList({"img/logo.png", "report.html", "style.css"}), nullptr},
+        {"a failed write",
+         [&](const QString& folder, const QString&) {
+             ASSERT_TRUE(
+                 kavtest::WriteFileBytes((folder + "/style.css").toStdString(), "old contents"));
+         },
+         true, false, QStringList({"style.css"}), "old contents"},
+    };
+    ASSERT_TRUE(Load(kavtest::ArchivePath(s_strFixture)));
+    int i = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.description);
+        const std::string tag = "planted" + std::to_string(i++);
+        const QString folder = NewFolder(tag + "/folder");
+        const QString outside = NewFolder(tag + "/outside");
+        ASSERT_TRUE(kavtest::WriteFileBytes((outside + "/precious.txt").toStdString(), "precious"));
+        c.plant(folder, outside);
+        if (HasFatalFailure())
+            return;
+        rlimit limit = {};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+        const auto ignored = std::signal(SIGXFSZ, SIG_IGN);
+        if (c.failWrites)
+        {
+            rlimit one = limit;
+            one.rlim_cur = 1;
+            ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &one), 0);
+        }
+        bool unpacked = !c.unpacked;
+        const QStringList boxes =
+            BoxesOf([&] { unpacked = window->unpackReport(BKQFromQString(folder), nullptr); });
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::signal(SIGXFSZ, ignored);
+        EXPECT_EQ(unpacked, c.unpacked);
+        // A failed write says which file and why; the first failure stands for the others.
+        const QStringList expected =
+            c.failWrites ? QStringList("Could not write the report file " + folder +
+                                       "/report.html.\n" + QString(std::strerror(EFBIG)))
+                         : QStringList();
+        EXPECT_EQ(boxes, expected);
+        EXPECT_EQ(FilesBelow(folder), c.files);
+        EXPECT_EQ(kavtest::ReadFileBytes((folder + "/style.css").toStdString()),
+                  c.styleSheet
+                      ? std::string(c.styleSheet)
+                      : kavtest::ReadFileBytes(kavtest::DataPath(s_aReportFiles.at("style.css"))));
+        QStringList outsideEntries;
+        QDirIterator it(outside, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            outsideEntries << QDir(outside).relativeFilePath(it.next());
+        EXPECT_EQ(outsideEntries, QStringList("precious.txt"));
+        EXPECT_EQ(kavtest::ReadFileBytes((outside + "/precious.txt").toStdString()), "precious");
+    }
 }
 
 TEST_F(XKMainWindowReports, AFileWithoutAReportWarnsWhenAFolderIsGiven)
