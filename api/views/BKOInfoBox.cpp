@@ -215,12 +215,21 @@ bool BKInfoBox::ComputeLayout(int width, int height, int lineHeight, BKTextMeasu
     }
     if (height / 2 < static_cast<int64_t>(n) * lineHeight)
         return false;
+    // The rows fill the text rectangle from the ascent of the first to the descent of the
+    // last (the line gap of the last row falls away), so that the margins above and below
+    // them are the same; a box wider than the view is narrowed to it.
+    const int rows = Max(0, n * lineHeight - 1 + HeaderGap());
     box.x1 = width - 3;
-    box.x0 = box.x1 - boxWidth;
+    box.x0 = Max(3, box.x1 - boxWidth);
     box.y0 = 2;
-    box.y1 = n * lineHeight + 8;
+    box.y1 = box.y0 + rows + 6;
     text.Set(box.x0 + 3, box.y0 + 3, box.x1 - 3, box.y1 - 3);
     return true;
+}
+
+int BKInfoBox::HeaderGap() const
+{
+    return !m_bUserMode && (m_bShowAppName || m_bShowViewTitle) ? 2 : 0;
 }
 
 bool BKInfoBox::FindWrapToken(const BKString& line, int* maxRows)
@@ -344,7 +353,8 @@ void BKInfoBox::DrawNormal(BKBitmapFont& font, const BKIntRect& text, int lineHe
 {
     const float left = static_cast<float>(text.x0);
     const float right = static_cast<float>(text.x1);
-    float y = static_cast<float>(text.y1 - lineHeight);
+    const int textWidth = text.x1 - text.x0;
+    float y = static_cast<float>(text.y1 - font.GetAscent());
     SetColor(m_HeaderColor);
     if (m_bShowAppName)
     {
@@ -354,11 +364,10 @@ void BKInfoBox::DrawNormal(BKBitmapFont& font, const BKIntRect& text, int lineHe
     }
     if (m_bShowViewTitle && !m_sViewTitle.IsBlank())
     {
-        font.DrawTextAt(left, y, m_sViewTitle);
+        font.DrawTextFitted(left, y, m_sViewTitle, textWidth, false);
         y -= lineHeight;
     }
-    if (m_bShowAppName || m_bShowViewTitle)
-        y -= 2;
+    y -= HeaderGap();
     SetColor(m_TextColor);
     const BKString* customs[2] = {&m_sCustom1, &m_sCustom2};
     const bool customShown[2] = {m_bShowCustom1, m_bShowCustom2};
@@ -366,13 +375,13 @@ void BKInfoBox::DrawNormal(BKBitmapFont& font, const BKIntRect& text, int lineHe
     {
         if (customShown[k] && !customs[k]->IsBlank())
         {
-            font.DrawTextAt(left, y, *customs[k]);
+            font.DrawTextFitted(left, y, *customs[k], textWidth, false);
             y -= lineHeight;
         }
     }
     const int labelWidth = font.GetTextWidth(BKString(u"Cont:")) + 3;
     const float valueX = left + labelWidth;
-    const int valueWidth = text.x1 - text.x0 - labelWidth;
+    const int valueWidth = textWidth - labelWidth;
     auto row = [&](const char16_t* label, const BKString& value)
     {
         if (label)
@@ -387,7 +396,9 @@ void BKInfoBox::DrawNormal(BKBitmapFont& font, const BKIntRect& text, int lineHe
     if (m_bShowModelNames)
         for (int i = 0; i < m_aModelLines.GetCount(); ++i)
             row(i == 0 ? u"Mod:" : nullptr, m_aModelLines[i]);
-    for (int i = 0; i < m_aResultLabels.GetCount(); ++i)
+    // A result shows on the rows of its name and range; with neither it has no row to label.
+    for (int i = 0; i < m_aResultLabels.GetCount() && (m_bShowResultNames || m_bShowResultInfo);
+         ++i)
     {
         font.DrawTextAt(left, y, m_aResultLabels[i]);
         if (m_bShowResultNames)
@@ -401,7 +412,7 @@ void BKInfoBox::DrawUserMode(BKBitmapFont& font, const BKIntRect& text, int line
 {
     const float left = static_cast<float>(text.x0);
     const float right = static_cast<float>(text.x1);
-    const float top = static_cast<float>(text.y1 - lineHeight);
+    const float top = static_cast<float>(text.y1 - font.GetAscent());
     BitmapFontMeasure measure(font);
     float y = top;
     for (int i = 0; i < m_aCustomText.GetCount(); ++i)
@@ -420,7 +431,7 @@ void BKInfoBox::DrawUserMode(BKBitmapFont& font, const BKIntRect& text, int line
         }
         else
         {
-            font.DrawTextAt(left, y, line);
+            font.DrawTextFitted(left, y, line, text.x1 - text.x0, false);
             y -= lineHeight;
         }
         if (i == 0 && m_bShowAppName)

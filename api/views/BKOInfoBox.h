@@ -147,6 +147,8 @@ public:
 
 private:
     int CountNormalLines() const;
+    // The pixels between the header rows and the others in normal mode.
+    int HeaderGap() const;
     int ComputeContentWidth(BKTextMeasure& measure) const;
     void DrawNormal(BKBitmapFont& font, const BKIntRect& text, int lineHeight) const;
     void DrawUserMode(BKBitmapFont& font, const BKIntRect& text, int lineHeight) const;

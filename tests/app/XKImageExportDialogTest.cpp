@@ -5,6 +5,7 @@
 #include "../render/ImageDecodeSupport.h"
 #include "AppTestSupport.h"
 #include "BKOQString.h"
+#include "InfoBoxPixels.h"
 #include "TestSupport.h"
 #include "XKApplication.h"
 #include "XKMainWindow.h"
@@ -25,8 +26,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -476,6 +480,48 @@ TEST_F(XKImageExportDialogTest, ChosenColoursAndTheActiveViewReachTheFile)
     }
     // The views keep their own colours afterwards.
     EXPECT_EQ(active->GetTextColor(), BKRGBColor(255, 255, 255));
+}
+
+// The exported picture shows the info box as the view does: the frame whole inside it and as
+// many rows of fill above its first row as below its last, "Disp: Displacement".
+TEST_F(XKImageExportDialogTest, TheInfoBoxStandsWholeWithEqualMargins)
+{
+    IMGTEST_REQUIRE_TOOL("pngtopnm");
+    ASSERT_TRUE(OpenModel());
+    for (const auto& [width, height] : {std::pair{1024, 768}, {800, 600}})
+    {
+        SCOPED_TRACE(width);
+        QFile::remove(QStringLiteral("box.png"));
+        XKImageExportDialog dialog(viewports(), QStringLiteral("box.png"), window.get(), Qt::Tool);
+        dialog.m_pChbKeepAspectRatio->setChecked(false);
+        dialog.m_pSpbWidth->setValue(width);
+        dialog.m_pSpbHeight->setValue(height);
+        dialog.m_pChbUseCurrentColor->setChecked(true);
+        dialog.m_pRBExportActiveView->setChecked(true);
+        EXPECT_TRUE(AnswerBoxes([&] { accept(dialog); }).isEmpty());
+        imgtest::Pixmap p;
+        ASSERT_TRUE(imgtest::Decode(
+            "pngtopnm '" + QFileInfo(QStringLiteral("box.png")).absoluteFilePath().toStdString() +
+                "'",
+            p));
+        ASSERT_EQ(p.width, width);
+        ASSERT_EQ(p.height, height);
+        const kavtest::InfoBoxFrame f = kavtest::FindInfoBoxFrame(
+            width, height,
+            [&](int x, int y)
+            {
+                const size_t k = (static_cast<size_t>(height - 1 - y) * width + x) * 3;
+                return std::array<int, 3>{p.rgb[k], p.rgb[k + 1], p.rgb[k + 2]};
+            },
+            0);
+        ASSERT_TRUE(f.found);
+        EXPECT_GE(f.bottom, 1);
+        EXPECT_LT(f.top, height - 1);
+        EXPECT_GT(f.left, width / 2);
+        EXPECT_EQ(f.gaps, 0) << "the frame is closed";
+        EXPECT_GE(f.below, 2);
+        EXPECT_LE(std::abs(f.above - f.below), 1) << f.above << " above, " << f.below << " below";
+    }
 }
 
 // All views are joined with 3 pixels between them, so the file is larger than asked by a gap

@@ -1,6 +1,7 @@
 // The command-line snapshot as a subprocess on a machine without a display: the picture it
 // writes, the effect of each snapshot option and its failures.
 #include "BKOMetaData.h"
+#include "InfoBoxPixels.h"
 #include "KavPrimRun.h"
 #include "TestSupport.h"
 
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -116,6 +118,38 @@ TEST(KavPrimSnapshot, WritesTheModelWithFringesLegendAndInfoBox)
     const QColor info(image.pixel(1000, 725));
     EXPECT_GT(info.blue(), 100);
     EXPECT_LT(info.red(), 60);
+}
+
+// The info box of the example's snapshot at the default and a smaller size: its frame inside
+// the picture and its last row, "Disp: Displacement", clear of the lower border. (The JPEG
+// blurs the frame and the glyphs by a pixel; the exact margins are the view's test.)
+TEST(KavPrimSnapshot, TheInfoBoxStandsWholeWithEqualMargins)
+{
+    for (const auto& [width, height] : {std::pair{1024, 768}, {800, 600}})
+    {
+        SCOPED_TRACE(width);
+        const std::string out = OutFile("box.jpg");
+        const kavtest::ProgramResult result =
+            Snapshot({kExample, "-snapshot", out, "w" + std::to_string(width),
+                      "h" + std::to_string(height)});
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        const QImage image = Decode(out);
+        ASSERT_EQ(image.size(), QSize(width, height));
+        const kavtest::InfoBoxFrame f = kavtest::FindInfoBoxFrame(
+            width, height,
+            [&](int x, int y)
+            {
+                const QColor c(image.pixel(x, height - 1 - y));
+                return std::array<int, 3>{c.red(), c.green(), c.blue()};
+            },
+            150);
+        ASSERT_TRUE(f.found);
+        EXPECT_GE(f.bottom, 1);
+        EXPECT_LT(f.top, height - 1);
+        EXPECT_GT(f.left, width / 2);
+        EXPECT_GE(f.above, 1);
+        EXPECT_GE(f.below, 2);
+    }
 }
 
 TEST(KavPrimSnapshot, EachOptionChangesThePicture)

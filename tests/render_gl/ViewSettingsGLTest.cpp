@@ -245,8 +245,9 @@ TEST_F(SettingsGL, InfoBoxInTheLowerRightCorner)
     box.SetTransparent(false);
     box.SetCustomText(BKString(u"x"));
     box.Draw(m_dc);
-    // Two rows (the line and the empty row after it): box (237, 2) to (397, 2 L + 8).
-    const int top = 2 * L + 8;
+    // Two rows (the line and the empty row after it) less the last one's gap, 3 pixels of
+    // margin above and below: box (237, 2) to (397, 2 + 2 L - 1 + 6).
+    const int top = 2 * L + 7;
     EXPECT_EQ(At(300, 4), (RGB{0, 0, 200}));
     EXPECT_EQ(At(390, 4), (RGB{0, 0, 200}));
     EXPECT_EQ(At(237, 5), (RGB{50, 200, 255}));
@@ -296,8 +297,9 @@ TEST_F(SettingsGL, InfoBoxRowsInHeaderAndTextColours)
     box.UpdateTexts(OneDatabase());
     box.Draw(m_dc);
     // Three rows: application and title in the header colour, then 2 pixels lower the
-    // database in the text colour.
-    const int textTop = 3 * L + 8 - 3;
+    // database in the text colour; the text starts 3 pixels below the box's top, 2 + 3 L - 1
+    // + 2 + 6.
+    const int textTop = 3 * L + 6;
     const std::vector<RGB> p = Pixels();
     auto count = [&](int y0, int y1, RGB colour)
     {

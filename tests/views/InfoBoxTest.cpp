@@ -187,9 +187,11 @@ TEST(InfoBoxTest, Layout)
         BKIntRect box;
     };
     // Lines of the default box: application, title, database, analysis title, one model
-    // and two result names: 7 lines of 12 pixels, top = 7 x 12 + 8.
+    // and two result names: 7 lines of 12 pixels without the last one's gap, 2 pixels below
+    // the header and 3 pixels of margin above and below the text: top = 2 + 7 x 12 - 1 + 2
+    // + 6.
     const std::vector<Case> cases = {
-        {"fixed width", 400, 200, false, false, false, nullptr, true, {237, 2, 397, 92}},
+        {"fixed width", 400, 200, false, false, false, nullptr, true, {237, 2, 397, 93}},
         {"narrower than twice the width", 319, 200, false, false, false, nullptr, false, {}},
         {"exactly twice the width",
          320,
@@ -199,15 +201,26 @@ TEST(InfoBoxTest, Layout)
          false,
          nullptr,
          true,
-         {157, 2, 317, 92}},
+         {157, 2, 317, 93}},
         {"lower than twice the text", 400, 167, false, false, false, nullptr, false, {}},
-        {"just high enough", 400, 168, false, false, false, nullptr, true, {237, 2, 397, 92}},
+        {"just high enough", 400, 168, false, false, false, nullptr, true, {237, 2, 397, 93}},
         // Widest: the application name with the date sample, 60 + 130, plus 10.
-        {"auto width", 400, 200, true, false, false, nullptr, true, {197, 2, 397, 92}},
+        {"auto width", 400, 200, true, false, false, nullptr, true, {197, 2, 397, 93}},
         // The range lines add two rows and the range sample's width, 340 + 53 + 10.
-        {"range lines", 1000, 400, true, true, false, nullptr, true, {594, 2, 997, 116}},
-        // User mode: the lines plus the application row, fixed width without a measure.
-        {"user mode", 400, 200, false, false, true, u"a\nb", true, {237, 2, 397, 44}},
+        {"range lines", 1000, 400, true, true, false, nullptr, true, {594, 2, 997, 117}},
+        // User mode: the lines plus the application row, fixed width without a measure, and
+        // no header gap.
+        {"user mode", 400, 200, false, false, true, u"a\nb", true, {237, 2, 397, 43}},
+        // A line wider than the view: the box is narrowed to the view less its margins.
+        {"wider than the view",
+         400,
+         200,
+         true,
+         false,
+         true,
+         u"a\nThis line of fifty characters is wider than 400 px",
+         true,
+         {3, 2, 397, 43}},
         // A wrap line of 40 characters in a 154-pixel text width needs 3 rows.
         {"user mode wrap",
          400,
@@ -217,7 +230,7 @@ TEST(InfoBoxTest, Layout)
          true,
          u"short\n{{WRAP}}aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
          true,
-         {237, 2, 397, 68}},
+         {237, 2, 397, 67}},
     };
     for (const Case& c : cases)
     {

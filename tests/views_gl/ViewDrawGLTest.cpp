@@ -6,15 +6,20 @@
 #include "BKOClassType.h"
 #include "BKOColorLegend.h"
 #include "BKODrawContext.h"
+#include "BKOInfoBox.h"
 #include "BKOPartAttributes.h"
 #include "BKOPartDrawSupport.h"
 #include "BKOPlot.h"
 #include "BKOPropertyGroup.h"
 #include "BKOVectorSettings.h"
+#include "InfoBoxPixels.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdlib>
+#include <string>
+#include <utility>
 
 namespace
 {
@@ -159,6 +164,61 @@ TEST_F(ViewDrawGL, DefaultOverlaysInTheirCorners)
         EXPECT_GT(info.x0, c.width / 2);
         EXPECT_LT(info.y1, c.height / 2);
     }
+}
+
+// The info box's rows in its frame: as many rows of fill above the first as below the last,
+// whose descenders keep clear of the lower border, the whole frame inside the view.
+TEST_F(ViewDrawGL, InfoBoxRowsKeepEqualMarginsInsideTheView)
+{
+    struct Case
+    {
+        const char* what;
+        bool userMode;
+        bool lastRowDescends; // the last row holds "g", "j", "p" or "y"
+    };
+    const Case cases[] = {
+        // The header, the database "plate1.jrf", the model and "Frin: X".
+        {"all rows", false, false},
+        // The header and the database: the database row descends.
+        {"database last", false, true},
+        // The header, its empty row and "gjpqy".
+        {"user mode", true, true},
+    };
+    for (const auto& [width, height] : {std::pair{1024, 768}, {800, 600}})
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(std::to_string(width) + " " + c.what);
+            BKFrameSet* plate = ShowPlate(width, height);
+            ASSERT_NE(plate, nullptr);
+            HideLegends(*plate);
+            m_view->SetTitle(BKString(u"Plate"));
+            BKInfoBox& info = *m_view->GetViewSettings()->GetInfoBox();
+            info.SetShowModelNames(c.userMode || !c.lastRowDescends);
+            info.SetShowResultNames(c.userMode || !c.lastRowDescends);
+            info.SetUserMode(c.userMode);
+            info.SetCustomText(BKString(u"Kavrio\ngjpqy"));
+            const std::vector<RGB> image = DrawAndRead();
+            const kavtest::InfoBoxFrame f = kavtest::FindInfoBoxFrame(
+                width, height,
+                [&](int x, int y)
+                {
+                    const RGB p = At(image, x, y);
+                    return std::array<int, 3>{p.r, p.g, p.b};
+                },
+                0);
+            ASSERT_TRUE(f.found);
+            EXPECT_GE(f.bottom, 1);
+            EXPECT_LT(f.top, height - 1);
+            EXPECT_GT(f.left, 0);
+            EXPECT_EQ(f.gaps, 0) << "the frame is closed";
+            EXPECT_GE(f.above, 2);
+            EXPECT_GE(f.below, 2);
+            if (c.lastRowDescends)
+            {
+                EXPECT_LE(std::abs(f.above - f.below), 1)
+                    << f.above << " above, " << f.below << " below";
+            }
+        }
 }
 
 TEST_F(ViewDrawGL, StateLineStartsRightOfTheAxisCross)
