@@ -1,5 +1,6 @@
 #include "XKView.h"
 
+#include "BKOBoundingBox.h"
 #include "BKOFrameSet.h"
 #include "BKONavigationCube.h"
 #include "BKONavigationHandler.h"
@@ -12,6 +13,7 @@
 #include "XKUIMediaHint.h"
 
 #include <cfloat>
+#include <cmath>
 
 namespace
 {
@@ -94,10 +96,51 @@ void XKView::setPerspective(bool on, bool redraw)
 {
     if (on == IsPerspective())
         return;
+    float before = 0.0f;
+    const bool measured = halfHeightAtModel(before);
     SetPerspectiveFlag(on);
     UpdateClippingAndFrustum(false, true);
+    // The model keeps its size on the screen: the zoom gives the new projection the height
+    // the old one showed at the model's centre. A model whose centre is not in front of the
+    // eye has no such height in perspective; its zoom stays.
+    float after = 0.0f;
+    if (measured && halfHeightAtModel(after))
+    {
+        BKNavigationHandler* navigation = GetNavigationHandler();
+        const float zoom = navigation->GetZoomFactor() * (after / before);
+        if (std::isfinite(zoom) && zoom > 0.0f)
+            navigation->SetZoomFactor(zoom);
+    }
     if (redraw)
         RequestRedraw(false);
+}
+
+bool XKView::halfHeightAtModel(float& half) const
+{
+    const BKNavigationHandler* navigation = GetNavigationHandler();
+    BKBoundingBox box;
+    BKVector eye;
+    BKVector vrp;
+    if (!navigation || !ComputeBoundingBox(box, true, true, true) || !box.IsValid() ||
+        !navigation->GetEyeVrpUp(&eye, &vrp, nullptr))
+        return false;
+    BKVector forward = vrp - eye;
+    const float zoom = navigation->GetZoomFactor();
+    const float top = GetFrustum().y1;
+    if (!forward.Normalize() || !(zoom > 0.0f) || !(top > 0.0f))
+        return false;
+    half = top / zoom;
+    if (IsPerspective())
+    {
+        // The frustum is that at the near plane; what it shows grows with the depth.
+        float nearDist = 0.0f;
+        GetClipPlanes(&nearDist, nullptr);
+        const float depth = (box.GetCenter() - eye).Dot(forward);
+        if (!(nearDist > 0.0f) || !(depth > nearDist))
+            return false;
+        half *= depth / nearDist;
+    }
+    return std::isfinite(half) && half > 0.0f;
 }
 
 BKString XKView::GetTitle() const

@@ -57,8 +57,10 @@ public:
     void repaintLinkedViews(bool immediate);
     // Whether the view shows or superimposes the frame set (case) of the id.
     bool showsFrameSet(int id) const;
-    // Switches between perspective and parallel projection keeping the camera: new near and
-    // far planes and frustum, a redraw when asked. Nothing when the projection is already so.
+    // Switches between perspective and parallel projection keeping the camera and the model's
+    // size on the screen: new near and far planes and frustum, the zoom that shows the height
+    // of before at the model's centre, a redraw when asked. Nothing when the projection is
+    // already so.
     void setPerspective(bool on, bool redraw);
     // The view's own title, or when that is blank the name of its current case in the
     // application's case list; then " + name" for every superimposed case with a name.
@@ -68,6 +70,10 @@ public:
     BKString titleFromCases(const QMap<int, XKCaseInfo>& cases) const;
 
 private:
+    // Half the height the view shows at the depth of the model's centre, in model units;
+    // false without a model or, in perspective, when the centre is not beyond the near plane.
+    bool halfHeightAtModel(float& half) const;
+
     bool m_bNavigationStarted = false;
     bool m_bAutomaticRotationPoint = false;
     bool m_bSpinning = false;

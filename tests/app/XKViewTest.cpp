@@ -2,14 +2,20 @@
 // camera and the polygon offset of its faces, on the example file shown in the main window.
 #include "AppTestSupport.h"
 
+#include "BKOAxisCross.h"
 #include "BKOBoundingBox.h"
 #include "BKOFrame.h"
 #include "BKOFrameSet.h"
+#include "BKOImage.h"
+#include "BKOInfoBox.h"
+#include "BKONavigationCube.h"
 #include "BKONavigationHandler.h"
 #include "BKORenderSettings.h"
+#include "BKOViewSettings.h"
 #include "TestSupport.h"
 #include "XKAPIViewWidget.h"
 #include "XKApplication.h"
+#include "XKImageExporter.h"
 #include "XKMainWindow.h"
 #include "XKUIHintManager.h"
 #include "XKUIInputHint.h"
@@ -20,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -207,6 +215,72 @@ TEST_F(XKViewExampleTest, ProjectionSwitchKeepsTheCameraAndFitsTheFrustum)
     own.RemoveFrameSets(0);
 }
 } // namespace
+
+// The example block seen obliquely and fitted as Frame Model fits it, then perspective off,
+// on and off again: each picture shows the block at the height of the first within 10 % and
+// whole, clear of the picture's edges.
+TEST_F(XKViewExampleTest, ProjectionSwitchKeepsTheModelsSizeOnScreen)
+{
+    BKNavigationHandler* navigation = view->GetNavigationHandler();
+    ASSERT_NE(navigation, nullptr);
+    view->GetViewSettings()->GetInfoBox()->SetShow(false);
+    view->GetViewSettings()->GetAxisCross()->SetShowFixed(false);
+    view->GetViewSettings()->SetShowLegend(false);
+    view->GetViewSettings()->SetShowStateInfo(false);
+    view->GetViewSettings()->SetShowFrameNumber(false);
+    view->GetViewSettings()->SetShowTitle(false);
+    view->GetNavigationCube()->SetEnabled(false);
+    BKBoundingBox box;
+    ASSERT_TRUE(view->ComputeBoundingBox(box, true, true, true));
+    const BKVector centre = box.GetCenter();
+    const float e = box.GetMaxExtent();
+    ASSERT_TRUE(navigation->SetViewpoint(centre + BKVector(1.4f, 1.1f, 1.7f) * e, centre,
+                                         BKVector(0.0f, 1.0f, 0.0f)));
+    ASSERT_TRUE(view->IsPerspective());
+    navigation->FrameModel(navigation->GetAllowZoom(), 1.0f);
+
+    const BKRGBColor background(40, 40, 40);
+    const BKRGBColor text(255, 255, 255);
+    const BKIntPair size = view->GetViewportSize();
+    ASSERT_GT(size.first, 200);
+    ASSERT_GT(size.second, 200);
+    // The rows and columns the block covers.
+    const auto extent = [&](BKIntRect& covered)
+    {
+        BKRGBImage image;
+        BKString error;
+        ASSERT_TRUE(XKImageExporter::renderView(image, view, size, &text, &background, &error))
+            << kavtest::U8(error);
+        covered = BKIntRect(INT_MAX, INT_MAX, -1, -1);
+        for (int y = 0; y < image.GetHeight(); ++y)
+            for (int x = 0; x < image.GetWidth(); ++x)
+                if (!(image.GetPixel(x, y) == background))
+                {
+                    covered.x0 = std::min(covered.x0, x);
+                    covered.y0 = std::min(covered.y0, y);
+                    covered.x1 = std::max(covered.x1, x);
+                    covered.y1 = std::max(covered.y1, y);
+                }
+    };
+    BKIntRect first;
+    extent(first);
+    ASSERT_GE(first.x1, 0) << "the block is drawn";
+    const int height = first.y1 - first.y0 + 1;
+    for (const bool perspective : {false, true, false})
+    {
+        SCOPED_TRACE(perspective ? "perspective" : "parallel");
+        view->setPerspective(perspective, false);
+        ASSERT_EQ(view->IsPerspective(), perspective);
+        BKIntRect covered;
+        extent(covered);
+        EXPECT_NEAR(covered.y1 - covered.y0 + 1, height, 0.1 * height);
+        EXPECT_GT(covered.x0, 0);
+        EXPECT_GT(covered.y0, 0);
+        EXPECT_LT(covered.x1, size.first - 1);
+        EXPECT_LT(covered.y1, size.second - 1);
+    }
+    view->setPerspective(true, false);
+}
 
 // A new view zooms the way the navigation profile of its moment says.
 TEST(XKViewProfileTest, ANewViewTakesTheProfilesZoomInversion)
