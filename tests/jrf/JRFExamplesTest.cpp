@@ -1,12 +1,21 @@
 // The example files of examples/: each is what the generator writes today, opens through the
-// data manager, and loads every state with the values the generator wrote.
+// data manager, and loads every state with the values the generator wrote; the README opens
+// one that draws its displacement.
 #include "JRFReaderTestSupport.h"
 
 #include "BKOBeamCrossSection.h"
+#include "BKOClassType.h"
 #include "BKODataElementResults.h"
+#include "BKODataInterface.h"
 #include "BKOElementType.h"
 #include "BKOFEMElements.h"
+#include "BKOPartAttributes.h"
+#include "BKOPropertyGroup.h"
 #include "ExampleModels.h"
+
+#include <sstream>
+#include <string>
+#include <vector>
 
 using namespace jrfreader;
 using kavexamples::ExampleFile;
@@ -203,3 +212,45 @@ INSTANTIATE_TEST_SUITE_P(Examples, JRFExamplesTest,
                              std::string name = info.param.name;
                              return name.substr(0, name.find('.'));
                          });
+
+namespace
+{
+class JRFReadmeExampleTest : public ReaderFixture
+{
+};
+} // namespace
+
+// The README's two set-up commands stand right after its first paragraph, and the example
+// the first one opens draws its displacement: the paragraph promises deformed shapes.
+TEST_F(JRFReadmeExampleTest, TheSetUpCommandsFollowTheFirstParagraphAndOpenADeformedModel)
+{
+    std::istringstream readme(kavtest::ReadFileBytes(KAV_EXAMPLES_DIR "/../README.md"));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(readme, line);)
+        lines.push_back(line);
+    size_t i = 0;
+    ASSERT_FALSE(lines.empty());
+    ASSERT_EQ(lines[i++].rfind("# ", 0), 0u) << "the title";
+    while (i < lines.size() && lines[i].empty())
+        ++i;
+    ASSERT_LT(i, lines.size());
+    while (i < lines.size() && !lines[i].empty())
+        ++i;
+    ASSERT_LT(i + 2, lines.size()) << "the first paragraph ends the file";
+    const std::string run = lines[i + 1];
+    const std::string prefix = "    tools/run examples/";
+    ASSERT_EQ(run.rfind(prefix, 0), 0u) << run;
+    EXPECT_EQ(lines[i + 2].rfind("    tools/test ", 0), 0u) << lines[i + 2];
+    const std::string name =
+        run.substr(prefix.size(), run.find(' ', prefix.size()) - prefix.size());
+
+    BKDatabase* db = Open(std::string(KAV_EXAMPLES_DIR) + "/" + name);
+    ASSERT_NE(db, nullptr) << name;
+    EXPECT_GT(db->GetMetaData()->m_apDisplacementInfo.GetCount(), 0) << name;
+    BKPropertyGroupAPI root;
+    ASSERT_TRUE(db->GetInterface()->GetProperties(&root)) << name;
+    const int index = root.FindChildGroup(-1, BK_CT_PART_ATTRIBUTES, 0);
+    ASSERT_GE(index, 0) << name << " has no part settings";
+    EXPECT_TRUE(root.GetChildGroup(index)->GetBool(BK_PB_PA_DISPLACEMENTS, false))
+        << name << " is not drawn displaced";
+}
