@@ -327,6 +327,8 @@ void BKQAPIViewWidget::paintEvent(QPaintEvent* /*event*/)
 void BKQAPIViewWidget::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    if (m_pRenderContext)
+        m_pRenderContext->NotifyWindowResized();
     ResizeOffscreenContext();
     if (m_pView)
         m_pView->SetViewport(0, 0, width(), height());

@@ -496,7 +496,8 @@ void BKRenderContext::InitAfterCreate()
 BKRenderContextWin::BKRenderContextWin()
     : m_hWnd(0), m_pXDisplay(nullptr), m_pDisplay(nullptr), m_pContext(nullptr),
       m_pSurface(nullptr), m_hDC(nullptr), m_bDCPerMakeCurrent(false), m_iPixelFormat(0),
-      m_cAcceleration(0), m_pPBuffer(nullptr), m_bSwapIntervalSet(false)
+      m_cAcceleration(0), m_pPBuffer(nullptr), m_bSwapIntervalSet(false), m_bWindowResized(false),
+      m_bSwappedSinceUse(false)
 {
     SetClassName("BKRenderContextWin");
 }
@@ -521,6 +522,8 @@ void BKRenderContextWin::Clear()
     m_cAcceleration = 0;
     m_pPBuffer = nullptr;
     m_bSwapIntervalSet = false;
+    m_bWindowResized = false;
+    m_bSwappedSinceUse = false;
 }
 
 bool BKRenderContextWin::IsCreated() const
@@ -825,7 +828,10 @@ bool BKRenderContextWin::FlushBitmap()
 bool BKRenderContextWin::MakeCurrent()
 {
     if (IsCurrent())
+    {
+        FollowWindowSize();
         return true;
+    }
     if (t_currentContext)
         t_currentContext->DoneCurrent();
     if (!m_pContext)
@@ -848,7 +854,23 @@ bool BKRenderContextWin::MakeCurrent()
     t_currentContext = this;
     if (m_bDCPerMakeCurrent && !m_bSwapIntervalSet)
         m_bSwapIntervalSet = KavEGLSetSwapInterval(m_pDisplay, 0);
+    FollowWindowSize();
     return true;
+}
+
+void BKRenderContextWin::NotifyWindowResized()
+{
+    if (m_hWnd)
+        m_bWindowResized = true;
+}
+
+void BKRenderContextWin::FollowWindowSize()
+{
+    // The swap shows what the old buffers hold until the frame that follows replaces it.
+    if (m_bWindowResized && !m_bSwappedSinceUse && m_bDoubleBuffered && m_hDC)
+        KavEGLSwapBuffers(m_pDisplay, m_pSurface);
+    m_bWindowResized = false;
+    m_bSwappedSinceUse = false;
 }
 
 void BKRenderContextWin::DoneCurrent()
@@ -866,7 +888,8 @@ void BKRenderContextWin::SwapBuffers(bool finish)
     if (m_bDoubleBuffered)
     {
         if (m_hDC)
-            KavEGLSwapBuffers(m_pDisplay, m_pPBuffer ? m_pPBuffer : m_pSurface);
+            m_bSwappedSinceUse =
+                KavEGLSwapBuffers(m_pDisplay, m_pPBuffer ? m_pPBuffer : m_pSurface);
     }
     else if (finish)
         glFinish();

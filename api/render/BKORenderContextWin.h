@@ -206,6 +206,11 @@ public:
     bool DescribePixelFormat(BKPixelFormatDescriptor& format) const override;
     // P-buffers are made on the surfaceless display whatever display this context is on.
     bool IsPBufferSupported() const override;
+    // The owner of a window context tells it when the window changed size: Mesa's software
+    // driver gives a window's buffers its size only at their first use after a swap, so a
+    // frame drawn into buffers sized before the change fills a corner of the window. The
+    // next make-current then swaps once, before the frame, when no swap followed their use.
+    void NotifyWindowResized();
 
     // Null-safe handle queries.
     static BKHWND GetHWND(const BKRenderContextWin* context)
@@ -231,6 +236,8 @@ public:
 
 private:
     void ReleaseCreated();
+    // A use of a window context's buffers: after a resize they take the window's size.
+    void FollowWindowSize();
 
     BKHWND m_hWnd;
     void* m_pXDisplay;
@@ -244,6 +251,8 @@ private:
     int8_t m_cAcceleration;
     void* m_pPBuffer; // p-buffer surface, owned
     bool m_bSwapIntervalSet;
+    bool m_bWindowResized;   // the window changed size since its buffers were last used
+    bool m_bSwappedSinceUse; // a swap followed the last use: the next use sizes the buffers
 };
 
 // Pixel-format descriptors of the device: a new[] array (delete[]) and its count, or null.

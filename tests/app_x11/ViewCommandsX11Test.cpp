@@ -1,6 +1,8 @@
 // View-menu commands seen on the X server: the legend bar goes with Legend off, Set White
 // Background whitens the view, Four Viewports shows four bordered widgets after a frozen
-// moment, and a view direction changes the picture.
+// moment, a view direction changes the picture, and a case put into an empty viewport of
+// two is drawn at once.
+#include "AppTestSupport.h"
 #include "MainWindowX11Test.h"
 
 #include "BKOFrameSet.h"
@@ -20,10 +22,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QColor>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QStackedWidget>
 #include <QTimer>
@@ -202,6 +207,72 @@ TEST_F(ViewCommandsX11Test, TheModelStaysVisibleUnderARubberBand)
     feeder.start();
     EXPECT_TRUE(band.Run(&widget(), start.x(), start.y(), true));
     EXPECT_GT(during, shown / 2) << "the fringes stay while dragging (" << shown << " before)";
+}
+
+// A case put into the empty right viewport of two is drawn at once, without further input,
+// whether chosen in the viewport's menu or dropped on it from the case panel.
+TEST_F(ViewCommandsX11Test, ACaseAssignedToAnEmptyViewportIsDrawnAtOnce)
+{
+    const int caseID = app->cases().firstKey();
+    const XKCaseInfo info = app->cases().first();
+    const auto byMenu = [&](XKAPIViewWidget& target)
+    {
+        MenuRun run;
+        AnswerMenu(run, {QStringLiteral("Assign Case"), info.m_strName});
+        const QPoint at = target.rect().center();
+        SendMouse(target, QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton);
+        SendMouse(target, QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton);
+        EXPECT_TRUE(run.failure.isEmpty()) << run.failure.toStdString();
+    };
+    const auto byDrop = [&](XKAPIViewWidget& target)
+    {
+        QMimeData data;
+        data.setData(QLatin1String(XKAPIViewWidget::s_strCaseMimeType), QStringLiteral("%1\n%2\n%3")
+                                                                            .arg(info.m_strName)
+                                                                            .arg(caseID)
+                                                                            .arg(info.m_iDatabaseID)
+                                                                            .toUtf8());
+        const QPoint at = target.rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&target, &enter);
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&target, &drop);
+    };
+    const struct
+    {
+        const char* name;
+        std::function<void(XKAPIViewWidget&)> assign;
+    } ways[] = {{"menu", byMenu}, {"drop", byDrop}};
+    for (const auto& way : ways)
+    {
+        // A new layout makes new widgets: the right one has no view yet.
+        act(QStringLiteral("Show one viewport only"))->trigger();
+        act(QStringLiteral("Show two viewports, one left and one right"))->trigger();
+        ASSERT_TRUE(WaitFor([&] { return window->centralStack()->updatesEnabled(); })) << way.name;
+        XKAPIViewWidget* right = viewports()->viewWidget(1);
+        ASSERT_NE(right, nullptr) << way.name;
+        ASSERT_EQ(right->view(), nullptr) << way.name;
+        const int area = right->width() * right->height();
+        const auto fill = [&]
+        {
+            const QImage shot = ScreenShot(m_pDisplay, *right);
+            int grey = 0;
+            for (int y = 0; y < shot.height(); ++y)
+                for (int x = 0; x < shot.width(); ++x)
+                    grey += shot.pixel(x, y) == qRgb(128, 128, 128) ? 1 : 0;
+            return grey;
+        };
+        ASSERT_TRUE(WaitFor([&] { return right->isVisible() && fill() > area / 2; })) << way.name;
+
+        way.assign(*right);
+        ASSERT_NE(right->view(), nullptr) << way.name;
+        EXPECT_TRUE(
+            WaitFor([&] { return Saturated(ScreenShot(m_pDisplay, *right)) > area / 20; }, 3000))
+            << way.name << ": " << Saturated(ScreenShot(m_pDisplay, *right)) << " fringe pixels of "
+            << area;
+        EXPECT_LT(fill(), area / 20) << way.name << ": the placeholder is gone";
+        right->DeleteView();
+    }
 }
 } // namespace
 } // namespace kavtest::viewcmd

@@ -139,3 +139,74 @@ TEST_F(RenderContextX11, MissingAndDestroyedWindows)
     XSetErrorHandler(previous);
     EXPECT_FALSE(context.IsCreated());
 }
+
+namespace
+{
+// Pixels of the window that the X server holds in the colour.
+int WindowPixelsOf(Display* display, Window window, int width, int height, unsigned long rgb)
+{
+    XImage* image = XGetImage(display, window, 0, 0, width, height, AllPlanes, ZPixmap);
+    if (!image)
+        return -1;
+    int n = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            n += (XGetPixel(image, x, y) & 0xffffff) == rgb ? 1 : 0;
+    XDestroyImage(image);
+    return n;
+}
+
+// One frame cleared to red over the whole window, swapped.
+void DrawRedFrame(BKRenderContextWin& context, int width, int height)
+{
+    ASSERT_TRUE(context.MakeCurrent());
+    glViewport(0, 0, width, height);
+    glClearColor(1, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    context.SwapBuffers(false);
+}
+} // namespace
+
+// The first frame after the window changed size fills the window, also when the buffers
+// were last sized before that (the software driver sizes them anew only after a swap).
+TEST_F(RenderContextX11, AFrameAfterAResizeFillsTheWindow)
+{
+    struct Case
+    {
+        const char* name;
+        bool frameBeforeResize;
+        bool useAfterFrame;
+    } cases[] = {{"resized after creation", false, false},
+                 {"resized after a frame", true, false},
+                 {"resized after a frame and a use", true, true}};
+    const int width = 240;
+    const int height = 180;
+    for (const Case& c : cases)
+    {
+        ASSERT_TRUE(MakeWindow(100, 30, true)) << c.name;
+        BKRenderContextWin context;
+        ASSERT_TRUE(context.Create(BKNativeWindow{m_display, m_window}, 24, 24, true, false, false))
+            << c.name;
+        if (c.frameBeforeResize)
+            DrawRedFrame(context, 100, 30);
+        if (c.useAfterFrame)
+        {
+            ASSERT_TRUE(context.MakeCurrent());
+            glClear(GL_COLOR_BUFFER_BIT);
+            glFinish();
+        }
+        XResizeWindow(m_display, m_window, width, height);
+        XSync(m_display, False);
+        context.NotifyWindowResized();
+        DrawRedFrame(context, width, height);
+        context.DoneCurrent();
+        XSync(m_display, False);
+        EXPECT_EQ(WindowPixelsOf(m_display, m_window, width, height, 0xff0000), width * height)
+            << c.name;
+        context.Destroy();
+        XDestroyWindow(m_display, m_window);
+        m_window = 0;
+        XFreeColormap(m_display, m_colormap);
+        m_colormap = 0;
+    }
+}
