@@ -2,6 +2,7 @@
 
 #include "BKOQString.h"
 #include "XKApplication.h"
+#include "XKStatusBar.h"
 
 #include <QMainWindow>
 #include <QStatusBar>
@@ -13,7 +14,11 @@ void XKInfoHandler::Output(int type, const BKString& text)
     const QString warning = BKQToQString(text);
     XKApplication::printConsoleError(QStringLiteral("WARNING: %1").arg(warning));
     QMainWindow* window = XKApplication::mainWindowInstance();
-    if (!XKApplication::consoleMessages() && window && window->isVisible())
-        window->statusBar()->showMessage(
-            QString(warning).replace(QLatin1Char('\n'), QLatin1Char(' ')), s_iStatusBarMs);
+    if (XKApplication::consoleMessages() || !window || !window->isVisible())
+        return;
+    const QString line = QString(warning).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    if (auto* bar = qobject_cast<XKStatusBar*>(window->statusBar()))
+        bar->showWarning(line, s_iStatusBarMs);
+    else
+        window->statusBar()->showMessage(line, s_iStatusBarMs);
 }

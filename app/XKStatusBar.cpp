@@ -176,6 +176,16 @@ void XKStatusBar::OnMessage(const BKString& text)
     letWindowPaint();
 }
 
+void XKStatusBar::showWarning(const QString& text, int ms)
+{
+    showMessage(text, m_bIdle ? ms : 0);
+    if (!m_bIdle)
+    {
+        m_strWarning = text;
+        m_iWarningMs = ms;
+    }
+}
+
 void XKStatusBar::slotCancelButtonClicked()
 {
     m_bCancelRequested = true;
@@ -205,7 +215,11 @@ void XKStatusBar::slotDoStopProgress()
     if (m_bProgressBarShown)
         m_pProgressBar->hide();
     m_bCancelButtonShown = m_bProgressBarShown = m_bMessagesShown = false;
-    clearMessage();
+    if (m_strWarning.isEmpty())
+        clearMessage();
+    else
+        showMessage(m_strWarning, m_iWarningMs);
+    m_strWarning.clear();
     QApplication::restoreOverrideCursor();
     m_bIdle = true;
 }

@@ -32,6 +32,11 @@ public:
     bool OnQueryAbort() override;
     void OnMessage(const BKString& text) override;
 
+    // A warning for the user, shown for ms milliseconds. Shown while progress is, the
+    // operation's messages may cover it: it is shown again, for as long, once the progress
+    // display is removed (removing the display clears only the operation's messages).
+    void showWarning(const QString& text, int ms);
+
     bool isIdle() const { return m_bIdle; }
     QProgressBar* progressBar() const { return m_pProgressBar; }
 
@@ -73,6 +78,9 @@ private:
     int64_t m_tStopDeadline = 0;
     // The pending stop check: a check is pending while the timer runs.
     QTimer* m_pStopCheckTimer;
+    // The last warning that arrived while progress was shown, and how long it is to be shown.
+    QString m_strWarning;
+    int m_iWarningMs = 0;
 };
 
 // A stack object that shows progress on the status bar while it lives. Nested scopes share

@@ -563,6 +563,11 @@ TEST_F(XKApplicationOpenJRFx, ACaseWithoutStatesSaysSo)
               std::string::npos)
         << s_strConsole;
     EXPECT_EQ(s_strConsole.find("'Case 2'"), std::string::npos) << s_strConsole;
+    // And on the status bar, once the opening's progress display is gone.
+    auto* bar = qobject_cast<XKStatusBar*>(window->statusBar());
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar->isIdle(); }, 5000));
+    EXPECT_EQ(bar->currentMessage().toStdString(), "The case 'Case 1' selects no states to show.");
 }
 
 TEST_F(XKApplicationOpenJRFx, FailuresOfTheArchiveAreShownAndLeaveNothingOpen)

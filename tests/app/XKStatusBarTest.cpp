@@ -273,6 +273,58 @@ TEST_F(XKStatusBarTest, AShownStepHoldsBackClosesAndRefusesDrags)
     }
 }
 
+// A warning is on the status bar once the operations are over, however their messages
+// covered it meanwhile; the removal of the display clears only those messages.
+TEST_F(XKStatusBarTest, AWarningOutlastsTheProgressDisplay)
+{
+    const QString warning = QStringLiteral("The case 'A' selects no states to show.");
+    struct Case
+    {
+        const char* name;
+        bool inScope;        // it arrives inside an operation, else after the last one closed
+        bool laterOperation; // a second operation with messages follows before the removal
+    } cases[] = {{"inside an operation", true, false},
+                 {"during the stop delay", false, false},
+                 {"before a second operation", false, true}};
+    for (const Case& c : cases)
+    {
+        {
+            XKProgressScope scope;
+            g_iNow += 200;
+            m_pBar->OnMessage(BKString(u"Reading"));
+            if (c.inScope)
+                m_pBar->showWarning(warning, 15000);
+        }
+        if (!c.inScope)
+            m_pBar->showWarning(warning, 15000);
+        EXPECT_EQ(m_pBar->currentMessage().toStdString(), warning.toStdString()) << c.name;
+        if (c.laterOperation)
+        {
+            XKProgressScope scope;
+            g_iNow += 200;
+            m_pBar->OnMessage(BKString(u"Generating frames"));
+            EXPECT_EQ(m_pBar->currentMessage().toStdString(), "Generating frames") << c.name;
+        }
+        g_iNow += 2000;
+        ASSERT_TRUE(WaitIdle()) << c.name;
+        EXPECT_EQ(m_pBar->currentMessage().toStdString(), warning.toStdString()) << c.name;
+
+        // The next operation's removal clears its own messages only.
+        {
+            XKProgressScope scope;
+            g_iNow += 200;
+            m_pBar->OnMessage(BKString(u"Reading"));
+        }
+        g_iNow += 2000;
+        ASSERT_TRUE(WaitIdle()) << c.name;
+        EXPECT_TRUE(m_pBar->currentMessage().isEmpty()) << c.name;
+    }
+    // Without progress it is shown at once, for its time.
+    m_pBar->showWarning(warning, 200);
+    EXPECT_EQ(m_pBar->currentMessage().toStdString(), warning.toStdString());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return m_pBar->currentMessage().isEmpty(); }, 3000));
+}
+
 TEST_F(XKStatusBarTest, ScopesWithoutStatusBar)
 {
     s_pCurrent = nullptr;
