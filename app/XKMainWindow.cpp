@@ -494,8 +494,15 @@ void XKMainWindow::slotDoOpenFile()
     refreshMenus(true, false, false, false, false);
     if (opened && openFlags[1] == 1)
         slotSetupMultiCaseAnimationActTriggered();
+    // Through the View menu's action, whose toggle switches the viewports, so that the menu
+    // shows what the views do.
     if (opened && openFlags[0] != 255)
-        m_pViewports->setSyncNavigation(openFlags[0] != 0, true);
+    {
+        const bool sync = openFlags[0] != 0;
+        m_pActViewSyncNavigation->setChecked(sync);
+        if (m_pViewports->isSyncNavigation() != sync)
+            m_pViewports->setSyncNavigation(sync, true);
+    }
 }
 
 void XKMainWindow::slotFileClose()

@@ -22,6 +22,7 @@
 #include "XKViewports.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QColor>
 #include <QImage>
@@ -617,16 +618,24 @@ TEST_F(XKApplicationOpenJRFx, TheMainWindowLaysOutTheViewsAndFollowsTheItems)
     {
         const char* name;
         std::map<std::string, std::string> items;
+        bool syncBefore;
         bool sync;
         bool multiCase;
     };
     const Case cases[] = {
-        {"as the file lays out", {}, false, false},
+        {"as the file lays out", {}, false, false, false},
         {"synchronised, one animation of both cases",
          {{"KavPrimEnableSyncNavigation", "true"}, {"KavPrimAutoSetupMultiCaseAnimation", "true"}},
+         false,
          true,
          true},
+        {"not synchronised", {{"KavPrimEnableSyncNavigation", "false"}}, true, false, false},
     };
+    QAction* syncAction = nullptr;
+    for (QAction* action : window->findChildren<QAction*>())
+        if (action->statusTip() == QStringLiteral("Synchronize navigation for all viewports"))
+            syncAction = action;
+    ASSERT_NE(syncAction, nullptr);
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -634,7 +643,8 @@ TEST_F(XKApplicationOpenJRFx, TheMainWindowLaysOutTheViewsAndFollowsTheItems)
         if (!c.items.empty())
             SetItems(path, c.items);
         window->slotFileClose();
-        viewports()->setSyncNavigation(false, false);
+        syncAction->setChecked(c.syncBefore);
+        viewports()->setSyncNavigation(c.syncBefore, false);
         std::vector<Shown> shown =
             Answering({},
                       [&]
@@ -655,6 +665,11 @@ TEST_F(XKApplicationOpenJRFx, TheMainWindowLaysOutTheViewsAndFollowsTheItems)
         EXPECT_EQ(left.top(), right.top());
         EXPECT_GT(right.left(), left.right());
         EXPECT_EQ(viewports()->isSyncNavigation(), c.sync);
+        // The View menu shows what the file chose, and its first click changes it.
+        EXPECT_EQ(syncAction->isChecked(), c.sync);
+        syncAction->trigger();
+        EXPECT_EQ(viewports()->isSyncNavigation(), !c.sync);
+        syncAction->trigger();
         if (!c.multiCase)
         {
             EXPECT_EQ(viewports()->view(0)->GetCurrentFrameSet()->GetID(), 1);
