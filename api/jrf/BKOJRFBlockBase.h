@@ -5,6 +5,7 @@
 
 #include "BKOArray.h"
 #include "BKOError.h"
+#include "BKOJRFIDList.h"
 #include "BKOJRFParser.h"
 #include "BKOObject.h"
 #include "BKOString.h"
@@ -317,32 +318,42 @@ public:
     // separated by blanks, tabs and commas, each an integer or a range a-b (a, a+1, ..., b;
     // nothing when b < a). A list never grows beyond kMaxIDListLength ids.
     static constexpr int kMaxIDListLength = 1000000;
-    // The ids all lists of one block may hold together, and how many they hold so far.
+    // What the lists of one block that name other blocks may hold: each list as many ids as
+    // the file holds blocks of the kind it names (backed: a list naming each block once), and
+    // all lists together at most limit ids beyond that, which name blocks the file lacks or
+    // name some twice. So every step may list the same blocks, while ranges over absent or
+    // repeated blocks cannot make the steps stand for more than a million ids.
     struct IDBudget
     {
-        int64_t limit = 0;
+        int64_t backed = 0;
+        int64_t limit = kMaxIDListLength;
         int64_t used = 0;
     };
     // Appends the ids of the following data lines (the caller pushed the first one back) up
     // to the next "%" or "*" line, which is pushed back. False, with a block error, when the
-    // list would exceed kMaxIDListLength, or the budget's limit together with the block's
-    // lists before it; refused before the ids are collected.
-    bool ReadIDList(BKIntArray& out, IDBudget* budget = nullptr);
-    // The budget of a block whose lists name blocks of the kinds: as many ids as the file
-    // holds such blocks (a list of more must name some that do not exist, or repeat them),
-    // and never less than one full list.
+    // list would exceed kMaxIDListLength, or the budget together with the block's lists
+    // before it; refused before the ids are collected.
+    bool ReadIDList(JRFIDList& out, IDBudget* budget = nullptr);
+    // The same, each id stored (for lists of values rather than of blocks).
+    bool ReadIDList(BKIntArray& out);
+    // The budget of a block whose lists name blocks of the kinds.
     IDBudget GetBackedIDBudget(std::initializer_list<int> typeIndices) const;
     // Number of ids one data line stands for, saturating at INT32_MAX.
     static int CountIDs(const BKString& line);
     // Comma-separated lines: 9 ids on the first, 10 on every further one.
     void WriteIDList(const BKIntArray& ids);
+    void WriteIDList(const JRFIDList& ids);
     // "%d, " for every id, the descriptions' form of a list; made in one pass, so that a
     // list of a million ids costs no million copies of the text so far.
-    static BKString GetIDListText(const BKIntArray& ids);
+    static BKString GetIDListText(const JRFIDList& ids);
     // Exactly count ids through ReadIDList into buffer, else a block error.
     bool ReadCommaSeparatedData(int* buffer, int count);
 
 protected:
+    // The id lists' line loop, over add(first, last) for each range that fits (defined and
+    // used in BKOJRFStepBlocks.cpp only).
+    template <class LIST, class ADD> bool ReadIDLines(LIST& out, IDBudget* budget, ADD add);
+    template <class LIST> void WriteIDLines(const LIST& ids);
     // The binary or text reading shared by the int readers, and by the float readers;
     // presetUndefined selects the result-block rules (FLT_MAX and ID -1 for what is not
     // numeric) over the buffer rules.

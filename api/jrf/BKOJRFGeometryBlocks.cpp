@@ -1206,9 +1206,11 @@ bool JRFKavrioGeometryBlock::ReadText()
     JRFKavrioGeometryStep* current = stepNumbered(m_iFirstStepNumber);
     bool elementList = false;
     bool listRead = false;
-    // The parts of all steps together name no more blocks than the file's face sets and
-    // element blocks can back.
-    IDBudget budget = GetBackedIDBudget({JRF_INDEXEDFACESET, JRF_ELEMENTS});
+    // A step's face-set list may name each face set once, its element list each element
+    // block once.
+    IDBudget budget;
+    const int64_t numFaceSets = m_pParser->GetNumBlocks(JRF_INDEXEDFACESET);
+    const int64_t numElementBlocks = m_pParser->GetNumBlocks(JRF_ELEMENTS);
     BKString line = m_pParser->ReadLine();
     while (!line.IsEmpty() && !JRFStartsWith(line, u'*'))
     {
@@ -1232,6 +1234,7 @@ bool JRFKavrioGeometryBlock::ReadText()
         else if (!JRFStartsWith(line, u'%'))
         {
             m_pParser->UnreadLine();
+            budget.backed = elementList ? numElementBlocks : numFaceSets;
             if (!ReadIDList(elementList ? current->m_aElementBlockIDs : current->m_aIFSBlockIDs,
                             &budget))
                 return false;
@@ -1249,6 +1252,19 @@ bool JRFKavrioGeometryBlock::ReadBinary()
     if (!SkipToData() || !LoadDataSection())
         return false;
     const int stepBytes = 104 + (m_bStepsHaveStateIDs ? 4 : 0) + (m_bStepsHaveGeometryIDs ? 4 : 0);
+    // The ids of a list as the section holds them, before they join it.
+    BKIntArray read;
+    const auto readList = [&](JRFIDList& list, int n)
+    {
+        if (n == 0)
+            return true;
+        if (!read.ReserveMore(n))
+            return SetAllocError(BK_LOCATION("JRFKavrioGeometryBlock::ReadBlock()"));
+        if (!m_pParser->ReadInts(read.GetData(), n))
+            return FileError(u"Error reading data block from file");
+        return list.Append(read.GetData(), n) ||
+               SetAllocError(BK_LOCATION("JRFKavrioGeometryBlock::ReadBlock()"));
+    };
     bool ok = true;
     if (static_cast<int64_t>(m_apSteps.GetCount()) * stepBytes > GetSectionBytes())
         ok = FileError(BKString::Formatted(u"Illegal number of steps: %d", m_apSteps.GetCount()));
@@ -1287,17 +1303,8 @@ bool JRFKavrioGeometryBlock::ReadBinary()
         step->m_fStepTime = time;
         step->m_iStateID = stateID < 0 ? number : stateID;
         step->m_iGeometryID = geometryID;
-        if ((numElementBlocks > 0 && !step->m_aElementBlockIDs.Alloc(numElementBlocks, -1, true)) ||
-            (numIFSBlocks > 0 && !step->m_aIFSBlockIDs.Alloc(numIFSBlocks, -1, true)))
-        {
-            ok = SetAllocError(BK_LOCATION("JRFKavrioGeometryBlock::ReadBlock()"));
-            break;
-        }
-        if ((numElementBlocks > 0 &&
-             !m_pParser->ReadInts(step->m_aElementBlockIDs.GetData(), numElementBlocks)) ||
-            (numIFSBlocks > 0 &&
-             !m_pParser->ReadInts(step->m_aIFSBlockIDs.GetData(), numIFSBlocks)))
-            ok = FileError(u"Error reading data block from file");
+        ok = readList(step->m_aElementBlockIDs, numElementBlocks) &&
+             readList(step->m_aIFSBlockIDs, numIFSBlocks);
     }
     m_pParser->FinishReadDataBlock();
     return ok;

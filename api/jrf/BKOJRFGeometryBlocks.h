@@ -161,8 +161,8 @@ public:
 
     // "%GEOMETRY_ID"; -1 = not given.
     int32_t m_iGeometryID = -1;
-    BKIntArray m_aIFSBlockIDs;
-    BKIntArray m_aElementBlockIDs;
+    JRFIDList m_aIFSBlockIDs;
+    JRFIDList m_aElementBlockIDs;
 };
 
 // Parts of a step are numbered from 0: the face-set blocks of its list first, then its

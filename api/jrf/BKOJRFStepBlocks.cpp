@@ -46,12 +46,35 @@ template <class F> bool ForEachIDWord(const BKString& line, F f)
     }
     return true;
 }
+
+// Whether one more range of n ids fits a list that holds count ids; tooMany gets the bound it
+// would pass. The budget takes the ids beyond its backed count.
+bool FitsIDList(int64_t count, int64_t n, JRFBlock::IDBudget* budget, int64_t& tooMany)
+{
+    const int64_t need = count + n;
+    if (need > JRFBlock::kMaxIDListLength)
+    {
+        tooMany = JRFBlock::kMaxIDListLength;
+        return false;
+    }
+    if (!budget)
+        return true;
+    const int64_t unbacked =
+        std::max<int64_t>(0, need - budget->backed) - std::max<int64_t>(0, count - budget->backed);
+    if (budget->used + unbacked > budget->limit)
+    {
+        tooMany = std::min<int64_t>(budget->backed + budget->limit, JRFBlock::kMaxIDListLength);
+        return false;
+    }
+    budget->used += unbacked;
+    return true;
+}
 } // namespace
 
 // ---------------------------------------------------------------------------------------
 // Id lists of text blocks
 
-bool JRFBlock::ReadIDList(BKIntArray& out, IDBudget* budget)
+template <class LIST, class ADD> bool JRFBlock::ReadIDLines(LIST& out, IDBudget* budget, ADD add)
 {
     if (!m_pParser)
         return false;
@@ -59,36 +82,15 @@ bool JRFBlock::ReadIDList(BKIntArray& out, IDBudget* budget)
     while (!line.IsEmpty() && !JRFStartsWith(line, u'*') && !JRFStartsWith(line, u'%'))
     {
         int64_t tooMany = 0;
-        const bool ok = ForEachIDWord(
-            line,
-            [&](int64_t first, int64_t last)
-            {
-                if (last < first)
-                    return true;
-                const int64_t n = last - first + 1;
-                const int64_t need = static_cast<int64_t>(out.GetCount()) + n;
-                if (need > kMaxIDListLength)
-                    tooMany = kMaxIDListLength;
-                else if (budget && budget->used + n > budget->limit)
-                    tooMany = budget->limit;
-                if (tooMany > 0)
-                    return false;
-                if (budget)
-                    budget->used += n;
-                if (need > out.GetCapacity())
-                {
-                    const int64_t doubled = 2 * static_cast<int64_t>(out.GetCapacity());
-                    const int64_t capacity =
-                        std::max<int64_t>(need, std::min<int64_t>(doubled, kMaxIDListLength));
-                    if (!out.Resize(static_cast<int>(capacity), out.GetGrowStep()))
-                        return false;
-                }
-                int* values = out.GetData() + out.GetCount();
-                for (int64_t v = first; v <= last; ++v)
-                    *values++ = static_cast<int>(v);
-                out.SetCount(static_cast<int>(need));
-                return true;
-            });
+        const bool ok = ForEachIDWord(line,
+                                      [&](int64_t first, int64_t last)
+                                      {
+                                          if (last < first)
+                                              return true;
+                                          return FitsIDList(out.GetCount(), last - first + 1,
+                                                            budget, tooMany) &&
+                                                 add(first, last);
+                                      });
         if (tooMany > 0)
             return FileError(BKString::Formatted(u"Too many ids in list (more than %d).",
                                                  static_cast<int>(tooMany)));
@@ -100,12 +102,34 @@ bool JRFBlock::ReadIDList(BKIntArray& out, IDBudget* budget)
     return true;
 }
 
+bool JRFBlock::ReadIDList(JRFIDList& out, IDBudget* budget)
+{
+    return ReadIDLines(out, budget,
+                       [&](int64_t first, int64_t last)
+                       { return out.AddRange(static_cast<int>(first), static_cast<int>(last)); });
+}
+
+bool JRFBlock::ReadIDList(BKIntArray& out)
+{
+    return ReadIDLines(out, nullptr,
+                       [&](int64_t first, int64_t last)
+                       {
+                           const int64_t n = last - first + 1;
+                           if (!out.ReserveMore(static_cast<int>(n)))
+                               return false;
+                           int* values = out.GetData() + out.GetCount();
+                           for (int64_t v = first; v <= last; ++v)
+                               *values++ = static_cast<int>(v);
+                           out.SetCount(static_cast<int>(out.GetCount() + n));
+                           return true;
+                       });
+}
+
 JRFBlock::IDBudget JRFBlock::GetBackedIDBudget(std::initializer_list<int> typeIndices) const
 {
     IDBudget budget;
     for (int type : typeIndices)
-        budget.limit += m_pParser ? m_pParser->GetNumBlocks(type) : 0;
-    budget.limit = std::max<int64_t>(budget.limit, kMaxIDListLength);
+        budget.backed += m_pParser ? m_pParser->GetNumBlocks(type) : 0;
     return budget;
 }
 
@@ -122,7 +146,7 @@ int JRFBlock::CountIDs(const BKString& line)
     return count > INT32_MAX ? INT32_MAX : static_cast<int>(count);
 }
 
-BKString JRFBlock::GetIDListText(const BKIntArray& ids)
+BKString JRFBlock::GetIDListText(const JRFIDList& ids)
 {
     std::u16string text;
     char digits[16];
@@ -136,7 +160,7 @@ BKString JRFBlock::GetIDListText(const BKIntArray& ids)
     return out;
 }
 
-void JRFBlock::WriteIDList(const BKIntArray& ids)
+template <class LIST> void JRFBlock::WriteIDLines(const LIST& ids)
 {
     if (!m_pParser)
         return;
@@ -156,6 +180,16 @@ void JRFBlock::WriteIDList(const BKIntArray& ids)
     }
     if (!text.IsEmpty())
         m_pParser->WriteLine(text);
+}
+
+void JRFBlock::WriteIDList(const BKIntArray& ids)
+{
+    WriteIDLines(ids);
+}
+
+void JRFBlock::WriteIDList(const JRFIDList& ids)
+{
+    WriteIDLines(ids);
 }
 
 bool JRFBlock::ReadCommaSeparatedData(int* buffer, int count)
@@ -614,7 +648,7 @@ int JRFKavrioResultStepBlock::GetResultBlockID(int i, int j) const
     const int index = FindStepIndex(i);
     if (index < 0)
         return -1;
-    const BKIntArray& ids = m_apSteps[index]->m_aBlockIDs;
+    const JRFIDList& ids = m_apSteps[index]->m_aBlockIDs;
     return (j < 0 || j >= ids.GetCount()) ? -1 : ids[j];
 }
 
@@ -624,7 +658,7 @@ bool JRFKavrioResultStepBlock::HasResultMapping(int k, int s) const
         return false;
     const auto stepHasMapping = [&](int index)
     {
-        const BKIntArray& ids = m_apSteps[index]->m_aBlockIDs;
+        const JRFIDList& ids = m_apSteps[index]->m_aBlockIDs;
         for (int j = 0; j < ids.GetCount(); ++j)
         {
             const auto* result =
@@ -873,8 +907,8 @@ bool JRFKavrioResultStepBlock::ReadText()
         if (!JRFStartsWith(line, u'%'))
         {
             m_pParser->UnreadLine();
-            BKIntArray dropped;
-            BKIntArray& ids = current ? current->m_aBlockIDs : dropped;
+            JRFIDList dropped;
+            JRFIDList& ids = current ? current->m_aBlockIDs : dropped;
             if (!ReadIDList(ids, &budget))
                 return false;
             dataSeen = true;
@@ -901,6 +935,8 @@ bool JRFKavrioResultStepBlock::ReadBinary()
     if (!SkipToData() || !LoadDataSection())
         return false;
     const int64_t recordBytes = m_bStateIDsStored ? 96 : 92;
+    // The ids of a step as the section holds them, before they join its list.
+    BKIntArray read;
     bool ok = true;
     for (int i = 0; ok && i < GetNumSteps(); ++i)
     {
@@ -935,13 +971,15 @@ bool JRFKavrioResultStepBlock::ReadBinary()
         }
         if (n > 0)
         {
-            if (!step->m_aBlockIDs.Alloc(n, -1, true))
+            if (!read.ReserveMore(n))
             {
                 ok = SetAllocError(BK_LOCATION("JRFKavrioResultStepBlock::ReadBlock()"));
                 break;
             }
-            if (!m_pParser->ReadInts(step->m_aBlockIDs.GetData(), n))
+            if (!m_pParser->ReadInts(read.GetData(), n))
                 ok = FileError(u"Error reading the step records");
+            else if (!step->m_aBlockIDs.Append(read.GetData(), n))
+                ok = SetAllocError(BK_LOCATION("JRFKavrioResultStepBlock::ReadBlock()"));
         }
     }
     m_pParser->FinishReadDataBlock();
@@ -1291,22 +1329,7 @@ bool JRFKavrioVisibilityBlock::ReadBlock()
 
 bool JRFKavrioVisibilityBlock::ReadText()
 {
-    // The counts of all steps together, before anything is allocated for them.
-    const IDBudget budget = GetBackedIDBudget({JRF_RESULTS});
-    int64_t total = 0;
-    for (int i = 0; i < m_iNumSteps; ++i)
-        total += m_aIDCounts[i] > 0 ? m_aIDCounts[i] : 0;
-    if (total > budget.limit)
-        return FileError(BKString::Formatted(u"Too many ids in list (more than %d).",
-                                             static_cast<int>(budget.limit)));
-    for (int i = 0; i < m_iNumSteps; ++i)
-    {
-        if (m_aIDCounts[i] < 1)
-            continue;
-        m_apStepIDs[i] = new (std::nothrow) BKIntArray;
-        if (!m_apStepIDs[i] || !m_apStepIDs[i]->Alloc(m_aIDCounts[i], -1, true))
-            return Error(u"Error allocating memory");
-    }
+    IDBudget budget = GetBackedIDBudget({JRF_RESULTS});
     // Steps advance by the rule the parse counted them with, never past that count.
     int index = 0;
     bool dataSeen = false;
@@ -1331,10 +1354,22 @@ bool JRFKavrioVisibilityBlock::ReadText()
         }
         else
         {
+            // Each run of data lines holds exactly the ids the parse counted for its step;
+            // a step counted without ids keeps no list.
             m_pParser->UnreadLine();
-            BKIntArray* ids = m_apStepIDs[index];
-            if (!ReadCommaSeparatedData(ids ? ids->GetData() : nullptr, m_aIDCounts[index]))
+            JRFIDList none;
+            if (m_aIDCounts[index] > 0 && !m_apStepIDs[index])
+            {
+                m_apStepIDs[index] = new (std::nothrow) JRFIDList;
+                if (!m_apStepIDs[index])
+                    return Error(u"Error allocating memory");
+            }
+            JRFIDList& ids = m_apStepIDs[index] ? *m_apStepIDs[index] : none;
+            ids.Free();
+            if (!ReadIDList(ids, &budget))
                 return false;
+            if (ids.GetCount() != m_aIDCounts[index])
+                return FileError(u"ReadCommaSeparatedData: Internal error. To many values found.");
             dataSeen = true;
         }
         line = m_pParser->ReadLine();
@@ -1349,6 +1384,8 @@ bool JRFKavrioVisibilityBlock::ReadBinary()
     // Read through the data section, so that the size word of compressed files is honoured.
     if (!SkipToData() || !LoadDataSection())
         return false;
+    // The ids of a step as the section holds them, before they join its list.
+    BKIntArray read;
     bool ok = true;
     if (!m_aIDCounts.Alloc(m_iNumSteps, -1, true))
         ok = Error(u"Error Allocation memory");
@@ -1378,14 +1415,16 @@ bool JRFKavrioVisibilityBlock::ReadBinary()
         m_aIDCounts[i] = n;
         if (n == 0)
             continue;
-        m_apStepIDs[i] = new (std::nothrow) BKIntArray;
-        if (!m_apStepIDs[i] || !m_apStepIDs[i]->Alloc(n, -1, true))
+        m_apStepIDs[i] = new (std::nothrow) JRFIDList;
+        if (!m_apStepIDs[i] || !read.ReserveMore(n))
         {
             ok = Error(u"Error allocating memory");
             break;
         }
-        if (!m_pParser->ReadInts(m_apStepIDs[i]->GetData(), n))
+        if (!m_pParser->ReadInts(read.GetData(), n))
             ok = FileError(u"Error reading the step records");
+        else if (!m_apStepIDs[i]->Append(read.GetData(), n))
+            ok = Error(u"Error allocating memory");
     }
     m_pParser->FinishReadDataBlock();
     if (!ok)

@@ -38,7 +38,7 @@ class JRFResultStep : public JRFStep
 {
 public:
     // In file order; loaded by ReadBlock, freed by FreeBlock.
-    BKIntArray m_aBlockIDs;
+    JRFIDList m_aBlockIDs;
 };
 
 // Base of the blocks that change from step to step. Each concrete block keeps its records
@@ -245,8 +245,7 @@ protected:
     virtual void AppendDescription(BKString&) {}
     // Message for ReadBlock without steps.
     virtual const char16_t* GetNoStepsMessage() const = 0;
-    // The block ids the text lists of all steps may hold together (each list on its own
-    // holds at most kMaxIDListLength): as many as the file holds "*RESULTS" blocks.
+    // What the steps' text lists may hold: they name "*RESULTS" blocks.
     virtual IDBudget GetIDBudget() const { return GetBackedIDBudget({JRF_RESULTS}); }
 
     // Reads the optional int after the fields read so far when the header holds it.
@@ -389,7 +388,7 @@ public:
     int32_t m_iNumSteps = 0;
     bool m_bDefaultVisible = true;
     // Per step (null entry: no ids); exist only while the block is read.
-    BKOArray<BKIntArray*> m_apStepIDs;
+    BKOArray<JRFIDList*> m_apStepIDs;
     BKIntArray m_aIDCounts;
     BKStringArray m_aStepNames;
     BKFloatArray m_aStepTimes;

@@ -1133,7 +1133,7 @@ void JRFKavrioPositionResultBlock::AddStep(JRFResultStep* step)
         RefuseRepeatedStep();
 }
 
-int JRFKavrioPositionResultBlock::FindStep(int i, const BKIntArray** ids) const
+int JRFKavrioPositionResultBlock::FindStep(int i, const JRFIDList** ids) const
 {
     *ids = nullptr;
     int k = -1;
@@ -1154,7 +1154,7 @@ int JRFKavrioPositionResultBlock::FindStep(int i, const BKIntArray** ids) const
 
 int JRFKavrioPositionResultBlock::GetNumResultBlockIDs(int i) const
 {
-    const BKIntArray* ids = nullptr;
+    const JRFIDList* ids = nullptr;
     if (FindStep(i, &ids) < 0)
         return -1;
     return ids ? ids->GetCount() : 0;
@@ -1162,7 +1162,7 @@ int JRFKavrioPositionResultBlock::GetNumResultBlockIDs(int i) const
 
 int JRFKavrioPositionResultBlock::GetResultBlockID(int i, int j) const
 {
-    const BKIntArray* ids = nullptr;
+    const JRFIDList* ids = nullptr;
     if (FindStep(i, &ids) < 0 || !ids || j < 0 || j >= ids->GetCount())
         return -1;
     return (*ids)[j];
@@ -1185,7 +1185,6 @@ bool JRFKavrioPositionResultBlock::ParseText()
     BKIntArray counts;
     if (!counts.Add(0))
         return Error(u"Error Allocation memory");
-    int64_t total = 0;
     bool idSeen = false;
     BKString line;
     while (ReadBlockLine(line))
@@ -1193,13 +1192,12 @@ bool JRFKavrioPositionResultBlock::ParseText()
         if (!JRFStartsWith(line, u'%'))
         {
             idSeen = true;
-            const int n = CountIDs(line);
-            total += n;
-            // The read makes room for every counted id before it reads them.
-            if (total > kMaxIDListLength)
+            int& count = counts[counts.GetCount() - 1];
+            const int64_t sum = static_cast<int64_t>(count) + CountIDs(line);
+            if (sum > kMaxIDListLength)
                 return FileError(
                     BKString::Formatted(u"Too many ids in list (more than %d).", kMaxIDListLength));
-            counts[counts.GetCount() - 1] += n;
+            count = static_cast<int>(sum);
             continue;
         }
         const BKString word = JRFLineWord(line, 0);
@@ -1280,20 +1278,15 @@ bool JRFKavrioPositionResultBlock::ReadText()
         return Error(u"Error allocating memory");
     for (int s = 0; s < n; ++s)
     {
-        const int count = m_aIDCounts[s];
-        if (count <= 0)
+        if (m_aIDCounts[s] <= 0)
             continue;
-        BKIntArray* ids = new (std::nothrow) BKIntArray;
-        if (!ids || !ids->Alloc(count))
-        {
-            delete ids;
+        m_apStepIDs[s] = new (std::nothrow) JRFIDList;
+        if (!m_apStepIDs[s])
             return Error(u"Error allocating memory");
-        }
-        m_apStepIDs[s] = ids;
     }
+    IDBudget budget = GetBackedIDBudget({JRF_POSITIONRESULTS});
     int step = 0;
     bool idSeen = false;
-    BKIntArray run;
     BKString line;
     while (ReadBlockLine(line))
     {
@@ -1316,15 +1309,12 @@ bool JRFKavrioPositionResultBlock::ReadText()
         }
         idSeen = true;
         m_pParser->UnreadLine();
-        run.SetCount(0);
-        if (!ReadIDList(run))
+        JRFIDList none;
+        JRFIDList& ids = m_apStepIDs[step] ? *m_apStepIDs[step] : none;
+        if (!ReadIDList(ids, &budget))
             return false;
-        BKIntArray* ids = m_apStepIDs[step];
-        const int64_t have = ids ? ids->GetCount() : 0;
-        if (have + run.GetCount() > m_aIDCounts[step])
+        if (ids.GetCount() > m_aIDCounts[step])
             return FileError(u"More ids in a step than found when the file was parsed.");
-        if (run.GetCount() > 0)
-            ids->AppendNoCheck(run);
     }
     for (int s = 0; s < n; ++s)
     {
@@ -1347,6 +1337,8 @@ bool JRFKavrioPositionResultBlock::ReadBinary()
             BKString::Formatted(u"Number of steps (%d) does not fit the data section.", n));
     if (!AllocSteps() || (n > 0 && !m_aIDCounts.Alloc(n, -1, true)))
         return Error(u"Error allocating memory");
+    // The ids of a step as the section holds them, before they join its list.
+    BKIntArray read;
     for (int s = 0; s < n; ++s)
     {
         const int number = m_pParser->ReadOneInt();
@@ -1364,13 +1356,13 @@ bool JRFKavrioPositionResultBlock::ReadBinary()
         m_aIDCounts[s] = count;
         if (count == 0)
             continue;
-        BKIntArray* ids = new (std::nothrow) BKIntArray;
-        if (!ids)
+        m_apStepIDs[s] = new (std::nothrow) JRFIDList;
+        if (!m_apStepIDs[s])
             return Error(u"Error allocating memory");
-        m_apStepIDs[s] = ids;
-        if (!ReadData(*ids, 1, count, nullptr))
+        if (!ReadData(read, 1, count, nullptr))
             return false;
-        ids->SetCount(count);
+        if (!m_apStepIDs[s]->Append(read.GetData(), count))
+            return Error(u"Error allocating memory");
     }
     return true;
 }
@@ -1383,7 +1375,7 @@ bool JRFKavrioPositionResultBlock::ResolveReferences()
         return true;
     for (int s = 0; s < m_iNumSteps; ++s)
     {
-        const BKIntArray* ids = m_apStepIDs[s];
+        const JRFIDList* ids = m_apStepIDs[s];
         for (int k = 0; ids && k < ids->GetCount(); ++k)
             if (!m_pParser->FindBlock(JRF_POSITIONRESULTS, (*ids)[k]))
                 return Error(BKString::Formatted(
@@ -1402,7 +1394,7 @@ struct StepView
     int number;
     const BKString* name;
     float time;
-    const BKIntArray* ids;
+    const JRFIDList* ids;
 };
 } // namespace
 

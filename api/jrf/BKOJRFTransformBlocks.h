@@ -119,7 +119,7 @@ protected:
     {
         return u"No steps in transformation step block (*KAVRIOTRANSFORMATION)";
     }
-    IDBudget GetIDBudget() const override { return {kMaxIDListLength, 0}; }
+    IDBudget GetIDBudget() const override { return GetBackedIDBudget({JRF_TRANSFORMATIONRESULT}); }
 };
 
 // Arrow type codes of vector position results.
@@ -236,7 +236,7 @@ public:
     int32_t m_iNumSteps = 0;
     int32_t m_iResultID = -1;
     // Per step, filled by reading (null entry: no ids); the id counts stay after FreeBlock.
-    BKOArray<BKIntArray*> m_apStepIDs;
+    BKOArray<JRFIDList*> m_apStepIDs;
     BKIntArray m_aIDCounts;
     BKStringArray m_aStepNames;
     BKFloatArray m_aStepTimes;
@@ -257,7 +257,7 @@ private:
     void FreeSteps();
     void DeleteSteps();
     // Index of the step serving state index i, and its ids; -1 / null when none.
-    int FindStep(int i, const BKIntArray** ids) const;
+    int FindStep(int i, const JRFIDList** ids) const;
     bool WriteText();
     bool WriteBinary();
 };

@@ -99,6 +99,14 @@ inline std::vector<int> Ints(const BKIntArray& array)
     return std::vector<int>(array.GetData(), array.GetData() + array.GetCount());
 }
 
+inline std::vector<int> Ints(const JRFIDList& list)
+{
+    std::vector<int> ids;
+    for (int i = 0; i < list.GetCount(); ++i)
+        ids.push_back(list[i]);
+    return ids;
+}
+
 inline std::string Text(const std::string& body)
 {
     return "*JRF-1.00\n" + body;

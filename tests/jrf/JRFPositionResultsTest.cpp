@@ -85,7 +85,7 @@ void ExpectReadSteps(const JRFKavrioPositionResultBlock& block, const std::vecto
         EXPECT_EQ(block.m_aStepNumbers[s], expected[i].number);
         EXPECT_EQ(kavtest::U8(block.m_aStepNames[s]), expected[i].name);
         EXPECT_EQ(block.m_aStepTimes[s], expected[i].time);
-        const BKIntArray* ids = block.m_apStepIDs[s];
+        const JRFIDList* ids = block.m_apStepIDs[s];
         EXPECT_THAT(ids ? Values(*ids) : std::vector<int>(), ElementsAreArray(expected[i].ids));
     }
 }
@@ -396,10 +396,12 @@ TEST(JRFKavrioPositionResultBlock, TextRefusals)
         std::string file;
         const char* error;
     } cases[] = {
+        // What the lists of all steps hold together is bounded when the block is read, once
+        // the blocks they name are known (JRFStepBlockBaseTest).
         {"unknown directive", "*KAVRIOPOSITIONRESULT 3\n%COLORS\n1\n", "Unknown directive found."},
         {"10001 steps", manySteps, "Too many steps in Geometry block"},
         {"a range of two billion ids", "*KAVRIOPOSITIONRESULT 3\n1-2000000000\n", "Too many ids"},
-        {"too many ids over all steps", "*KAVRIOPOSITIONRESULT 3\n1-600000\n%STEP 2\n1-600000\n",
+        {"too many ids in one step", "*KAVRIOPOSITIONRESULT 3\n1-600000\n600001-1000001\n",
          "Too many ids"},
     };
     for (const auto& c : cases)

@@ -1,11 +1,15 @@
+#include "BKOJRFGeometryBlocks.h"
 #include "BKOJRFParser.h"
 #include "BKOJRFStepBlocks.h"
+#include "BKOJRFTransformBlocks.h"
 #include "JRFFixtureBuilder.h"
 #include "TestSupport.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -137,6 +141,42 @@ TEST(JRFStepBlockBase, NameFallsBackToTheDescription)
     EXPECT_EQ(kavtest::U8(block.GetName()), "Named");
 }
 
+TEST(JRFIDList, RunsGiveBackTheIdsInOrder)
+{
+    // Ranges as (first, last); ids that follow a run join it, whatever call adds them.
+    const struct
+    {
+        std::vector<std::pair<int, int>> ranges;
+        std::vector<int> ids;
+        int runs;
+    } cases[] = {
+        {{{1, 3}, {4, 4}, {5, 6}}, {1, 2, 3, 4, 5, 6}, 1},
+        {{{5, 6}, {1, 2}, {7, 7}}, {5, 6, 1, 2, 7}, 3},
+        {{{3, 3}, {3, 3}, {2, 2}}, {3, 3, 2}, 3},
+        {{{-2, 1}, {9, 8}}, {-2, -1, 0, 1}, 1},
+        {{{INT_MAX - 1, INT_MAX}, {INT_MIN, INT_MIN}}, {INT_MAX - 1, INT_MAX, INT_MIN}, 2},
+    };
+    for (const auto& c : cases)
+    {
+        JRFIDList list;
+        for (const auto& [first, last] : c.ranges)
+            ASSERT_TRUE(list.AddRange(first, last));
+        ASSERT_EQ(list.GetCount(), static_cast<int>(c.ids.size()));
+        EXPECT_EQ(list.GetNumRuns(), c.runs);
+        for (size_t i = 0; i < c.ids.size(); ++i)
+        {
+            EXPECT_EQ(list[static_cast<int>(i)], c.ids[i]) << i;
+            EXPECT_EQ(list.Find(c.ids[i]),
+                      static_cast<int>(std::find(c.ids.begin(), c.ids.end(), c.ids[i]) -
+                                       c.ids.begin()));
+        }
+        EXPECT_EQ(list.Find(100), -1);
+        JRFIDList same;
+        ASSERT_TRUE(same.Append(c.ids.data(), static_cast<int>(c.ids.size())));
+        EXPECT_TRUE(same.IsEqual(list)) << "one id at a time gives the same runs";
+    }
+}
+
 TEST(JRFIDList, CountIDsOfOneLine)
 {
     const struct
@@ -241,6 +281,8 @@ TEST(JRFIDList, AllListsOfABlockTogetherHoldNoMoreThanTheFileCanBack)
         {"*KAVRIOVECTOR 1\n", JRF_KAVRIOVECTOR},
         {"*KAVRIODISPLACEMENT 1\n", JRF_KAVRIODISPLACEMENT},
         {"*KAVRIOVISIBILITY 1\n", JRF_KAVRIOVISIBILITY},
+        {"*KAVRIOTRANSFORMATION 1\n", JRF_KAVRIOTRANSFORMATION},
+        {"*KAVRIOPOSITIONRESULT 1\n", JRF_KAVRIOPOSITIONRESULT},
     };
     const struct
     {
@@ -267,6 +309,90 @@ TEST(JRFIDList, AllListsOfABlockTogetherHoldNoMoreThanTheFileCanBack)
                             HasSubstr("Too many ids in list (more than 1000000)"));
             }
         }
+}
+
+TEST(JRFIDList, EveryStepMayListEachBlockOfItsKindOnce)
+{
+    // 2000 blocks of the listed kind named in each of 501 steps: a million ids over the
+    // steps, none of them beyond what the file holds, so nothing is refused; naming them
+    // twice in a step, or naming blocks of another kind, passes the million that lists
+    // naming absent blocks may hold together. The ranges stay runs: no million ids are kept.
+    constexpr int kBlocks = 2000;
+    constexpr int kSteps = 501;
+    const auto steps = [](const std::string& list)
+    {
+        std::string text;
+        for (int s = 1; s <= kSteps; ++s)
+            text += "%STEP " + std::to_string(s) + "\n" + list + "\n";
+        return text;
+    };
+    const auto lastCount = [](JRFBlock& block) -> int
+    {
+        if (auto* geometry = dynamic_cast<JRFKavrioGeometryBlock*>(&block))
+            return geometry->GetNumIFSParts(kSteps - 1) + geometry->GetNumElementParts(kSteps - 1);
+        if (auto* results = dynamic_cast<JRFKavrioResultStepBlock*>(&block))
+            return results->GetNumResultBlockIDs(kSteps - 1);
+        if (auto* visibility = dynamic_cast<JRFKavrioVisibilityBlock*>(&block))
+            return visibility->GetNumResultBlockIDs(kSteps - 1);
+        if (auto* positions = dynamic_cast<JRFKavrioPositionResultBlock*>(&block))
+            return positions->GetNumResultBlockIDs(kSteps - 1);
+        return -1;
+    };
+    const struct
+    {
+        const char* header;
+        int type;
+        // The keyword and the lines of the blocks the file holds.
+        const char* listed;
+        const char* body;
+        bool backs;
+    } kinds[] = {
+        {"*KAVRIOGEOMETRY 1\n%ELEMENTS\n", JRF_KAVRIOGEOMETRY, "*ELEMENTS",
+         "%NODES #1\n%TRIANGLES\n1 2 3\n", true},
+        {"*KAVRIOGEOMETRY 1\n%INDEXEDFACESET\n", JRF_KAVRIOGEOMETRY, "*INDEXEDFACESET", "1 2 -3\n",
+         true},
+        {"*KAVRIOGEOMETRY 1\n%ELEMENTS\n", JRF_KAVRIOGEOMETRY, "*INDEXEDFACESET", "1 2 -3\n",
+         false},
+        {"*KAVRIOSCALAR 1\n", JRF_KAVRIOSCALAR, "*RESULTS", "1\n", true},
+        {"*KAVRIOVECTOR 1\n", JRF_KAVRIOVECTOR, "*RESULTS", "1\n", true},
+        {"*KAVRIODISPLACEMENT 1\n", JRF_KAVRIODISPLACEMENT, "*RESULTS", "1\n", true},
+        {"*KAVRIOVISIBILITY 1\n", JRF_KAVRIOVISIBILITY, "*RESULTS", "1\n", true},
+        {"*KAVRIOTRANSFORMATION 1\n", JRF_KAVRIOTRANSFORMATION, "*TRANSFORMATIONRESULT", "", true},
+        {"*KAVRIOPOSITIONRESULT 1\n", JRF_KAVRIOPOSITIONRESULT, "*POSITIONRESULTS", "", true},
+        {"*KAVRIOSCALAR 1\n", JRF_KAVRIOSCALAR, "*POSITIONRESULTS", "", false},
+    };
+    const struct
+    {
+        std::string list;
+        int count;
+        bool backed;
+    } cases[] = {
+        {"1-2000", kBlocks, true},
+        {"1-1000, 1001-2000", kBlocks, true},
+        {"1-2000, 1-2000", 2 * kBlocks, false},
+        {"1-2000, 7", kBlocks + 1, true},
+    };
+    for (const auto& kind : kinds)
+    {
+        std::string blocks;
+        for (int b = 1; b <= kBlocks; ++b)
+            blocks += std::string(kind.listed) + " " + std::to_string(b) + "\n" + kind.body;
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(testing::Message() << kind.header << kind.listed << " " << c.list);
+            JRFParser parser(nullptr,
+                             BKString(SaveText(blocks + kind.header + steps(c.list)).c_str()));
+            ASSERT_TRUE(parser.ParseFile(nullptr)) << kavtest::JRFErrorChain(parser);
+            JRFBlock* block = parser.FindBlock(kind.type, 1);
+            ASSERT_NE(block, nullptr);
+            const bool ok = kind.backs && c.backed;
+            ASSERT_EQ(block->ReadBlock(), ok) << kavtest::JRFErrorChain(*block);
+            if (ok)
+                EXPECT_EQ(lastCount(*block), c.count);
+            else
+                EXPECT_THAT(kavtest::JRFErrorChain(*block), HasSubstr("Too many ids in list"));
+        }
+    }
 }
 
 TEST(JRFIDList, ReadCommaSeparatedDataWantsExactlyTheCount)

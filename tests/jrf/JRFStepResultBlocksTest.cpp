@@ -45,6 +45,14 @@ std::vector<int> Values(const BKIntArray& a)
     return std::vector<int>(a.GetData(), a.GetData() + a.GetCount());
 }
 
+std::vector<int> Values(const JRFIDList& list)
+{
+    std::vector<int> ids;
+    for (int i = 0; i < list.GetCount(); ++i)
+        ids.push_back(list[i]);
+    return ids;
+}
+
 struct Step
 {
     int number;

@@ -72,6 +72,14 @@ inline std::vector<int> Values(const BKIntArray& a)
                             : std::vector<int>();
 }
 
+inline std::vector<int> Values(const JRFIDList& list)
+{
+    std::vector<int> ids;
+    for (int i = 0; i < list.GetCount(); ++i)
+        ids.push_back(list[i]);
+    return ids;
+}
+
 // The file forms every binary block is read in.
 struct BinaryForm
 {
