@@ -143,6 +143,17 @@ bool BKDataJRFInterface::ComputeStepInfo()
     if (!geometry->GetStepNumbers(stepNumbers) || !geometry->GetGeometryIDs(m_aiGeometryIDs) ||
         !m_geometrySteps.Build(stepNumbers.GetData(), stepNumbers.GetCount()))
         return SetAllocError(location);
+    // A step that lists the same parts as the step before it is the same geometry: its
+    // states take that step's geometry id, so that the database loads the geometry once for
+    // all of them and the frames share its surfaces.
+    for (int k = 1; k < geometry->GetNumSteps() && k < m_aiGeometryIDs.GetCount(); ++k)
+    {
+        const JRFKavrioGeometryStep* step = geometry->GetStep(k);
+        const JRFKavrioGeometryStep* before = geometry->GetStep(k - 1);
+        if (step->m_aIFSBlockIDs.IsEqual(before->m_aIFSBlockIDs) &&
+            step->m_aElementBlockIDs.IsEqual(before->m_aElementBlockIDs))
+            m_aiGeometryIDs[k] = m_aiGeometryIDs[k - 1];
+    }
     if (ReadStateInfoBlocks())
         return true;
     if (HasError())

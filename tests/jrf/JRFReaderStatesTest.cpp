@@ -210,3 +210,45 @@ TEST_F(JRFReaderStatesTest, MoreStatesThanAViewCanShowAreRefusedAtOpen)
         manager->DeleteAllDatabases();
     }
 }
+
+TEST_F(JRFReaderStatesTest, StepsListingTheSamePartsShareOneGeometry)
+{
+    // Steps 1 and 2 list the same face sets (once as a range), steps 3 and 4 another list:
+    // two geometries, each loaded once for the states that show it.
+    const std::string body = R"(*NODES 1
+0 0 0
+1 0 0
+1 1 0
+0 1 0
+*INDEXEDFACESET 20
+%NODES #1
+1 2 -3
+*INDEXEDFACESET 21
+%NODES #1
+1 3 -4
+*KAVRIOGEOMETRY 1
+%INDEXEDFACESET
+%STEP 1
+20, 21
+%STEP 2
+20-21
+%STEP 3
+21
+%STEP 4
+21
+)";
+    BKDatabase* db = Open(WriteText(body, "repeated.jrf"));
+    ASSERT_NE(db, nullptr);
+    const BKDatabaseMetaData& meta = *db->GetMetaData();
+    std::vector<int> geometryIDs;
+    for (int id : Ints(StateIDs(*db)))
+        geometryIDs.push_back(meta.m_apStateInfo.GetByID(id)->GetGeometryIDAt(0));
+    EXPECT_EQ(geometryIDs, (std::vector<int>{1, 1, 3, 3}));
+    ASSERT_TRUE(db->AddStates(StateIDs(*db), nullptr, false, nullptr))
+        << kavtest::JRFErrorChain(*db);
+    EXPECT_EQ(Model(*db, 1)->GetGeometry(), Model(*db, 2)->GetGeometry());
+    EXPECT_EQ(Model(*db, 3)->GetGeometry(), Model(*db, 4)->GetGeometry());
+    EXPECT_NE(Model(*db, 1)->GetGeometry(), Model(*db, 3)->GetGeometry());
+    EXPECT_EQ(Model(*db, 2)->GetGeometry()->GetNumParts(), 2);
+    EXPECT_EQ(Model(*db, 4)->GetGeometry()->GetNumParts(), 1);
+}
