@@ -10,6 +10,7 @@
 #include "BKOMetaData.h"
 
 #include <algorithm>
+#include <climits>
 #include <new>
 #include <unordered_map>
 
@@ -287,13 +288,25 @@ bool BKDataJRFInterface::AssignMissingStateIDs()
         highest = m_aStateTable[i].m_iStateID > highest ? m_aStateTable[i].m_iStateID : highest;
         take(m_aStateTable[i].m_iStateID);
     }
+    // Once the ids reach INT_MAX, the lowest id not taken: n records leave one of 1 .. n free
+    // for each record without an id.
+    int lowestFree = 1;
     for (int i = 0; i < n; ++i)
     {
         JRFStateInfoRecord& record = m_aStateTable[i];
         if (record.m_iStateID >= 0)
             continue;
         const bool stepTaken = record.m_iStep >= 1 && record.m_iStep <= n && taken[record.m_iStep];
-        record.m_iStateID = stepTaken ? ++highest : record.m_iStep;
+        if (!stepTaken)
+            record.m_iStateID = record.m_iStep;
+        else if (highest < INT_MAX)
+            record.m_iStateID = ++highest;
+        else
+        {
+            while (taken[lowestFree])
+                ++lowestFree;
+            record.m_iStateID = lowestFree;
+        }
         highest = record.m_iStateID > highest ? record.m_iStateID : highest;
         take(record.m_iStateID);
     }

@@ -211,6 +211,36 @@ TEST_F(JRFReaderStatesTest, MoreStatesThanAViewCanShowAreRefusedAtOpen)
     }
 }
 
+TEST_F(JRFReaderStatesTest, StepsWithoutAStateIdTakeAFreeOneBesideTheLargestId)
+{
+    // A binary geometry block's steps carry the state ids; the steps between them have none.
+    // Once an id is INT_MAX, the next above it would overflow: such a step takes the lowest
+    // free id instead.
+    const struct
+    {
+        std::vector<std::pair<int, int>> steps; // step number, state id
+        std::vector<int> ids;
+    } cases[] = {
+        {{{1, INT_MAX}, {3, 2}}, {INT_MAX, 1, 2}},
+        {{{1, INT_MAX}, {2, 1}, {4, 3}}, {INT_MAX, 1, 2, 3}},
+        {{{1, 7}, {3, 2}}, {7, 8, 2}},
+    };
+    for (const auto& c : cases)
+    {
+        kavtest::JRFFixtureBuilder file;
+        kavtest::JRFBytes data = file.NewBytes();
+        for (const auto& [number, stateID] : c.steps)
+            data.Int(number).C80("").Float(FLT_MAX).Ints({0, 0, 0, -1, stateID, number});
+        file.Block(JRF_KAVRIOGEOMETRY, 1,
+                   file.NewBytes().C80("").Int(static_cast<int>(c.steps.size())).Int(1).Int(1),
+                   data);
+        BKDatabase* db = Open(file.Save("state_ids.jrf"));
+        ASSERT_NE(db, nullptr);
+        EXPECT_EQ(Ints(StateIDs(*db)), c.ids);
+        manager->DeleteAllDatabases();
+    }
+}
+
 TEST_F(JRFReaderStatesTest, StepsListingTheSamePartsShareOneGeometry)
 {
     // Steps 1 and 2 list the same face sets (once as a range), steps 3 and 4 another list:
