@@ -122,6 +122,7 @@ bool BKFEMQuerySpec::Copy(const BKFEMQuerySpec& other)
     if (this == &other)
         return true;
     m_aiResultIDs = other.m_aiResultIDs;
+    m_iSectionID = other.m_iSectionID;
     m_iModelID = other.m_iModelID;
     m_aiStateIDs = other.m_aiStateIDs;
     m_iDimension = other.m_iDimension;

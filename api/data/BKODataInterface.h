@@ -177,6 +177,8 @@ public:
     bool ResolveItemIDs();
 
     BKIntArray m_aiResultIDs;
+    // The results' section; -1 = any.
+    int32_t m_iSectionID = -1;
     int32_t m_iModelID = -1;
     BKIntArray m_aiStateIDs;
     // 1 scalar, 3 vector results.

@@ -68,10 +68,10 @@ bool BKDataJRFInterface::Query(BKFEMQuerySpec& query, BKDataValueCollection& val
             JRFKavrioResultStepBlock* block = nullptr;
             const char16_t* keyword = u"*KAVRIOSCALAR";
             if (copy.m_iDimension == 1)
-                block = FindScalarBlock(resultID, -1);
+                block = FindScalarBlock(resultID, copy.m_iSectionID);
             else if (copy.m_iDimension == 3)
             {
-                block = FindVectorBlock(resultID, -1);
+                block = FindVectorBlock(resultID, copy.m_iSectionID);
                 keyword = u"*KAVRIOVECTOR";
             }
             else

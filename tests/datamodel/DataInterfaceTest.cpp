@@ -271,7 +271,9 @@ TEST(RequestRecords, QueryCopiesShareTheGeometryAndCopyTheItems)
     Geometry geometry;
     BKFEMQuerySpec spec;
     spec.SetGeometry(geometry.ptr);
+    EXPECT_EQ(spec.m_iSectionID, -1) << "any section";
     spec.m_iDimension = 3;
+    spec.m_iSectionID = 2;
     spec.m_aiStateIDs.Add(4);
     spec.GetItems().SetSize(2);
     spec.GetItem(1).m_iItemID = 12;
@@ -281,6 +283,7 @@ TEST(RequestRecords, QueryCopiesShareTheGeometryAndCopyTheItems)
     EXPECT_EQ(copy.GetGeometry(), geometry.ptr);
     EXPECT_EQ(BKRefCountClass::GetRefCount(geometry.ptr), 3);
     EXPECT_EQ(copy.m_iDimension, 3);
+    EXPECT_EQ(copy.m_iSectionID, 2);
     ASSERT_EQ(copy.m_aiStateIDs.GetCount(), 1);
     ASSERT_EQ(copy.GetNumItems(), 2);
     EXPECT_EQ(copy.GetItem(1).m_iItemID, 12);

@@ -184,3 +184,64 @@ TEST_F(JRFReaderQueryTest, RefusedQueries)
         EXPECT_EQ(reader->GetErrorCode(true), c.code);
     }
 }
+
+TEST_F(JRFReaderQueryTest, TheSectionPicksTheStepBlock)
+{
+    // Result 1 in two sections, each its own scalar block; -1 takes the first in the file.
+    const std::string body = kTwoParts + R"(*RESULTS 101
+%PER_NODE #1
+1
+2
+3
+4
+*RESULTS 102
+%PER_NODE #1
+10
+20
+30
+40
+*KAVRIOSCALAR 1
+%RESULT_ID #1
+%SECTION_ID #1
+101
+*KAVRIOSCALAR 2
+%RESULT_ID #1
+%SECTION_ID #2
+102
+)";
+    BKDatabase* db = Open(WriteText(body, "sections.jrf"));
+    ASSERT_NE(db, nullptr);
+    ASSERT_TRUE(db->AddStates(StateIDs(*db), nullptr, false, nullptr));
+    BKDataInterface* reader = db->GetInterface();
+    const struct
+    {
+        int section;
+        float value;
+        int code;
+    } cases[] = {{-1, 3, 0}, {1, 3, 0}, {2, 30, 0}, {3, 0, 1210}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.section);
+        BKFEMQuerySpec query;
+        query.m_iModelID = 1;
+        query.m_iMapping = 1;
+        query.m_aiResultIDs.Add(1);
+        query.m_iSectionID = c.section;
+        query.m_aiStateIDs.Add(1);
+        BKFEMQueryItem item;
+        item.m_iPartIndex = 1;
+        item.m_iItemIndex = 2;
+        query.GetItems().SetAtGrow(0, item);
+        query.SetGeometry(Model(*db, 1)->GetGeometry());
+        BKDataValueCollection values;
+        if (c.code != 0)
+        {
+            EXPECT_FALSE(reader->Query(query, values, nullptr));
+            EXPECT_EQ(reader->GetErrorCode(true), c.code);
+            continue;
+        }
+        ASSERT_TRUE(reader->Query(query, values, nullptr)) << kavtest::JRFErrorChain(*reader);
+        ASSERT_EQ(values.GetNumValues(), 1);
+        EXPECT_EQ(values.GetValue(0)->m_afComponents[0], c.value);
+    }
+}
