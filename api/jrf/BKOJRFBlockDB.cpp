@@ -2,6 +2,9 @@
 
 #include "BKOJRFBlockBase.h"
 
+#include <algorithm>
+#include <new>
+
 namespace
 {
 bool IsValidType(int typeIndex)
@@ -45,6 +48,7 @@ JRFBlock* JRFBlockDB::GetBlock(int typeIndex, int i) const
 {
     if (!IsValidType(typeIndex) || i < 0 || i >= m_aBlocks[typeIndex].GetCount())
         return nullptr;
+    SortList(typeIndex);
     return m_aBlocks[typeIndex][i];
 }
 
@@ -52,6 +56,7 @@ int JRFBlockDB::FindBlockIndex(int typeIndex, int blockID) const
 {
     if (!IsValidType(typeIndex) || blockID < 0)
         return -1;
+    SortList(typeIndex);
     const BKOArray<JRFBlock*>& list = m_aBlocks[typeIndex];
     const int count = list.GetCount();
     if (count == 0)
@@ -67,6 +72,16 @@ int JRFBlockDB::FindBlockIndex(int typeIndex, int blockID) const
 
 JRFBlock* JRFBlockDB::FindBlock(int typeIndex, int blockID) const
 {
+    // A list that waits for its sort is searched through its hash, so that look-ups while
+    // the blocks are added do not sort it again and again.
+    if (IsValidType(typeIndex) && m_bUnsorted[typeIndex])
+    {
+        if (blockID < 0)
+            return nullptr;
+        const auto found = m_mapPositions[typeIndex].find(blockID);
+        return found == m_mapPositions[typeIndex].end() ? nullptr
+                                                        : m_aBlocks[typeIndex][found->second];
+    }
     const int i = FindBlockIndex(typeIndex, blockID);
     return i < 0 ? nullptr : m_aBlocks[typeIndex][i];
 }
@@ -75,6 +90,7 @@ int JRFBlockDB::GetInsertPosition(int typeIndex, int blockID) const
 {
     if (!IsValidType(typeIndex))
         return -1;
+    SortList(typeIndex);
     const BKOArray<JRFBlock*>& list = m_aBlocks[typeIndex];
     const int count = list.GetCount();
     if (count == 0 || blockID > list[count - 1]->GetID())
@@ -93,25 +109,68 @@ bool JRFBlockDB::AddBlock(JRFBlock* block, bool* replaced)
     if (!IsValidType(type))
         return false;
     BKOArray<JRFBlock*>& list = m_aBlocks[type];
-    int position = GetInsertPosition(type, block->GetID());
-    if (position < 0)
+    std::unordered_map<int, int>& positions = m_mapPositions[type];
+    const int id = block->GetID();
+    const int count = list.GetCount();
+    int existing = -1;
+    bool last = true;
+    if (m_bUnsorted[type])
     {
-        const int existing = FindBlockIndex(type, block->GetID());
-        if (existing < 0)
+        const auto found = positions.find(id);
+        existing = found == positions.end() ? -1 : found->second;
+    }
+    else if (count > 0 && id <= list[count - 1]->GetID())
+    {
+        const int i = LowerBound(list, id);
+        existing = list[i]->GetID() == id ? i : -1;
+        last = false;
+    }
+    if (existing >= 0)
+    {
+        // A block with a negative ID cannot be found again: a second one is refused.
+        if (id < 0)
             return false;
         if (replaced)
             *replaced = true;
         JRFBlock* old = list[existing];
         if (old == block)
             return true;
-        list.RemoveAt(existing);
+        // The replacing block takes the place of the old one, which has its ID.
+        block->AddRef();
+        list[existing] = block;
         old->Release();
-        position = GetInsertPosition(type, block->GetID());
+        return true;
+    }
+    const bool wasUnsorted = m_bUnsorted[type];
+    try
+    {
+        if (!last && !wasUnsorted)
+        {
+            positions.reserve(static_cast<size_t>(count) + 1);
+            for (int i = 0; i < count; ++i)
+                positions.emplace(list[i]->GetID(), i);
+            m_bUnsorted[type] = true;
+        }
+        if (m_bUnsorted[type])
+            positions.emplace(id, count);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // The list has not changed: a hash begun for it here is dropped again.
+        if (!wasUnsorted)
+        {
+            std::unordered_map<int, int>().swap(positions);
+            m_bUnsorted[type] = false;
+        }
+        return false;
     }
     // The reference is taken only once the block is kept, so a refused block stays the
     // caller's to delete.
-    if (!list.InsertAt(position, block))
+    if (!list.SetAtGrow(count, block))
+    {
+        positions.erase(id);
         return false;
+    }
     block->AddRef();
     return true;
 }
@@ -124,7 +183,10 @@ JRFBlock* JRFBlockDB::GetBlockByIndex(int n) const
     {
         const int count = m_aBlocks[t].GetCount();
         if (n < count)
+        {
+            SortList(t);
             return m_aBlocks[t][n];
+        }
         n -= count;
     }
     return nullptr;
@@ -132,11 +194,26 @@ JRFBlock* JRFBlockDB::GetBlockByIndex(int n) const
 
 void JRFBlockDB::DeleteAllBlocks()
 {
-    for (BKOArray<JRFBlock*>& list : m_aBlocks)
+    for (int t = 0; t < kNumLists; ++t)
     {
+        BKOArray<JRFBlock*>& list = m_aBlocks[t];
         for (int i = 0; i < list.GetCount(); ++i)
             if (list[i])
                 list[i]->Release();
         list.SetSize(0);
+        std::unordered_map<int, int>().swap(m_mapPositions[t]);
+        m_bUnsorted[t] = false;
     }
+}
+
+void JRFBlockDB::SortList(int typeIndex) const
+{
+    if (!m_bUnsorted[typeIndex])
+        return;
+    BKOArray<JRFBlock*>& list = m_aBlocks[typeIndex];
+    // The IDs of a list are distinct, so the order is the same however it is reached.
+    std::sort(list.GetData(), list.GetData() + list.GetCount(),
+              [](const JRFBlock* a, const JRFBlock* b) { return a->GetID() < b->GetID(); });
+    std::unordered_map<int, int>().swap(m_mapPositions[typeIndex]);
+    m_bUnsorted[typeIndex] = false;
 }

@@ -5,6 +5,8 @@
 #include "BKOObject.h"
 #include "BKOTemplateArray.h"
 
+#include <unordered_map>
+
 class JRFBlock;
 
 class JRFBlockDB : public BKObject
@@ -34,5 +36,13 @@ public:
     void DeleteAllBlocks();
 
 private:
-    BKOArray<JRFBlock*> m_aBlocks[kNumLists];
+    // A block that does not come last in ID order is appended and its list sorted once, at
+    // the next look-up that needs the order: blocks in descending ID order would otherwise
+    // move the whole list for each block. While a list waits for its sort, the position of
+    // each ID is hashed, so that duplicates are still found as they are added.
+    void SortList(int typeIndex) const;
+
+    mutable BKOArray<JRFBlock*> m_aBlocks[kNumLists];
+    mutable bool m_bUnsorted[kNumLists] = {};
+    mutable std::unordered_map<int, int> m_mapPositions[kNumLists];
 };

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <memory>
 #include <string>
@@ -646,6 +647,92 @@ TEST(JRFBlockDatabase, OrderLookupAndReplacement)
     }
     // The destructor releases what is left.
     EXPECT_EQ(g_deleted, 13);
+}
+
+// Blocks that arrive out of ID order: the same order, replacements and refusals as blocks
+// that arrive in order, also for look-ups between the adds.
+TEST(JRFBlockDatabase, BlocksOutOfOrder)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<int> adds;
+        std::vector<int> order;
+        // Positions in adds of the blocks that replace an earlier one, and of the refused.
+        std::vector<size_t> replacing;
+        std::vector<size_t> refused;
+    };
+    const Case cases[] = {
+        {"descending", {5, 4, 3, 2, 1}, {1, 2, 3, 4, 5}, {}, {}},
+        {"descending with a repeated ID", {9, 7, 8, 7, 6}, {6, 7, 8, 9}, {3}, {}},
+        {"repeated ID while still in order", {1, 2, 2, 0, 2}, {0, 1, 2}, {2, 4}, {}},
+        {"negative IDs", {3, -1, 2, -1, -5}, {-5, -1, 2, 3}, {}, {3}},
+        {"repeat of the first", {10, 30, 20, 10, 40}, {10, 20, 30, 40}, {3}, {}},
+    };
+    for (const Case& c : cases)
+    {
+        g_deleted = 0;
+        JRFBlockDB db;
+        std::vector<DBBlock*> kept;
+        for (size_t i = 0; i < c.adds.size(); ++i)
+        {
+            auto* block = new DBBlock(JRF_DESCRIPTION, c.adds[i]);
+            bool replaced = false;
+            const bool refused =
+                std::find(c.refused.begin(), c.refused.end(), i) != c.refused.end();
+            EXPECT_EQ(db.AddBlock(block, &replaced), !refused) << c.name << " " << i;
+            EXPECT_EQ(replaced,
+                      std::find(c.replacing.begin(), c.replacing.end(), i) != c.replacing.end())
+                << c.name << " " << i;
+            if (refused)
+            {
+                delete block;
+                continue;
+            }
+            // Every block added so far is found by its ID while the adds go on.
+            if (c.adds[i] >= 0)
+            {
+                EXPECT_EQ(db.FindBlock(JRF_DESCRIPTION, c.adds[i]), block) << c.name << " " << i;
+            }
+            EXPECT_EQ(db.FindBlock(JRF_DESCRIPTION, 100), nullptr) << c.name;
+            EXPECT_EQ(db.FindBlock(JRF_DESCRIPTION, -1), nullptr) << c.name;
+            kept.push_back(block);
+        }
+        EXPECT_EQ(g_deleted, static_cast<int>(c.replacing.size() + c.refused.size())) << c.name;
+        EXPECT_EQ(IDs(db, JRF_DESCRIPTION), c.order) << c.name;
+        for (size_t k = 0; k < c.order.size(); ++k)
+        {
+            const int id = c.order[k];
+            EXPECT_EQ(db.FindBlockIndex(JRF_DESCRIPTION, id), id < 0 ? -1 : static_cast<int>(k))
+                << c.name << " " << id;
+            EXPECT_EQ(db.GetBlockByIndex(static_cast<int>(k))->GetID(), id) << c.name;
+        }
+    }
+}
+
+TEST(JRFBlockDatabase, LookUpsBetweenAddsOutOfOrder)
+{
+    JRFBlockDB db;
+    bool replaced = false;
+    for (int id : {9, 7})
+        ASSERT_TRUE(db.AddBlock(new DBBlock(JRF_DESCRIPTION, id), &replaced));
+    ASSERT_TRUE(db.AddBlock(new DBBlock(JRF_NODES, 1), &replaced));
+    EXPECT_EQ(db.GetBlock(JRF_DESCRIPTION, 0)->GetID(), 7);
+    EXPECT_EQ(db.GetInsertPosition(JRF_DESCRIPTION, 8), 1);
+    for (int id : {8, 6, 10})
+        ASSERT_TRUE(db.AddBlock(new DBBlock(JRF_DESCRIPTION, id), &replaced));
+    EXPECT_EQ(db.GetNumBlocks(JRF_DESCRIPTION), 5);
+    // Type order: nodes first, then the descriptions in ID order.
+    EXPECT_EQ(db.GetBlockByIndex(1)->GetID(), 6);
+    EXPECT_EQ(IDs(db, JRF_DESCRIPTION), (std::vector<int>{6, 7, 8, 9, 10}));
+    EXPECT_FALSE(replaced);
+    ASSERT_TRUE(db.AddBlock(new DBBlock(JRF_DESCRIPTION, 5), &replaced));
+    db.DeleteAllBlocks();
+    EXPECT_EQ(db.GetNumBlocks(JRF_DESCRIPTION), 0);
+    ASSERT_TRUE(db.AddBlock(new DBBlock(JRF_DESCRIPTION, 2), &replaced));
+    ASSERT_TRUE(db.AddBlock(new DBBlock(JRF_DESCRIPTION, 1), &replaced));
+    EXPECT_EQ(IDs(db, JRF_DESCRIPTION), (std::vector<int>{1, 2}));
+    EXPECT_FALSE(replaced);
 }
 
 TEST(JRFBlockDatabase, ReferenceCounting)
