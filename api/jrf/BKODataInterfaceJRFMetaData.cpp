@@ -14,6 +14,7 @@
 #include "BKOPartAttributes.h"
 
 #include <new>
+#include <unordered_map>
 
 using namespace jrfinterface;
 
@@ -49,6 +50,20 @@ BKDataResultInfo* AddResultInfo(BKDataResultInfoINPArray& infos, int id, const B
         info->m_mapping = mapping;
     }
     return info;
+}
+
+// Adds the pair to the map; false when there is no memory for it.
+template <class VALUE> bool Remember(std::unordered_map<int, VALUE>& map, int id, VALUE value)
+{
+    try
+    {
+        map.emplace(id, value);
+        return true;
+    }
+    catch (const std::bad_alloc&)
+    {
+        return false;
+    }
 }
 
 bool ContainsTime(const BKString& name)
@@ -172,6 +187,9 @@ bool AddResultInfos(BKErrorBase& errors, const BKString& location, JRFParser& pa
 {
     infos.DeleteItemsFrom(0, -1);
     resultIDs.Free();
+    // The info of each result id so far, so that a file of many results is not searched
+    // through for each block.
+    std::unordered_map<int, BKDataResultInfo*> byID;
     for (int b = 0; b < parser.GetNumBlocks(type); ++b)
     {
         auto* block = GetTyped<BLOCK>(&parser, type, b);
@@ -180,11 +198,12 @@ bool AddResultInfos(BKErrorBase& errors, const BKString& location, JRFParser& pa
         if (!block->ReadBlock())
             return errors.PropagateError(location, block, BKString());
         const int id = block->GetResultID();
-        BKDataResultInfo* info = infos.GetByID(id);
+        const auto found = byID.find(id);
+        BKDataResultInfo* info = found == byID.end() ? nullptr : found->second;
         if (!info)
         {
             info = NewInfo(infos);
-            if (!info || !resultIDs.Add(id))
+            if (!info || !resultIDs.Add(id) || !Remember(byID, id, info))
                 return errors.SetAllocError(location);
             info->m_iID = id;
             info->m_sName = NameOrDescription(block->m_sName, block->m_sDescription);
@@ -274,6 +293,8 @@ bool BKDataJRFInterface::GetElementResultInfo(BKDatabaseMetaData& metaData)
     const BKString location = BK_LOCATION("BKDataJRFInterface::GetElementResultInfo()");
     BKDataResultInfoINPArray& infos = metaData.m_apElementResultInfo;
     infos.DeleteItemsFrom(0, -1);
+    // The result ids that have their info, instead of a search of the infos for each block.
+    std::unordered_map<int, bool> made;
     for (int b = 0; b < m_pParser->GetNumBlocks(JRF_KAVRIOPOSITIONRESULT); ++b)
     {
         auto* block =
@@ -282,10 +303,12 @@ bool BKDataJRFInterface::GetElementResultInfo(BKDatabaseMetaData& metaData)
             continue;
         if (!block->ReadBlock())
             return PropagateError(location, block, BKString());
-        if (infos.GetByID(PositionResultID(*block)))
+        const int id = PositionResultID(*block);
+        if (made.count(id))
             continue;
-        if (!AddResultInfo(infos, PositionResultID(*block),
-                           NameOrDescription(block->m_sName, block->m_sDescription), 5, 2))
+        if (!AddResultInfo(infos, id, NameOrDescription(block->m_sName, block->m_sDescription), 5,
+                           2) ||
+            !Remember(made, id, true))
             return SetAllocError(location);
     }
     return true;
@@ -348,6 +371,13 @@ bool BKDataJRFInterface::GetResultSectionInfo(BKDatabaseMetaData& metaData)
 {
     const BKString location = BK_LOCATION("BKDataJRFInterface::GetResultSectionInfo()");
     const BKDataResultInfoINPArray* lists[] = {&metaData.m_apScalarInfo, &metaData.m_apVectorInfo};
+    // The section ids that have their info (the list may hold some already), instead of a
+    // search of the infos for each section id of each result.
+    BKDataResultSectionInfoINPArray& sectionInfos = metaData.m_apResultSectionInfo;
+    std::unordered_map<int, bool> made;
+    for (int i = 0; i < sectionInfos.GetCount(); ++i)
+        if (sectionInfos.Get(i) && !Remember(made, sectionInfos.Get(i)->GetID(), true))
+            return SetAllocError(location);
     for (const BKDataResultInfoINPArray* list : lists)
     {
         for (int i = 0; i < list->GetCount(); ++i)
@@ -356,10 +386,10 @@ bool BKDataJRFInterface::GetResultSectionInfo(BKDatabaseMetaData& metaData)
             for (int s = 0; s < sections.GetCount(); ++s)
             {
                 const int id = sections[s];
-                if (id < 0 || metaData.m_apResultSectionInfo.GetByID(id))
+                if (id < 0 || made.count(id))
                     continue;
-                BKDataResultSectionInfo* info = NewInfo(metaData.m_apResultSectionInfo);
-                if (!info)
+                BKDataResultSectionInfo* info = NewInfo(sectionInfos);
+                if (!info || !Remember(made, id, true))
                     return SetAllocError(location);
                 info->m_iID = id;
                 info->m_sName = BKString::Formatted(u"Section %d", id);

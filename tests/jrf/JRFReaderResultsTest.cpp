@@ -4,6 +4,7 @@
 
 #include "BKODataElementResults.h"
 #include "BKODataInterface.h"
+#include "JRFFixtureBlocks.h"
 
 using namespace jrfreader;
 
@@ -110,6 +111,77 @@ TEST_F(JRFReaderResultsTest, FaceNodeResultsOfQuadraticShellsRunElementByElement
         EXPECT_EQ(Values(values.GetNodeAverages()), averages);
         manager->DeleteAllDatabases();
     }
+}
+
+TEST_F(JRFReaderResultsTest, ResultInfosOnePerIDInBlockOrderWithEverySection)
+{
+    // Scalar and vector blocks whose result ids repeat out of order (the block id stands in
+    // for a missing one), with section ids: one info per id in the order of the first block
+    // of each, every section id of its blocks, each section once.
+    std::string results = "*RESULTS 100\n%PER_NODE #1\n";
+    for (int i = 0; i < 8; ++i)
+        results += "1\n";
+    const std::string blocks[] = {
+        "*KAVRIOSCALAR 1\n%RESULT_ID #30\n%SECTION_ID #2\n100\n",
+        "*KAVRIOSCALAR 2\n%RESULT_ID #10\n100\n",
+        "*KAVRIOSCALAR 3\n%RESULT_ID #30\n%SECTION_ID #5\n100\n",
+        "*KAVRIOSCALAR 4\n100\n",
+        "*KAVRIOSCALAR 5\n%RESULT_ID #10\n%SECTION_ID #2\n100\n",
+        "*KAVRIOVECTOR 6\n%RESULT_ID #30\n%SECTION_ID #7\n100\n",
+        "*KAVRIOVECTOR 7\n%RESULT_ID #30\n%SECTION_ID #5\n100\n",
+    };
+    std::string body = kStrip + results;
+    for (const std::string& block : blocks)
+        body += block;
+    BKDatabase* db = Open(WriteText(body, "infos.jrf"));
+    ASSERT_NE(db, nullptr);
+    const BKDatabaseMetaData& meta = *db->GetMetaData();
+    struct Expected
+    {
+        const BKDataResultInfoINPArray* list;
+        std::vector<int> ids;
+        std::vector<std::vector<int>> sections;
+    };
+    const Expected expected[] = {
+        {&meta.m_apScalarInfo, {30, 10, 4}, {{2, 5}, {2}, {}}},
+        {&meta.m_apVectorInfo, {30}, {{7, 5}}},
+    };
+    for (const Expected& e : expected)
+    {
+        ASSERT_EQ(e.list->GetCount(), static_cast<int>(e.ids.size()));
+        for (int i = 0; i < e.list->GetCount(); ++i)
+        {
+            EXPECT_EQ(e.list->Get(i)->GetID(), e.ids[i]);
+            EXPECT_EQ(Ints(e.list->Get(i)->m_aiSectionIDs), e.sections[i]) << e.ids[i];
+        }
+    }
+    std::vector<int> sections;
+    for (int i = 0; i < meta.m_apResultSectionInfo.GetCount(); ++i)
+        sections.push_back(meta.m_apResultSectionInfo.Get(i)->GetID());
+    EXPECT_EQ(sections, (std::vector<int>{2, 5, 7}));
+    EXPECT_EQ(kavtest::U8(meta.m_apResultSectionInfo.Get(2)->GetName()), "Section 7");
+}
+
+TEST_F(JRFReaderResultsTest, ElementResultInfosOnePerResultIDNamedByTheFirstBlock)
+{
+    kavtest::JRFFixtureBuilder file;
+    kavtest::HexBlockModel(file, 1, {});
+    const std::pair<int32_t, const char*> blocks[] = {{6, "a"}, {3, "b"}, {6, "c"}, {3, "d"}};
+    int id = 1;
+    for (const auto& [resultID, name] : blocks)
+    {
+        // Result id, name, one step without position result blocks.
+        file.Block(JRF_KAVRIOPOSITIONRESULT, id++, file.NewBytes().Int(resultID).C80(name).Int(1),
+                   file.NewBytes().Int(1).C80("").Float(0).Int(0));
+    }
+    BKDatabase* db = Open(file.Save("elementinfos.jrf"));
+    ASSERT_NE(db, nullptr);
+    const BKDataResultInfoINPArray& infos = db->GetMetaData()->m_apElementResultInfo;
+    ASSERT_EQ(infos.GetCount(), 2);
+    EXPECT_EQ(infos.Get(0)->GetID(), 6);
+    EXPECT_EQ(kavtest::U8(infos.Get(0)->GetName()), "a");
+    EXPECT_EQ(infos.Get(1)->GetID(), 3);
+    EXPECT_EQ(kavtest::U8(infos.Get(1)->GetName()), "b");
 }
 
 TEST_F(JRFReaderResultsTest, DisplacementsMoveEveryListedNode)
