@@ -16,8 +16,49 @@
 
 #include <cstring>
 #include <new>
+#include <utility>
 
 using namespace jrfinterface;
+
+namespace
+{
+// The last of the total parts of the state that uses each node and element block, by the
+// block's position in the parser's list (-1: none); false without memory for the lists.
+bool FindLastUses(JRFParser* parser, JRFKavrioGeometryBlock& block, int stateIndex, int numIFS,
+                  int total, BKIntArray& lastNodeUse, BKIntArray& lastElementUse)
+{
+    const int numNodeBlocks = parser->GetNumBlocks(JRF_NODES);
+    const int numElementBlocks = parser->GetNumBlocks(JRF_ELEMENTS);
+    if ((!lastNodeUse.Alloc(numNodeBlocks, -1, true) && numNodeBlocks > 0) ||
+        (!lastElementUse.Alloc(numElementBlocks, -1, true) && numElementBlocks > 0))
+        return false;
+    lastNodeUse.SetAll(-1);
+    lastElementUse.SetAll(-1);
+    for (int p = 0; p < total; ++p)
+    {
+        int nodeID = -1;
+        if (p < numIFS)
+        {
+            const int id = block.GetIFSBlockID(stateIndex, p);
+            if (auto* ifs = FindTyped<JRFIndexedFaceSetBlock>(parser, JRF_INDEXEDFACESET, id))
+                nodeID = ifs->GetNodeBlockID();
+        }
+        else
+        {
+            const int id = block.GetElementBlockID(stateIndex, p);
+            if (auto* elements = FindTyped<JRFElementBlock>(parser, JRF_ELEMENTS, id))
+            {
+                nodeID = elements->GetNodeBlockID();
+                lastElementUse[parser->FindBlockIndex(JRF_ELEMENTS, id)] = p;
+            }
+        }
+        const int nodeIndex = parser->FindBlockIndex(JRF_NODES, nodeID);
+        if (nodeIndex >= 0)
+            lastNodeUse[nodeIndex] = p;
+    }
+    return true;
+}
+} // namespace
 
 bool BKDataJRFInterface::GetGeometry(const BKFEMGeometrySpec& spec, BKDataFEMGeometry& geometry,
                                      BKProgress* progress)
@@ -43,6 +84,13 @@ bool BKDataJRFInterface::GetGeometry(const BKFEMGeometrySpec& spec, BKDataFEMGeo
     const int numElements = record >= 0 ? block->GetNumElementParts(record) : 0;
     const int total = numIFS + numElements;
     if (!geometry.m_apParts.SetSize(total))
+        return SetAllocError(location);
+    // The last part that uses each node and element block (by its position in the parser's
+    // list): a block's data are freed once that part is built, so that a geometry of many
+    // big node blocks holds one of them at a time.
+    BKIntArray lastNodeUse;
+    BKIntArray lastElementUse;
+    if (!FindLastUses(m_pParser, *block, stateIndex, numIFS, total, lastNodeUse, lastElementUse))
         return SetAllocError(location);
     BKProgress::Message(progress, u"Getting geometry...");
     for (int p = 0; p < total; ++p)
@@ -80,9 +128,20 @@ bool BKDataJRFInterface::GetGeometry(const BKFEMGeometrySpec& spec, BKDataFEMGeo
                 SetAllocError(location);
             return false;
         }
+        // A copy: a part that the geometry refuses goes with its release.
+        const BKDataFEMPartSourceIDs sources = part->GetSourceIDs();
         BKRefCountClass::AddRef(part);
         geometry.SetPart(p, part);
         BKRefCountClass::Release(part);
+        const std::pair<int, const BKIntArray*> uses[] = {{JRF_NODES, &lastNodeUse},
+                                                          {JRF_ELEMENTS, &lastElementUse}};
+        for (const auto& [type, lastUse] : uses)
+        {
+            const int index =
+                m_pParser->FindBlockIndex(type, sources.m_aiIDs[type == JRF_NODES ? 2 : 0]);
+            if (index >= 0 && (*lastUse)[index] == p)
+                m_pParser->GetBlock(type, index)->FreeBlock();
+        }
         BKProgress::SetPercent(progress, (p + 1) * 100 / total);
     }
     for (int type : {JRF_ELEMENTS, JRF_NODES})

@@ -6,6 +6,9 @@
 #include "BKODataInterface.h"
 #include "BKOFEMElements.h"
 #include "BKOIFSGeometry.h"
+#include "BKOProgress.h"
+
+#include <utility>
 
 using namespace jrfreader;
 
@@ -277,6 +280,86 @@ TEST_P(JRFReaderTest, PartsSharingANodeBlockKeepTheirOwnNodes)
         for (int n = 0; n < nodes.GetCoordinates()->GetCount(); ++n)
             EXPECT_EQ((*nodes.GetCoordinates())[n], positions[expected[p].sources[n]]);
     }
+}
+
+namespace
+{
+// At each percentage a geometry read reports: which of the node blocks 1, 2 and element
+// blocks 10, 11, 12 hold their data.
+class BlockDataWatch : public BKProgress
+{
+public:
+    explicit BlockDataWatch(const JRFParser& parser) : m_parser(parser) {}
+    void OnPercent(int percent) override
+    {
+        std::string held;
+        for (const auto& [type, id] :
+             {std::pair{JRF_NODES, 1}, std::pair{JRF_NODES, 2}, std::pair{JRF_ELEMENTS, 10},
+              std::pair{JRF_ELEMENTS, 11}, std::pair{JRF_ELEMENTS, 12}})
+        {
+            const JRFBlock* block = m_parser.FindBlock(type, id);
+            held += block && block->IsDataRead() ? '1' : '0';
+        }
+        seen.emplace_back(percent, held);
+    }
+    std::vector<std::pair<int, std::string>> seen;
+
+private:
+    const JRFParser& m_parser;
+};
+} // namespace
+
+// Each part of a geometry uses some of the nodes of its node block (so no part takes the
+// block's arrays over): a node or element block holds its data up to the last part that
+// uses it, and no longer, so that a geometry of several big node blocks holds one at a time.
+TEST(JRFReaderGeometry, BlocksAreFreedOnceTheLastPartUsingThemIsBuilt)
+{
+    const std::string path = WriteText(R"(*NODES 1
+0 0 0
+1 0 0
+0 1 0
+1 1 0
+*NODES 2
+0 0 1
+1 0 1
+0 1 1
+1 1 1
+*ELEMENTS 10
+%NODES #1
+%PART_ID 1
+%TRIANGLES
+1 2 3
+*ELEMENTS 11
+%NODES #1
+%PART_ID 2
+%TRIANGLES
+2 3 4
+*ELEMENTS 12
+%NODES #2
+%PART_ID 3
+%TRIANGLES
+1 2 4
+*KAVRIOGEOMETRY 1
+%ELEMENTS
+10, 11, 12
+)",
+                                       "parts.jrf");
+    BKAUInterfaceJRFKavrio6 reader(nullptr);
+    BKStringArray files;
+    files.SetGrow(0, BKString(path.c_str()));
+    ASSERT_TRUE(reader.Open(files, nullptr)) << kavtest::JRFErrorChain(reader);
+    BKFEMGeometrySpec spec;
+    spec.m_iStateID = 1;
+    spec.m_iGeometryID = 1;
+    auto* geometry = new BKDataFEMGeometry;
+    BKRefCountClass::AddRef(geometry);
+    BlockDataWatch watch(*reader.GetParser());
+    EXPECT_TRUE(reader.GetGeometry(spec, *geometry, &watch)) << kavtest::JRFErrorChain(reader);
+    EXPECT_EQ(geometry->GetNumParts(), 3);
+    BKRefCountClass::Release(geometry);
+    const std::vector<std::pair<int, std::string>> expected = {
+        {33, "10000"}, {66, "00000"}, {100, "00000"}, {100, "00000"}};
+    EXPECT_EQ(watch.seen, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, JRFReaderTest,
