@@ -312,9 +312,9 @@ bool JRFBlock::SkipToData()
     return SkipHeader() || FileError(u"Error skipping header");
 }
 
-bool JRFBlock::LoadDataSection(int* sectionLength)
+bool JRFBlock::LoadDataSection(int* sectionLength, int64_t maxBytes)
 {
-    if (m_pParser->StartReadDataBlock(m_iDataSize, sectionLength))
+    if (m_pParser->StartReadDataBlock(m_iDataSize, sectionLength, maxBytes))
         return true;
     if (m_pParser->GetErrorCode() != 1002)
         return FileError(u"Error reading the data section");

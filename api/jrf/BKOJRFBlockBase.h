@@ -185,10 +185,12 @@ public:
     bool SkipHeader();
     // SkipHeader, with FileError "Error skipping header" when that fails.
     bool SkipToData();
-    // Loads the block's data section (JRFParser::StartReadDataBlock with the data size);
-    // an allocation failure becomes error 1002 of the block, any other failure FileError
-    // "Error reading the data section".
-    bool LoadDataSection(int* sectionLength = nullptr);
+    // Loads the block's data section (JRFParser::StartReadDataBlock with the data size and
+    // the longest payload the block's counts let it read, maxBytes); an allocation failure
+    // becomes error 1002 of the block, any other failure FileError "Error reading the data
+    // section".
+    bool LoadDataSection(int* sectionLength = nullptr,
+                         int64_t maxBytes = JRFParser::kUnboundedSection);
     // Binary only: skips data size bytes and requires the end-of-block marker; stores the
     // data size. A size that is negative or reaches past the end of the file fails.
     bool SkipDataAndCheckEnd(int dataSize);
@@ -338,6 +340,18 @@ public:
     bool ReadIDList(BKIntArray& out);
     // The budget of a block whose lists name blocks of the kinds.
     IDBudget GetBackedIDBudget(std::initializer_list<int> typeIndices) const;
+    // The longest binary payload of records of recordBytes each, each with an id list (4 bytes
+    // an id) that names every block of the budget's kinds once, and of the ids beyond that
+    // the budget allows all lists together: what the section of such a block can hold that
+    // its reader reads.
+    static int64_t RecordsAndIDs(int64_t numRecords, int64_t recordBytes, const IDBudget& budget)
+    {
+        int64_t records = 0;
+        if (__builtin_mul_overflow(numRecords, recordBytes + 4 * budget.backed, &records) ||
+            __builtin_add_overflow(records, 4 * budget.limit, &records))
+            return INT64_MAX;
+        return records;
+    }
     // Number of ids one data line stands for, saturating at INT32_MAX.
     static int CountIDs(const BKString& line);
     // Comma-separated lines: 9 ids on the first, 10 on every further one.

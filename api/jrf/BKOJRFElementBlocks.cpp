@@ -1065,10 +1065,10 @@ bool JRFElementPropertiesBlock::ReadBlock()
 
 bool JRFElementPropertiesBlock::ReadBinary()
 {
-    if (!SkipToData() || !LoadDataSection())
+    const int count = m_iNumPropertyIDs;
+    if (!SkipToData() || !LoadDataSection(nullptr, 4 * static_cast<int64_t>(count)))
         return false;
     JRFDataSectionGuard guard(m_pParser);
-    const int count = m_iNumPropertyIDs;
     if (count > 0 && 4 * static_cast<int64_t>(count) > GetSectionBytes())
         return FileError(BKString::Formatted(
             u"Error reading data block from file: %d property IDs reach past the end of the "

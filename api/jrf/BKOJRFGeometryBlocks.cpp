@@ -271,11 +271,11 @@ bool JRFIndexedFaceSetBlock::ReadText()
 
 bool JRFIndexedFaceSetBlock::ReadBinary()
 {
-    if (!SkipToData() || !LoadDataSection())
-        return false;
     const int polygons = m_iNumPolygons;
     const int references = m_iNumReferences;
     const int64_t values = static_cast<int64_t>(references) + (m_bWithIDs ? polygons : 0);
+    if (!SkipToData() || !LoadDataSection(nullptr, 4 * values))
+        return false;
     bool ok = true;
     int* buffer = nullptr;
     if (4 * values > GetSectionBytes())
@@ -902,7 +902,7 @@ bool JRFDirections::ReadText()
 
 bool JRFDirections::ReadBinary()
 {
-    if (!SkipToData() || !LoadDataSection())
+    if (!SkipToData() || !LoadDataSection(nullptr, 12 * static_cast<int64_t>(m_iCount)))
         return false;
     bool ok = true;
     if (12 * static_cast<int64_t>(m_iCount) > GetSectionBytes())
@@ -1249,9 +1249,11 @@ bool JRFKavrioGeometryBlock::ReadText()
 
 bool JRFKavrioGeometryBlock::ReadBinary()
 {
-    if (!SkipToData() || !LoadDataSection())
-        return false;
     const int stepBytes = 104 + (m_bStepsHaveStateIDs ? 4 : 0) + (m_bStepsHaveGeometryIDs ? 4 : 0);
+    const IDBudget budget = GetBackedIDBudget({JRF_INDEXEDFACESET, JRF_ELEMENTS});
+    if (!SkipToData() ||
+        !LoadDataSection(nullptr, RecordsAndIDs(m_apSteps.GetCount(), stepBytes, budget)))
+        return false;
     // The ids of a list as the section holds them, before they join it.
     BKIntArray read;
     const auto readList = [&](JRFIDList& list, int n)

@@ -857,8 +857,8 @@ bool JRFViewpointBlock::ReadBinary()
     // Through the data-section protocol, which in files without compression reads the
     // records straight from the file and in compressed ones handles the size word.
     int length = 0;
-    if (!m_pParser->StartReadDataBlock(m_iDataSize, &length))
-        return SetAllocError(BK_LOCATION("JRFViewpointBlock::ReadBlock()"));
+    if (!LoadDataSection(&length, static_cast<int64_t>(m_iCount) * kViewpointRecordSize))
+        return false;
     JRFDataSectionGuard guard(m_pParser);
     if (static_cast<int64_t>(m_iCount) * kViewpointRecordSize > length)
         return Error(BKString::Formatted(u"%d steps do not fit into a data section of %d bytes",
@@ -1094,8 +1094,8 @@ bool JRFTextureBlock::ReadBinary()
         return false;
     const int size = m_iWidth * m_iHeight * 3;
     int length = 0;
-    if (!m_pParser->StartReadDataBlock(m_iDataSize, &length))
-        return SetAllocError(BK_LOCATION("JRFTextureBlock::ReadBlock()"));
+    if (!LoadDataSection(&length, size))
+        return false;
     JRFDataSectionGuard guard(m_pParser);
     // Checked before allocating, so that a header cannot make us allocate what the file
     // does not hold.

@@ -96,11 +96,13 @@ bool JRFNodeBlock::ReadBlock()
 
 bool JRFNodeBlock::ReadNodes()
 {
-    if (!LoadDataSection())
+    // The section holds no more than the nodes, so that a small stream cannot make us inflate
+    // what the block would not read.
+    const int64_t nodeBytes = m_bWithIDs ? 16 : 12;
+    if (!LoadDataSection(nullptr, static_cast<int64_t>(m_iNodeCount) * nodeBytes))
         return false;
     JRFDataSectionGuard guard(m_pParser);
     // The count comes from the file: the nodes must be there before room is made for them.
-    const int64_t nodeBytes = m_bWithIDs ? 16 : 12;
     if (m_pParser->IsBinary() &&
         static_cast<int64_t>(m_iNodeCount) * nodeBytes > m_pParser->GetAvailableBytes())
         return Error(BKString::Formatted(u"Error reading node values: %d nodes do not fit into "
@@ -457,7 +459,9 @@ bool JRFKavrioStateInfoBlock::ReadText()
 
 bool JRFKavrioStateInfoBlock::ReadBinary()
 {
-    if (!SkipToData() || !LoadDataSection())
+    // No record is longer than the longest header record.
+    if (!SkipToData() ||
+        !LoadDataSection(nullptr, static_cast<int64_t>(m_iStateCount) * kMaxHeaderSize))
         return false;
     // Every record takes at least the smallest accepted record size.
     if (static_cast<int64_t>(m_iStateCount) * kMinStateRecordSize > m_pParser->GetAvailableBytes())

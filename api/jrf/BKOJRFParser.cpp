@@ -697,7 +697,7 @@ int64_t JRFParser::GetAvailableBytes()
 // ---------------------------------------------------------------------------------------
 // Data sections
 
-bool JRFParser::StartReadDataBlock(int dataSize, int* sectionLength)
+bool JRFParser::StartReadDataBlock(int dataSize, int* sectionLength, int64_t maxLength)
 {
     if (sectionLength)
         *sectionLength = 0;
@@ -718,21 +718,25 @@ bool JRFParser::StartReadDataBlock(int dataSize, int* sectionLength)
         length = dataSize - 4;
         if (sizeWord >= 0)
         {
+            // The block's counts tell how much of the payload it reads: a size word beyond
+            // that is refused before the stream is read.
+            if (sizeWord > maxLength)
+                return SetError(location, 1105, readError);
             BKUbyteArray stream;
             if (length > 0 && !stream.Alloc(static_cast<int>(length), -1, true))
                 return SetAllocError(location);
             if (!ReadRaw(stream.GetData(), length, nullptr))
                 return SetError(location, 1105, readError);
-            // The output grows with what the stream really holds, so a forged size word
-            // cannot make us allocate more than the data expand to; one spare byte shows a
-            // stream longer than its size word.
+            // Unless the block's counts bound the size word, the output grows with what the
+            // stream really holds, so a forged size word cannot make us allocate more than the
+            // data expand to; one spare byte shows a stream longer than its size word.
             bz_stream bz;
             memset(&bz, 0, sizeof(bz));
             if (BZ2_bzDecompressInit(&bz, 0, 0) != BZ_OK)
                 return SetError(location, 1105, readError);
             const int64_t limit = static_cast<int64_t>(sizeWord) + 1;
             int64_t room = length * 8 > (1 << 20) ? length * 8 : (1 << 20);
-            room = room < limit ? room : limit;
+            room = room < limit && maxLength == kUnboundedSection ? room : limit;
             if (!m_aDataBuffer.Alloc(static_cast<int>(room), -1, true))
             {
                 BZ2_bzDecompressEnd(&bz);

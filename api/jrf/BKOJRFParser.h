@@ -153,7 +153,14 @@ public:
 
     // Data sections (in text files all five do nothing and succeed). While a section is
     // read, the value reads cannot leave it.
-    bool StartReadDataBlock(int dataSize, int* sectionLength = nullptr);
+    //
+    // maxLength is the longest payload the block's header counts let it read: a compressed
+    // section whose size word claims more fails before anything is inflated, so that a small
+    // stream cannot make us inflate what the block would never read; below that bound the
+    // size word is taken as the room to inflate into.
+    static constexpr int64_t kUnboundedSection = INT64_MAX;
+    bool StartReadDataBlock(int dataSize, int* sectionLength = nullptr,
+                            int64_t maxLength = kUnboundedSection);
     void FinishReadDataBlock();
     bool StartWriteDataBlock(int sectionLength);
     bool FinishWriteDataBlock(int& dataSize);

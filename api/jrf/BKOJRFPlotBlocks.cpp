@@ -579,13 +579,17 @@ bool JRF2DPlotDataBlock::ReadSection()
     // anything is allocated for them.
     if (!SkipToData())
         return false;
-    int length = 0;
-    if (!m_pParser->StartReadDataBlock(m_iDataSize, &length))
-        return SetAllocError(BK_LOCATION("JRF2DPlotDataBlock::ReadBlock()"));
-    JRFDataSectionGuard guard(m_pParser);
-    // Names and types, then the rows; counted without overflow, both counts being ints.
+    // Names and types, then the rows; counted without overflow, both counts being ints. A
+    // table longer than any section bounds no size word: the check below refuses it.
     const int64_t names = 84 * static_cast<int64_t>(m_iNumVariables);
     const int64_t perRow = 4 * static_cast<int64_t>(m_iNumVariables);
+    const int64_t need = m_iNumRows > 0 && perRow > (INT_MAX - names) / m_iNumRows
+                             ? JRFParser::kUnboundedSection
+                             : names + perRow * m_iNumRows;
+    int length = 0;
+    if (!LoadDataSection(&length, need))
+        return false;
+    JRFDataSectionGuard guard(m_pParser);
     if (names > length || (m_iNumRows > 0 && perRow > (length - names) / m_iNumRows))
         return Error(BKString::Formatted(
             u"%d variables of %d rows do not fit into a data section of %d bytes", m_iNumVariables,

@@ -487,11 +487,11 @@ bool JRFResultBlock::ReadBlock()
 bool JRFResultBlock::ReadValues()
 {
     const int n = m_iNumValues;
-    if (!LoadDataSection())
+    const int64_t valueBytes = (m_iDimension == 1 ? 4 : 12) + (m_bWithIDs ? 4 : 0);
+    if (!LoadDataSection(nullptr, static_cast<int64_t>(n) * valueBytes))
         return false;
     JRFDataSectionGuard guard(m_pParser);
     // A compressed section may hold less than the header announced.
-    const int64_t valueBytes = (m_iDimension == 1 ? 4 : 12) + (m_bWithIDs ? 4 : 0);
     if (m_pParser->IsBinary() &&
         static_cast<int64_t>(n) * valueBytes > m_pParser->GetAvailableBytes())
         return FileError(u"Result values reach past the end of the data section.");
@@ -932,9 +932,11 @@ bool JRFKavrioResultStepBlock::ReadText()
 
 bool JRFKavrioResultStepBlock::ReadBinary()
 {
-    if (!SkipToData() || !LoadDataSection())
-        return false;
     const int64_t recordBytes = m_bStateIDsStored ? 96 : 92;
+    const int64_t numSteps = GetNumSteps();
+    if (!SkipToData() ||
+        !LoadDataSection(nullptr, RecordsAndIDs(numSteps, recordBytes, GetIDBudget())))
+        return false;
     // The ids of a step as the section holds them, before they join its list.
     BKIntArray read;
     bool ok = true;
@@ -1382,7 +1384,8 @@ bool JRFKavrioVisibilityBlock::ReadText()
 bool JRFKavrioVisibilityBlock::ReadBinary()
 {
     // Read through the data section, so that the size word of compressed files is honoured.
-    if (!SkipToData() || !LoadDataSection())
+    if (!SkipToData() ||
+        !LoadDataSection(nullptr, RecordsAndIDs(m_iNumSteps, 92, GetBackedIDBudget({JRF_RESULTS}))))
         return false;
     // The ids of a step as the section holds them, before they join its list.
     BKIntArray read;

@@ -904,11 +904,12 @@ bool JRFPositionResultBlock::ReadText()
 
 bool JRFPositionResultBlock::ReadBinary()
 {
+    const int n = m_iNumResults;
     int sectionLength = 0;
-    if (!LoadDataSection(&sectionLength))
+    if (!LoadDataSection(&sectionLength,
+                         n * PositionRecordBytes(m_iDimension, HasItemReferences())))
         return false;
     JRFDataSectionGuard guard(m_pParser);
-    const int n = m_iNumResults;
     if (n <= 0)
         return true;
     const bool references = HasItemReferences();
@@ -1327,11 +1328,13 @@ bool JRFKavrioPositionResultBlock::ReadText()
 
 bool JRFKavrioPositionResultBlock::ReadBinary()
 {
+    const int n = m_iNumSteps;
     int sectionLength = 0;
-    if (!SkipToData() || !LoadDataSection(&sectionLength))
+    if (!SkipToData() ||
+        !LoadDataSection(&sectionLength, RecordsAndIDs(n, kKavrioPositionStepBytes,
+                                                       GetBackedIDBudget({JRF_POSITIONRESULTS}))))
         return false;
     JRFDataSectionGuard guard(m_pParser);
-    const int n = m_iNumSteps;
     if (static_cast<int64_t>(n) * kKavrioPositionStepBytes > m_pParser->GetAvailableBytes())
         return FileError(
             BKString::Formatted(u"Number of steps (%d) does not fit the data section.", n));

@@ -389,3 +389,136 @@ TEST(JRFInvalidFiles, EachFailsWithItsCodeAndMessage)
         EXPECT_FALSE(parser.IsInMemory()) << "a failed read ends its data section";
     }
 }
+
+namespace
+{
+// A block whose compressed data section holds its payload, and with extra bytes behind it a
+// payload longer than the block's counts let it read.
+struct LongSection
+{
+    const char* name;
+    int type;
+    int id;
+    JRFBytes (*header)(JRFBytes);
+    JRFBytes (*payload)(JRFBytes);
+    // Enough bytes to pass the longest payload the counts allow.
+    size_t extra;
+};
+
+// Step blocks may list as many ids as a million (or the file's blocks of the listed kind).
+constexpr size_t kBeyondIDBudget = size_t(4) << 20;
+
+const LongSection kLongSections[] = {
+    {"nodes", JRF_NODES, 1,
+     [](JRFBytes b) {
+         return b.Ints({0, 2});
+     },
+     [](JRFBytes b) { return b.Vec(1, 2, 3).Vec(4, 5, 6); }, 12},
+    {"results", JRF_RESULTS, 1,
+     [](JRFBytes b) {
+         return b.Ints({1, 7, 0, 0, 2});
+     },
+     [](JRFBytes b) { return b.Float(1).Float(2); }, 4},
+    {"face set", JRF_INDEXEDFACESET, 1,
+     [](JRFBytes b) {
+         return b.Int(7).C80("").Vec(-1, -1, -1).Ints({0, 1, 3, -1, 0});
+     },
+     [](JRFBytes b) {
+         return b.Ints({1, 2, -3});
+     },
+     4},
+    {"directions", JRF_DIRECTIONS, 1, [](JRFBytes b) { return b.Int(1); },
+     [](JRFBytes b) { return b.Vec(0, 0, 1); }, 12},
+    {"element properties", JRF_ELEMENTPROPERTIES, 1,
+     [](JRFBytes b) { return b.Int(2).Int(10).C80("p"); },
+     [](JRFBytes b) {
+         return b.Ints({3, 4});
+     },
+     4},
+    {"position results", JRF_POSITIONRESULTS, 1,
+     [](JRFBytes b) {
+         return b.Ints({1, 0, 7, 0, 0, 0, 1, 255, 0, 0}).Float(1);
+     },
+     [](JRFBytes b) { return b.Vec(0, 0, 0).Float(1); }, 16},
+    {"viewpoints", JRF_VIEWPOINTS, 1, [](JRFBytes b) { return b.C80("v").Int(1); },
+     [](JRFBytes b) { return b.Int(1).C80("").Float(0).Vec(0, 0, 5).Vec(0, 0, 0).Vec(0, 1, 0); },
+     124},
+    {"texture", JRF_TEXTURES, 1, [](JRFBytes b) { return b.C80("t").Int(2).Int(1); },
+     [](JRFBytes b) { return b.Raw("abcdef"); }, 1},
+    {"2D plot data", JRF_2DPLOTDATA, 1, [](JRFBytes b) { return b.C80("d").Int(1).Int(2); },
+     [](JRFBytes b) { return b.C80("x").Int(0).Float(1).Float(2); }, 4},
+    {"state info", JRF_KAVRIOSTATEINFO, 1, [](JRFBytes b) { return b.Int(1); },
+     [](JRFBytes b) {
+         return b.Ints({112, 0, 1, 1}).C80("s").Float(0).Ints({0, 0, -1});
+     },
+     1024},
+    {"scalar steps", JRF_KAVRIOSCALAR, 1,
+     [](JRFBytes b) {
+         return b.C80("s").Ints({1, -1, -1, 1});
+     },
+     [](JRFBytes b) {
+         return b.Int(1).C80("").Float(0).Ints({1, 1, 100});
+     },
+     kBeyondIDBudget},
+    {"visibility steps", JRF_KAVRIOVISIBILITY, 1,
+     [](JRFBytes b) {
+         return b.C80("v").Ints({1, 1});
+     },
+     [](JRFBytes b) {
+         return b.Int(1).C80("").Float(0).Ints({1, 100});
+     },
+     kBeyondIDBudget},
+    {"element result steps", JRF_KAVRIOPOSITIONRESULT, 1,
+     [](JRFBytes b) { return b.Int(6).C80("e").Int(1); },
+     [](JRFBytes b) {
+         return b.Int(1).C80("").Float(0).Ints({1, 30});
+     },
+     kBeyondIDBudget},
+    {"geometry steps", JRF_KAVRIOGEOMETRY, 1,
+     [](JRFBytes b) {
+         return b.C80("g").Ints({1, 1, 1});
+     },
+     [](JRFBytes b) {
+         return b.Int(1).C80("").Float(0).Ints({1, 0, 0, -1, 1, 1, 10});
+     },
+     kBeyondIDBudget},
+};
+} // namespace
+
+// The size word of a compressed section is checked against what the block's counts let it
+// read before anything is inflated: a stream of a few bytes cannot make the reader inflate
+// what the block would never read. The same blocks with the payload their counts need read.
+TEST(JRFInvalidFiles, CompressedSectionsLongerThanTheCountsAllowAreRefused)
+{
+    for (const LongSection& c : kLongSections)
+    {
+        for (size_t extra : {size_t(0), c.extra})
+        {
+            SCOPED_TRACE(std::string(c.name) + (extra ? " with more bytes" : ""));
+            JRFFixtureBuilder file({.compressed = true});
+            // The node block the face set names.
+            file.Block(JRF_NODES, 7, file.NewBytes().Ints({0, 3}),
+                       file.NewBytes().Vec(0, 0, 0).Vec(1, 0, 0).Vec(0, 1, 0));
+            JRFBlockFrame frame;
+            frame.section = kavtest::JRFSection::Compressed;
+            file.Block(c.type, c.id, c.header(file.NewBytes()),
+                       c.payload(file.NewBytes()).Zeros(extra), frame);
+            const std::string path = kavtest::SandboxDir() + "/long.jrf";
+            ASSERT_TRUE(kavtest::WriteFileBytes(path, file.Bytes()));
+            JRFParser parser(nullptr, BKString(path.c_str()));
+            ASSERT_TRUE(parser.ParseFile(nullptr)) << kavtest::JRFErrorChain(parser);
+            JRFBlock* block = parser.FindBlock(c.type, c.id);
+            ASSERT_NE(block, nullptr);
+            if (extra == 0)
+            {
+                EXPECT_TRUE(block->ReadBlock()) << kavtest::JRFErrorChain(*block);
+                continue;
+            }
+            EXPECT_FALSE(block->ReadBlock());
+            EXPECT_EQ(kavtest::JRFErrorCode(*block), 1200);
+            EXPECT_THAT(kavtest::JRFErrorChain(*block),
+                        HasSubstr("Error reading data section of a block into memory"));
+            EXPECT_FALSE(parser.IsInMemory());
+        }
+    }
+}
