@@ -295,6 +295,17 @@ public:
         m_iCount = buffer && n > 0 ? n : 0;
         m_iCapacity = m_iCount;
     }
+    // Hands the buffer (release with free; null when the array does not own one) back and
+    // empties the array.
+    T* Detach()
+    {
+        T* buffer = m_bNotOwner ? nullptr : m_pData;
+        m_pData = nullptr;
+        m_iCount = 0;
+        m_iCapacity = 0;
+        m_bNotOwner = false;
+        return buffer;
+    }
     // Exchanges buffers, counts, capacities, grow steps and ownership with the other array.
     void Swap(BKPlainArray& other)
     {

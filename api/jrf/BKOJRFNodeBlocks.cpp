@@ -108,14 +108,20 @@ bool JRFNodeBlock::ReadNodes()
         return Error(BKString::Formatted(u"Error reading node values: %d nodes do not fit into "
                                          u"the data section",
                                          m_iNodeCount));
-    if (!m_aNodes.Alloc(m_iNodeCount, -1, true) ||
-        (m_bWithIDs && !m_aNodeIDs.Alloc(m_iNodeCount, -1, true)))
+    // An inflated section of coordinates alone becomes the node array, so that a big block
+    // does not take twice its size while it is read.
+    static_assert(sizeof(BKVector) == 3 * sizeof(float));
+    void* inflated = m_bWithIDs ? nullptr : m_pParser->TakeSectionValues(3 * m_iNodeCount);
+    if (inflated)
+        m_aNodes.Attach(static_cast<BKVector*>(inflated), m_iNodeCount);
+    else if (!m_aNodes.Alloc(m_iNodeCount, -1, true) ||
+             (m_bWithIDs && !m_aNodeIDs.Alloc(m_iNodeCount, -1, true)))
     {
         m_aNodes.Free();
         m_aNodeIDs.Free();
         return SetAllocError(BK_LOCATION("JRFNodeBlock::ReadBlock()"));
     }
-    if (!ReadData(m_aNodes, m_iNodeCount, m_bWithIDs ? &m_aNodeIDs : nullptr))
+    if (!inflated && !ReadData(m_aNodes, m_iNodeCount, m_bWithIDs ? &m_aNodeIDs : nullptr))
         return FileError(u"Error reading node values");
     if (!CheckCoordinatesFinite())
         return false;

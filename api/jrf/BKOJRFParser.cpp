@@ -800,6 +800,18 @@ bool JRFParser::StartReadDataBlock(int dataSize, int* sectionLength, int64_t max
     return true;
 }
 
+void* JRFParser::TakeSectionValues(int64_t count)
+{
+    if (!m_bInMemory || m_bSectionInFile || m_iBufferPos != 0 || count <= 0 ||
+        static_cast<int64_t>(m_aDataBuffer.GetCount()) != 4 * count)
+        return nullptr;
+    if (m_bSwapBytes)
+        Swap4(m_aDataBuffer.GetData(), count);
+    void* values = m_aDataBuffer.Detach();
+    FinishReadDataBlock();
+    return values;
+}
+
 void JRFParser::FinishReadDataBlock()
 {
     if (!m_bBinary)

@@ -162,6 +162,11 @@ public:
     bool StartReadDataBlock(int dataSize, int* sectionLength = nullptr,
                             int64_t maxLength = kUnboundedSection);
     void FinishReadDataBlock();
+    // The whole inflated section as count 4-byte values in this machine's byte order, in a
+    // malloc'd buffer the caller takes over (the section ends); null, with the section as it
+    // was, unless the section was inflated into memory, holds exactly count values and none
+    // of it was read yet. Saves a copy of big sections that map onto one array.
+    void* TakeSectionValues(int64_t count);
     bool StartWriteDataBlock(int sectionLength);
     bool FinishWriteDataBlock(int& dataSize);
     bool WriteDataBlock();

@@ -152,6 +152,7 @@ TEST(JRFNodeBlock, BinaryFormsReadInBothByteOrders)
         {false, false, 0, 2},  {true, false, 2, 2},  // any flag but 1 means no IDs
         {false, true, 1, 3},   {true, true, 0, 3},   // small: stored raw after size word -1
         {false, true, 0, 400}, {true, true, 1, 300}, // above 4096 bytes: bzip2
+        {true, true, 0, 400},                        // bzip2 without IDs, swapped in place
         {false, true, 0, 341}, {true, true, 1, 256}, // 4092 and 4096 bytes: still raw
     };
     for (const auto& c : cases)
