@@ -2,6 +2,7 @@
 // named block is read, without reading past the file or allocating what a forged count
 // asks for.
 #include "BKOJRFBlockBase.h"
+#include "BKOJRFGeometryBlocks.h"
 #include "BKOJRFParser.h"
 #include "JRFFixtureBuilder.h"
 #include "TestSupport.h"
@@ -521,4 +522,38 @@ TEST(JRFInvalidFiles, CompressedSectionsLongerThanTheCountsAllowAreRefused)
             EXPECT_FALSE(parser.IsInMemory());
         }
     }
+}
+
+// Every step of a geometry block may name each part once, so a compressed section of many
+// steps over many parts may hold far more than a million ids and still reads whole.
+TEST(JRFInvalidFiles, CompressedGeometryStepsNamingEveryPartRead)
+{
+    constexpr int kParts = 1000;
+    constexpr int kSteps = 1100;
+    JRFFixtureBuilder file({.compressed = true});
+    file.Block(JRF_NODES, 7, file.NewBytes().Ints({0, 3}),
+               file.NewBytes().Vec(0, 0, 0).Vec(1, 0, 0).Vec(0, 1, 0));
+    for (int id = 1; id <= kParts; ++id)
+        file.Block(JRF_INDEXEDFACESET, id,
+                   file.NewBytes().Int(7).C80("").Vec(-1, -1, -1).Ints({0, 1, 3, -1, 0}),
+                   file.NewBytes().Ints({1, 2, -3}));
+    JRFBytes steps = file.NewBytes();
+    for (int s = 1; s <= kSteps; ++s)
+    {
+        steps.Int(s).C80("").Float(0).Ints({0, kParts, 0, -1, s, 1});
+        for (int id = 1; id <= kParts; ++id)
+            steps.Int(id);
+    }
+    JRFBlockFrame frame;
+    frame.section = kavtest::JRFSection::Compressed;
+    file.Block(JRF_KAVRIOGEOMETRY, 1, file.NewBytes().C80("g").Ints({kSteps, 1, 1}), steps, frame);
+    const std::string path = kavtest::SandboxDir() + "/parts_in_every_step.jrf";
+    ASSERT_TRUE(kavtest::WriteFileBytes(path, file.Bytes()));
+    JRFParser parser(nullptr, BKString(path.c_str()));
+    ASSERT_TRUE(parser.ParseFile(nullptr)) << kavtest::JRFErrorChain(parser);
+    auto* geometry = static_cast<JRFKavrioGeometryBlock*>(parser.FindBlock(JRF_KAVRIOGEOMETRY, 1));
+    ASSERT_NE(geometry, nullptr);
+    ASSERT_TRUE(geometry->ReadBlock()) << kavtest::JRFErrorChain(*geometry);
+    ASSERT_EQ(geometry->GetNumSteps(), kSteps);
+    EXPECT_EQ(geometry->GetStep(kSteps - 1)->m_aIFSBlockIDs.GetCount(), kParts);
 }
