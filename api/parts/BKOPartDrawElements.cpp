@@ -103,9 +103,10 @@ void DrawSmallPolygons(BKPart& part, BKDrawContext& dc, const BKPartViewSettings
 namespace
 {
 // The nodes an element may have, and the colour indices of its corners at most: a
-// 20-node hexahedron's six faces of eight nodes.
+// 20-node hexahedron's six faces of eight nodes, and the one that element-surface-node
+// fringes give the nodes on no face.
 constexpr int kMaxElementNodes = 20;
-constexpr int kMaxCornerIndices = 48;
+constexpr int kMaxCornerIndices = 49;
 
 // The element's value of the mapping from the data result's array; 0 (undefined) outside it.
 uint16_t ValueIndex(const BKPartColorLegend& legend, const BKFloatArray* values, int64_t i)
@@ -230,8 +231,26 @@ bool BKPart::DrawShrunkenElements(BKDrawContext& dc, const float* rgb, bool asLi
                 const int64_t start = firstFace < surfaceNodeStarts.GetCount()
                                           ? surfaceNodeStarts[static_cast<int>(firstFace)]
                                           : -1;
+                double sum = 0.0;
+                int defined = 0;
                 for (int k = 0; start >= 0 && k < count && k < kMaxCornerIndices; ++k)
-                    corners[k] = ValueIndex(*legend, values, start + k);
+                {
+                    const float v = values && start + k < values->GetCount()
+                                        ? (*values)[static_cast<int>(start + k)]
+                                        : BK_UNDEFINED_FLOAT;
+                    corners[k] = LegendIndex(*legend, v);
+                    if (!BKIsUndefinedFloat(v))
+                    {
+                        sum += v;
+                        ++defined;
+                    }
+                }
+                // The nodes on no face (the centre of a Quad_9) take the mean of the
+                // element's defined face-node values.
+                if (count < kMaxCornerIndices)
+                    corners[count] = defined > 0
+                                         ? LegendIndex(*legend, static_cast<float>(sum / defined))
+                                         : uint16_t(0);
                 break;
             }
             default:

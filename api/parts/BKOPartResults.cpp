@@ -13,6 +13,7 @@
 #include "BKOPartServices.h"
 #include "BKOPartShared.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 
@@ -229,7 +230,7 @@ bool BKPartScalarResult::UpdateElementFringeColors(const BKPartColorLegend& lege
 namespace
 {
 // Value positions of mappings 3 to 5, handed over item by item in item order (-1 maps to
-// 0) and mapped in chunks.
+// 0) and mapped in chunks; an item may instead take a colour index of its own.
 template <class PositionOf>
 bool MapItems(const BKPartColorLegend& legend, const BKDataPartScalarResult* result, int count,
               uint16_t*& array, int32_t& arrayCount, const char* function, PositionOf positionOf)
@@ -248,22 +249,35 @@ bool MapItems(const BKPartColorLegend& legend, const BKDataPartScalarResult* res
     }
     constexpr int kChunk = 1024;
     int positions[kChunk];
-    int first = 0;
+    // Chunk slots that take a given index instead of their position's.
+    int givenSlots[kChunk];
+    uint16_t givenIndices[kChunk];
     int held = 0;
+    int given = 0;
+    int first = 0;
     const auto flush = [&]
     {
         legend.MapValuesToColorIndices(values->GetData(), values->GetCount(), positions, held,
                                        array + first);
+        for (int k = 0; k < given; ++k)
+            array[first + givenSlots[k]] = givenIndices[k];
         first += held;
         held = 0;
+        given = 0;
     };
-    positionOf(
-        [&](int position)
-        {
-            positions[held++] = position;
-            if (held == kChunk)
-                flush();
-        });
+    const auto take = [&](int position)
+    {
+        positions[held++] = position;
+        if (held == kChunk)
+            flush();
+    };
+    const auto give = [&](uint16_t index)
+    {
+        givenSlots[given] = held;
+        givenIndices[given++] = index;
+        take(-1);
+    };
+    positionOf(take, give);
     flush();
     return true;
 }
@@ -280,7 +294,7 @@ bool BKPartScalarResult::UpdateElementNodeFringeColors(const BKPartColorLegend& 
     }
     return MapItems(legend, m_pDataResult, ifs.GetNumPolygonNodes(), m_pColorIndices,
                     m_iNumColorIndices, "BKPartScalarResult::UpdateElementNodeFringeColors()",
-                    [&](auto map)
+                    [&](auto map, auto)
                     {
                         int corner = 0;
                         const int numElements = elements->GetNumElements();
@@ -317,7 +331,7 @@ bool BKPartScalarResult::UpdateElementSurfaceFringeColors(const BKPartColorLegen
     }
     return MapItems(legend, m_pDataResult, ifs.GetNumPolygons(), m_pColorIndices,
                     m_iNumColorIndices, "BKPartScalarResult::UpdateElementSurfaceFringeColors()",
-                    [&](auto map)
+                    [&](auto map, auto)
                     {
                         const int numElements = elements->GetNumElements();
                         for (int p = 0; p < ifs.GetNumPolygons(); ++p)
@@ -352,12 +366,40 @@ bool BKPartScalarResult::UpdateElementSurfaceNodeFringeColors(const BKPartColorL
         FreeColorIndices();
         return BKReportAllocError(kFunction, kSourceFile, __LINE__);
     }
+    const BKFloatArray* values = OwnValues(m_pDataResult);
+    // A node of a drawing polygon that lies on none of its element's faces (the centre of a
+    // Quad_9) takes the mean of the element's defined face-node values, so that a uniform
+    // element is drawn uniform.
+    int meanElement = -1;
+    uint16_t meanIndex = 0;
+    const auto meanIndexOf = [&](int e, int faceStart)
+    {
+        if (e == meanElement)
+            return meanIndex;
+        const int64_t first = faceNodeStarts[faceStart];
+        const int64_t end = std::min<int64_t>(first + elements->GetNumFaceNodes(e),
+                                              values ? values->GetCount() : 0);
+        double sum = 0.0;
+        int defined = 0;
+        for (int64_t i = first; i < end; ++i)
+        {
+            const float v = (*values)[static_cast<int>(i)];
+            if (!BKIsUndefinedFloat(v))
+            {
+                sum += v;
+                ++defined;
+            }
+        }
+        const float mean = defined > 0 ? static_cast<float>(sum / defined) : BK_UNDEFINED_FLOAT;
+        legend.MapValuesToColorIndices(&mean, 1, nullptr, 1, &meanIndex);
+        meanElement = e;
+        return meanIndex;
+    };
     return MapItems(
         legend, m_pDataResult, ifs.GetNumPolygonNodes(), m_pColorIndices, m_iNumColorIndices,
         kFunction,
-        [&](auto map)
+        [&](auto map, auto give)
         {
-            int corner = 0;
             const int numElements = elements->GetNumElements();
             for (int p = 0; p < ifs.GetNumPolygons(); ++p)
             {
@@ -371,24 +413,30 @@ bool BKPartScalarResult::UpdateElementSurfaceNodeFringeColors(const BKPartColorL
                     faceStart >= 0 ? &BKElementTypeTable[elements->GetElementType(e)] : nullptr;
                 const bool onFace = info && f != BK_ELEMENT_NO_FACE && f < info->m_iNumFaces &&
                                     faceStart + f < faceNodeStarts.GetCount();
-                for (int k = 0; k < n; ++k, ++corner)
+                for (int k = 0; k < n; ++k)
                 {
                     int position = -1;
+                    bool offFace = false;
                     if (onFace)
                     {
                         const BKElementFace& face = info->m_pFaces[f];
                         const int l = FindNode(elements->GetElementNodes(e),
                                                elements->GetNumElementNodes(e), nodes[k]);
+                        offFace = l >= 0;
                         for (int m = 0; l >= 0 && m < face.m_iNumNodes; ++m)
                         {
                             if (face.m_aiNodes[m] == l)
                             {
                                 position = faceNodeStarts[faceStart + f] + m;
+                                offFace = false;
                                 break;
                             }
                         }
                     }
-                    map(position);
+                    if (offFace)
+                        give(meanIndexOf(e, faceStart));
+                    else
+                        map(position);
                 }
             }
         });

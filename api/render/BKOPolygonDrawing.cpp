@@ -37,7 +37,8 @@ GLenum FilledPrimitive(int count)
 }
 
 // The colour index of one corner of a drawing polygon by the mapping; 0 (undefined) where
-// the polygon lies on no face or the corner is not found on it.
+// the polygon lies on no face. Element-surface-node indices run face by face and end with
+// the one of the nodes on no face (the centre of a Quad_9).
 uint16_t CornerColorIndex(const BKElementTypeInfo& type, const BKElementSurfacePolygon& polygon,
                           int local, int node, int mapping, const uint16_t* colorIndices,
                           const BKIntArray& faceOffsets)
@@ -62,7 +63,7 @@ uint16_t CornerColorIndex(const BKElementTypeInfo& type, const BKElementSurfaceP
             if (face.m_aiNodes[k] == local)
                 return colorIndices[faceOffsets[polygon.m_iFace] + k];
         }
-        return 0;
+        return colorIndices[BKElementTypeGetNumFaceNodes(type.m_iType)];
     }
     }
 }

@@ -21,8 +21,9 @@ void BKDrawPolygon(const BKVector* vertices, const int* nodeIndices, int count, 
 // One element of the element-type table whose node k is vertices[elementNodes[k]]: its
 // drawing polygons when filled (lighting off for those of fewer than 3 corners), else its
 // edges as lines without lighting. Colour indices by the result mapping: 1 node, 2 element,
-// 3 element node, 4 element surface, 5 element surface node; any other draws without
-// colours. The draw context's lighting ends as it was. Nothing for a type outside the table.
+// 3 element node, 4 element surface, 5 element surface node (face by face, then one for the
+// nodes on no face); any other draws without colours. The draw context's lighting ends as
+// it was. Nothing for a type outside the table.
 void BKDrawElement(BKDrawContext& dc, const BKVector* vertices, const int* elementNodes,
                    int elementType, bool faceNormal, bool filled, int resultMapping,
                    const uint16_t* colorIndices, const BKColorLegendInterface* legend);

@@ -214,6 +214,67 @@ TEST(PartScalarResultTest, EveryMappingOnOneHexahedron)
     }
 }
 
+// Three Quad_9 elements on nodes of their own (element e's local node l is node 9 e + l),
+// drawn as their eight triangles, four of which meet at the centre node, on no face. The
+// centre takes the mean of the element's defined face-node values: all 3 (index 6), the
+// mean 2 of five defined values, nothing defined (0).
+TEST(PartScalarResultTest, FaceNodeValuesGiveTheCentreOfAQuad9ItsElementsMean)
+{
+    constexpr float U = 3.0e38f;
+    std::vector<BKVector> points;
+    std::vector<Element> elements;
+    const float local[9][2] = {{0, 0}, {2, 0}, {2, 2}, {0, 2}, {1, 0},
+                               {2, 1}, {1, 2}, {0, 1}, {1, 1}};
+    for (int e = 0; e < 3; ++e)
+    {
+        Element element{BK_ELEMENT_QUAD_9, {}};
+        for (int l = 0; l < 9; ++l)
+        {
+            element.nodes.push_back(static_cast<int>(points.size()));
+            points.push_back(BKVector(local[l][0] + 3.0f * e, local[l][1], 0));
+        }
+        elements.push_back(element);
+    }
+    Held<BKDataFEMPart> part(elemtest::MakePart(elements, points));
+    ASSERT_TRUE(part->GetElements()->ComputeNeighbourInformation());
+    Held<BKPartIFS> ifs(new BKPartIFS);
+    ASSERT_TRUE(part->GetElements()->CreateIFS(ifs.get(), nullptr, 0, 0, nullptr, true, false));
+    ASSERT_EQ(ifs->GetNumPolygons(), 24);
+    Held<BKDisplayNodes> display(MakeDisplayNodes(points, false));
+    FakeFrameSet frameSet;
+    BKPart displayPart{0};
+    displayPart.SetFrame(&frameSet);
+    displayPart.SetIndex(0);
+    displayPart.SetPartIFS(ifs.get());
+    displayPart.SetDataPart(part.get());
+    displayPart.SetDisplayNodes(display.get());
+
+    // Values by face position; the face runs 0 4 1 5 2 6 3 7.
+    std::vector<float> values(8, 3.0f);
+    for (float v : {0.0f, 1.0f, 2.0f, 3.0f, 4.0f, U, U, U})
+        values.push_back(v);
+    values.resize(24, U);
+    // The index of each local node, 0 to 8, per element.
+    const std::vector<int> expected[3] = {
+        {6, 6, 6, 6, 6, 6, 6, 6, 6}, {3, 5, 7, 0, 4, 6, 0, 0, 5}, {0, 0, 0, 0, 0, 0, 0, 0, 0}};
+    Held<BKPartScalarResult> result(
+        MakeScalarResult(frameSet.scalarIDs, MakeScalarData(5, values)));
+    ASSERT_TRUE(result->UpdateFringeColors(frameSet.scalarLegend, displayPart));
+    ASSERT_EQ(result->GetNumColorIndices(), 72);
+    const uint16_t* indices = result->GetColorIndices(5);
+    for (int p = 0; p < ifs->GetNumPolygons(); ++p)
+    {
+        const int e = ifs->GetElementIndex(p);
+        ASSERT_TRUE(e >= 0 && e < 3);
+        for (int k = 0; k < ifs->GetPolygonNumNodes(p); ++k)
+        {
+            const int l = ifs->GetPolygonNodes(p)[k] - 9 * e;
+            EXPECT_EQ(indices[ifs->GetPolygonStart(p) + k], expected[e][static_cast<size_t>(l)])
+                << "element " << e << " local node " << l;
+        }
+    }
+}
+
 TEST(PartScalarResultTest, MissingInputsFailWithoutIndices)
 {
     PartFixture f(SquarePoints(), {{{0, 1, 2}}, {{0, 2, 3}}});

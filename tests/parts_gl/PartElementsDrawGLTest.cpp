@@ -10,6 +10,7 @@
 #include "BKOFEMElements.h"
 #include "BKOFEMPart.h"
 #include "BKOSelection.h"
+#include "GLPixels.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -305,6 +306,71 @@ TEST_F(PartElementsDrawGL, ShrunkenFringesPerElementAndPerNode)
             }
         }
         EXPECT_GT(colours.size(), 2u);
+    }
+}
+
+// Two Quad_9 elements of side 24 side by side, x from -24 to 0 and 0 to 24, with face-node
+// values 3 and 7 (indices 6 and 10, drawn red 6 and 10): each is filled with its colour, the
+// triangles through its centre (on no face) included, on the surface and shrunken.
+TEST_F(PartElementsDrawGL, Quad9FaceNodeFringesFillTheWholeElement)
+{
+    const float local[9][2] = {{-1, -1}, {1, -1}, {1, 1},  {-1, 1}, {0, -1},
+                               {1, 0},   {0, 1},  {-1, 0}, {0, 0}};
+    std::vector<BKVector> points;
+    std::vector<elemtest::Element> elements;
+    for (int e = 0; e < 2; ++e)
+    {
+        elemtest::Element element{BK_ELEMENT_QUAD_9, {}};
+        for (const auto& xy : local)
+        {
+            element.nodes.push_back(static_cast<int>(points.size()));
+            points.push_back(BKVector(24.0f * e - 12.0f + 12.0f * xy[0], 12.0f * xy[1], 0));
+        }
+        elements.push_back(element);
+    }
+    ElementsPart p(points, elements);
+    ASSERT_TRUE(p.Elements().ComputeNeighbourInformation());
+    std::vector<float> values(8, 3.0f);
+    values.resize(16, 7.0f);
+    p.SetScalar(5, values);
+    p.Draw().SetShrinkFactor(0.25f);
+    partdraw::DrawViewSettings view;
+    const auto render = [&](bool shrunken)
+    {
+        glClearColor(0, 0, 0.2f, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        const float rgb[3] = {0, 1, 0};
+        if (shrunken)
+            EXPECT_TRUE(p.part->DrawShrunkenElements(m_dc, rgb, false, false));
+        else
+            p.part->Draw(m_dc, view, false, true, 0);
+        glFinish();
+        return kavtest::ReadRGBPixels(kavtest::kFeedbackSize, kavtest::kFeedbackSize);
+    };
+    for (const bool shrunken : {false, true})
+    {
+        SCOPED_TRACE(shrunken ? "shrunken" : "surface");
+        const auto pixels = render(shrunken);
+        const auto at = [&](float x, float y)
+        {
+            const int px = static_cast<int>(x + kavtest::kFeedbackSize / 2.0f);
+            const int py = static_cast<int>(y + kavtest::kFeedbackSize / 2.0f);
+            return pixels[static_cast<size_t>(py * kavtest::kFeedbackSize + px)];
+        };
+        for (int e = 0; e < 2; ++e)
+        {
+            const kavtest::RGB colour{static_cast<uint8_t>(e == 0 ? 6 : 10), 0, 0};
+            const float cx = 24.0f * e - 12.0f;
+            // The centre, inside the diamond of the triangles through it, and a corner
+            // triangle (within the shrunken element too).
+            for (const auto& [dx, dy] : {std::pair{0.5f, 0.5f},
+                                         {4.5f, 2.5f},
+                                         {-3.5f, -4.5f},
+                                         {7.5f, 7.5f},
+                                         {-7.5f, -6.5f}})
+                EXPECT_EQ(colour, at(cx + dx, dy)) << "element " << e << " at " << dx << " " << dy;
+        }
+        EXPECT_EQ((kavtest::RGB{0, 0, 51}), at(0.5f, 20.5f));
     }
 }
 

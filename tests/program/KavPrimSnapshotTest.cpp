@@ -515,6 +515,46 @@ TEST(KavPrimSnapshot, AShellSeenFromBehindIsLitLikeItsFront)
     EXPECT_GE(back, 0.7 * front);
 }
 
+// Two Quad_9 elements of 2 x 2 side by side, on nodes of their own, with results per
+// element face node of 10 on the first and 20 on the second: the legend's ends fill each
+// element, the triangles through its centre included.
+TEST(KavPrimSnapshot, QuadraticQuadrilateralsFaceNodeResultsFillEachElement)
+{
+    std::string text = "*JRF-1.00\n*NODES 1\n";
+    const int local[9][2] = {{0, 0}, {2, 0}, {2, 2}, {0, 2}, {1, 0},
+                             {2, 1}, {1, 2}, {0, 1}, {1, 1}};
+    for (int e = 0; e < 2; ++e)
+        for (const auto& xy : local)
+            text += std::to_string(xy[0] + 2 * e) + " " + std::to_string(xy[1]) + " 0\n";
+    text += "*ELEMENTS 10\n%NODES #1\n%QUADS_9\n";
+    text += "1 2 3 4 5 6 7 8 9\n10 11 12 13 14 15 16 17 18\n";
+    text += "*RESULTS 100\n%PER_ELEMENT_FACE_NODE #10\n";
+    for (int k = 0; k < 16; ++k)
+        text += k < 8 ? "10\n" : "20\n";
+    text += "*KAVRIOGEOMETRY 1\n%ELEMENTS\n10\n*KAVRIOSCALAR 1\n100\n";
+    const std::string model = kavtest::SandboxDir() + "/quad9.jrf";
+    ASSERT_TRUE(kavtest::WriteFileBytes(model, text));
+    const std::string out = OutFile("quad9.jpg");
+    const kavtest::ProgramResult result = Snapshot({model, "-snapshot", out});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const QImage image = Decode(out);
+    ASSERT_EQ(image.size(), QSize(1024, 768));
+    // The model fills the middle row; a square around each element's centre, well inside
+    // the diamond its centre's triangles make, is all of one end of the legend.
+    const int width = ModelWidth(image);
+    ASSERT_GT(width, 400);
+    for (const int e : {0, 1})
+    {
+        SCOPED_TRACE(e);
+        const QPoint centre(512 + (2 * e - 1) * width / 4, 384);
+        const QRect square(centre - QPoint(40, 40), QSize(81, 81));
+        EXPECT_EQ(ColourfulPixels(image, square), 81 * 81);
+        const QColor c(image.pixel(centre));
+        EXPECT_GT(e == 0 ? c.blue() : c.red(), 200);
+        EXPECT_LT(e == 0 ? c.red() : c.blue(), 80);
+    }
+}
+
 // Input that is no result file, or that the snapshot would overwrite: the cause is named and
 // nothing is written.
 TEST(KavPrimSnapshot, UnusableInputAndOutputAreRefused)

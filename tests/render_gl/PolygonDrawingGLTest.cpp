@@ -161,11 +161,11 @@ TEST_F(PolygonDrawingGL, FaceNormalAndCornerColours)
 TEST_F(PolygonDrawingGL, ElementCornerColoursByMapping)
 {
     // Quad_8: six triangles on face 0, whose node list is 0 4 1 5 2 6 3 7; Quad_9 adds a
-    // centre node that lies on no face list.
+    // centre node that lies on no face list and takes the entry after the face's.
     uint16_t indices[20];
     auto expected = [](int mapping, int local) -> int
     {
-        static const int kPosition[9] = {0, 2, 4, 6, 1, 3, 5, 7, -1};
+        static const int kPosition[9] = {0, 2, 4, 6, 1, 3, 5, 7, 8};
         switch (mapping)
         {
         case 1:
@@ -177,7 +177,7 @@ TEST_F(PolygonDrawingGL, ElementCornerColoursByMapping)
         case 4:
             return 150; // face 0
         default:
-            return kPosition[local] < 0 ? 0 : 150 + kPosition[local];
+            return 150 + kPosition[local];
         }
     };
     for (const int type : {BK_ELEMENT_QUAD_8, BK_ELEMENT_QUAD_9})
