@@ -1,6 +1,8 @@
 // One frame of a frame set drawn off screen: 64 parts of 60 x 60 quads (230,400 quads) in a
-// 1024 x 1024 p-buffer, plainly, as four mirror copies (one pass and a master plane), and
-// with frustum culling while half of the parts lie outside the view; each with glFinish.
+// 1024 x 1024 p-buffer, plainly, as four mirror copies (one pass and a master plane), with
+// frustum culling while half of the parts lie outside the view, and every part transparent
+// through the depth-sorted path; each with glFinish. The draw order of as many transparent
+// polygons alone, without GL.
 #include "BKODisplayNodes.h"
 #include "BKODrawContext.h"
 #include "BKOFrame.h"
@@ -14,6 +16,8 @@
 
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
+
+#include <vector>
 
 namespace
 {
@@ -150,4 +154,45 @@ void BM_FrameSetDrawHalfCulled(benchmark::State& state)
     Run(state, scene, gl.dc);
 }
 BENCHMARK(BM_FrameSetDrawHalfCulled)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_FrameSetDrawTransparentSorted(benchmark::State& state)
+{
+    OffscreenBench gl(state, kSize, 100.0);
+    if (!gl.ok)
+        return;
+    FrameSetScene scene(0.0f);
+    for (int p = 0; p < kParts; ++p)
+    {
+        BKFrameSetPartAttributes& attributes = *scene.frameSet->GetPartAttributes(p);
+        attributes.GetDrawAttributes().SetTransparent(true);
+        attributes.GetMaterialAttributes().SetAlpha(128, true);
+    }
+    Run(state, scene, gl.dc);
+}
+BENCHMARK(BM_FrameSetDrawTransparentSorted)->Unit(benchmark::kMillisecond);
+
+// Squared distances of the tiles' quads from an eye above the middle, in part order.
+void BM_OrderPolygonsByDistance(benchmark::State& state)
+{
+    std::vector<float> keys;
+    BKIntArray parts;
+    for (int p = 0; p < kParts; ++p)
+    {
+        for (int q = 0; q < kQuads * kQuads; ++q)
+        {
+            const float x =
+                100.0f * static_cast<float>(p % 8) + 1.5f * static_cast<float>(q % kQuads);
+            const float y =
+                100.0f * static_cast<float>(p / 8) + 1.5f * static_cast<float>(q / kQuads);
+            keys.push_back((x - 512) * (x - 512) + (y - 512) * (y - 512) + 1.0e4f);
+            parts.Add(p);
+        }
+    }
+    BKIntArray order;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            BKOrderPolygonsByDistance(keys.data(), static_cast<int>(keys.size()), parts, order));
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(keys.size()));
+}
+BENCHMARK(BM_OrderPolygonsByDistance)->Unit(benchmark::kMillisecond);
 } // namespace
