@@ -33,6 +33,7 @@ class BKParticleTraceAttributes;
 class BKParticleTraceSettings;
 struct BKParticleState;
 class BKPickResult;
+class BKTraceTimer;
 class BKView;
 struct BKPickRay;
 
@@ -102,9 +103,10 @@ struct BKFrameDrawRequest
 
 // The draw order of transparent polygons: indices into keys (squared distances from the
 // eye) in ascending order, a run of keys within 1e-5 of its nearest in ascending part order
-// parts[i]. False when the work arrays cannot be allocated.
+// parts[i]. False when the work arrays cannot be allocated. A timer given traces the sort
+// and the reordering of the runs as laps.
 bool BKOrderPolygonsByDistance(const float* keys, int numKeys, const BKIntArray& parts,
-                               BKIntArray& order);
+                               BKIntArray& order, BKTraceTimer* timer = nullptr);
 
 // Per-draw part lists of a frame.
 struct BKFramePartLists

@@ -22,6 +22,7 @@
 #include "BKOPlane.h"
 #include "BKOScalarSettings.h"
 #include "BKOSelection.h"
+#include "BKOTrace.h"
 
 #include <GL/gl.h>
 
@@ -713,6 +714,7 @@ bool BKFrame::SortAndDrawSortedPolygons(BKDrawContext& drawContext,
                                         const BKFrameDrawRequest& request,
                                         const BKIntArray& transparent)
 {
+    BKTraceTimer timer("SortAndDrawSortedPolygons");
     int numPolygons = 0;
     bool withLines = false;
     for (int k = 0; k < transparent.GetCount(); ++k)
@@ -724,6 +726,7 @@ bool BKFrame::SortAndDrawSortedPolygons(BKDrawContext& drawContext,
         const BKPartDrawAttributes& d = *DrawAttributesOf(part);
         withLines = withLines || d.GetMesh() || d.GetOutlineMesh();
     }
+    timer.TraceLapSeconds("Count polys", true);
     if (numPolygons == 0)
         return false;
     BKIntPairArray items;
@@ -735,6 +738,7 @@ bool BKFrame::SortAndDrawSortedPolygons(BKDrawContext& drawContext,
     }
     if (!ComputeSortedPolyDrawOrder(drawContext, transparent, numPolygons, items, order))
         return false;
+    timer.TraceLapSeconds("ComputePolygonDrawOrder", true);
     for (int k = 0; k < transparent.GetCount(); ++k)
     {
         BKPart* part = m_apParts[transparent[k]];
@@ -756,7 +760,7 @@ bool BKFrame::SortAndDrawSortedPolygons(BKDrawContext& drawContext,
 }
 
 bool BKOrderPolygonsByDistance(const float* keys, int numKeys, const BKIntArray& parts,
-                               BKIntArray& order)
+                               BKIntArray& order, BKTraceTimer* timer)
 {
     const size_t count = numKeys > 0 ? static_cast<size_t>(numKeys) : 0;
     std::vector<int> sorted;
@@ -778,6 +782,8 @@ bool BKOrderPolygonsByDistance(const float* keys, int numKeys, const BKIntArray&
                   const float kb = keys[static_cast<size_t>(b)];
                   return ka < kb || (ka == kb && a < b);
               });
+    if (timer)
+        timer->TraceLapSeconds("Sort time:", true);
     // Runs of keys within the tolerance of their run's first key count as one distance; a
     // pairwise "nearly equal" would not be transitive and so no ordering at all.
     for (size_t k = 0, first = 0; k < count; ++k)
@@ -796,6 +802,8 @@ bool BKOrderPolygonsByDistance(const float* keys, int numKeys, const BKIntArray&
                              return ra < rb;
                          return a < parts.GetCount() && b < parts.GetCount() && parts[a] < parts[b];
                      });
+    if (timer)
+        timer->TraceLapSeconds("Reorder time:", true);
     if (!order.Alloc(numKeys))
         return false;
     order.SetCount(0);
@@ -812,6 +820,7 @@ bool BKFrame::ComputeSortedPolyDrawOrder(BKDrawContext& drawContext, const BKInt
     if (transparent.GetCount() == 0 || numPolygons < 1 ||
         (viewport.first == 0 && viewport.second == 0))
         return false;
+    BKTraceTimer timer("ComputeSortedPolyDrawOrder");
     std::vector<float> keys;
     try
     {
@@ -844,9 +853,11 @@ bool BKFrame::ComputeSortedPolyDrawOrder(BKDrawContext& drawContext, const BKInt
             items.Add(BKIntPair(position, p));
         }
     }
+    timer.TraceLapSeconds("Comp dist:", true);
     if (!BKOrderPolygonsByDistance(keys.data(), static_cast<int>(keys.size()), items.m_aFirst,
-                                   order))
+                                   order, &timer))
         return BKReportAllocError("BKFrame::ComputeSortedPolyDrawOrder()", "BKOFrame", __LINE__);
+    timer.TraceSeconds("Total");
     return true;
 }
 

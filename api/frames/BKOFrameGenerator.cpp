@@ -28,6 +28,7 @@
 #include "BKOScalarSettings.h"
 #include "BKOSelection.h"
 #include "BKOSets.h"
+#include "BKOTrace.h"
 #include "BKOUtils.h"
 #include "BKOVectorSettings.h"
 
@@ -645,6 +646,7 @@ bool BKFrameGenerator::UpdateFrameParts(BKFrame& frame, int f, BKDataState& stat
                                         BKProgress* progress)
 {
     static const char* const kWhere = "BKFrameGenerator::UpdateFrameParts";
+    BKTraceTimer timer(kWhere);
     const BKIntArray* models = m_aiFEMModelIDs.GetCount() > 0 ? &m_aiFEMModelIDs : nullptr;
     const int n = state.GetNumParts(models);
     const float threshold = m_pFrameSet->GetFrameSetAttributes()->GetNormalEdgeThreshold();
@@ -692,6 +694,7 @@ bool BKFrameGenerator::UpdateFrameParts(BKFrame& frame, int f, BKDataState& stat
         }
         anyChanged = anyChanged || partChanged;
     }
+    timer.TraceLapSeconds("part loop", true);
 
     if (m_iDisplacementResultID >= 0)
     {
@@ -720,6 +723,7 @@ bool BKFrameGenerator::UpdateFrameParts(BKFrame& frame, int f, BKDataState& stat
         frame.DeleteCutSurfaces();
     }
     frame.SetDataState(&state);
+    timer.TraceSeconds("Total");
     return true;
 }
 

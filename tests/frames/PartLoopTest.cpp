@@ -1,7 +1,10 @@
 // The part loop of the frame generator: surfaces by set mode with their complement meshes,
 // level-of-detail parts from the data parts, parts it leaves alone, the computed features
-// it discards when the geometry changes, and the displaced range of the models.
+// it discards when the geometry changes, the displaced range of the models, and the timing
+// traces of each run.
 #include "GeneratorFixture.h"
+
+#include "../foundation/TimingTraces.h"
 
 #include "BKODataResults.h"
 #include "BKODataState.h"
@@ -164,5 +167,16 @@ TEST_F(FrameGeneratorTest, DisplacedRangeOfTheModelsIsComputed)
         EXPECT_LE(displacements->GetRange().minimum, displacements->GetRange().maximum);
     }
     EXPECT_GT(models, 0);
+}
+
+TEST_F(FrameGeneratorTest, TimingTracesMarkEachPartLoopAndItsTotal)
+{
+    Use(OpenDatabase(), {1, 2});
+    kavtest::TimingTraces traces;
+    ASSERT_TRUE(Generator().GenerateDisplayModel(nullptr, -1, false, false));
+    const std::string loop = "0: BKFrameGenerator::UpdateFrameParts: part loop";
+    const std::string total = "1: BKFrameGenerator::UpdateFrameParts: Total";
+    EXPECT_EQ(traces.Steps("BKFrameGenerator::UpdateFrameParts"),
+              (std::vector<std::string>{loop, total, loop, total}));
 }
 } // namespace

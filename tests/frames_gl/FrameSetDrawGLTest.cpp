@@ -3,6 +3,7 @@
 // the centre pixel shows the order they were drawn in: the nearest last when opaque parts
 // come first and the sorted pass draws far to near. Draws given up midway must leave
 // blending and depth writes as they found them.
+#include "../foundation/TimingTraces.h"
 #include "../frames/FrameFixture.h"
 
 #include "BKOClipPlane.h"
@@ -153,6 +154,26 @@ TEST_F(FrameSetDrawGL, OpaquePartsFirstThenTransparencyFarToNear)
         // Outside the squares nothing is drawn.
         EXPECT_EQ(kavtest::ReadRGBPixels(kSize, kSize)[1], (kavtest::RGB{0, 0, 0}));
     }
+}
+
+// With timing traces on, the sorted path marks its steps in order; the fast path has none.
+TEST_F(FrameSetDrawGL, TheSortedPathTracesItsSteps)
+{
+    kavtest::TimingTraces traces;
+    ASSERT_TRUE(m_frameSet->Draw(m_dc, nullptr, m_request, true, true));
+    EXPECT_EQ(traces.Steps("SortAndDrawSortedPolygons"),
+              (std::vector<std::string>{"0: SortAndDrawSortedPolygons: Count polys",
+                                        "1: SortAndDrawSortedPolygons: ComputePolygonDrawOrder"}));
+    EXPECT_EQ(traces.Steps("ComputeSortedPolyDrawOrder"),
+              (std::vector<std::string>{"0: ComputeSortedPolyDrawOrder: Comp dist:",
+                                        "1: ComputeSortedPolyDrawOrder: Sort time:",
+                                        "2: ComputeSortedPolyDrawOrder: Reorder time:",
+                                        "3: ComputeSortedPolyDrawOrder: Total"}));
+    traces.Clear();
+    m_request.fastTransparent = true;
+    ASSERT_TRUE(m_frameSet->Draw(m_dc, nullptr, m_request, true, true));
+    EXPECT_TRUE(traces.Steps("SortAndDrawSortedPolygons").empty());
+    EXPECT_TRUE(traces.Steps("ComputeSortedPolyDrawOrder").empty());
 }
 
 TEST_F(FrameSetDrawGL, DrawGivenUpMidwayRestoresTheState)
