@@ -209,6 +209,8 @@ void BKDatabaseMetaData::Clear()
     m_apSetInfo.DeleteItemsFrom(0, -1);
     m_apResultSectionInfo.DeleteItemsFrom(0, -1);
     m_apElementPropertyInfo.DeleteItemsFrom(0, -1);
+    // The states read next may be as many as before, in another order.
+    m_stateInfoIndex.Clear();
 }
 
 void BKDatabaseMetaData::GetStateIDs(BKIntArray& ids) const

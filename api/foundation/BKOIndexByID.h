@@ -1,5 +1,5 @@
-// The first index of each id in a list that its owner fills and changes freely: a hash
-// beside the list, so that a look-up per element of a long list stays cheap.
+// The first index of each id in a list that its owner fills and changes: a hash beside the
+// list, so that a look-up per element of a long list stays cheap.
 #pragma once
 
 #include <unordered_map>
@@ -9,8 +9,11 @@ class BKFirstIndexByID
 public:
     // The first index below count whose element has the id, or -1. idAt(index, id) gives the
     // id of the element at the index and false for an empty slot. The hash is built again
-    // when the list's length changed; every hit is checked against the list, and an id the
-    // hash does not hold is searched for in the list, so edits in place are never missed.
+    // when the list's length changed; the owner calls Clear when it changes ids in place or
+    // fills the list anew at the same length, since no look-up can tell that an earlier
+    // element took the id without searching the list. Until then every hit is checked
+    // against the list and an id the hash does not hold is searched for, so an edit that
+    // leaves no id repeated still finds its element.
     template <class IDAt> int Find(int id, int count, const IDAt& idAt) const
     {
         if (count <= kLinearCount)

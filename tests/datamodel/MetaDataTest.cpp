@@ -226,6 +226,21 @@ TEST_F(MetaDataTest, StateIdsSkipGroupsAndRepeats)
     EXPECT_EQ(m_meta.m_apStateInfo.FindIndexByID(5), 1);
 }
 
+// A file read again after Clear, as a reload or a metadata update does: as many states as
+// before, one of them now repeated ahead of its old place, is found at its first place.
+TEST_F(MetaDataTest, StatesReadAgainAtTheSameLengthAreFoundAtTheirFirstPlace)
+{
+    for (int i = 0; i < 40; ++i)
+        m_meta.m_apStateInfo.Add(NewState(100 + i));
+    EXPECT_EQ(m_meta.FindStateInfoIndex(130), 30);
+    m_meta.Clear();
+    for (int i = 0; i < 40; ++i)
+        m_meta.m_apStateInfo.Add(NewState(i == 3 ? 130 : 100 + i));
+    EXPECT_EQ(m_meta.FindStateInfoIndex(130), 3);
+    EXPECT_EQ(m_meta.FindStateInfo(130), m_meta.m_apStateInfo.Get(3));
+    EXPECT_EQ(m_meta.FindStateInfoIndex(103), -1);
+}
+
 TEST_F(MetaDataTest, ModelIdsAreUniqueSetIdsAreNot)
 {
     for (int id : {1, 4, 1})
