@@ -10,14 +10,16 @@
 
 namespace
 {
-// Swaps a counted pointer: a new object gets its reference before the old one is released.
+// Swaps a counted pointer: a new object gets its reference before the old one is released,
+// so an object the old one alone holds survives the release.
 template <class T> void ReplaceCounted(T*& slot, T* object)
 {
     if (slot == object)
         return;
-    BKRefCountClass::Release(slot);
-    slot = object;
     BKRefCountClass::AddRef(object);
+    T* old = slot;
+    slot = object;
+    BKRefCountClass::Release(old);
 }
 } // namespace
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace
@@ -107,6 +108,47 @@ TEST(FEMPartTest, SettersCountEveryChangeAndHoldReferences)
     BKRefCountClass::Release(nodes);
     BKRefCountClass::Release(elements);
     BKRefCountClass::Release(ifs);
+}
+
+namespace
+{
+// Node sets that count their deletions; one may hold the only reference to another.
+int g_iNodesDeleted = 0;
+struct CountedNodes : BKNodes
+{
+    ~CountedNodes() override
+    {
+        ++g_iNodesDeleted;
+        BKRefCountClass::Release(child);
+    }
+    BKNodes* child = nullptr;
+};
+} // namespace
+
+// A node set replaced by the one it alone holds: the new one is referenced before the old one
+// goes, so it survives the old one's deletion.
+TEST(FEMPartTest, ReplacingNodesByTheSetTheyHoldKeepsIt)
+{
+    BKDataFEMPart part;
+    BKDataFEMPartLOD lod;
+    const std::function<void(BKNodes*)> setters[] = {[&](BKNodes* n) { part.SetNodes(n); },
+                                                     [&](BKNodes* n) { lod.SetNodes(n); }};
+    for (const auto& set : setters)
+    {
+        g_iNodesDeleted = 0;
+        auto* owner = new CountedNodes;
+        auto* child = new CountedNodes;
+        owner->child = child;
+        BKRefCountClass::AddRef(child);
+        set(owner);
+        set(child);
+        EXPECT_EQ(g_iNodesDeleted, 1) << "only the old set goes";
+        EXPECT_EQ(BKRefCountClass::GetRefCount(child), 1);
+        set(nullptr);
+        EXPECT_EQ(g_iNodesDeleted, 2);
+    }
+    EXPECT_EQ(part.GetNodes(), nullptr);
+    EXPECT_EQ(lod.GetNodes(), nullptr);
 }
 
 namespace
