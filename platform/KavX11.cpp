@@ -3,6 +3,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
+#include <xcb/xcb.h>
 
 #include <mutex>
 
@@ -87,4 +88,42 @@ bool KavX11CanOpenDisplay(const char* name)
         return false;
     XCloseDisplay(dpy);
     return true;
+}
+
+int KavX11GetExtensionOpcode(void* xDisplay, const char* name)
+{
+    int opcode = -1, event = 0, error = 0;
+    if (!xDisplay || !name ||
+        !XQueryExtension(static_cast<Display*>(xDisplay), name, &opcode, &event, &error))
+        return -1;
+    return opcode;
+}
+
+bool KavX11IsInputEvent(const void* xcbEvent, int xinputOpcode)
+{
+    if (!xcbEvent)
+        return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(xcbEvent);
+    // The top bit marks events that a client sent.
+    switch (event->response_type & 0x7f)
+    {
+    case XCB_KEY_PRESS:
+    case XCB_KEY_RELEASE:
+    case XCB_BUTTON_PRESS:
+    case XCB_BUTTON_RELEASE:
+    case XCB_MOTION_NOTIFY:
+        return true;
+    case XCB_GE_GENERIC:
+    {
+        const auto* generic = static_cast<const xcb_ge_generic_event_t*>(xcbEvent);
+        if (xinputOpcode < 0 || generic->extension != xinputOpcode)
+            return false;
+        // The input extension's device events: key press and release (2, 3), button press
+        // and release (4, 5), motion (6), touch begin, update and end (18 to 20).
+        const int type = generic->event_type;
+        return (type >= 2 && type <= 6) || (type >= 18 && type <= 20);
+    }
+    default:
+        return false;
+    }
 }

@@ -1,7 +1,8 @@
 // The Xlib calls of the library and the application on an X connection: a window's visual,
-// an image put on a window and the keyboard's key state. The display is the connection's
-// Display* as an opaque pointer (Qt hands it out through QX11Application), so callers need
-// no Xlib headers. X errors of the calls are trapped: a window that is gone answers false.
+// an image put on a window, the keyboard's key state, and which queued events are input. The
+// display is the connection's Display* as an opaque pointer (Qt hands it out through
+// QX11Application), so callers need no Xlib headers. X errors of the calls are trapped: a window
+// that is gone answers false.
 #pragma once
 
 // Visual of an existing X window; false when the window does not exist.
@@ -21,3 +22,12 @@ bool KavX11IsFunctionKeyDown(void* xDisplay, int number);
 // Whether an X connection to the named display (e.g. ":0") can be opened now; the connection
 // is closed again at once.
 bool KavX11CanOpenDisplay(const char* name);
+
+// The major opcode of the named X extension (e.g. "XInputExtension") on the connection, -1
+// without a display or when the server lacks the extension.
+int KavX11GetExtensionOpcode(void* xDisplay, const char* name);
+
+// Whether an event as the X connection delivers it (xcb's 32-byte event, or a longer generic
+// event) is keyboard or mouse input: a key, a button (the wheel included) or pointer motion,
+// core or of the input extension with the given major opcode (-1: none), touches too.
+bool KavX11IsInputEvent(const void* xcbEvent, int xinputOpcode);

@@ -6,8 +6,9 @@
 #include "BKOQString.h"
 #include "BKOTimerControl.h"
 #include "BKOViewManager.h"
+#include "KavX11.h"
 
-#include <QAbstractEventDispatcher>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QThread>
@@ -27,19 +28,44 @@ QEvent::Type BKQGetTimerEventType()
     return s_type;
 }
 
+namespace
+{
+// Qt's X connection queues what the server sends on a reader thread until the GUI thread
+// takes it; the xcb platform plugin lets its queue be looked through without taking
+// anything (peekEventQueue, static, from the start of the queue with option 0 and no peeker
+// id). It is looked up in the plugin's library, loaded with the platform.
+using XcbPeeker = bool (*)(void* event, void* data);
+using XcbPeekEventQueue = bool (*)(XcbPeeker peeker, void* data, int option, int peekerId);
+
+XcbPeekEventQueue FindXcbPeekEventQueue()
+{
+    void* library = dlopen("libQt6XcbQpa.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (!library)
+        return nullptr;
+    void* symbol = dlsym(library, "_ZN19QXcbNativeInterface14peekEventQueueEPFbP19xcb_generic_"
+                                  "event_tPvES2_6QFlagsIN14QXcbEventQueue10PeekOptionEEi");
+    // The library stays loaded with the platform plugin; this handle only counted it.
+    dlclose(library);
+    return reinterpret_cast<XcbPeekEventQueue>(symbol);
+}
+
+bool IsQueuedInput(void* event, void* xinputOpcode)
+{
+    return KavX11IsInputEvent(event, *static_cast<const int*>(xinputOpcode));
+}
+} // namespace
+
 bool BKQIsInputPending()
 {
-    const QCoreApplication* app = QCoreApplication::instance();
-    QAbstractEventDispatcher* dispatcher =
-        app ? QAbstractEventDispatcher::instance(app->thread()) : nullptr;
-    if (!dispatcher || !dispatcher->inherits("QEventDispatcherGlib") ||
-        QThread::currentThread() != app->thread())
+    const auto* app = qobject_cast<const QGuiApplication*>(QCoreApplication::instance());
+    if (!app || QThread::currentThread() != app->thread())
         return false;
-    // Qt loads glib for its dispatcher; the query is looked up there rather than linked.
-    using Pending = int (*)(void*);
-    static const Pending s_pending =
-        reinterpret_cast<Pending>(dlsym(RTLD_DEFAULT, "g_main_context_pending"));
-    return s_pending && s_pending(nullptr) != 0;
+    auto* x11 = app->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->display())
+        return false;
+    static const XcbPeekEventQueue s_peek = FindXcbPeekEventQueue();
+    static int s_xinputOpcode = KavX11GetExtensionOpcode(x11->display(), "XInputExtension");
+    return s_peek && s_peek(&IsQueuedInput, &s_xinputOpcode, 0, -1);
 }
 
 namespace

@@ -16,10 +16,11 @@ class QWidget;
 // clock's message number, registered in Qt's user range.
 QEvent::Type BKQGetTimerEventType();
 
-// Whether the GUI thread's event loop has something waiting, the window system's queued
-// input among it: on the glib event dispatcher Qt uses on Linux, whether its main context
-// has a source ready, as Qt 5's hasPendingEvents answered; false on other dispatchers. The
-// application installs it as the library's input-pending query.
+// Whether keyboard or mouse input from the window system waits for the GUI thread: an event
+// of a key, a button or pointer motion in the queue of Qt's X connection, which Qt's reader
+// thread fills while the GUI thread draws. Posted events and timers do not count. False off
+// the GUI thread and on platforms other than X. The application installs it as the
+// library's input-pending query.
 bool BKQIsInputPending();
 
 class BKQApplication : public QApplication

@@ -5,8 +5,8 @@
 #include "BKOTimerControl.h"
 #include "BKOViewManager.h"
 
-#include <QAbstractEventDispatcher>
 #include <QElapsedTimer>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -124,21 +124,23 @@ TEST_F(QApplicationFixture, WithoutTheLibraryTheTimerEventDoesNothing)
 
 namespace
 {
-// The library's input-pending query answers from the GUI thread's event queue: an event
-// waiting there makes a long draw give up, an empty queue lets it go on.
-TEST_F(QApplicationFixture, InputPendingFollowsTheEventQueue)
+// The library's input-pending query answers for keyboard and mouse input only: a posted
+// event or a due timer waiting in the event loop lets a long draw go on, here and through
+// the view manager. (Input waiting in the X queue: tests/qt_x11.)
+TEST_F(QApplicationFixture, PostedEventsAndTimersAreNoPendingInput)
 {
     BKViewManager views(nullptr);
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents);
-    if (!QAbstractEventDispatcher::instance()->inherits("QEventDispatcherGlib"))
-        GTEST_SKIP() << "the event loop does not run on glib here";
     EXPECT_FALSE(BKQIsInputPending());
     EXPECT_FALSE(views.IsInputPending());
     QCoreApplication::postEvent(app, new QEvent(static_cast<QEvent::Type>(QEvent::User + 7)));
-    EXPECT_TRUE(BKQIsInputPending());
-    EXPECT_TRUE(views.IsInputPending());
+    bool fired = false;
+    QTimer::singleShot(0, [&] { fired = true; });
+    EXPECT_FALSE(BKQIsInputPending());
+    EXPECT_FALSE(views.IsInputPending());
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+    EXPECT_TRUE(fired);
     EXPECT_FALSE(views.IsInputPending());
 }
 } // namespace
