@@ -121,13 +121,15 @@ bool XKTWMarloViewpointItem::write(QIODevice& device, int index, bool snapshots,
     bool written = true;
     m_asFields[s_iSnapshotField].clear();
     const auto* file = qobject_cast<const QFile*>(&device);
-    if (snapshots && file && !m_imgSnapshot.isNull())
+    if (snapshots && file)
     {
         const QString name = QString::fromLatin1(XKMarloViewpointsPanel::s_strSnapshotPattern)
                                  .arg(index, 4, 10, QChar(u'0'));
         const QString path = QFileInfo(*file).absolutePath() + QDir::separator() + name;
+        // The record names its snapshot file by its place in the list; a viewpoint whose
+        // snapshot could not be rendered has no picture to write there.
         m_asFields[s_iSnapshotField] = name;
-        if (!m_imgSnapshot.save(path, "JPG", s_iJpegQuality))
+        if (!m_imgSnapshot.isNull() && !m_imgSnapshot.save(path, "JPG", s_iJpegQuality))
         {
             failedFile = path;
             written = false;

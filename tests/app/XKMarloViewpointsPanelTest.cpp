@@ -204,6 +204,24 @@ TEST_F(ViewpointsPanelTest, TheReportHasTenLinesPerViewpointAndSnapshotsWhenOn)
     EXPECT_TRUE(QFile::exists(m_folder + QStringLiteral("/marlo_report_img0001.jpg")));
 }
 
+// A viewpoint whose snapshot could not be rendered keeps its place in the numbering: its
+// record names the file of its index, which is not written, and nothing is reported.
+TEST_F(ViewpointsPanelTest, AViewpointWithoutSnapshotIsNamedButWritesNoPicture)
+{
+    addViewpoints(2);
+    item(0)->setSnapshot(QImage());
+    setenv(s_strDirVariable, m_folder.toUtf8().constData(), 1);
+    setenv(s_strSnapshotsVariable, "on", 1);
+    EXPECT_TRUE(Boxes([&] { panel()->exportViewpoints(); }).isEmpty());
+    const QStringList lines = Utf8File(reportFile()).split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 21);
+    EXPECT_EQ(lines[9], QStringLiteral("snapshot marlo_report_img0000.jpg"));
+    EXPECT_EQ(lines[19], QStringLiteral("snapshot marlo_report_img0001.jpg"));
+    EXPECT_FALSE(QFile::exists(m_folder + QStringLiteral("/marlo_report_img0000.jpg")));
+    EXPECT_EQ(QImage(m_folder + QStringLiteral("/marlo_report_img0001.jpg")).size(),
+              QSize(1024, 768));
+}
+
 TEST_F(ViewpointsPanelTest, SnapshotsNeedExactlyOn)
 {
     setenv(s_strDirVariable, m_folder.toUtf8().constData(), 1);
