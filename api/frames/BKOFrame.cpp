@@ -14,6 +14,7 @@
 #include "BKOPart.h"
 #include "BKOPartResults.h"
 #include "BKOScalarSettings.h"
+#include "BKOTrace.h"
 
 #include <cstdarg>
 #include <new>
@@ -529,12 +530,14 @@ void BKFrame::UpdateFringeVisibility(bool force)
 {
     if (!force && !m_bFringeVisibilityStale)
         return;
+    BKTraceTimer timer("BKFrame::UpdateFringeVisibility()");
     for (int i = 0; i < GetNumParts(); ++i)
     {
         if (m_apParts[i])
             m_apParts[i]->UpdateFringeVisibility();
     }
     m_bFringeVisibilityStale = false;
+    timer.TraceSeconds();
 }
 
 void BKFrame::UpdateResultColors(const BKIntPair& ids, bool force)

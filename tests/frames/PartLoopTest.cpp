@@ -179,4 +179,18 @@ TEST_F(FrameGeneratorTest, TimingTracesMarkEachPartLoopAndItsTotal)
     EXPECT_EQ(traces.Steps("BKFrameGenerator::UpdateFrameParts"),
               (std::vector<std::string>{loop, total, loop, total}));
 }
+
+TEST_F(FrameGeneratorTest, TimingTracesBracketTheFringeVisibilityUpdate)
+{
+    Use(OpenDatabase(), {1});
+    ASSERT_TRUE(Generator().GenerateDisplayModel(nullptr, -1, false, false));
+    BKFrame* frame = frameSet->GetFrame(0);
+    ASSERT_NE(frame, nullptr);
+    kavtest::TimingTraces traces;
+    frame->UpdateFringeVisibility(true);
+    // Nothing to do, nothing traced.
+    frame->UpdateFringeVisibility(false);
+    EXPECT_EQ(traces.Steps("BKFrame::UpdateFringeVisibility()"),
+              (std::vector<std::string>{"0: BKFrame::UpdateFringeVisibility()"}));
+}
 } // namespace
