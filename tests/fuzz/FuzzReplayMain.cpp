@@ -75,6 +75,8 @@ int main(int argc, char** argv)
         perror("temporary folder");
         return 1;
     }
+    // The targets' own files go there too, and leave with it.
+    setenv("TMPDIR", sandbox.c_str(), 1);
 
     for (const fs::path& input : inputs)
     {
