@@ -72,7 +72,7 @@ public:
 
     int GetID() const { return m_iID; }
     void SetID(int id) { m_iID = id; }
-    BKString GetName() const { return m_sName; }
+    const BKString& GetName() const { return m_sName; }
     void SetName(const BKString& name) { m_sName = name; }
     const BKStringArray& GetFileNames() const { return m_asFileNames; }
     void SetFileNames(const BKStringArray& files) { m_asFileNames = files; }

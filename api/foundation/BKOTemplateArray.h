@@ -18,10 +18,12 @@
 #include "BKOObject.h"
 #include "BKOString.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <string>
 #include <type_traits>
 #include <utility>
 
@@ -451,19 +453,51 @@ public:
     }
 
     // name, or "name N" / "name (N)" with the lowest N from 1 (alwaysNumber) or 2 that no
-    // element uses.
+    // element uses. One pass over the elements, so that naming each of thousands of elements
+    // as it is added does not grow with the square of their count.
     BKString MakeUniqueName(const BKString& name, bool alwaysNumber, bool parentheses) const
     {
         const char16_t* pattern = parentheses ? u"%s (%d)" : u"%s %d";
-        int counter = 1;
-        BKString candidate =
-            alwaysNumber ? BKString::Formatted(pattern, name.GetText(), counter) : name;
-        while (FindByName(candidate, 0, nullptr) >= 0)
+        const int first = alwaysNumber ? 1 : 2;
+        const int count = this->GetCount();
+        // The numbered form is the prefix, the decimal number and the suffix.
+        const BKString probe = BKString::Formatted(pattern, name.GetText(), 1);
+        const int suffixLength = parentheses ? 1 : 0;
+        const int prefixLength = probe.GetLength() - 1 - suffixLength;
+        // Of count elements at most count use a number: one of the first count + 1 is free.
+        // Should even that little not be had, one above the highest used is free too.
+        BKUbyteArray used;
+        const bool marking = used.Alloc(count + 1, -1, true);
+        if (marking)
+            used.SetAll(0);
+        int64_t highest = first - 1;
+        bool plainUsed = false;
+        for (int i = 0; i < count; ++i)
         {
-            ++counter;
-            candidate = BKString::Formatted(pattern, name.GetText(), counter);
+            const T* element = this->m_apItems[i];
+            if (!element)
+                continue;
+            const auto& elementName = element->GetName();
+            if (!alwaysNumber && elementName == name)
+            {
+                plainUsed = true;
+                continue;
+            }
+            const int64_t number = NumberedForm(elementName, probe, prefixLength, suffixLength);
+            if (number < first)
+                continue;
+            if (number > highest)
+                highest = number;
+            if (marking && number - first <= count)
+                used[int(number - first)] = 1;
         }
-        return candidate;
+        if (!alwaysNumber && !plainUsed)
+            return name;
+        int free = 0;
+        while (marking && used[free])
+            ++free;
+        const int64_t chosen = marking ? first + free : std::min<int64_t>(highest + 1, INT32_MAX);
+        return BKString::Formatted(pattern, name.GetText(), int(chosen));
     }
 
 private:
@@ -471,6 +505,33 @@ private:
     {
         const T* element = this->m_apItems[index];
         return element && element->GetName() == name;
+    }
+
+    // The number N when text is the probe's prefix, N as %d writes it (no sign, no leading
+    // zero) and the probe's suffix; -1 otherwise.
+    static int64_t NumberedForm(const BKString& text, const BKString& probe, int prefixLength,
+                                int suffixLength)
+    {
+        const int digits = text.GetLength() - prefixLength - suffixLength;
+        if (digits < 1 || digits > 10)
+            return -1;
+        const char16_t* t = text.GetText();
+        const char16_t* p = probe.GetText();
+        if (std::char_traits<char16_t>::compare(t, p, size_t(prefixLength)) != 0 ||
+            std::char_traits<char16_t>::compare(t + prefixLength + digits, p + prefixLength + 1,
+                                                size_t(suffixLength)) != 0)
+            return -1;
+        const char16_t* d = t + prefixLength;
+        if (d[0] < u'1' || d[0] > u'9')
+            return -1;
+        int64_t number = 0;
+        for (int k = 0; k < digits; ++k)
+        {
+            if (d[k] < u'0' || d[k] > u'9')
+                return -1;
+            number = number * 10 + (d[k] - u'0');
+        }
+        return number;
     }
 };
 

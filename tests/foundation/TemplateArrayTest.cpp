@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
 #include <string>
 #include <vector>
@@ -387,6 +388,55 @@ TEST_F(TemplateArrayLookup, UniqueNamesCountUpFromTheFreeOne)
         EXPECT_EQ(kavtest::U8(m_list.MakeUniqueName(c.name, c.alwaysNumber, c.parentheses)),
                   kavtest::U8(BKString(c.unique)));
     }
+}
+
+// Only what the pattern writes counts as a number: no sign, no leading zero, nothing after.
+TEST_F(TemplateArrayLookup, UniqueNamesReadNumbersAsThePatternWritesThem)
+{
+    struct Case
+    {
+        std::vector<const char16_t*> names;
+        const char16_t* name;
+        bool alwaysNumber;
+        bool parentheses;
+        const char16_t* unique;
+    } const cases[] = {
+        {{u"Model (02)", u"Model (3) ", u"Model (-4)", u"Model (5)x", u"Model 2", u"Model ()",
+          u"Model (4294967298)"},
+         u"Model",
+         false,
+         true,
+         u"Model (2)"},
+        {{u"Model (3)", u"Model (2)", u"Model (5)"}, u"Model", false, true, u"Model (4)"},
+        {{u"x (1)"}, u"x", true, true, u"x (2)"},
+        {{u"x 1", u"x (1)"}, u"x", true, false, u"x 2"},
+        {{u"Other 2", u"Other 3"}, u"Other", false, false, u"Other 4"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(kavtest::U8(BKString(c.unique)));
+        OwnedItems list;
+        list.Add(new Item(1, u"Model"));
+        list.Add(nullptr);
+        list.Add(new Item(2, u"Other"));
+        for (const char16_t* name : c.names)
+            list.Add(new Item(3, name));
+        EXPECT_EQ(kavtest::U8(list.MakeUniqueName(c.name, c.alwaysNumber, c.parentheses)),
+                  kavtest::U8(BKString(c.unique)));
+    }
+}
+
+// Naming each of a thousand like elements as it is added takes one pass over the others each
+// time, not one per number tried.
+TEST(TemplateArray, UniqueNamesOfAThousandLikeElements)
+{
+    OwnedItems list;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 1000; ++i)
+        list.Add(new Item(i, list.MakeUniqueName(u"Model", false, true)));
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 1.0);
+    EXPECT_EQ(kavtest::U8(list.Get(0)->GetName()), "Model");
+    EXPECT_EQ(kavtest::U8(list.Get(999)->GetName()), "Model (1000)");
 }
 
 TEST(TemplateArray, LowestFreeIdSkipsUsedIdsAndNullEntries)
