@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 
+#include <memory>
+
 static_assert(XKApplication::s_iJrfxReaderType == BKDataJRFxInterface::s_iInterfaceType,
               "the application registers the JRFx reader under its own type");
 
@@ -216,6 +218,8 @@ bool XKApplication::openJrfxFile(const BKString& fileName,
     const int share = 100 / numDatabases;
     BKProgress::SetPercent(progress, 0);
     int percent = 0;
+    // Parsed once here and adopted by every database's own archive.
+    const std::shared_ptr<const JRFxAccess::MainDocument> mainDocument = access.ShareMainDocument();
     for (int i = 0; i < numDatabases; ++i)
     {
         JRFxAccess::DatabaseInfo record;
@@ -241,7 +245,10 @@ bool XKApplication::openJrfxFile(const BKString& fileName,
                 BKString::GetFileName(fileName, true), false, true));
         if (auto* reader =
                 database ? dynamic_cast<BKDataJRFxInterface*>(database->GetInterface()) : nullptr)
+        {
             reader->SetPassword(password.text);
+            reader->ShareMainDocument(mainDocument);
+        }
         const BKIntPair range = BKProgress::PushRange(progress, percent, percent + share);
         if (database && database->Open(nullptr))
         {

@@ -264,6 +264,7 @@ bool KavZipArchive::GetHeader(int64_t index, KavZipHeader& header)
     header.compressionMethod = (st.valid & ZIP_STAT_COMP_METHOD) ? st.comp_method : 0;
     header.encryptionMethod =
         (st.valid & ZIP_STAT_ENCRYPTION_METHOD) ? st.encryption_method : kKavZipNoEncryption;
+    header.crc = (st.valid & ZIP_STAT_CRC) ? st.crc : 0;
     // Entries added in this session are not compressed or encrypted before the archive is
     // written; report what they will be.
     const auto added = m_aAdded.find(uint64_t(lib));
@@ -271,6 +272,7 @@ bool KavZipArchive::GetHeader(int64_t index, KavZipHeader& header)
     {
         header.compressionMethod = added->second.compressionMethod;
         header.encryptionMethod = added->second.encryptionMethod;
+        header.crc = 0;
     }
     return true;
 }

@@ -53,6 +53,8 @@ struct KavZipHeader
     uint64_t compressedSize = 0; // the uncompressed size for entries not written yet
     int compressionMethod = kKavZipStored;
     int encryptionMethod = kKavZipNoEncryption;
+    // As the archive's records declare it; 0 for entries added in this session.
+    uint32_t crc = 0;
     bool IsFolder() const { return !name.empty() && name.back() == '\\'; }
 };
 

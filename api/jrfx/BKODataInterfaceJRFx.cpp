@@ -89,6 +89,9 @@ bool BKDataJRFxInterface::OpenDatabase(const BKString& name, BKProgress* progres
                               u"Error opening JRFx file");
     if (!m_sPassword.IsEmpty() && !m_pAccess->SetPassword(m_sPassword))
         return PropagateError(BK_JRFX_INTERFACE_LOCATION(s_szOpen), m_pAccess, BKString());
+    // Held by the archive from here on, for as long as it stays open.
+    m_pAccess->AdoptMainDocument(m_pSharedMain);
+    m_pSharedMain.reset();
 
     // Asked before the count: a read that the password fails closes the archive.
     const bool encrypted = m_pAccess->IsEncrypted();

@@ -11,6 +11,8 @@
 #include "BKOString.h"
 
 #include <cstdint>
+#include <memory>
+#include <utility>
 
 class BKRGBImage;
 struct BKZipMemorySource;
@@ -60,6 +62,13 @@ public:
     bool CloseFile() override;
     // Takes effect at the next Open. The old text is wiped first.
     void SetPassword(const BKString& password);
+    // The main document another access of the file parsed, adopted at the next Open when
+    // the archive holds the same "JRF.xml" (JRFxAccess::AdoptMainDocument), so that the
+    // databases of one file do not each parse and keep it again.
+    void ShareMainDocument(std::shared_ptr<const JRFxAccess::MainDocument> main)
+    {
+        m_pSharedMain = std::move(main);
+    }
 
     // File-level getters, forwarded to the archive.
     int GetNumDatabases();
@@ -209,6 +218,7 @@ protected:
     BKIntArray m_aiMapBlockIDs;
     BKIntArray m_aiMapNodeBlockIDs;
     BKString m_sPassword;
+    std::shared_ptr<const JRFxAccess::MainDocument> m_pSharedMain;
 
     // ---- Members of the concerns (keep each concern's own block)
     // geometry

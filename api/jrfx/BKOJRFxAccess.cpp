@@ -89,24 +89,32 @@ template <class Info> bool FillFrom(const TiXmlElement* element, Info& info)
 }
 } // namespace
 
-// The main document as parsed once for an open archive, with its two lists indexed: a
-// document of thousands of cases is read by index and by ID without walking it again.
-struct JRFxAccess::MainCache
+// The main document as parsed once, with its two lists indexed: a document of thousands of
+// cases is read by index and by ID without walking it again. It does not change once made,
+// so the accesses of one file share it.
+struct JRFxAccess::MainDocument
 {
-    uint64_t changeCount = 0;
-    // -1 not asked yet, else whether the file is a JRFx file (for the counts).
-    int isJRFxFile = -1;
-    bool parsed = false;
     JRFxXmlDocument document{false};
     struct List
     {
-        bool indexed = false;
         const TiXmlElement* element = nullptr;
         std::vector<const TiXmlElement*> children;
         // The first child of each ID.
         std::unordered_map<int, const TiXmlElement*> byID;
     };
     List lists[2];
+    // The entry it was read from; another archive adopts it only when it holds the same.
+    KavZipHeader entry;
+    bool shareable = false;
+};
+
+// What an open archive keeps of its main document.
+struct JRFxAccess::MainCache
+{
+    uint64_t changeCount = 0;
+    // -1 not asked yet, else whether the file is a JRFx file (for the counts).
+    int isJRFxFile = -1;
+    std::shared_ptr<const MainDocument> main;
 };
 
 JRFxAccess::JRFxAccess() : m_sSignatureText(s_szBuiltInSignatureText)
@@ -302,25 +310,65 @@ JRFxAccess::MainCache& JRFxAccess::Cache()
 
 bool JRFxAccess::ParseMainDocument()
 {
-    MainCache& cache = Cache();
-    if (cache.parsed)
+    if (Cache().main)
         return true;
-    cache.document.Clear();
-    if (!ReadMainDocument(cache.document))
+    std::shared_ptr<MainDocument> main;
+    try
     {
-        // A failed read may have closed the archive, which drops the cache.
-        if (m_pMainCache)
-            m_pMainCache->document.Clear();
-        return false;
+        main = std::make_shared<MainDocument>();
     }
-    cache.parsed = true;
+    catch (const std::bad_alloc&)
+    {
+        return SetAllocError(BK_LOCATION("JRFxAccess::ReadMainDocument"));
+    }
+    if (!ReadMainDocument(main->document) || IsClosed())
+        return false;
+    for (const MainList* list : {&s_databaseList, &s_caseList})
+    {
+        MainDocument::List& indexed = main->lists[list->slot];
+        indexed.element = (main->document.*list->element)();
+        for (const TiXmlElement* child = indexed.element ? indexed.element->FirstChildElement()
+                                                         : nullptr;
+             child; child = child->NextSiblingElement())
+        {
+            indexed.children.push_back(child);
+            indexed.byID.emplace(BKXmlElement::GetID(child), child);
+        }
+    }
+    const int64_t index = m_pZip->Find("JRF.xml");
+    main->shareable = IsReadOnly() && index >= 0 && m_pZip->GetHeader(index, main->entry) &&
+                      main->entry.encryptionMethod == kKavZipNoEncryption;
+    Cache().main = std::move(main);
+    return true;
+}
+
+std::shared_ptr<const JRFxAccess::MainDocument> JRFxAccess::ShareMainDocument()
+{
+    return ParseMainDocument() ? Cache().main : nullptr;
+}
+
+bool JRFxAccess::AdoptMainDocument(const std::shared_ptr<const MainDocument>& main)
+{
+    if (!main || !main->shareable || IsClosed() || !IsReadOnly())
+        return false;
+    const int64_t index = m_pZip->Find("JRF.xml");
+    KavZipHeader header;
+    if (index < 0 || !m_pZip->GetHeader(index, header))
+        return false;
+    const KavZipHeader& kept = main->entry;
+    if (header.name != kept.name || header.size != kept.size ||
+        header.compressedSize != kept.compressedSize ||
+        header.compressionMethod != kept.compressionMethod || header.crc != kept.crc ||
+        header.encryptionMethod != kKavZipNoEncryption)
+        return false;
+    Cache().main = main;
     return true;
 }
 
 const JRFxXmlDocument* JRFxAccess::MainDocumentFor(const BKString& location)
 {
     if (ParseMainDocument())
-        return &Cache().document;
+        return &Cache().main->document;
     SetErrorChained(location, 1252, u"");
     return nullptr;
 }
@@ -328,30 +376,17 @@ const JRFxXmlDocument* JRFxAccess::MainDocumentFor(const BKString& location)
 const TiXmlElement* JRFxAccess::ReadMainList(const MainList& list, const BKString& location,
                                              bool chainRootError)
 {
-    const JRFxXmlDocument* document = MainDocumentFor(location);
-    if (!document)
+    if (!MainDocumentFor(location))
         return nullptr;
-    MainCache::List& cached = Cache().lists[list.slot];
-    if (!cached.indexed)
-    {
-        cached.element = (document->*list.element)();
-        for (const TiXmlElement* child = cached.element ? cached.element->FirstChildElement()
-                                                        : nullptr;
-             child; child = child->NextSiblingElement())
-        {
-            cached.children.push_back(child);
-            cached.byID.emplace(BKXmlElement::GetID(child), child);
-        }
-        cached.indexed = true;
-    }
-    if (!cached.element)
+    const TiXmlElement* element = Cache().main->lists[list.slot].element;
+    if (!element)
     {
         if (chainRootError)
             SetErrorChained(location, 1256, list.rootMissing);
         else
             SetError(location, 1256, list.rootMissing);
     }
-    return cached.element;
+    return element;
 }
 
 int JRFxAccess::CountMainList(const MainList& list, const BKString& location)
@@ -367,7 +402,7 @@ int JRFxAccess::CountMainList(const MainList& list, const BKString& location)
     }
     if (!ReadMainList(list, location, list.countChainsRootError))
         return -1;
-    return int(Cache().lists[list.slot].children.size());
+    return int(Cache().main->lists[list.slot].children.size());
 }
 
 const TiXmlElement* JRFxAccess::MainListAt(const MainList& list, int index,
@@ -375,7 +410,7 @@ const TiXmlElement* JRFxAccess::MainListAt(const MainList& list, int index,
 {
     if (!ReadMainList(list, location, false))
         return nullptr;
-    const MainCache::List& cached = Cache().lists[list.slot];
+    const MainDocument::List& cached = Cache().main->lists[list.slot];
     if (index >= 0 && size_t(index) < cached.children.size())
         return cached.children[size_t(index)];
     SetError(location, 1256, list.noneAtIndex, index);
@@ -387,7 +422,7 @@ const TiXmlElement* JRFxAccess::MainListWithID(const MainList& list, int id,
 {
     if (!ReadMainList(list, location, false))
         return nullptr;
-    const MainCache::List& cached = Cache().lists[list.slot];
+    const MainDocument::List& cached = Cache().main->lists[list.slot];
     const auto found = cached.byID.find(id);
     return found == cached.byID.end() ? nullptr : found->second;
 }
@@ -751,7 +786,7 @@ bool JRFxAccess::CreateDigitalSignature(BKString* signature)
 
 bool JRFxAccess::AreListedFoldersSigned()
 {
-    const JRFxXmlDocument* document = ParseMainDocument() ? &Cache().document : nullptr;
+    const JRFxXmlDocument* document = ParseMainDocument() ? &Cache().main->document : nullptr;
     if (!document)
         return false;
     for (const TiXmlElement* list : {document->GetDatabasesElement(), document->GetCasesElement()})

@@ -2,7 +2,8 @@
 // main document "JRF.xml" (vendor, export date, databases, cases, viewport layout, custom
 // items), case snapshots and a summary of the archive's form, writes new text entries, and
 // creates, checks and stores the archive's signature. "JRF.xml" is parsed once per open and
-// kept (with its database and case lists indexed) until the archive changes.
+// kept (with its database and case lists indexed) until the archive changes; the accesses of
+// one file can share it.
 #pragma once
 
 #include "BKOArray.h"
@@ -64,6 +65,9 @@ public:
         int32_t m_iMillisecond = 0;
     };
 
+    // "JRF.xml" as parsed, with its database and case lists indexed (defined in the source).
+    struct MainDocument;
+
     JRFxAccess();
     // Closes the archive (re-signing it when it was opened for writing with signing on).
     ~JRFxAccess() override;
@@ -78,6 +82,13 @@ public:
     bool IsPasswordValid();
 
     bool ReadMainDocument(JRFxXmlDocument& document);
+    // The main document of this open (parsed now unless it is kept), for the other accesses
+    // of the file to adopt; null when it cannot be read.
+    std::shared_ptr<const MainDocument> ShareMainDocument();
+    // Keeps a document another access parsed instead of parsing "JRF.xml" again, when this
+    // read-only archive's "JRF.xml" is the same entry: unencrypted, with the same sizes,
+    // method and CRC. False (nothing kept) otherwise.
+    bool AdoptMainDocument(const std::shared_ptr<const MainDocument>& main);
     // Writes the document as "JRF.xml", replacing the entry.
     bool WriteMainDocument(JRFxXmlDocument& document);
 

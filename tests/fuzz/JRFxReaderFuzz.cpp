@@ -2,8 +2,9 @@
 // ZIP archive as it is (it starts with "PK") or a bundle of entries that are stored
 // uncompressed into an archive built here:
 //   "@@ " name "\n" bytes, repeated; an entry's bytes run up to the next "\n@@ " or the end.
-// Every database the main document lists (the first few) is opened through a data-model
-// database whose reader reads the memory archive: metadata, every state with every result,
+// Every database the main document lists (the first few, each ID once) is opened through a
+// data-model database whose reader reads the memory archive and adopts the main document the
+// first reader parsed, as the application opens them: metadata, every state with every result,
 // section, displacement and transformation, the sets, queries on the first geometry, the 2D
 // plots, the precomputed items, the case properties and the file-level getters, then a
 // close, a reopen of the archive and a second metadata read. An encrypted archive is tried
@@ -33,6 +34,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -294,11 +296,13 @@ void ReadFileLevel(BKDataJRFxInterface& reader)
     reader.ClearError();
 }
 
-void RunDatabase(BKZipMemorySource& source, int databaseID, const char* password)
+void RunDatabase(BKZipMemorySource& source, int databaseID, const char* password,
+                 const std::shared_ptr<const JRFxAccess::MainDocument>& main)
 {
     auto* reader = new MemoryReader(&source);
     if (password)
         reader->SetPassword(BKString(password));
+    reader->ShareMainDocument(main);
     BKDatabase database;
     database.SetInterface(reader);
     database.SetFileNames(OneName("memory.jrfx|" + std::to_string(databaseID)));
@@ -352,6 +356,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     const char* password = nullptr;
     std::vector<int> ids;
+    std::shared_ptr<const JRFxAccess::MainDocument> main;
     for (int attempt = 0; attempt <= (encrypted ? 2 : 0) && ids.empty(); ++attempt)
     {
         MemoryReader probe(&source);
@@ -363,12 +368,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (int i = 0; i < count && i < kMaxDatabases; ++i)
         {
             JRFxAccess::DatabaseInfo info;
-            if (probe.GetDatabase(i, info))
+            if (probe.GetDatabase(i, info) &&
+                std::find(ids.begin(), ids.end(), info.m_iID) == ids.end())
                 ids.push_back(info.m_iID);
         }
         password = attempt > 0 ? kPasswords[attempt - 1] : nullptr;
+        if (probe.GetAccess())
+            main = probe.GetAccess()->ShareMainDocument();
     }
     for (int id : ids)
-        RunDatabase(source, id, password);
+        RunDatabase(source, id, password, main);
     return 0;
 }

@@ -1,10 +1,12 @@
 // Archives made to cost: each small generated file must end promptly, with bounded memory,
 // and with its clear error (or its right answer).
 #include "BKOArray.h"
+#include "BKODataInterfaceJRFx.h"
 #include "BKOJRFxAccess.h"
 #include "BKOJRFxDatabase.h"
 #include "JRFxAccessTestSupport.h"
 #include "JRFxRawZip.h"
+#include "JRFxReaderOpenTestSupport.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +14,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -92,6 +95,105 @@ TEST(JRFxHostileArchiveTest, MainDocumentOfTenThousandCasesReadsPromptly)
     access.ClearError();
     EXPECT_FALSE(access.GetCaseByID(kCount + 1, info));
     EXPECT_EQ(kavtest::ErrorMessage(access), "");
+}
+
+// The databases of one file are opened each by a reader of its own, as the application opens
+// them: handed the main document parsed once, they neither parse nor keep it again (before,
+// each kept its own parse of 10,001 cases, some 5 MB).
+TEST(JRFxHostileArchiveTest, DatabasesOfOneFileShareItsMainDocument)
+{
+    constexpr int kCases = 10001;
+    constexpr int kDatabases = 64;
+    std::string xml = "<JRF><FileInfo><VendorID>7</VendorID></FileInfo><Databases>";
+    for (int i = 1; i <= kDatabases; ++i)
+        xml += "<Database ID=\"" + std::to_string(i) + "\" Folder=\"DB\" />";
+    xml += "</Databases><Cases>";
+    for (int i = 1; i <= kCases; ++i)
+        xml += "<Case ID=\"" + std::to_string(i) + "\" Folder=\"Case" + std::to_string(i) +
+               "\" DatabaseID=\"" + std::to_string(1 + i % kDatabases) + "\" />";
+    xml += "</Cases></JRF>";
+    kavtest::jrfxmeta::EntryMap entries = kavtest::jrfxmeta::SmallDatabase();
+    entries["JRF.xml"] = xml;
+    const std::string path = kavtest::jrfxmeta::WriteArchive(entries);
+
+    JRFxAccess access;
+    ASSERT_TRUE(access.Open(BKString(path.c_str()), JRFxAccess::kReadOnly));
+    const std::shared_ptr<const JRFxAccess::MainDocument> main = access.ShareMainDocument();
+    ASSERT_NE(main, nullptr) << kavtest::ErrorText(access);
+    const double before = PeakMB();
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<std::unique_ptr<BKDataJRFxInterface>> readers;
+    for (int id = 1; id <= kDatabases; ++id)
+    {
+        SCOPED_TRACE(id);
+        readers.push_back(std::make_unique<BKDataJRFxInterface>(nullptr));
+        BKDataJRFxInterface& reader = *readers.back();
+        reader.ShareMainDocument(main);
+        ASSERT_TRUE(reader.Open(
+            kavtest::jrfxmeta::Names({kavtest::jrfxmeta::DatabaseName(path, id)}), nullptr))
+            << kavtest::ErrorText(reader);
+        ASSERT_EQ(reader.GetNumCases(), kCases);
+        JRFxAccess::CaseInfo info;
+        ASSERT_TRUE(reader.GetCaseByID(kCases, info));
+        EXPECT_EQ(info.m_iDatabaseID, 1 + kCases % kDatabases);
+    }
+    EXPECT_LT(PeakMB() - before, 48.0);
+    EXPECT_LT(SecondsSince(start), 5.0);
+}
+
+// A main document is adopted only by a read-only archive whose "JRF.xml" is the same entry,
+// unencrypted; any other archive reads its own.
+TEST(JRFxHostileArchiveTest, AMainDocumentIsAdoptedOnlyFromTheSameEntry)
+{
+    const auto mainDocument = [](int vendorID) {
+        return "<JRF><FileInfo><VendorID>" + std::to_string(vendorID) +
+               "</VendorID></FileInfo></JRF>";
+    };
+    const auto write =
+        [](const std::string& name, const std::string& xml, const std::string& password = "")
+    {
+        const std::string path = kavtest::SandboxDir() + "/work/" + name;
+        EXPECT_TRUE(kavtest::WriteJRFxArchive(path, {{"JRF.xml", xml}}, password));
+        return path;
+    };
+    const std::string first = write("first.zip", mainDocument(1));
+    const std::string copy = kavtest::SandboxDir() + "/work/copy.zip";
+    ASSERT_TRUE(kavtest::WriteFileBytes(copy, kavtest::ReadFileBytes(first)));
+    const std::string other = write("other.zip", mainDocument(2));
+    const std::string secret = write("secret.zip", mainDocument(3), kavtest::kJRFxPassword);
+    const std::string secretCopy = kavtest::SandboxDir() + "/work/secret-copy.zip";
+    ASSERT_TRUE(kavtest::WriteFileBytes(secretCopy, kavtest::ReadFileBytes(secret)));
+    const struct
+    {
+        const char* name;
+        std::string source;
+        std::string target;
+        int mode;
+        bool adopted;
+        int vendorID;
+    } cases[] = {
+        {"the same bytes", first, copy, JRFxAccess::kReadOnly, true, 1},
+        {"another main document", first, other, JRFxAccess::kReadOnly, false, 2},
+        {"an archive open for writing", first, copy, JRFxAccess::kModify, false, 1},
+        {"an encrypted main document", secret, secretCopy, JRFxAccess::kReadOnly, false, 3},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        JRFxAccess source;
+        ASSERT_TRUE(source.Open(BKString(c.source.c_str()), JRFxAccess::kReadOnly));
+        source.SetPassword(BKString(kavtest::kJRFxPassword));
+        const std::shared_ptr<const JRFxAccess::MainDocument> main = source.ShareMainDocument();
+        ASSERT_NE(main, nullptr) << kavtest::ErrorText(source);
+        JRFxAccess target;
+        ASSERT_TRUE(target.Open(BKString(c.target.c_str()), c.mode));
+        target.SetPassword(BKString(kavtest::kJRFxPassword));
+        EXPECT_EQ(target.AdoptMainDocument(main), c.adopted);
+        EXPECT_EQ(target.GetVendorID(), c.vendorID) << kavtest::ErrorText(target);
+    }
+    JRFxAccess target;
+    ASSERT_TRUE(target.Open(BKString(copy.c_str()), JRFxAccess::kReadOnly));
+    EXPECT_FALSE(target.AdoptMainDocument(nullptr));
 }
 
 // What is kept follows the archive: a rewritten main document and another archive opened
@@ -218,3 +320,4 @@ TEST(JRFxHostileArchiveTest, DeclaredSizeBeyondItsDataIsRefusedUnread)
     EXPECT_LT(SecondsSince(start), 2.0);
     EXPECT_LT(PeakMB() - before, 16.0);
 }
+
