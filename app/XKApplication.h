@@ -220,6 +220,10 @@ public:
     // The interface types of the two readers the application registers.
     static const int s_iJrfReaderType = 1;
     static const int s_iJrfxReaderType = 2;
+    // The most databases of one JRFx file that are opened: each holds the archive open (two
+    // of the process's file handles, of which 1024 is the usual limit) and its folder's
+    // blocks.
+    static const int s_iMostJrfxDatabases = 256;
     // The file patterns of the registered readers ("*.jrf"), in registration order.
     QStringList resultFilePatterns() const;
     // The open dialog's filter made of the readers' type names and patterns.

@@ -230,6 +230,9 @@ bool XKApplication::readJrfxCaseList(BKDataJRFxInterface& reader)
             databasesRead = false;
             break;
         }
+        // The first record of an ID is the database opened under it.
+        if (m_mapDatabases.contains(info.m_iID))
+            continue;
         XKDatabaseInfo record;
         record.m_iDatabaseID = info.m_iID;
         record.m_strName = BKQToQString(info.m_sName);

@@ -15,6 +15,8 @@
 #include <QMessageBox>
 
 #include <memory>
+#include <unordered_set>
+#include <vector>
 
 static_assert(XKApplication::s_iJrfxReaderType == BKDataJRFxInterface::s_iInterfaceType,
               "the application registers the JRFx reader under its own type");
@@ -215,11 +217,10 @@ bool XKApplication::openJrfxFile(const BKString& fileName,
                             "corrupted or simply empty."));
         return false;
     }
-    const int share = 100 / numDatabases;
-    BKProgress::SetPercent(progress, 0);
-    int percent = 0;
-    // Parsed once here and adopted by every database's own archive.
-    const std::shared_ptr<const JRFxAccess::MainDocument> mainDocument = access.ShareMainDocument();
+    // A database is opened by its ID ("file|ID"), which selects the first record of that ID:
+    // a later record of the same ID would be that database again, and is left out.
+    std::vector<JRFxAccess::DatabaseInfo> records;
+    std::unordered_set<int> ids;
     for (int i = 0; i < numDatabases; ++i)
     {
         JRFxAccess::DatabaseInfo record;
@@ -228,6 +229,24 @@ bool XKApplication::openJrfxFile(const BKString& fileName,
             showLibraryErrorMessage(access, QString());
             return false;
         }
+        if (!ids.insert(record.m_iID).second)
+            continue;
+        if (int(ids.size()) > s_iMostJrfxDatabases)
+        {
+            showErrorMessage(tr("The JRFx file lists more than %1 databases, more than can be "
+                                "opened at once.")
+                                 .arg(s_iMostJrfxDatabases));
+            return false;
+        }
+        records.push_back(record);
+    }
+    const int share = 100 / int(records.size());
+    BKProgress::SetPercent(progress, 0);
+    int percent = 0;
+    // Parsed once here and adopted by every database's own archive.
+    const std::shared_ptr<const JRFxAccess::MainDocument> mainDocument = access.ShareMainDocument();
+    for (const JRFxAccess::DatabaseInfo& record : records)
+    {
         if (record.m_sName.IsBlank())
             BKProgress::Message(
                 progress, BKQFromQString(tr("Opening JRFx database '%1' ...").arg(record.m_iID)));

@@ -433,6 +433,10 @@ Contact the software vendor if the problem persists.</source>
         <source>The description of case %1 could not be read; the case is shown without it.</source>
         <translation>无法读取工况 %1 的说明；该工况将不带说明显示。</translation>
     </message>
+    <message>
+        <source>The JRFx file lists more than %1 databases, more than can be opened at once.</source>
+        <translation>该 JRFx 文件列出的数据库超过 %1 个，超出了可同时打开的数量。</translation>
+    </message>
 </context>
 <context>
     <name>XKCasePanel</name>

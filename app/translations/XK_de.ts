@@ -434,6 +434,10 @@ Besteht das Problem weiter, wenden Sie sich an den Softwarehersteller.</translat
         <source>The description of case %1 could not be read; the case is shown without it.</source>
         <translation>Die Beschreibung von Fall %1 konnte nicht gelesen werden; der Fall wird ohne sie angezeigt.</translation>
     </message>
+    <message>
+        <source>The JRFx file lists more than %1 databases, more than can be opened at once.</source>
+        <translation>Die JRFx-Datei nennt mehr als %1 Datenbanken, mehr als gleichzeitig geöffnet werden können.</translation>
+    </message>
 </context>
 <context>
     <name>XKCasePanel</name>

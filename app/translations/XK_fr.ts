@@ -433,6 +433,10 @@ Si le problème persiste, contactez l&apos;éditeur du logiciel.</translation>
         <source>The description of case %1 could not be read; the case is shown without it.</source>
         <translation>La description du cas %1 n’a pas pu être lue ; le cas est affiché sans elle.</translation>
     </message>
+    <message>
+        <source>The JRFx file lists more than %1 databases, more than can be opened at once.</source>
+        <translation>Le fichier JRFx répertorie plus de %1 bases de données, plus qu&apos;il n&apos;est possible d&apos;en ouvrir à la fois.</translation>
+    </message>
 </context>
 <context>
     <name>XKCasePanel</name>

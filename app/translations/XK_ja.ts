@@ -433,6 +433,10 @@ Contact the software vendor if the problem persists.</source>
         <source>The description of case %1 could not be read; the case is shown without it.</source>
         <translation>ケース %1 の説明を読み込めませんでした。説明なしでケースを表示します。</translation>
     </message>
+    <message>
+        <source>The JRFx file lists more than %1 databases, more than can be opened at once.</source>
+        <translation>この JRFx ファイルには %1 を超えるデータベースが含まれており、同時に開ける数を超えています。</translation>
+    </message>
 </context>
 <context>
     <name>XKCasePanel</name>

@@ -752,6 +752,44 @@ TEST_F(XKApplicationOpenJRFx, EachDatabaseOpensInItsShareOfTheProgress)
     EXPECT_EQ(seen, opening);
 }
 
+// Database records beyond the first of an ID would open that database again and are left
+// out; a file of more databases than can be open at once is refused before any opens.
+TEST_F(XKApplicationOpenJRFx, ManyDatabaseRecordsOpenEachDatabaseOnce)
+{
+    const auto withRecords = [](const std::string& name, int distinct, int repeats)
+    {
+        const std::string path = SandboxCopy(kExample, name);
+        std::string records;
+        for (int i = 0; i < repeats; ++i)
+            records += "<Database ID=\"1\" Name=\"Again\" Folder=\"Database1\" />";
+        for (int id = 2; id <= distinct; ++id)
+            records += "<Database ID=\"" + std::to_string(id) + "\" Folder=\"Database1\" />";
+        EditEntries(path, {{"JRF.xml", [&](std::string text)
+                            { return Replace(text, "</Databases>", records + "</Databases>"); }}});
+        return path;
+    };
+    const std::string repeated = withRecords("repeated.jrfx", 3, 500);
+    ASSERT_TRUE(Open(repeated));
+    const BKDataManager* manager = app->GetKavrioAPIInstance()->GetDataManager();
+    ASSERT_EQ(manager->GetNumDatabases(), 3);
+    const char* const names[] = {"repeated.jrfx", "repeated.jrfx (2)", "repeated.jrfx (3)"};
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(manager->GetDatabase(i)->GetID(), i + 1);
+        EXPECT_EQ(kavtest::U8(manager->GetDatabase(i)->GetName()), names[i]);
+    }
+    EXPECT_EQ(app->databases().value(1).m_strName.toStdString(), "Hexahedron block");
+    app->closeFile();
+
+    const std::string many = withRecords("many.jrfx", XKApplication::s_iMostJrfxDatabases + 1, 0);
+    std::vector<Shown> shown;
+    EXPECT_FALSE(Open(many, {}, &shown));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text.toStdString(),
+              "The JRFx file lists more than 256 databases, more than can be opened at once.");
+    EXPECT_EQ(NumDatabases(), 0);
+}
+
 TEST_F(XKApplicationOpenJRFx, CaseSnapshotsAndTheCaseListsFailures)
 {
     // A 256 x 64 snapshot, red: its width, height and RGB rows.
