@@ -18,6 +18,7 @@
 #include "BKOParallel.h"
 #include "BKOProgress.h"
 
+#include <algorithm>
 #include <atomic>
 #include <climits>
 #include <cstdint>
@@ -38,6 +39,8 @@ constexpr int kFileNotOpen = 1808;
 const char* const s_szGetGeometry = "BKDataJRFxInterface::GetGeometry";
 const char* const s_szCreatePart = "BKDataJRFxInterface::CreateFEMPart";
 const char* const s_szCreateExpansions = "BKDataJRFxInterface::CreateFEMElementExpansions()";
+// The most eccentricities per element an expansion manager keeps: one per node of a beam.
+constexpr int kMostEccentricitiesKept = 3;
 
 // Objects under construction that nothing holds yet (reference count 0) are deleted on
 // failure; once a part holds them, the part's release frees them.
@@ -448,13 +451,43 @@ bool BKDataJRFxInterface::CreateFEMElementExpansions(BKDataFEMElements& elements
     const int numElements = block.GetNumElements();
     const int numGroups = block.GetNumElementGroups();
     const int perElement = block.GetNumEccPerElement() > 0 ? block.GetNumEccPerElement() : 0;
-    std::unique_ptr<BKElementExpansionManager> manager(new (std::nothrow)
-                                                           BKElementExpansionManager(perElement));
-    if (!manager || !manager->SetNumItems(numElements, true))
-        return SetAllocError(location);
     if (!sections)
         return SetError(location, kGeneralError, u"Could not find cross section %d. (DB ID %d)",
                         sectionsID, databaseID);
+    // The groups' data are checked against the counts before the manager is sized by them:
+    // the eccentricities per element alone would ask for any amount.
+    for (int g = 0; g < numGroups; ++g)
+    {
+        const JRFxElementGroup* group = block.GetElementGroup(g);
+        const int count = group->m_iNumElements;
+        if (group->m_aiCrossSectionMapping.IsEmpty())
+            continue;
+        const struct
+        {
+            const char16_t* what;
+            int found;
+            int64_t expected;
+        } counts[] = {
+            {u"cross-section mappings", group->m_aiCrossSectionMapping.GetCount(), count},
+            {u"directions", group->m_avDirections.GetCount(), count},
+            {u"eccentricities", group->m_avEccentricities.GetCount(),
+             perElement > 0 ? int64_t(perElement) * count : -1},
+        };
+        for (const auto& c : counts)
+            if (c.expected >= 0 && c.found != c.expected)
+                return SetError(location, kGeneralError,
+                                u"Illegal number of %s in Element Block (ID:%d, Group Idx: "
+                                u"%d). Found: %d, expected: %lld",
+                                c.what, block.GetID(), g + 1, c.found,
+                                static_cast<long long>(c.expected));
+    }
+    // An expanded beam takes an eccentricity at each of its nodes, two or three: the manager
+    // keeps no more of them, so that elements without expansion cost no more than that.
+    const int kept = std::min(perElement, kMostEccentricitiesKept);
+    std::unique_ptr<BKElementExpansionManager> manager(new (std::nothrow)
+                                                           BKElementExpansionManager(kept));
+    if (!manager || !manager->SetNumItems(numElements, true))
+        return SetAllocError(location);
 
     // A failed read leaves no sections: every element then stays unexpanded.
     sections->ReadBlock();
@@ -483,23 +516,6 @@ bool BKDataJRFxInterface::CreateFEMElementExpansions(BKDataFEMElements& elements
         const BKIntArray& mapping = group->m_aiCrossSectionMapping;
         if (!mapping.IsEmpty())
         {
-            const struct
-            {
-                const char16_t* what;
-                int found;
-                int64_t expected;
-            } counts[] = {
-                {u"cross-section mappings", mapping.GetCount(), count},
-                {u"directions", group->m_avDirections.GetCount(), count},
-                {u"eccentricities", group->m_avEccentricities.GetCount(),
-                 perElement > 0 ? int64_t(perElement) * count : -1},
-            };
-            for (const auto& c : counts)
-                if (c.expected >= 0 && c.found != c.expected)
-                    return SetError(location, kGeneralError,
-                                    u"Illegal number of %s in Element Block (ID:%d, Group Idx: "
-                                    u"%d). Found: %d, expected: %d",
-                                    c.what, block.GetID(), g + 1, c.found, int(c.expected));
             const int* section = mapping.GetData();
             const BKVector* directions = group->m_avDirections.GetData();
             const BKVector* offsets = group->m_avEccentricities.GetData();
@@ -509,7 +525,7 @@ bool BKDataJRFxInterface::CreateFEMElementExpansions(BKDataFEMElements& elements
                 const int index = section[e] >= 0 && section[e] < numSections ? section[e] : -1;
                 manager->SetExpansionIndex(first + e, index);
                 manager->SetDirection(first + e, directions[e]);
-                for (int k = 0; k < perElement; ++k)
+                for (int k = 0; k < kept; ++k)
                     manager->SetEccentricity(first + e, k, offsets[int64_t(e) * perElement + k]);
             }
         }

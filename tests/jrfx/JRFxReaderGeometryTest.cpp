@@ -481,6 +481,15 @@ TEST(JRFxReaderGeometry, RefusedGeometriesKeepCodeAndText)
          1, 1001,
          "Illegal number of eccentricities in Element Block (ID:5, Group Idx: 2). Found: 5, "
          "expected: 6"},
+        // Six elements at this count per element would take about 25 GB before the data is
+        // checked against it.
+        {"eccentricities per element beyond the data",
+         {{elements5, ElementsXml("NodeBlock=\"3\" MapToNodeIDs=\"true\" CrossSectionsID=\"0\" "
+                                  "NumEccPerElement=\"357913941\"",
+                                  kBeamGroup + SectionGroup(6))}},
+         1, 1001,
+         "Illegal number of eccentricities in Element Block (ID:5, Group Idx: 2). Found: 6, "
+         "expected: 1073741823"},
     };
     for (const RefusalCase& c : cases)
     {
@@ -557,6 +566,45 @@ TEST(JRFxReaderGeometry, VariantsThatStillOpen)
             EXPECT_EQ(manager->GetEccentricitiesPerElement(),
                       std::string(c.name).find("no ecc") == 0 ? 0 : 2);
         }
+    }
+}
+
+// More eccentricities per element than a beam has nodes: the expanded beams take those of
+// their two or three nodes, and the manager keeps no more of them.
+TEST(JRFxReaderGeometry, EccentricitiesBeyondABeamsNodesAreNotKept)
+{
+    const std::string elements5 = std::string(kDB) + "Elements/Elements0005.xml";
+    std::string offsets;
+    for (int k = 1; k <= 12; ++k)
+        offsets += std::to_string(k) + " 0 0\n";
+    BKDataJRFxInterface reader(nullptr);
+    ASSERT_TRUE(OpenDatabase(
+        reader,
+        MakeArchive(
+            {{elements5, ElementsXml("NodeBlock=\"3\" MapToNodeIDs=\"true\" "
+                                     "CrossSectionsID=\"0\" NumEccPerElement=\"4\"",
+                                     kBeamGroup + SectionGroup(12))},
+             {std::string(kDB) + "Elements/Elements0005-0002-Eccentricities.txt", offsets}}),
+        7))
+        << ErrorText(reader);
+    BKDataFEMGeometry geometry;
+    BKFEMGeometrySpec spec;
+    spec.m_iStateID = 1;
+    ASSERT_TRUE(reader.GetGeometry(spec, geometry, nullptr)) << ErrorText(reader);
+    const BKElementExpansionManager* manager =
+        geometry.GetPart(1)->GetElements()->GetElementExpansionManager();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->GetEccentricitiesPerElement(), 3);
+    const char* const kept[] = {"(1 0 0)(2 0 0)(3 0 0)", "(5 0 0)(6 0 0)(7 0 0)",
+                                "(9 0 0)(10 0 0)(11 0 0)"};
+    for (int e = 0; e < 3; ++e)
+    {
+        SCOPED_TRACE(e);
+        std::string found;
+        for (int k = 0; k < 3; ++k)
+            found += Vector(manager->GetEccentricity(3 + e, k));
+        EXPECT_EQ(found, kept[e]);
+        EXPECT_EQ(Vector(manager->GetEccentricity(3 + e, 3)), "(0 0 0)");
     }
 }
 
