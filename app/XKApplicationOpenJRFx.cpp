@@ -158,10 +158,16 @@ bool XKApplication::openJrfxFile(const BKString& fileName,
         showLibraryErrorMessage(access, tr("Failed to read digital signature from JRFx file."));
         return false;
     }
+    access.ClearError();
     if (!signature.IsEmpty() && !access.CheckDigitalSignature())
     {
+        // A check that could not be made (a damaged or refused entry) says why.
+        BKError reason;
         const QString text =
-            tr("The content of file '%1' has changed since it was exported.").arg(name) +
+            (access.GetError(reason)
+                 ? tr("The digital signature of file '%1' could not be checked:\n%2")
+                       .arg(name, BKQToQString(reason.GetMessage()))
+                 : tr("The content of file '%1' has changed since it was exported.").arg(name)) +
             tr("\n\nDo you want to continue loading this file?\n");
         if (s_bConsoleMessages)
         {

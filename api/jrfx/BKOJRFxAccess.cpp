@@ -8,6 +8,7 @@
 #include "KavZip.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -629,6 +630,18 @@ namespace
 // bytes at a time (at least one entry).
 constexpr uint64_t kDigestWindow = uint64_t(16) << 20;
 
+// What the signed entries may declare before they are unpacked: up to the floor whatever
+// they hold, beyond it no more than the ratio to their packed bytes. Deflate packs a result
+// array of zeros a thousandfold, but a whole model beside it stays far below the ratio; the
+// digest takes about 1.5 s a GiB, so an archive of 10 MB is checked within a few seconds.
+constexpr uint64_t kSignedFloor = uint64_t(1) << 30;
+constexpr uint64_t kSignedRatio = 100;
+
+uint64_t SaturatingAdd(uint64_t a, uint64_t b)
+{
+    return a > UINT64_MAX - b ? UINT64_MAX : a + b;
+}
+
 void Digest(BKODigitalSignature& digest, const uint8_t* bytes, uint64_t count)
 {
     for (uint64_t done = 0; done < count;)
@@ -657,6 +670,8 @@ bool JRFxAccess::CreateDigitalSignature(BKString* signature)
         bool together = false;
     };
     std::vector<Entry> entries;
+    uint64_t declared = 0;
+    uint64_t packed = 0;
     const int64_t count = m_pZip->GetCount();
     for (int64_t i = 0; i < count; ++i)
     {
@@ -670,6 +685,8 @@ bool JRFxAccess::CreateDigitalSignature(BKString* signature)
             m_pZip->FailWith("Entry declares more bytes than its data can hold");
             return SetLibraryError(location, 1105);
         }
+        declared = SaturatingAdd(declared, header.size);
+        packed = SaturatingAdd(packed, header.compressedSize);
         Entry entry;
         entry.index = i;
         entry.size = header.size;
@@ -678,6 +695,13 @@ bool JRFxAccess::CreateDigitalSignature(BKString* signature)
                          header.size <= GetPrefetchBudget();
         entries.push_back(entry);
     }
+    if (declared > kSignedFloor && declared / kSignedRatio > packed)
+        return SetError(location, 1253,
+                        u"The signed entries declare %llu bytes, more than %d times their %llu "
+                        u"packed bytes, which no results reach: they are not unpacked to check "
+                        u"the signature",
+                        static_cast<unsigned long long>(declared), int(kSignedRatio),
+                        static_cast<unsigned long long>(packed));
 
     // The buffers of a window, released once digested.
     struct Window

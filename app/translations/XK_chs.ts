@@ -434,6 +434,12 @@ Contact the software vendor if the problem persists.</source>
         <translation>无法读取工况 %1 的说明；该工况将不带说明显示。</translation>
     </message>
     <message>
+        <source>The digital signature of file &apos;%1&apos; could not be checked:
+%2</source>
+        <translation>无法检查文件 &apos;%1&apos; 的数字签名：
+%2</translation>
+    </message>
+    <message>
         <source>The JRFx file lists more than %1 databases, more than can be opened at once.</source>
         <translation>该 JRFx 文件列出的数据库超过 %1 个，超出了可同时打开的数量。</translation>
     </message>

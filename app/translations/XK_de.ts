@@ -435,6 +435,12 @@ Besteht das Problem weiter, wenden Sie sich an den Softwarehersteller.</translat
         <translation>Die Beschreibung von Fall %1 konnte nicht gelesen werden; der Fall wird ohne sie angezeigt.</translation>
     </message>
     <message>
+        <source>The digital signature of file &apos;%1&apos; could not be checked:
+%2</source>
+        <translation>Die digitale Signatur der Datei &apos;%1&apos; konnte nicht geprüft werden:
+%2</translation>
+    </message>
+    <message>
         <source>The JRFx file lists more than %1 databases, more than can be opened at once.</source>
         <translation>Die JRFx-Datei nennt mehr als %1 Datenbanken, mehr als gleichzeitig geöffnet werden können.</translation>
     </message>

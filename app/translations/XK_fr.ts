@@ -434,6 +434,12 @@ Si le problème persiste, contactez l&apos;éditeur du logiciel.</translation>
         <translation>La description du cas %1 n’a pas pu être lue ; le cas est affiché sans elle.</translation>
     </message>
     <message>
+        <source>The digital signature of file &apos;%1&apos; could not be checked:
+%2</source>
+        <translation>La signature numérique du fichier &apos;%1&apos; n&apos;a pas pu être vérifiée :
+%2</translation>
+    </message>
+    <message>
         <source>The JRFx file lists more than %1 databases, more than can be opened at once.</source>
         <translation>Le fichier JRFx répertorie plus de %1 bases de données, plus qu&apos;il n&apos;est possible d&apos;en ouvrir à la fois.</translation>
     </message>

@@ -434,6 +434,12 @@ Contact the software vendor if the problem persists.</source>
         <translation>ケース %1 の説明を読み込めませんでした。説明なしでケースを表示します。</translation>
     </message>
     <message>
+        <source>The digital signature of file &apos;%1&apos; could not be checked:
+%2</source>
+        <translation>ファイル &apos;%1&apos; のデジタル署名を確認できませんでした:
+%2</translation>
+    </message>
+    <message>
         <source>The JRFx file lists more than %1 databases, more than can be opened at once.</source>
         <translation>この JRFx ファイルには %1 を超えるデータベースが含まれており、同時に開ける数を超えています。</translation>
     </message>

@@ -11,6 +11,7 @@
 #include "BKOJRFxAccess.h"
 #include "BKOKavrioAPIInstance.h"
 #include "BKOQString.h"
+#include "JRFxRawZip.h"
 #include "KavConsole.h"
 #include "TestSupport.h"
 #include "XKAPIViewWidget.h"
@@ -389,6 +390,36 @@ TEST_F(XKApplicationOpenJRFx, AChangedSignedFileAsksWhetherToGoOnWithNoPreselect
         }
         EXPECT_EQ(NumDatabases(), c.opened ? 1 : 0);
     }
+}
+
+// A signature the check could not be made for says why, before the same question.
+TEST_F(XKApplicationOpenJRFx, ASignatureThatCannotBeCheckedSaysWhy)
+{
+    // A signed entry whose bzip2 data could unpack to anything declares 3 GiB.
+    kavtest::RawZipEntry declared;
+    declared.name = "Database1/values.dat";
+    declared.method = 12;
+    declared.data = "BZh91AY&SY";
+    declared.size = uint32_t(3) << 30;
+    const std::string path = kavtest::SandboxDir() + "/declaring.jrfx";
+    ASSERT_TRUE(kavtest::WriteRawZip(
+        path, kavtest::RawZip({kavtest::RawStored(
+                                   "JRF.xml", "<JRF><FileInfo><DigitalSignature>"
+                                              "B61210B6078070FDCC055E0941FA8A53</DigitalSignature>"
+                                              "</FileInfo></JRF>"),
+                               declared})));
+    std::vector<Shown> shown;
+    EXPECT_FALSE(Open(path, {}, &shown));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title.toStdString(), "Digital Signature Check");
+    EXPECT_EQ(shown[0].text.toStdString(),
+              "The digital signature of file '" + path +
+                  "' could not be checked:\nThe signed entries declare 3221225472 bytes, more "
+                  "than 100 times their 10 packed bytes, which no results reach: they are not "
+                  "unpacked to check the signature\n\nDo you want to continue loading this "
+                  "file?\n");
+    EXPECT_EQ(shown[0].defaultButton.toStdString(), "&No");
+    EXPECT_EQ(NumDatabases(), 0);
 }
 
 TEST_F(XKApplicationOpenJRFx, ConfigurationItemsSetTheOpenFlagsTheInformationAndTheProfile)

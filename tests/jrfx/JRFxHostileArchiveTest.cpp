@@ -2,6 +2,7 @@
 // and with its clear error (or its right answer).
 #include "BKOArray.h"
 #include "BKODataInterfaceJRFx.h"
+#include "BKODigitalSignature.h"
 #include "BKOJRFxAccess.h"
 #include "BKOJRFxDatabase.h"
 #include "JRFxAccessTestSupport.h"
@@ -321,3 +322,78 @@ TEST(JRFxHostileArchiveTest, DeclaredSizeBeyondItsDataIsRefusedUnread)
     EXPECT_LT(PeakMB() - before, 16.0);
 }
 
+// Signed entries that together declare far more bytes than they pack, beyond a floor, are
+// refused before any of them is unpacked: the check would take seconds a GiB. Below the
+// floor an array of zeros packed a thousandfold, as a state of zero displacements is, is
+// digested as it is.
+TEST(JRFxHostileArchiveTest, SignedEntriesFarBeyondTheirPackedBytesAreRefusedUnpacked)
+{
+    // Deflated zeros whose CRC no one asks for: the refusal comes from the records alone.
+    const auto zeros = [](const std::string& name, uint64_t count)
+    {
+        kavtest::RawZipEntry e;
+        e.name = name;
+        e.method = 8;
+        e.data = kavtest::DeflatedZeros(count);
+        e.size = uint32_t(count);
+        return e;
+    };
+    kavtest::RawZipEntry bzip2;
+    bzip2.name = "Case1/a.dat";
+    bzip2.method = 12;
+    bzip2.data = "BZh91AY&SY";
+    bzip2.size = uint32_t(3) << 30;
+    const kavtest::RawZipEntry main = kavtest::RawStored("JRF.xml", kMainDocument);
+    constexpr uint64_t kMiB = uint64_t(1) << 20;
+    const struct
+    {
+        const char* name;
+        std::vector<kavtest::RawZipEntry> entries;
+        bool refused;
+    } cases[] = {
+        {"a GiB of zeros and more", {main, zeros("Database1/a.dat", 1025 * kMiB)}, true},
+        {"two entries beyond the floor together",
+         {main, zeros("Database1/a.dat", 600 * kMiB), zeros("Case1/b.dat", 600 * kMiB)},
+         true},
+        // bzip2 has no bound of its own on what a byte unpacks to.
+        {"bzip2 declaring 3 GiB", {main, bzip2}, true},
+        {"outside the signed folders", {main, zeros("Other/a.dat", 1025 * kMiB)}, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string path = SandboxFile("declaring.zip", kavtest::RawZip(c.entries));
+        JRFxAccess access;
+        ASSERT_TRUE(access.Open(BKString(path.c_str()), JRFxAccess::kReadOnly))
+            << kavtest::ErrorText(access);
+        const double before = PeakMB();
+        const auto start = std::chrono::steady_clock::now();
+        BKString signature(u"kept");
+        EXPECT_EQ(access.CreateDigitalSignature(&signature), !c.refused)
+            << kavtest::ErrorText(access);
+        EXPECT_LT(SecondsSince(start), 2.0);
+        EXPECT_LT(PeakMB() - before, 16.0);
+        if (!c.refused)
+            continue;
+        EXPECT_EQ(kavtest::ErrorCode(access), 1253);
+        EXPECT_EQ(kavtest::ErrorMessage(access).rfind("The signed entries declare ", 0), 0u)
+            << kavtest::ErrorMessage(access);
+        EXPECT_EQ(U8(signature), "kept");
+        // Nothing failed in the archive: it stays open for the reads.
+        EXPECT_FALSE(access.IsClosed());
+    }
+
+    constexpr uint64_t kZeros = 64 * kMiB;
+    const std::string path = SandboxFile(
+        "zero-state.zip",
+        kavtest::RawZip({main, kavtest::RawDeflatedZeros("Database1/state.dat", kZeros)}));
+    JRFxAccess access;
+    ASSERT_TRUE(access.Open(BKString(path.c_str()), JRFxAccess::kReadOnly));
+    BKString signature;
+    ASSERT_TRUE(access.CreateDigitalSignature(&signature)) << kavtest::ErrorText(access);
+    const std::vector<uint8_t> block(kMiB, 0);
+    BKODigitalSignature digest;
+    for (uint64_t done = 0; done < kZeros; done += kMiB)
+        digest.Update(block.data(), int(kMiB));
+    EXPECT_EQ(U8(signature), U8(digest.GetDigest(BKString(JRFxAccess::GetBuiltInSignatureText()))));
+}
