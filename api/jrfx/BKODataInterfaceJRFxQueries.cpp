@@ -100,8 +100,8 @@ bool BKDataJRFxInterface::Query(BKFEMQuerySpec& query, BKDataValueCollection& va
                                 copy.m_iDimension, databaseID);
             BKProgress::SetPercent(progress, static_cast<int>(pair * 100 / pairs));
 
-            // The request record carries no section: results without sections are queried.
-            JRFxResultBlock* block = FindResultBlock(resultType, BKIntPair(resultID, -1));
+            JRFxResultBlock* block =
+                FindResultBlock(resultType, BKIntPair(resultID, copy.m_iSectionID));
             if (!block)
                 return SetError(location, 1210, u"(DB ID %d)", databaseID);
             if (!block->ReadBlock())

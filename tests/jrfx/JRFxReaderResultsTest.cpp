@@ -7,6 +7,7 @@
 #include "BKODataInterface.h"
 #include "BKODataInterfaceJRFx.h"
 #include "BKODataResults.h"
+#include "BKODataValueCollection.h"
 #include "BKOFEMElements.h"
 #include "BKOFEMPart.h"
 #include "BKOIFSGeometry.h"
@@ -593,6 +594,43 @@ TEST(JRFxReaderLookups, FindResultBlockByTypeAndPair)
             f.reader.FindResultBlock(c.type, BKIntPair(c.resultID, c.sectionID));
         EXPECT_EQ(block ? block->GetID() : 0, c.block)
             << "type " << c.type << ", result " << c.resultID << ", section " << c.sectionID;
+    }
+}
+
+// A query reads the result of its own section: result 16 has node values 100 to 105 in
+// section 2 and 0 to 9 in section 3, and none without a section.
+TEST(JRFxReaderLookups, QueriesReadTheResultOfTheirSection)
+{
+    const struct
+    {
+        int sectionID;
+        bool answered;
+        float value;
+    } cases[] = {{2, true, 101.0f}, {3, true, 1.0f}, {-1, false, 0.0f}};
+    for (const auto& c : cases)
+    {
+        Fixture f;
+        f.reader.SetStateGeometries({{1, 1}});
+        BKFEMQuerySpec query;
+        query.m_iModelID = 1;
+        query.m_iDimension = 1;
+        query.m_iMapping = 1;
+        query.m_iSectionID = c.sectionID;
+        query.m_aiResultIDs.Add(16);
+        query.m_aiStateIDs.Add(1);
+        query.GetItems().SetAtGrow(0, BKFEMQueryItem{0, -1, 1, -1, 255});
+        query.SetGeometry(f.geometry.get());
+        BKDataValueCollection values;
+        EXPECT_EQ(f.reader.Query(query, values, nullptr), c.answered)
+            << "section " << c.sectionID << ": " << ErrorText(f.reader);
+        if (!c.answered)
+        {
+            EXPECT_EQ(ErrorCode(f.reader), 1210) << "section " << c.sectionID;
+            continue;
+        }
+        ASSERT_EQ(values.GetNumValues(), 1) << "section " << c.sectionID;
+        ASSERT_EQ(values.GetValue(0)->m_afComponents.GetCount(), 1);
+        EXPECT_EQ(values.GetValue(0)->m_afComponents[0], c.value) << "section " << c.sectionID;
     }
 }
 
