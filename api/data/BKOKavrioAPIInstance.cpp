@@ -3,6 +3,7 @@
 #include "BKODataManager.h"
 #include "BKODisplayServices.h"
 #include "BKOInfoHandler.h"
+#include "BKOSystem.h"
 #include "BKOTimerControl.h"
 
 #include <new>
@@ -77,6 +78,11 @@ bool BKKavrioAPIInstance::Init()
     delete m_pInfoHandler;
     m_pInfoHandler = nullptr;
     return BKReportAllocError("BKKavrioAPIInstance::Init()", __FILE__, __LINE__);
+}
+
+uint64_t BKKavrioAPIInstance::GetModelMemoryBudget() const
+{
+    return m_iModelMemoryBudget ? m_iModelMemoryBudget : BKGetDefaultModelMemoryBudget();
 }
 
 void BKKavrioAPIInstance::SetInfoHandler(BKInfoHandler* handler)

@@ -39,6 +39,12 @@ public:
     // afterwards send their warnings to it. Null is ignored.
     void SetInfoHandler(BKInfoHandler* handler);
 
+    // Bytes that one model's metadata and display model may take: a file whose part infos
+    // or display parts would need more is refused before they are allocated. 0 (the
+    // default) stands for BKGetDefaultModelMemoryBudget.
+    uint64_t GetModelMemoryBudget() const;
+    void SetModelMemoryBudget(uint64_t bytes) { m_iModelMemoryBudget = bytes; }
+
     static BKKavrioAPIInstance* GetCurrentInstance();
     static bool UsesCurrentInstance();
 
@@ -50,6 +56,7 @@ private:
     BKInfoHandler* m_pInfoHandler = nullptr;
     BKString m_sName;
     BKWindowHandle m_hMainWindow = nullptr;
+    uint64_t m_iModelMemoryBudget = 0;
 };
 
 // Writes the version into the pointers that are not null; answers the major version.

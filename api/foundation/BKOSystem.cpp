@@ -500,6 +500,25 @@ uint64_t BKGetTotalPhysicalMemory()
     return bytes;
 }
 
+uint64_t BKGetDefaultModelMemoryBudget()
+{
+    const uint64_t total = BKGetTotalPhysicalMemory();
+    return total ? total / 2 : UINT64_C(1) << 31;
+}
+
+BKString BKMemorySizeText(uint64_t bytes)
+{
+    static const char16_t* const units[] = {u"KB", u"MB", u"GB", u"TB"};
+    double value = static_cast<double>(bytes) / 1000.0;
+    int unit = 0;
+    while (unit < 3 && value >= 1000.0)
+    {
+        value /= 1000.0;
+        ++unit;
+    }
+    return BKString::Formatted(u"%.1f %s", value, units[unit]);
+}
+
 BKString BKGetOSVersionText(const BKString& osReleasePath, const BKString& kernelRelease)
 {
     try

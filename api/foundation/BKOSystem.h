@@ -43,6 +43,12 @@ BKString BKGetShortPath(const BKString& longPath);
 
 // Total physical memory in bytes; 0 when it cannot be read.
 uint64_t BKGetTotalPhysicalMemory();
+// What one model read from a file may take by default: half the physical memory (2 GB
+// when that cannot be read), so that a big machine opens big models and a file that asks
+// for more than the machine has is refused before it is allocated.
+uint64_t BKGetDefaultModelMemoryBudget();
+// A byte count for messages: "%.1f" in KB, MB, GB or TB (powers of 1000).
+BKString BKMemorySizeText(uint64_t bytes);
 
 // "PRETTY_NAME, kernel RELEASE" from /etc/os-release (else /usr/lib/os-release) and the
 // running kernel; either part alone when the other cannot be read, empty when neither can.

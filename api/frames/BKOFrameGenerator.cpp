@@ -18,6 +18,7 @@
 #include "BKOFrame.h"
 #include "BKOFrameSet.h"
 #include "BKOIFSGeometry.h"
+#include "BKOKavrioAPIInstance.h"
 #include "BKOMetaData.h"
 #include "BKONodes.h"
 #include "BKOPart.h"
@@ -28,12 +29,14 @@
 #include "BKOScalarSettings.h"
 #include "BKOSelection.h"
 #include "BKOSets.h"
+#include "BKOSystem.h"
 #include "BKOTrace.h"
 #include "BKOUtils.h"
 #include "BKOVectorSettings.h"
 
 #include <algorithm>
 #include <new>
+#include <unordered_map>
 #include <vector>
 
 namespace
@@ -78,6 +81,46 @@ bool SameInts(const BKIntArray& a, const BKIntArray& b)
             return false;
     }
     return true;
+}
+
+// What the display model takes, measured on models of 10^6 display parts: per display part
+// (the part with its arrays and the data state's record of it), per result on a part (its
+// display and data records), per frame (the frame and its data state) and per byte of a
+// state's result values (the values and what the display keeps of them: colour indices,
+// displaced nodes, normals).
+constexpr uint64_t kBytesPerDisplayPart = 512;
+constexpr uint64_t kBytesPerPartResult = 320;
+constexpr uint64_t kBytesPerFrame = 1024;
+constexpr uint64_t kDisplayBytesPerValueByte = 2;
+
+// The bytes of the result values a read state holds, over all its models.
+uint64_t StateValueBytes(const BKDataState& state)
+{
+    uint64_t bytes = 0;
+    for (int m = 0; m < state.GetNumFEMModels(); ++m)
+    {
+        const BKDataFEMModel* model = state.GetFEMModelAt(m);
+        if (!model)
+            continue;
+        for (int r = 0; r < model->GetNumScalarResults(); ++r)
+            if (const BKDataScalarResult* result = model->GetScalarResultAt(r))
+                for (int i = 0; i < result->GetNumParts(); ++i)
+                    if (const BKDataPartScalarResult* part = result->GetPartResult(i))
+                        bytes += uint64_t(part->GetNumValues()) * sizeof(float);
+        for (int r = 0; r < model->GetNumVectorResults(); ++r)
+            if (const BKDataVectorResult* result = model->GetVectorResultAt(r))
+                for (int i = 0; i < result->GetNumParts(); ++i)
+                    if (const BKDataPartVectorResult* part = result->GetPartResult(i))
+                        if (part->GetVectors())
+                            bytes += uint64_t(part->GetVectors()->GetCount()) * sizeof(BKVector);
+        for (int r = 0; r < model->GetNumDisplacements(); ++r)
+            if (const BKDataDisplacements* result = model->GetDisplacementAt(r))
+                for (int i = 0; i < result->GetNumParts(); ++i)
+                    if (const BKNodes* nodes =
+                            BKDataPartDisplacements::GetNodes(result->GetPartDisplacements(i)))
+                        bytes += uint64_t(nodes->GetNumNodes()) * sizeof(BKVector);
+    }
+    return bytes;
 }
 
 uint64_t PairKey(const BKIntPair& pair)
@@ -431,6 +474,34 @@ bool BKFrameGenerator::GenerateDisplayModel(BKProgress* progress, int stateID, b
     if (m_iVisibilityResultID != -1)
         visibilities.Add(m_iVisibilityResultID);
 
+    // A file's few words can name more parts in each of more states than the machine
+    // holds: the frames' parts are counted by the metadata before anything is read for them,
+    // and each state read shows what the states after it will need (its result values too).
+    const int numPartResults = scalars.GetCount() + vectors.GetCount() + displacements.GetCount() +
+                               m_aElementResults.GetCount() + visibilities.GetCount() +
+                               m_aiTransformationIDs.GetCount();
+    const uint64_t bytesPerPart =
+        kBytesPerDisplayPart + uint64_t(numPartResults) * kBytesPerPartResult;
+    const uint64_t budget = GetMemoryBudget();
+    if (const BKDatabaseMetaData* meta = database->GetMetaData())
+    {
+        const int64_t numParts = CountDisplayParts(*meta);
+        const double need =
+            double(numFrames) * double(kBytesPerFrame) + double(numParts) * double(bytesPerPart);
+        if (need > double(budget))
+        {
+            SetError(BK_LOCATION(kWhere), 1002,
+                     u"The display model of %lld frames would hold %lld parts and take about "
+                     u"%s, more than the %s a model may take on this machine.",
+                     static_cast<long long>(numFrames), static_cast<long long>(numParts),
+                     BKMemorySizeText(uint64_t(std::min(need, 1.8e19))).GetText(),
+                     BKMemorySizeText(budget).GetText());
+            return FailureEnd(kWhere, progress);
+        }
+    }
+    double spentBytes = 0.0;
+    int64_t framesToCome = stateID >= 0 ? 0 : numFrames;
+
     if (!m_pFrameSet->SetNumFrames(static_cast<int>(numFrames)))
         return FailureEnd(kWhere, progress);
     if (!m_pFrameSet->UpdateSetAttributes())
@@ -511,6 +582,30 @@ bool BKFrameGenerator::GenerateDisplayModel(BKProgress* progress, int stateID, b
             SetError(BK_LOCATION(kWhere), 1001, "Error reading state ID=%d from DataModel.", s);
             BKProgress::PopRange(progress, stateRange);
             return ReadFailureEnd(kWhere, progress);
+        }
+        {
+            const BKIntArray* models = m_aiFEMModelIDs.GetCount() > 0 ? &m_aiFEMModelIDs : nullptr;
+            const int numParts = state->GetNumParts(models);
+            const uint64_t valueBytes = StateValueBytes(*state);
+            const double frameBytes = double(kBytesPerFrame) + double(numParts) * bytesPerPart +
+                                      double(valueBytes) * kDisplayBytesPerValueByte;
+            const int64_t frames = GetNumFramesOfState(f);
+            framesToCome = std::max<int64_t>(0, framesToCome - frames);
+            spentBytes += frameBytes * double(frames);
+            const double need = spentBytes + frameBytes * double(framesToCome);
+            if (need > double(budget))
+            {
+                SetError(BK_LOCATION(kWhere), 1002,
+                         u"The display model of %lld frames would take about %s (state ID %d "
+                         u"holds %d parts with %s of result values), more than the %s a model "
+                         u"may take on this machine.",
+                         static_cast<long long>(numFrames),
+                         BKMemorySizeText(uint64_t(std::min(need, 1.8e19))).GetText(), s, numParts,
+                         BKMemorySizeText(valueBytes).GetText(),
+                         BKMemorySizeText(budget).GetText());
+                BKProgress::PopRange(progress, stateRange);
+                return FailureEnd(kWhere, progress);
+            }
         }
         const int position = m_iNumModeShapeFrames > 0 ? 0 : f * step;
         BKFrame* frame = m_pFrameSet->GetFrame(position);
@@ -620,6 +715,65 @@ bool BKFrameGenerator::GenerateDisplayModel(BKProgress* progress, int stateID, b
                         static_cast<double>(watch.GetElapsedSeconds()));
     m_pFrameSet->SetDrawingBlocked(false);
     return true;
+}
+
+uint64_t BKFrameGenerator::GetMemoryBudget() const
+{
+    const BKFrameSetManager* owner = m_pFrameSet ? m_pFrameSet->GetOwner() : nullptr;
+    const BKKavrioAPIInstance* instance = owner ? owner->GetInstance() : nullptr;
+    return instance ? instance->GetModelMemoryBudget() : BKGetDefaultModelMemoryBudget();
+}
+
+int64_t BKFrameGenerator::CountDisplayParts(const BKDatabaseMetaData& meta) const
+{
+    // The part count of each geometry id (its first info, as the database finds it), and
+    // that of an info for every geometry.
+    std::unordered_map<int, int> partsOf;
+    int everyGeometry = 0;
+    for (int g = 0; g < meta.m_apFEMGeometryInfo.GetCount(); ++g)
+    {
+        const BKDataFEMGeometryInfo* info = meta.m_apFEMGeometryInfo.Get(g);
+        if (!info)
+            continue;
+        const int parts = info->m_apPartInfo.GetCount();
+        if (info->m_aiIDs.GetCount() == 0 && everyGeometry == 0)
+            everyGeometry = parts;
+        for (int k = 0; k < info->m_aiIDs.GetCount(); ++k)
+            partsOf.emplace(info->m_aiIDs[k], parts);
+    }
+    const auto partsOfGeometry = [&](int id)
+    {
+        const auto found = partsOf.find(id);
+        return int64_t(found != partsOf.end() ? found->second : everyGeometry);
+    };
+    const BKDataFEMGeometryInfo* first =
+        meta.m_apFEMGeometryInfo.GetCount() > 0 ? meta.m_apFEMGeometryInfo.Get(0) : nullptr;
+    const int64_t numModels = m_aiFEMModelIDs.GetCount() > 0 ? m_aiFEMModelIDs.GetCount()
+                                                             : meta.m_apFEMModelInfo.GetCount();
+    const int n = m_aiStateIDs.GetCount();
+    int64_t total = 0;
+    for (int f = 0; f < n; ++f)
+    {
+        const BKDataStateInfo* info = meta.FindStateInfo(m_aiStateIDs[f]);
+        if (!info)
+            continue;
+        int64_t parts = 0;
+        // A state that names no models shows the first geometry in each model.
+        if (info->m_aiModelIDs.GetCount() == 0)
+            parts = first ? numModels * first->m_apPartInfo.GetCount() : 0;
+        for (int k = 0; k < info->m_aiModelIDs.GetCount(); ++k)
+            if (m_aiFEMModelIDs.GetCount() == 0 || m_aiFEMModelIDs.Find(info->m_aiModelIDs[k]) >= 0)
+                parts += partsOfGeometry(info->GetGeometryIDAt(k));
+        total += parts * GetNumFramesOfState(f);
+    }
+    return total;
+}
+
+int64_t BKFrameGenerator::GetNumFramesOfState(int f) const
+{
+    if (m_iNumModeShapeFrames > 0)
+        return f == 0 ? m_iNumModeShapeFrames : 0;
+    return f + 1 < m_aiStateIDs.GetCount() ? int64_t(m_iNumInterstateFrames) + 1 : 1;
 }
 
 BKViewManagerServices* BKFrameGenerator::GetViewManager() const

@@ -191,6 +191,14 @@ private:
     bool EnsureVectorSettings(const BKIntPair& ids);
     // Through the frame set's manager and the display manager; null when one is missing.
     BKViewManagerServices* GetViewManager() const;
+    // The library instance's model budget: what the display model may take.
+    uint64_t GetMemoryBudget() const;
+    // The display parts of this run's frames, as the metadata's part infos count the parts
+    // of each state's geometries.
+    int64_t CountDisplayParts(const BKDatabaseMetaData& meta) const;
+    // The frames made from state position f: its read frame and the interstate frames cloned
+    // from it, or all mode-shape frames.
+    int64_t GetNumFramesOfState(int f) const;
     bool SurfaceFor(BKPart& part, BKDataFEMPart& dataPart, bool removeInner);
     // Hides the polygons of invisible elements and the faces between two visible ones.
     void UpdatePolygonVisibility(BKPart& part, BKDataState& state) const;

@@ -10,8 +10,10 @@
 #include "BKOJRFStepBlocks.h"
 #include "BKOJRFTransformBlocks.h"
 #include "BKOJRFWords.h"
+#include "BKOKavrioAPIInstance.h"
 #include "BKOMetaData.h"
 #include "BKOPartAttributes.h"
+#include "BKOSystem.h"
 
 #include <new>
 #include <unordered_map>
@@ -24,6 +26,9 @@ BKString NameOrDescription(const BKString& name, const BKString& description)
 {
     return name.IsEmpty() ? description : name;
 }
+
+// A part info with its name, as the heap holds them.
+constexpr uint64_t kPartInfoBytes = sizeof(BKDataFEMPartInfo) + 64;
 
 template <class INFO> INFO* NewInfo(BKTemplateINPArray_NRP<INFO>& infos)
 {
@@ -143,6 +148,21 @@ bool BKDataJRFInterface::GetGeometryInfo(BKDatabaseMetaData& metaData)
     if (!geometry)
         return false;
     metaData.m_apFEMGeometryInfo.DeleteItemsFrom(0, -1);
+    // Each step has a part info per part, so that a few words of the file (a range in each
+    // of many steps) can stand for more infos than the machine holds: they are counted first.
+    int64_t numPartInfos = 0;
+    for (int j = 0; j < geometry->GetNumSteps(); ++j)
+        numPartInfos += int64_t(geometry->GetNumIFSParts(j)) + geometry->GetNumElementParts(j);
+    const uint64_t budget = GetLibraryInstance() ? GetLibraryInstance()->GetModelMemoryBudget()
+                                                 : BKGetDefaultModelMemoryBudget();
+    const uint64_t need = uint64_t(numPartInfos) * kPartInfoBytes;
+    if (need > budget)
+        return SetError(
+            location, 1002,
+            u"The geometry block lists %lld parts over its %d steps; their part infos would "
+            u"take about %s, more than the %s a model may take on this machine.",
+            static_cast<long long>(numPartInfos), geometry->GetNumSteps(),
+            BKMemorySizeText(need).GetText(), BKMemorySizeText(budget).GetText());
     const BKString name = geometry->GetName();
     for (int j = 0; j < geometry->GetNumSteps(); ++j)
     {
