@@ -600,6 +600,22 @@ bool BKFrameSet::GetParts(int partIndex, int geometryID, int partID,
 {
     parts.SetSize(0);
     m_selectionParts.clear();
+    // Room for every candidate at once: the views may not move once handed out, and a frame
+    // set of 10^6 parts would otherwise grow the list a thousand parts at a time.
+    const int64_t candidates = CountCandidateParts(partIndex);
+    if (candidates > INT32_MAX)
+        return false;
+    try
+    {
+        m_selectionParts.reserve(static_cast<size_t>(candidates));
+    }
+    catch (const std::bad_alloc&)
+    {
+        return false;
+    }
+    if (candidates > 0 && !parts.SetSize(static_cast<int>(candidates)))
+        return false;
+    int count = 0;
     for (int f = 0; f < GetNumFrames(); ++f)
     {
         const BKFrame* frame = m_apFrames[f];
@@ -616,12 +632,22 @@ bool BKFrameSet::GetParts(int partIndex, int geometryID, int partID,
                  part->GetDataGeometryID() != geometryID) ||
                 (partID != -1 && key.second != partID && part->GetDataPartID() != partID))
                 continue;
-            m_selectionParts.push_back(std::make_unique<SelectionPartView>(part));
-            if (!parts.SetAtGrow(parts.GetCount(), m_selectionParts.back().get()))
-                return false;
+            m_selectionParts.emplace_back(part);
+            parts[count++] = &m_selectionParts.back();
         }
     }
-    return true;
+    return parts.SetSize(count);
+}
+
+int64_t BKFrameSet::CountCandidateParts(int partIndex) const
+{
+    int64_t count = 0;
+    for (int f = 0; f < GetNumFrames(); ++f)
+    {
+        const int n = m_apFrames[f] ? m_apFrames[f]->GetNumParts() : 0;
+        count += partIndex >= 0 ? (partIndex < n ? 1 : 0) : n;
+    }
+    return count;
 }
 
 bool BKFrameSet::SelectNumberedItem(int type, const BKFrame* frame, int item[2], const int part[2],
@@ -923,6 +949,13 @@ int BKFrameSet::FindFrameIndexByStateID(int stateID) const
 int BKFrameSet::GetParts(int partIndex, const BKPartKey& key, BKOArray<BKPart*>& out) const
 {
     out.SetSize(0);
+    // Room for every candidate at once, as above; an index or a key takes at most one part
+    // of each frame.
+    const bool everyPart = partIndex == -1 && key.pair.second == -1;
+    const int64_t candidates = everyPart ? CountCandidateParts(-1) : GetNumFrames();
+    if (candidates > INT32_MAX || (candidates > 0 && !out.SetSize(static_cast<int>(candidates))))
+        return 0;
+    int count = 0;
     for (int f = 0; f < GetNumFrames(); ++f)
     {
         const BKFrame* frame = m_apFrames[f];
@@ -931,7 +964,7 @@ int BKFrameSet::GetParts(int partIndex, const BKPartKey& key, BKOArray<BKPart*>&
         auto take = [&](BKPart* part)
         {
             if (part && (key.pair.first == -1 || part->GetDataGeometryID() == key.pair.first))
-                out.SetAtGrow(out.GetCount(), part);
+                out[count++] = part;
         };
         if (partIndex >= 0)
         {
@@ -948,7 +981,8 @@ int BKFrameSet::GetParts(int partIndex, const BKPartKey& key, BKOArray<BKPart*>&
             take(frame->FindPart(key));
         }
     }
-    return out.GetCount();
+    out.SetSize(count);
+    return count;
 }
 
 bool BKFrameSet::SetNumPartAttributes(int n)

@@ -364,6 +364,8 @@ private:
     // Cut planes, cut surfaces, iso surfaces, particle traces.
     std::array<BKFeatureManager*, 4> GetFeatureManagers() const;
     int AddUsedResultIDs(BKIntPairArray& ids, bool vectors) const;
+    // Parts at the index (-1: every part) over the frames.
+    int64_t CountCandidateParts(int partIndex) const;
 
     BKFrameSetManager* m_pOwner;
     int32_t m_iID;
@@ -395,7 +397,7 @@ private:
     bool m_bRefitFringeRange;
     mutable std::vector<std::unique_ptr<LegendView>> m_legendViews;
     // The selection's view of the parts handed out by the last GetParts.
-    mutable std::vector<std::unique_ptr<SelectionPartView>> m_selectionParts;
+    mutable std::vector<SelectionPartView> m_selectionParts;
 };
 
 class BKFrameSetManager : public BKObject, public BKErrorBase
