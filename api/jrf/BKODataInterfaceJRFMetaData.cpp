@@ -163,6 +163,37 @@ bool BKDataJRFInterface::GetGeometryInfo(BKDatabaseMetaData& metaData)
             u"take about %s, more than the %s a model may take on this machine.",
             static_cast<long long>(numPartInfos), geometry->GetNumSteps(),
             BKMemorySizeText(need).GetText(), BKMemorySizeText(budget).GetText());
+    // The id, name (or "Part %d" of a block's own id) and colour of each part block, looked
+    // up once however many steps list it; keyed by the block's kind and id.
+    struct PartFacts
+    {
+        int id = -1;
+        BKString name;
+        bool colored = false;
+        float color[3] = {};
+    };
+    std::unordered_map<int64_t, PartFacts> known;
+    const auto factsOf = [&](int64_t key, int p, int j) -> const PartFacts*
+    {
+        try
+        {
+            const auto [at, added] = known.try_emplace(key);
+            PartFacts& facts = at->second;
+            if (added)
+            {
+                facts.id = geometry->GetPartID(p, j);
+                facts.name = geometry->GetPartName(p, j);
+                if (facts.name.IsEmpty() && facts.id >= 0)
+                    facts.name = BKString::Formatted(u"Part %d", facts.id);
+                facts.colored = geometry->GetPartColor(p, j, facts.color);
+            }
+            return &facts;
+        }
+        catch (const std::bad_alloc&)
+        {
+            return nullptr;
+        }
+    };
     const BKString name = geometry->GetName();
     for (int j = 0; j < geometry->GetNumSteps(); ++j)
     {
@@ -171,20 +202,28 @@ bool BKDataJRFInterface::GetGeometryInfo(BKDatabaseMetaData& metaData)
         if (!info || !info->m_aiIDs.Add(geometry->GetStep(j)->GetGeometryID()))
             return SetAllocError(location);
         info->m_sName = name;
-        const int numParts = geometry->GetNumIFSParts(j) + geometry->GetNumElementParts(j);
+        const JRFKavrioGeometryStep& step = *geometry->GetStep(j);
+        const int numIFS = step.m_aIFSBlockIDs.GetCount();
+        const int numParts = numIFS + step.m_aElementBlockIDs.GetCount();
         for (int p = 0; p < numParts; ++p)
         {
             BKDataFEMPartInfo* part = NewInfo(info->m_apPartInfo);
             if (!part)
                 return SetAllocError(location);
-            const int id = geometry->GetPartID(p, j);
-            part->m_iID = id >= 0 ? id : p + 1;
-            part->m_sName = geometry->GetPartName(p, j);
+            const bool faceSet = p < numIFS;
+            const int block =
+                faceSet ? step.m_aIFSBlockIDs[p] : step.m_aElementBlockIDs[p - numIFS];
+            const PartFacts* facts =
+                factsOf((int64_t(faceSet) << 32) | int64_t(uint32_t(block)), p, j);
+            if (!facts)
+                return SetAllocError(location);
+            part->m_iID = facts->id >= 0 ? facts->id : p + 1;
+            part->m_sName = facts->name;
             if (part->m_sName.IsEmpty())
                 part->m_sName = BKString::Formatted(u"Part %d", part->m_iID);
-            float color[3];
-            if (geometry->GetPartColor(p, j, color))
+            if (facts->colored)
             {
+                const float* color = facts->color;
                 auto* attributes = new (std::nothrow) BKFrameSetPartAttributes;
                 if (!attributes)
                     return SetAllocError(location);

@@ -6,6 +6,7 @@
 #include "BKODataInterface.h"
 #include "BKOFEMElements.h"
 #include "BKOIFSGeometry.h"
+#include "BKOPartAttributes.h"
 #include "BKOProgress.h"
 
 #include <utility>
@@ -360,6 +361,86 @@ TEST(JRFReaderGeometry, BlocksAreFreedOnceTheLastPartUsingThemIsBuilt)
     const std::vector<std::pair<int, std::string>> expected = {
         {33, "10000"}, {66, "00000"}, {100, "00000"}, {100, "00000"}};
     EXPECT_EQ(watch.seen, expected);
+}
+
+// Each geometry step has a part info per listed block, in list order: a face-set block and an
+// element block of the same block ID are two parts; a block without a part ID takes its
+// position in the step + 1 (and its name from that id) wherever it is listed; a coloured
+// block's attributes name the part in each geometry.
+TEST(JRFReaderMetaData, PartInfosOfEveryGeometryStep)
+{
+    const std::string path = WriteText(R"(*NODES 1
+0 0 0
+1 0 0
+0 1 0
+*INDEXEDFACESET 10
+%NODES #1
+%NAME "Skin"
+%PART_ID 7
+1 2 -3
+*ELEMENTS 10
+%NODES #1
+%PART_ID 8
+%COLORS 1 0.5 0
+%TRIANGLES
+1 2 3
+*ELEMENTS 11
+%NODES #1
+%TRIANGLES
+1 2 3
+*KAVRIOGEOMETRY 1
+%STEP 1
+%INDEXEDFACESET
+10
+%ELEMENTS
+10, 11
+%STEP 2
+11, 10
+)",
+                                       "partinfos.jrf");
+    BKAUInterfaceJRFKavrio6 reader(nullptr);
+    BKStringArray files;
+    files.SetGrow(0, BKString(path.c_str()));
+    ASSERT_TRUE(reader.Open(files, nullptr)) << kavtest::JRFErrorChain(reader);
+    BKDatabaseMetaData meta(nullptr);
+    ASSERT_TRUE(reader.GetFileDetails(&meta, nullptr)) << kavtest::JRFErrorChain(reader);
+
+    struct Part
+    {
+        int id;
+        const char* name;
+        bool coloured;
+    };
+    const std::vector<std::vector<Part>> expected = {
+        {{7, "Skin", false}, {8, "Part 8", true}, {3, "Part 3", false}},
+        {{1, "Part 1", false}, {8, "Part 8", true}}};
+    ASSERT_EQ(meta.m_apFEMGeometryInfo.GetCount(), 2);
+    for (int g = 0; g < 2; ++g)
+    {
+        SCOPED_TRACE(g);
+        const BKDataFEMGeometryInfo& info = *meta.m_apFEMGeometryInfo.Get(g);
+        EXPECT_EQ(info.GetID(), g + 1);
+        ASSERT_EQ(info.m_apPartInfo.GetCount(), static_cast<int>(expected[g].size()));
+        for (int p = 0; p < info.m_apPartInfo.GetCount(); ++p)
+        {
+            SCOPED_TRACE(p);
+            const BKDataFEMPartInfo& part = *info.m_apPartInfo.Get(p);
+            EXPECT_EQ(part.GetID(), expected[g][p].id);
+            EXPECT_EQ(kavtest::U8(part.GetName()), expected[g][p].name);
+            const auto* attributes =
+                dynamic_cast<const BKFrameSetPartAttributes*>(part.GetAttributes());
+            ASSERT_EQ(attributes != nullptr, expected[g][p].coloured);
+            if (!attributes)
+                continue;
+            int partID = 0;
+            int geometryID = 0;
+            attributes->GetPartIDs(&partID, &geometryID);
+            EXPECT_EQ(partID, 8);
+            EXPECT_EQ(geometryID, g + 1);
+            const float* diffuse = attributes->GetMaterialAttributes().GetDiffuse(true);
+            EXPECT_EQ(std::vector<float>(diffuse, diffuse + 3), (std::vector<float>{1, 0.5f, 0}));
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, JRFReaderTest,
