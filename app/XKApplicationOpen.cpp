@@ -32,6 +32,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_map>
 
 namespace
 {
@@ -502,20 +503,19 @@ const QVector<Entry>& CachedCaseList(int caseID, bool& found, const QMap<int, XK
     return *cached;
 }
 
-// The first part of the frames, in order, with the part id.
-const BKPart* FindShownPart(const BKFrameSet& frameSet, int partID)
+// The first part of the frames, in order, with each part id: one pass over the frames
+// instead of a search of them per part id.
+std::unordered_map<int, const BKPart*> FirstShownParts(const BKFrameSet& frameSet)
 {
+    std::unordered_map<int, const BKPart*> first;
     for (int f = 0; f < frameSet.GetNumFrames(); ++f)
     {
         const BKFrame* frame = frameSet.GetFrame(f);
         for (int p = 0; frame && p < frame->GetNumParts(); ++p)
-        {
-            const BKPart* part = frame->GetPart(p);
-            if (part && part->GetIDs().pair.second == partID)
-                return part;
-        }
+            if (const BKPart* part = frame->GetPart(p))
+                first.emplace(part->GetIDs().pair.second, part);
     }
-    return nullptr;
+    return first;
 }
 } // namespace
 
@@ -524,15 +524,16 @@ const QVector<XKPartListEntry>& XKApplication::casePartList(int caseID, bool& fo
     auto fill = [](const BKFrameSet& frameSet, const BKDatabaseMetaData* meta,
                    const XKCaseInfo& caseInfo, QVector<XKPartListEntry>& list)
     {
+        const std::unordered_map<int, const BKPart*> shownParts = FirstShownParts(frameSet);
         for (int a = 0; a < frameSet.GetNumPartAttributes(); ++a)
         {
             int partID = -1;
             if (const BKFrameSetPartAttributes* attributes = frameSet.GetPartAttributes(a))
                 attributes->GetPartIDs(&partID, nullptr);
-            const BKPart* shown = FindShownPart(frameSet, partID);
-            if (!shown)
+            const auto shown = shownParts.find(partID);
+            if (shown == shownParts.end())
                 continue;
-            const BKIntPair& ids = shown->GetIDs().pair;
+            const BKIntPair& ids = shown->second->GetIDs().pair;
             XKPartListEntry entry;
             if (const BKDataFEMPartInfo* info = meta ? meta->GetPartInfo(ids) : nullptr)
             {
