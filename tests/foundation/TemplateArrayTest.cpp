@@ -491,3 +491,46 @@ TEST(FirstIndexByID, FollowsTheListItIndexes)
     EXPECT_EQ(find(198), -1) << "shorter, and searched as it is";
     EXPECT_EQ(find(11), 5);
 }
+
+// A complete hash answers a miss without a search, so it follows only the changes its owner
+// announces: empty slots that take an id, elements appended at the end, and Clear for the rest.
+TEST(FirstIndexByID, ACompleteHashFollowsWhatItsOwnerAnnounces)
+{
+    std::vector<int> ids(100, -1);
+    int reads = 0;
+    BKFirstIndexByID index(true);
+    const auto find = [&](int id)
+    {
+        return index.Find(id, static_cast<int>(ids.size()),
+                          [&](int i, int& at)
+                          {
+                              ++reads;
+                              at = ids[size_t(i)];
+                              return at >= 0;
+                          });
+    };
+    // Filling the empty slots one by one, each checked first, as a geometry fills its parts.
+    for (int i = 0; i < 100; ++i)
+    {
+        ASSERT_EQ(find(2 * i), -1);
+        ids[size_t(i)] = 2 * i;
+        index.Assign(i, 2 * i);
+    }
+    EXPECT_LT(reads, 300) << "a miss searched the list";
+    EXPECT_EQ(find(10), 5);
+    ids.push_back(10);
+    ids.push_back(201);
+    EXPECT_EQ(find(201), 101) << "appended";
+    EXPECT_EQ(find(10), 5) << "the first of a repeated id";
+    ids[5] = 11;
+    EXPECT_EQ(find(11), -1) << "a change not announced";
+    index.Clear();
+    EXPECT_EQ(find(11), 5);
+    EXPECT_EQ(find(10), 100);
+    ids[3] = -1;
+    index.Clear();
+    EXPECT_EQ(find(6), -1);
+    ids[3] = 10;
+    index.Assign(3, 10);
+    EXPECT_EQ(find(10), 3) << "an empty slot before the first of its id";
+}
