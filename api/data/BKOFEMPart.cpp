@@ -118,6 +118,13 @@ bool BKDataFEMPart::GetNode(int index, BKNode& node) const
     return true;
 }
 
+void BKDataFEMPart::SetID(int id)
+{
+    if (id != m_iID && m_pParentGeometry)
+        m_pParentGeometry->ForgetPartIDs();
+    m_iID = id;
+}
+
 BKIntPair& BKDataFEMPart::GetIDPair(BKIntPair& out) const
 {
     out = BK_UNDEFINED_INT_PAIR;
@@ -190,13 +197,13 @@ BKDataFEMGeometry::~BKDataFEMGeometry()
 
 int BKDataFEMGeometry::FindPartIndexByID(int id) const
 {
-    const int n = m_apParts.GetCount();
-    for (int i = 0; i < n; ++i)
-    {
-        if (m_apParts[i] && m_apParts[i]->GetID() == id)
-            return i;
-    }
-    return -1;
+    return m_partIndex.Find(id, m_apParts.GetCount(),
+                            [this](int i, int& at)
+                            {
+                                const BKDataFEMPart* part = m_apParts[i];
+                                at = part ? part->GetID() : 0;
+                                return part != nullptr;
+                            });
 }
 
 BKDataFEMPart* BKDataFEMGeometry::GetPartByID(int id) const
@@ -212,6 +219,10 @@ bool BKDataFEMGeometry::SetPart(int i, BKDataFEMPart* part)
     BKDataFEMPart* old = m_apParts[i];
     if (old && old != part && old->GetParentGeometry() == this)
         old->SetParentGeometry(nullptr);
+    if (old)
+        m_partIndex.Clear();
+    else if (part)
+        m_partIndex.Assign(i, part->GetID());
     ReplaceCounted(m_apParts[i], part);
     if (m_apParts[i])
         m_apParts[i]->SetParentGeometry(this);
@@ -220,6 +231,7 @@ bool BKDataFEMGeometry::SetPart(int i, BKDataFEMPart* part)
 
 void BKDataFEMGeometry::RemovePartsFrom(int start)
 {
+    m_partIndex.Clear();
     const int n = m_apParts.GetCount();
     for (int i = start; i < n; ++i)
     {

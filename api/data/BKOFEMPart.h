@@ -4,6 +4,7 @@
 // that consumers know when to rebuild what they derived.
 #pragma once
 
+#include "BKOIndexByID.h"
 #include "BKOObject.h"
 #include "BKOTemplateArray.h"
 #include "BKOValues.h"
@@ -67,7 +68,8 @@ public:
     BKDataFEMPart(const BKDataFEMPart&) = delete;
     BKDataFEMPart& operator=(const BKDataFEMPart&) = delete;
 
-    void SetID(int id) { m_iID = id; }
+    // A new id is told to the parent geometry, which finds its parts by id.
+    void SetID(int id);
     int GetID() const { return m_iID; }
 
     // Each takes a reference to the new object (null allowed), releases the old one and
@@ -200,14 +202,22 @@ public:
     // Slots, null ones included.
     int GetNumParts() const { return m_apParts.GetCount(); }
     BKDataFEMPart* GetPart(int i) const { return m_apParts[i]; }
-    // First non-null slot whose part has the id; -1 when none.
+    // First non-null slot whose part has the id; -1 when none. Hashed, so that a look-up
+    // per part stays cheap on geometries of many parts.
     int FindPartIndexByID(int id) const;
     BKDataFEMPart* GetPartByID(int id) const;
     // Refuses (false) a part whose id some slot already holds. Slot i must exist.
     bool SetPart(int i, BKDataFEMPart* part);
     // Releases the parts from start on; the list then has exactly start slots.
     void RemovePartsFrom(int start);
+    // A part of the list changed its id (its SetID tells its parent geometry).
+    void ForgetPartIDs() { m_partIndex.Clear(); }
 
     int32_t m_iID;
+    // Slots change through SetPart and RemovePartsFrom, or are added or dropped at the end;
+    // a part held by two geometries tells only its parent of a new id.
     BKOArray<BKDataFEMPart*> m_apParts;
+
+private:
+    BKFirstIndexByID m_partIndex{true};
 };

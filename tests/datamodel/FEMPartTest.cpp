@@ -222,6 +222,85 @@ TEST(FEMGeometryTest, FindSkipsNullSlotsAndTheFirstMatchWins)
     EXPECT_EQ(empty.FindPartIndexByID(100), -1);
 }
 
+// The look-up by id of a geometry of many parts (hashed) answers as a search of its slots
+// would, after each way the slots or the parts' ids change.
+TEST(FEMGeometryTest, FindByIDFollowsEveryChangeOfAManyPartGeometry)
+{
+    using Change = std::function<void(BKDataFEMGeometry&, const HeldParts&)>;
+    struct Case
+    {
+        const char* what;
+        Change change;
+        std::vector<std::pair<int, int>> idAndIndex;
+    } const cases[] = {
+        {"as filled",
+         [](BKDataFEMGeometry&, const HeldParts&) {},
+         {{100, 0}, {159, 59}, {99, -1}, {160, -1}}},
+        {"a new id",
+         [](BKDataFEMGeometry&, const HeldParts& held) { held.parts[20]->SetID(500); },
+         {{500, 20}, {120, -1}}},
+        {"the id of a later part",
+         [](BKDataFEMGeometry&, const HeldParts& held) { held.parts[5]->SetID(150); },
+         {{150, 5}, {105, -1}}},
+        {"the id of an earlier part",
+         [](BKDataFEMGeometry&, const HeldParts& held) { held.parts[50]->SetID(103); },
+         {{103, 3}, {150, -1}}},
+        {"a slot emptied",
+         [](BKDataFEMGeometry& g, const HeldParts&) { EXPECT_TRUE(g.SetPart(7, nullptr)); },
+         {{107, -1}, {108, 8}}},
+        {"a slot emptied and filled again",
+         [](BKDataFEMGeometry& g, const HeldParts&)
+         {
+             EXPECT_TRUE(g.SetPart(7, nullptr));
+             EXPECT_TRUE(g.SetPart(7, MakePart(700)));
+         },
+         {{700, 7}, {107, -1}}},
+        {"a part replaced",
+         [](BKDataFEMGeometry& g, const HeldParts&) { EXPECT_TRUE(g.SetPart(9, MakePart(900))); },
+         {{900, 9}, {109, -1}}},
+        {"an id held elsewhere refused",
+         [](BKDataFEMGeometry& g, const HeldParts&)
+         {
+             BKDataFEMPart* twin = MakePart(130);
+             BKRefCountClass::AddRef(twin);
+             EXPECT_FALSE(g.SetPart(62, twin));
+             BKRefCountClass::Release(twin);
+         },
+         {{130, 30}}},
+        {"cut and grown again",
+         [](BKDataFEMGeometry& g, const HeldParts&)
+         {
+             g.RemovePartsFrom(40);
+             g.RemovePartsFrom(64);
+             EXPECT_TRUE(g.SetPart(62, MakePart(140)));
+         },
+         {{140, 62}, {141, -1}, {139, 39}}},
+        {"grown by a direct resize",
+         [](BKDataFEMGeometry& g, const HeldParts&)
+         {
+             ASSERT_TRUE(g.m_apParts.SetSize(70));
+             EXPECT_TRUE(g.SetPart(65, MakePart(800)));
+         },
+         {{800, 65}, {159, 59}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        // 60 parts, ids 100 on, and four empty slots at the end.
+        HeldParts held(60);
+        BKDataFEMGeometry geometry;
+        Populate(geometry, held);
+        geometry.RemovePartsFrom(64);
+        ASSERT_EQ(geometry.FindPartIndexByID(140), 40) << "hashed before the change";
+        c.change(geometry, held);
+        for (const auto& [id, index] : c.idAndIndex)
+        {
+            EXPECT_EQ(geometry.FindPartIndexByID(id), index) << id;
+            EXPECT_EQ(geometry.GetPartByID(id), index < 0 ? nullptr : geometry.GetPart(index));
+        }
+    }
+}
+
 TEST(FEMGeometryTest, RemovePartsFromReleasesAndResizes)
 {
     HeldParts held(5);
