@@ -111,6 +111,18 @@ bool BKDataFEMGeometryInfo::AppliesToGeometry(int geometryID) const
     return m_aiIDs.GetCount() == 0 || m_aiIDs.Find(geometryID) >= 0;
 }
 
+BKDataFEMPartInfo* BKDataFEMGeometryInfo::FindPartInfoByID(int id) const
+{
+    const int index = m_partInfoIndex.Find(id, m_apPartInfo.GetCount(),
+                                           [this](int i, int& at)
+                                           {
+                                               const BKDataFEMPartInfo* info = m_apPartInfo.Get(i);
+                                               at = info ? info->GetID() : 0;
+                                               return info != nullptr;
+                                           });
+    return index >= 0 ? m_apPartInfo.Get(index) : nullptr;
+}
+
 void BKDataFEMGeometryInfo::Dump()
 {
     BKTracePrint(">>BKDataFEMGeometryInfo");
@@ -309,7 +321,7 @@ BKDataFEMPartInfo* BKDatabaseMetaData::GetPartInfo(const BKIntPair& key) const
         const BKDataFEMGeometryInfo* geometry = m_apFEMGeometryInfo.Get(g);
         if (!geometry || !geometry->AppliesToGeometry(key.first))
             continue;
-        if (BKDataFEMPartInfo* part = geometry->m_apPartInfo.GetByID(key.second))
+        if (BKDataFEMPartInfo* part = geometry->FindPartInfoByID(key.second))
             return part;
     }
     return nullptr;

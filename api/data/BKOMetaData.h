@@ -103,11 +103,18 @@ public:
     const BKString& GetName() const { return m_sName; }
     // An empty id list applies to every geometry id.
     bool AppliesToGeometry(int geometryID) const;
+    // The first part info with the id, or null; hashed, so that a look-up per part stays
+    // cheap on geometries of many parts.
+    BKDataFEMPartInfo* FindPartInfoByID(int id) const;
 
     BKIntArray m_aiIDs;
     BKString m_sName;
     BKString m_sDescription;
+    // A reader appends each info and gives it its id before any look-up.
     BKDataFEMPartInfoINPArray m_apPartInfo;
+
+private:
+    BKFirstIndexByID m_partInfoIndex;
 };
 
 class BKDataResultInfo : public BKObject

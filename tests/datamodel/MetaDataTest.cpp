@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -206,6 +207,57 @@ TEST_F(MetaDataTest, PartInfoComesFromTheFirstApplyingGeometryInfo)
             ASSERT_NE(part, nullptr) << c.key.first << "/" << c.key.second;
             EXPECT_EQ(kavtest::U8(part->m_sName), c.name);
         }
+    }
+}
+
+// A geometry info of many parts (hashed) answers as a search of its part infos would, in
+// the order of these steps: repeated ids, empty slots, infos appended after a look-up and
+// ids changed in place.
+TEST_F(MetaDataTest, PartInfosOfManyPartsAreFoundAsASearchWould)
+{
+    BKDataFEMGeometryInfo* many = NewGeometry({3});
+    for (int i = 0; i < 50; ++i)
+        many->m_apPartInfo.Add(i == 5 ? nullptr : NewPart(i + 1, u"first"));
+    many->m_apPartInfo.Get(40)->m_iID = 20;
+    many->m_apPartInfo.Get(40)->m_sName = u"repeated";
+    BKDataFEMGeometryInfo* all = NewGeometry({});
+    all->m_apPartInfo.Add(NewPart(60, u"every geometry"));
+    all->m_apPartInfo.Add(NewPart(6, u"every geometry"));
+    m_meta.m_apFEMGeometryInfo.Add(many);
+    m_meta.m_apFEMGeometryInfo.Add(all);
+    const std::function<void()> none = [] {};
+    const struct
+    {
+        std::function<void()> change;
+        int partID;
+        int index;        // in the first geometry info; -1: none
+        const char* name; // null: no part info
+    } steps[] = {
+        {none, 20, 19, "first"},
+        {none, 42, 41, "first"},
+        {none, 41, -1, nullptr},
+        {none, 6, -1, "every geometry"},
+        {none, 99, -1, nullptr},
+        {[&] { many->m_apPartInfo.Add(NewPart(99, u"appended")); }, 99, 50, "appended"},
+        {[&] { many->m_apPartInfo.Get(9)->m_iID = 77; }, 77, 9, "first"},
+        {none, 10, -1, nullptr},
+        {[&] { many->m_apPartInfo.Get(19)->m_iID = 60; }, 20, 40, "repeated"},
+        {none, 60, 19, "first"},
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.partID);
+        step.change();
+        const BKDataFEMPartInfo* part = m_meta.GetPartInfo({3, step.partID});
+        if (!step.name)
+        {
+            EXPECT_EQ(part, nullptr);
+            continue;
+        }
+        ASSERT_NE(part, nullptr);
+        EXPECT_EQ(kavtest::U8(part->m_sName), step.name);
+        if (step.index >= 0)
+            EXPECT_EQ(part, many->m_apPartInfo.Get(step.index));
     }
 }
 
