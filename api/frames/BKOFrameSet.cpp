@@ -47,6 +47,12 @@ bool RangeIsValid(const BKFloatRangeIndex& range)
     return !BKIsUndefinedFloat(range.minimum) && !BKIsUndefinedFloat(range.maximum) &&
            range.minimum <= range.maximum;
 }
+
+// A geometry and part id as one hash key.
+int64_t PairKey(int geometryID, int partID)
+{
+    return int64_t(uint64_t(uint32_t(geometryID)) << 32 | uint32_t(partID));
+}
 } // namespace
 
 // A colour legend of the handler as the display parts see it.
@@ -990,6 +996,7 @@ bool BKFrameSet::SetNumPartAttributes(int n)
     const int old = GetNumPartAttributes();
     if (n == old)
         return true;
+    OnPartIDsChanged();
     if (n < old)
     {
         for (int i = n; i < old; ++i)
@@ -1010,7 +1017,35 @@ bool BKFrameSet::SetNumPartAttributes(int n)
 
 int BKFrameSet::FindPartAttributesIndex(const BKPartKey& key) const
 {
-    for (int i = 0; i < GetNumPartAttributes(); ++i)
+    const int partID = key.pair.second;
+    const int geometryID = key.pair.first;
+    const int count = GetNumPartAttributes();
+    if (partID != -1 && geometryID == -1)
+        return m_partAttributesByPartID.Find(partID, count,
+                                             [this](int i, int& at)
+                                             {
+                                                 const BKFrameSetPartAttributes* a =
+                                                     m_apPartAttributes[i];
+                                                 int geometry = -1;
+                                                 at = -1;
+                                                 if (a)
+                                                     a->GetPartIDs(&at, &geometry);
+                                                 return at >= 0;
+                                             });
+    if (partID != -1)
+        return m_partAttributesByKey.Find(PairKey(geometryID, partID), count,
+                                          [this](int i, int64_t& at)
+                                          {
+                                              const BKFrameSetPartAttributes* a =
+                                                  m_apPartAttributes[i];
+                                              int part = -1;
+                                              int geometry = -1;
+                                              if (a)
+                                                  a->GetPartIDs(&part, &geometry);
+                                              at = PairKey(geometry, part);
+                                              return part >= 0;
+                                          });
+    for (int i = 0; i < count; ++i)
     {
         const BKFrameSetPartAttributes* a = m_apPartAttributes[i];
         if (!a)
@@ -1077,6 +1112,7 @@ bool BKFrameSet::UpdatePartAttributes()
     }
     for (int i = 0; i < GetNumPartAttributes(); ++i)
         delete m_apPartAttributes[i];
+    OnPartIDsChanged();
     if (!m_apPartAttributes.SetSize(n))
     {
         m_apPartAttributes.SetSize(0);
@@ -1473,6 +1509,12 @@ void BKFrameSet::IncrementFeatureChangeCounts(bool visiblePartsOnly, bool withTr
         else if (withTraces)
             manager->IncrementChangeCounters(false);
     }
+}
+
+void BKFrameSet::OnPartIDsChanged()
+{
+    m_partAttributesByKey.Clear();
+    m_partAttributesByPartID.Clear();
 }
 
 void BKFrameSet::OnPartAttributeChanged(int id)

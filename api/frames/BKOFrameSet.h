@@ -11,6 +11,7 @@
 #include "BKOFlipbook.h"
 #include "BKOFrame.h"
 #include "BKOFrameSetAttributes.h"
+#include "BKOIndexByID.h"
 #include "BKOObject.h"
 #include "BKOPartAttributes.h"
 #include "BKOPartServices.h"
@@ -211,6 +212,9 @@ public:
     int GetNumPartAttributes() const { return m_apPartAttributes.GetCount(); }
     BKFrameSetPartAttributes* GetPartAttributes(int i) const { return m_apPartAttributes[i]; }
     bool SetNumPartAttributes(int n);
+    // Hashed by part and geometry id (the records tell the frame set of new ids), so that a
+    // look-up per part stays cheap on frame sets of many parts; a key without part id is
+    // searched for.
     int FindPartAttributesIndex(const BKPartKey& key) const;
     BKFrameSetPartAttributes* FindPartAttributes(const BKPartKey& key) const;
     bool UpdatePartAttributes();
@@ -337,6 +341,7 @@ public:
 
     // BKPartAttributesOwner.
     void OnPartAttributeChanged(int id) override;
+    void OnPartIDsChanged() override;
 
     // BKFrameSetUsage.
     const BKDatabase* GetDatabaseConst() const override { return GetDatabase(); }
@@ -377,6 +382,10 @@ private:
     BKOArray<BKFrame*> m_apFrames;
     BKFrameSetAttributes m_attributes;
     BKOArray<BKFrameSetPartAttributes*> m_apPartAttributes;
+    // The first record of each part and geometry id pair and of each part id, among the
+    // records with a part id; complete, since the list changes only here.
+    BKFirstIndex<int64_t> m_partAttributesByKey{true};
+    BKFirstIndexByID m_partAttributesByPartID{true};
     BKOArray<BKFrameSetSetAttributes*> m_apSetAttributes;
     BKOArray<BKScalarSettings*> m_apScalarSettings;
     BKOArray<BKVectorSettings*> m_apVectorSettings;

@@ -457,8 +457,7 @@ void BKFrameSetPartAttributes::CopyFrom(const BKFrameSetPartAttributes& other)
 {
     if (&other == this)
         return;
-    m_iPartID = other.m_iPartID;
-    m_iModelID = other.m_iModelID;
+    SetPartIDs(other.m_iPartID, other.m_iModelID);
     m_drawAttributes.CopyFrom(other.m_drawAttributes);
     m_materialAttributes.CopyFrom(other.m_materialAttributes);
     ++m_iMaterialChangeCount;
@@ -470,8 +469,12 @@ void BKFrameSetPartAttributes::CopyFrom(const BKFrameSetPartAttributes& other)
 
 void BKFrameSetPartAttributes::SetPartIDs(int partID, int modelID)
 {
+    if (partID == m_iPartID && modelID == m_iModelID)
+        return;
     m_iPartID = partID;
     m_iModelID = modelID;
+    if (m_pFrameSet)
+        m_pFrameSet->OnPartIDsChanged();
 }
 
 void BKFrameSetPartAttributes::GetPartIDs(int* partID, int* modelID) const

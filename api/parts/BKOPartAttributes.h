@@ -117,6 +117,9 @@ public:
     virtual void OnPartAttributeChanged(int id) = 0;
     // The data manager whose image registry resolves texture names; null when none.
     virtual BKDataManager* GetDataManager() const = 0;
+    // A record changed its part or model ID (SetPartIDs, CopyFrom), for owners that find
+    // their records by ID.
+    virtual void OnPartIDsChanged() {}
 };
 
 // Base of the sub-records: the pointer back to the record that holds them, through which
@@ -598,6 +601,7 @@ public:
     BKPartVectorAttributes& GetVectorAttributes() { return m_vectorAttributes; }
     const BKPartVectorAttributes& GetVectorAttributes() const { return m_vectorAttributes; }
 
+    // Tells the owner when the IDs change, as CopyFrom does.
     void SetPartIDs(int partID, int modelID);
     // Either out may be null.
     void GetPartIDs(int* partID, int* modelID) const;

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace
 {
 BKFrameSet* MakeFourSquares()
@@ -62,6 +64,69 @@ TEST(FrameSetPartOperations, PartIDsOfARange)
     EXPECT_TRUE(frameSet->GetPartIDs(1, -1, parts, nullptr));
     frameSet->SetNumPartAttributes(0);
     EXPECT_FALSE(frameSet->GetPartIDs(0, -1, parts, nullptr));
+    BKRefCountClass::Release(frameSet);
+}
+
+// The records of a frame set of many parts are found (through hashes) as a search of them
+// would, in the order of these steps: repeated keys, keys without geometry or part id,
+// records without part id, and records that change their ids or the list its length.
+TEST(FrameSetPartOperations, RecordsOfManyPartsAreFoundAsASearchWould)
+{
+    auto* frameSet = new BKFrameSet;
+    ASSERT_TRUE(frameSet->SetNumPartAttributes(40));
+    const auto record = [&](int i) { return frameSet->GetPartAttributes(i); };
+    // Part 100 + i of geometry 7 or 8; record 30 repeats part 110 in another geometry, record
+    // 36 part 105 in geometry 9, record 35 has no part id and record 37 a negative one.
+    for (int i = 0; i < 40; ++i)
+        record(i)->SetPartIDs(100 + i, 7 + i % 2);
+    record(30)->SetPartIDs(110, 8);
+    record(35)->SetPartIDs(-1, 7);
+    record(36)->SetPartIDs(105, 9);
+    record(37)->SetPartIDs(-5, 7);
+    const std::function<void()> none = [] {};
+    const struct
+    {
+        std::function<void()> change;
+        int geometryID;
+        int partID;
+        int index;
+    } steps[] = {
+        {none, 7, 100, 0},
+        {none, 8, 101, 1},
+        {none, 7, 101, -1},
+        {none, 8, 110, 30},
+        {none, -1, 110, 10},
+        {none, 9, 105, 36},
+        {none, -1, 105, 5},
+        {none, 7, 999, -1},
+        {none, 7, -5, -1},
+        {none, -1, -5, -1},
+        {none, -1, -1, 0},
+        {none, 9, -1, 36},
+        {[&] { record(3)->SetPartIDs(500, 7); }, 7, 500, 3},
+        {none, -1, 103, -1},
+        {[&] { record(20)->SetPartIDs(100, 7); }, 7, 100, 0},
+        {[&] { record(0)->SetPartIDs(-1, -1); }, 7, 100, 20},
+        {none, -1, -1, 1},
+        {[&] { record(2)->CopyFrom(*record(36)); }, 9, 105, 2},
+        {none, -1, 105, 2},
+        {none, 7, 102, -1},
+        {[&] { ASSERT_TRUE(frameSet->SetNumPartAttributes(45)); }, 7, 139, -1},
+        {none, 8, 139, 39},
+        {[&] { record(44)->SetPartIDs(600, 7); }, 7, 600, 44},
+        {[&] { ASSERT_TRUE(frameSet->SetNumPartAttributes(10)); }, 8, 110, -1},
+        {[&] { ASSERT_TRUE(frameSet->SetNumPartAttributes(40)); }, 7, 100, -1},
+        {none, 8, 109, 9},
+        {none, 7, 600, -1},
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(testing::Message() << step.geometryID << "/" << step.partID);
+        step.change();
+        const BKPartKey key(-1, -1, step.geometryID, step.partID);
+        EXPECT_EQ(frameSet->FindPartAttributesIndex(key), step.index);
+        EXPECT_EQ(frameSet->FindPartAttributes(key), step.index < 0 ? nullptr : record(step.index));
+    }
     BKRefCountClass::Release(frameSet);
 }
 
