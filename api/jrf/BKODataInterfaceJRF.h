@@ -222,4 +222,8 @@ private:
     bool m_bTexturesLoaded = false;
     BKIntArray m_aiScalarResultIDs;
     BKIntArray m_aiVectorResultIDs;
+    // The renumbering's mark per node of a node block, -1 between parts, so that each part
+    // of a geometry costs its own entries rather than the whole block; freed with the
+    // geometry read.
+    BKIntArray m_aiNodeMarks;
 };

@@ -14,6 +14,7 @@
 #include "BKOJRFScan.h"
 #include "BKONodes.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -79,6 +80,11 @@ bool BKDataJRFInterface::GetGeometry(const BKFEMGeometrySpec& spec, BKDataFEMGeo
         return PropagateError(location, block, BKString());
     geometry.RemovePartsFrom(0);
     geometry.SetID(spec.m_iGeometryID);
+    struct FreeMarks
+    {
+        BKIntArray& marks;
+        ~FreeMarks() { marks.Free(); }
+    } freeMarks{m_aiNodeMarks};
     const int record = block->FindStepIndex(stateIndex);
     const int numIFS = record >= 0 ? block->GetNumIFSParts(record) : 0;
     const int numElements = record >= 0 ? block->GetNumElementParts(record) : 0;
@@ -158,16 +164,52 @@ bool BKDataJRFInterface::RenumberNodes(BKDataFEMPart& part, BKIntArray& connecti
 {
     const BKString location = BK_LOCATION("BKDataJRFInterface::CreateFEMPart");
     const int numNodes = nodeBlock.GetNodes().GetCount();
-    BKIntArray used;
-    if (!used.Alloc(numNodes, -1, true) && numNodes > 0)
-        return false;
-    used.SetAll(-1);
-    int* marks = used.GetData();
+    if (m_aiNodeMarks.GetCount() < numNodes)
+    {
+        if (!m_aiNodeMarks.Alloc(numNodes, -1, true))
+            return false;
+        m_aiNodeMarks.SetAll(-1);
+    }
+    int* marks = m_aiNodeMarks.GetData();
     int* entries = connectivity.GetData();
     const int numEntries = connectivity.GetCount();
+    // A part of few nodes in a big block keeps a list of the nodes it marks, so that neither
+    // its numbering nor the marks' reset pass over the whole block.
+    const bool sparse = int64_t(numEntries) * 8 < numNodes;
+    BKIntArray usedList;
+    if (sparse && numEntries > 0 && !usedList.Alloc(numEntries, -1, true))
+        return false;
+    int* used = usedList.GetData();
+    int numUsed = 0;
+    struct ResetMarks
+    {
+        int* marks;
+        int numNodes;
+        const int* used;
+        const int& numUsed;
+        bool sparse;
+        ~ResetMarks()
+        {
+            if (!sparse)
+                std::fill(marks, marks + numNodes, -1);
+            else
+                for (int m = 0; m < numUsed; ++m)
+                    marks[used[m]] = -1;
+        }
+    } reset{marks, numNodes, used, numUsed, sparse};
+    const auto mark = [&](int position)
+    {
+        if (!sparse)
+            marks[position] = 1;
+        else if (marks[position] < 0)
+        {
+            marks[position] = 1;
+            used[numUsed++] = position;
+        }
+    };
     int r = 0;
     // Node indices that all lie inside the node block are marked without a check each.
-    if (!holdsNodeIDs && JRFAllInRange(entries, numEntries, numNodes))
+    if (!holdsNodeIDs && !sparse && JRFAllInRange(entries, numEntries, numNodes))
         for (; r < numEntries; ++r)
             marks[entries[r]] = 1;
     for (; r < numEntries; ++r)
@@ -179,12 +221,19 @@ bool BKDataJRFInterface::RenumberNodes(BKDataFEMPart& part, BKIntArray& connecti
                             u"does not exist.",
                             blockKind, blockID, nodeBlock.GetID(), entries[r]);
         entries[r] = position;
-        marks[position] = 1;
+        mark(position);
     }
     int count = 0;
-    for (int n = 0; n < numNodes; ++n)
-        if (marks[n] == 1)
-            marks[n] = count++;
+    if (sparse)
+    {
+        std::sort(used, used + numUsed);
+        for (; count < numUsed; ++count)
+            marks[used[count]] = count;
+    }
+    else
+        for (int n = 0; n < numNodes; ++n)
+            if (marks[n] == 1)
+                marks[n] = count++;
     // Every node used: the numbering stays as it is.
     const bool allUsed = count == numNodes;
     if (!allUsed)
@@ -218,16 +267,20 @@ bool BKDataJRFInterface::RenumberNodes(BKDataFEMPart& part, BKIntArray& connecti
     else
     {
         const BKVectorArray& source = nodeBlock.GetNodes();
-        for (int n = 0; n < numNodes; ++n)
+        const auto copy = [&](int n, int m)
         {
-            const int m = used[n];
-            if (m < 0)
-                continue;
             (*coordinates)[m] = source[n];
             (*original)[m] = n;
             if (ids)
                 (*ids)[m] = nodeBlock.GetNodeIDs()[n];
-        }
+        };
+        if (sparse)
+            for (int m = 0; m < count; ++m)
+                copy(used[m], m);
+        else
+            for (int n = 0; n < numNodes; ++n)
+                if (marks[n] >= 0)
+                    copy(n, marks[n]);
     }
     if (allUsed && !taken && count > 0)
     {

@@ -283,6 +283,66 @@ TEST_P(JRFReaderTest, PartsSharingANodeBlockKeepTheirOwnNodes)
     }
 }
 
+// Parts of a few nodes each and a part of many beside them in one node block of 100 nodes,
+// by node id and by index: each keeps its used nodes in block order, whatever the parts
+// before it used.
+TEST_P(JRFReaderTest, PartsOfFewNodesInABigNodeBlockKeepTheirOwnNodes)
+{
+    std::string text = "*NODES 1\n%WITH_ID\n";
+    for (int i = 0; i < 100; ++i)
+        text += std::to_string(1000 + i) + " " + std::to_string(i) + " 0 0\n";
+    std::string chain;
+    for (int i = 20; i < 33; ++i)
+        chain += std::to_string(1000 + i) + " " + std::to_string(1001 + i) + "\n";
+    text += "*ELEMENTS 10\n%NODES #1\n%MAP_NODE_IDS\n%PART_ID 1\n%TRIANGLES\n"
+            "1090 1003 1050\n1003 1090 1099\n"
+            "*ELEMENTS 11\n%NODES #1\n%MAP_NODE_IDS\n%PART_ID 2\n%BEAMS\n" +
+            chain +
+            "*ELEMENTS 12\n%NODES #1\n%MAP_NODE_INDICES\n%PART_ID 3\n%TRIANGLES\n51 21 4\n"
+            "*ELEMENTS 13\n%NODES #1\n%MAP_NODE_IDS\n%PART_ID 4\n%BEAMS\n1020 1099\n"
+            "*KAVRIOGEOMETRY 1\n%ELEMENTS\n10\n11\n12\n13\n";
+    const Form form = GetParam();
+    const std::string path = Rewrite(WriteText(text, "fewnodes.jrf"), form,
+                                     std::string("fewnodes_") + FormName(form) + ".jrf");
+    BKDatabase* db = Open(path);
+    ASSERT_NE(db, nullptr);
+    ASSERT_TRUE(db->AddStates(StateIDs(*db), nullptr, false, nullptr))
+        << kavtest::JRFErrorChain(*db);
+    const BKDataFEMGeometry* geometry = Model(*db, StateIDs(*db)[0])->GetGeometry();
+    ASSERT_NE(geometry, nullptr);
+    ASSERT_EQ(geometry->GetNumParts(), 4);
+    std::vector<int> chainSources;
+    std::vector<int> chainConnectivity;
+    for (int i = 0; i < 14; ++i)
+        chainSources.push_back(20 + i);
+    for (int i = 0; i < 13; ++i)
+        chainConnectivity.insert(chainConnectivity.end(), {i, i + 1});
+    const struct
+    {
+        std::vector<int> sources, connectivity;
+    } expected[] = {{{3, 50, 90, 99}, {2, 0, 1, 0, 2, 3}},
+                    {chainSources, chainConnectivity},
+                    {{3, 20, 50}, {2, 1, 0}},
+                    {{20, 99}, {0, 1}}};
+    for (int p = 0; p < 4; ++p)
+    {
+        SCOPED_TRACE(p);
+        const BKDataFEMPart* part = geometry->GetPart(p);
+        ASSERT_TRUE(part && part->GetNodes() && part->GetElements());
+        const BKNodes& nodes = *part->GetNodes();
+        const std::vector<int>& sources = expected[p].sources;
+        EXPECT_EQ(Ints(nodes.GetSourceIndices()), sources);
+        EXPECT_EQ(Ints(part->GetElements()->m_aiConnectivity), expected[p].connectivity);
+        ASSERT_EQ(nodes.GetCoordinates()->GetCount(), static_cast<int>(sources.size()));
+        for (size_t n = 0; n < sources.size(); ++n)
+        {
+            EXPECT_EQ((*nodes.GetNodeIDs())[static_cast<int>(n)], 1000 + sources[n]);
+            EXPECT_EQ((*nodes.GetCoordinates())[static_cast<int>(n)],
+                      BKVector(static_cast<float>(sources[n]), 0, 0));
+        }
+    }
+}
+
 namespace
 {
 // At each percentage a geometry read reports: which of the node blocks 1, 2 and element
