@@ -552,17 +552,18 @@ int FillAndDrawVBOs(BKPartCtxObj& object, BKRenderContext* rc, int size, int num
 
 namespace
 {
-// Faces filled and drawn between two flushes of the GL pipeline on the streamed path.
-constexpr int kStreamedFaces = 4096;
+// Faces filled and drawn in one run on the streamed path.
+constexpr int kStreamedFaces = BKRenderContext::kPrimitivesPerFlush;
 
 // Fills the faces in runs and draws each run from client arrays, keeping nothing for a later
 // frame: the same vertices as the sets of FillAndDrawVBOs, without buffers the size of the
 // face set. With more than one thread a worker fills the next run into a second work array
-// while this thread draws the last one (the driver has read a run's arrays once its draw
-// and flush have returned). False when a run cannot be filled.
+// while this thread draws the last one (the driver has read a run's arrays once its draw has
+// returned). A flush follows each full run, and a short one once the context has been handed
+// as many faces since its last flush. False when a run cannot be filled.
 template <class Fill>
-bool FillAndDrawStreamed(const BKOGLExtensions& ext, int size, int numPolygons, bool texCoords,
-                         Fill&& fill)
+bool FillAndDrawStreamed(BKRenderContext* rc, const BKOGLExtensions& ext, int size, int numPolygons,
+                         bool texCoords, Fill&& fill)
 {
     const size_t vertices = static_cast<size_t>(kStreamedFaces) * size;
     const size_t floats = vertices * (texCoords ? 8 : 6);
@@ -598,7 +599,7 @@ bool FillAndDrawStreamed(const BKOGLExtensions& ext, int size, int numPolygons, 
     // The worker fills run r into array r % 2 once that array's last draw is done (drawn) and
     // hands it over (filled); stop ends it early.
     std::counting_semaphore<1> drawn[2]{std::counting_semaphore<1>(0),
-                                       std::counting_semaphore<1>(1)};
+                                        std::counting_semaphore<1>(1)};
     std::counting_semaphore<1> filled[2]{std::counting_semaphore<1>(0),
                                          std::counting_semaphore<1>(0)};
     std::atomic<bool> stop{false};
@@ -652,7 +653,8 @@ bool FillAndDrawStreamed(const BKOGLExtensions& ext, int size, int numPolygons, 
             if (run.t)
                 glTexCoordPointer(2, GL_FLOAT, 0, run.t);
             glDrawArrays(size == 3 ? GL_TRIANGLES : GL_QUADS, 0, run.written * size);
-            glFlush();
+            if (!rc || rc->CountPrimitivesToFlush(run.written))
+                glFlush();
         }
         if (worker.joinable())
             drawn[r % 2].release();
@@ -696,7 +698,7 @@ bool DrawFromVBOs(const BKPart& part, BKDrawContext& dc, const BKPartViewSetting
         const bool faces = (size == 3 || size == 4) && allowed;
         if (faces && rc->IsDrawnOnce())
         {
-            if (FillAndDrawStreamed(*ext, size, part.GetNumPolygons(), texCoords, fill))
+            if (FillAndDrawStreamed(rc, *ext, size, part.GetNumPolygons(), texCoords, fill))
                 return true;
             state = BKPartCtxObj::STATE_FILL_FAILED;
         }

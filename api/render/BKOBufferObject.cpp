@@ -346,12 +346,6 @@ bool BKVBOSet::Release(BKRenderContext* rc)
     return ok;
 }
 
-namespace
-{
-// Primitives a set draws between two flushes of the GL pipeline.
-constexpr int kPrimitivesPerFlush = 4096;
-} // namespace
-
 bool BKVBOSet::Draw(BKRenderContext* rc)
 {
     if (m_iNumToDraw <= 0 || !m_Vertices.HasData())
@@ -414,13 +408,17 @@ bool BKVBOSet::Draw(BKRenderContext* rc)
         glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glEnableClientState(GL_VERTEX_ARRAY);
     // A software renderer holds every primitive it was given until a flush: drawing the set
-    // in runs with a flush after each bounds that memory, whatever the size of the set.
-    const int64_t run = static_cast<int64_t>(kPrimitivesPerFlush) * m_iVerticesPerPrimitive;
+    // in runs, flushed whenever the context has been handed a run's worth since its last
+    // flush, bounds that memory whatever the size of the set, without a flush for every
+    // small set.
+    const int64_t run =
+        static_cast<int64_t>(BKRenderContext::kPrimitivesPerFlush) * m_iVerticesPerPrimitive;
     for (int64_t first = 0; first < vertexCount; first += run)
     {
-        glDrawArrays(type, static_cast<GLint>(first),
-                     static_cast<GLsizei>(std::min(run, vertexCount - first)));
-        glFlush();
+        const int64_t count = std::min(run, vertexCount - first);
+        glDrawArrays(type, static_cast<GLint>(first), static_cast<GLsizei>(count));
+        if (!rc || rc->CountPrimitivesToFlush(count / m_iVerticesPerPrimitive))
+            glFlush();
     }
     glDisableClientState(GL_VERTEX_ARRAY);
     if (texCoords)

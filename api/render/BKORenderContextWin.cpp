@@ -440,6 +440,16 @@ BKRenderContext::BKRenderContext()
     SetClassName("*BKRenderContext");
 }
 
+bool BKRenderContext::CountPrimitivesToFlush(int64_t primitives)
+{
+    // The driver also keeps the state of every draw: a draw of few primitives counts as 32.
+    m_iUnflushedPrimitives += std::max<int64_t>(primitives, 32);
+    if (m_iUnflushedPrimitives < kPrimitivesPerFlush)
+        return false;
+    m_iUnflushedPrimitives = 0;
+    return true;
+}
+
 BKRenderContext::~BKRenderContext()
 {
     if (t_currentContext == this)

@@ -117,6 +117,13 @@ public:
     // is kept for a later frame; false from creation.
     void SetDrawnOnce(bool once) { m_bDrawnOnce = once; }
     bool IsDrawnOnce() const { return m_bDrawnOnce; }
+    // A software driver keeps every primitive it is handed until a flush: the drawings of
+    // many primitives count each draw here and flush when this answers true, each time the
+    // count since the last such flush reaches kPrimitivesPerFlush, so that the memory held
+    // stays bounded without a flush per draw of a small part (which wakes every rasterizer
+    // thread).
+    static constexpr int kPrimitivesPerFlush = 4096;
+    bool CountPrimitivesToFlush(int64_t primitives);
     virtual bool IsCreated() const = 0;
     virtual void Destroy() = 0;
     virtual bool MakeCurrent() = 0;
@@ -156,6 +163,7 @@ protected:
     bool m_bAutoDelete;
     bool m_bEnabled;
     bool m_bDrawnOnce;
+    int64_t m_iUnflushedPrimitives = 0;
     bool m_bDoubleBuffered;
     bool m_bDrawToBitmap;
     bool m_bStereo;

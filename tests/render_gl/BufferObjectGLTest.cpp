@@ -15,6 +15,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -262,6 +263,48 @@ TEST_F(BufferObjectGL, BigSetsDrawEveryPrimitiveAcrossTheirRuns)
         EXPECT_EQ(Pixel(pixels, 7, 4), c.last ? kRed : kBlack);
         EXPECT_TRUE(set.Release(&m_context));
     }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// Small sets are not flushed one by one: the context asks for a flush once its draws since
+// the last one come to a run of 4096 primitives, a draw of few primitives counting as 32,
+// and every primitive of the many small sets drawn before the read still shows.
+TEST_F(BufferObjectGL, SmallSetsShareAFlush)
+{
+    struct Step
+    {
+        int draws, primitives;
+        bool flushAtLast;
+    };
+    const Step steps[] = {{128, 1, true}, {1, 4096, true}, {1, 4000, false},
+                          {1, 95, false}, {1, 1, true},    {1, 9000, true}};
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(testing::Message() << step.draws << " x " << step.primitives);
+        for (int d = 1; d < step.draws; ++d)
+            ASSERT_FALSE(m_context.CountPrimitivesToFlush(step.primitives)) << d;
+        EXPECT_EQ(m_context.CountPrimitivesToFlush(step.primitives), step.flushAtLast);
+    }
+    if (!NeedBuffers())
+        GTEST_SKIP() << "no buffer objects on this profile";
+    std::vector<std::unique_ptr<BKVBOSet>> sets;
+    for (int x = 0; x < kSize; ++x)
+        for (int y = 0; y < kSize; ++y)
+        {
+            const float fx = static_cast<float>(x);
+            const float fy = static_cast<float>(y);
+            const float quad[12] = {fx, fy, 0, fx + 1, fy, 0, fx + 1, fy + 1, 0, fx, fy + 1, 0};
+            sets.push_back(std::make_unique<BKVBOSet>());
+            ASSERT_TRUE(
+                sets.back()->SetData(&m_context, 4, 1, GL_STATIC_DRAW_ARB, quad, nullptr, nullptr));
+            ASSERT_TRUE(sets.back()->Draw(&m_context));
+        }
+    const std::vector<RGB> pixels = kavtest::ReadRGBPixels(kSize, kSize);
+    for (int x = 0; x < kSize; ++x)
+        for (int y = 0; y < kSize; ++y)
+            EXPECT_EQ(Pixel(pixels, x, y), kRed) << x << "," << y;
+    for (auto& set : sets)
+        EXPECT_TRUE(set->Release(&m_context));
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
