@@ -713,9 +713,10 @@ bool BKFrameSet::UpdatePartLegend()
         OnColorLegendCreated(legend);
     }
     legend->SetLegendMode(BK_LEGEND_MODE_LEVELS);
-    const int n = GetNumPartAttributes();
-    if (!legend->SetNumLevels(n, true))
+    if (!legend->SetNumLevels(GetNumPartAttributes(), true))
         return SetAllocError(BK_LOCATION("BKFrameSet::UpdatePartLegend()"));
+    // The legend holds at most BK_CL_MAX_NUM_LEVELS levels: the records beyond get none.
+    const int n = std::min(GetNumPartAttributes(), legend->GetNumLevels());
     for (int i = 0; i < n; ++i)
     {
         const BKFrameSetPartAttributes* record = m_apPartAttributes[i];

@@ -472,6 +472,12 @@ TEST_F(FrameGeneratorTest, PartLegendHasALevelPerPartAndIsReused)
     ASSERT_TRUE(frameSet->UpdatePartLegend());
     EXPECT_EQ(frameSet->FindColorLegend(2, BKIntPair(-1, -1)), legend);
     EXPECT_EQ(frameSet->GetColorLegendHandler()->GetNumLegends(), 1);
+
+    // More records than a legend has levels: the first ones get a level, the rest none.
+    ASSERT_TRUE(frameSet->SetNumPartAttributes(BK_CL_MAX_NUM_LEVELS + 3));
+    ASSERT_TRUE(frameSet->UpdatePartLegend());
+    ASSERT_EQ(legend->GetNumLevels(), BK_CL_MAX_NUM_LEVELS);
+    EXPECT_EQ(legend->GetLevel(BK_CL_MAX_NUM_LEVELS - 1).m_sName, BKString(u"Part -1,-1"));
 }
 
 TEST_F(FrameGeneratorTest, SettingsGroupRoundTrips)
