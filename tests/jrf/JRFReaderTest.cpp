@@ -138,6 +138,22 @@ const char* FileDetails(Form form)
 
 class JRFReaderTest : public ReaderFixture, public ::testing::WithParamInterface<Form>
 {
+protected:
+    // Writes the text in the test's form, opens it, loads every state and gives the first
+    // state's geometry (null after a failed assertion).
+    const BKDataFEMGeometry* FirstGeometry(const std::string& text, const std::string& name)
+    {
+        const Form form = GetParam();
+        const std::string path =
+            Rewrite(WriteText(text, name + ".jrf"), form, name + "_" + FormName(form) + ".jrf");
+        BKDatabase* db = Open(path);
+        EXPECT_NE(db, nullptr);
+        if (!db)
+            return nullptr;
+        const bool loaded = db->AddStates(StateIDs(*db), nullptr, false, nullptr);
+        EXPECT_TRUE(loaded) << kavtest::JRFErrorChain(*db);
+        return loaded ? Model(*db, StateIDs(*db)[0])->GetGeometry() : nullptr;
+    }
 };
 } // namespace
 
@@ -222,8 +238,7 @@ TEST_P(JRFReaderTest, OpensListsAndLoadsEveryState)
 // arrays over, the next one must still find them) and a third over some of them.
 TEST_P(JRFReaderTest, PartsSharingANodeBlockKeepTheirOwnNodes)
 {
-    const Form form = GetParam();
-    const std::string path = Rewrite(WriteText(R"(*NODES 1
+    const BKDataFEMGeometry* geometry = FirstGeometry(R"(*NODES 1
 %WITH_ID
 11 0 0 0
 12 1 0 0
@@ -252,13 +267,7 @@ TEST_P(JRFReaderTest, PartsSharingANodeBlockKeepTheirOwnNodes)
 11
 12
 )",
-                                               "shared.jrf"),
-                                     form, std::string("shared_") + FormName(form) + ".jrf");
-    BKDatabase* db = Open(path);
-    ASSERT_NE(db, nullptr);
-    ASSERT_TRUE(db->AddStates(StateIDs(*db), nullptr, false, nullptr))
-        << kavtest::JRFErrorChain(*db);
-    const BKDataFEMGeometry* geometry = Model(*db, StateIDs(*db)[0])->GetGeometry();
+                                                      "shared");
     ASSERT_NE(geometry, nullptr);
     ASSERT_EQ(geometry->GetNumParts(), 3);
     const struct
@@ -301,14 +310,7 @@ TEST_P(JRFReaderTest, PartsOfFewNodesInABigNodeBlockKeepTheirOwnNodes)
             "*ELEMENTS 12\n%NODES #1\n%MAP_NODE_INDICES\n%PART_ID 3\n%TRIANGLES\n51 21 4\n"
             "*ELEMENTS 13\n%NODES #1\n%MAP_NODE_IDS\n%PART_ID 4\n%BEAMS\n1020 1099\n"
             "*KAVRIOGEOMETRY 1\n%ELEMENTS\n10\n11\n12\n13\n";
-    const Form form = GetParam();
-    const std::string path = Rewrite(WriteText(text, "fewnodes.jrf"), form,
-                                     std::string("fewnodes_") + FormName(form) + ".jrf");
-    BKDatabase* db = Open(path);
-    ASSERT_NE(db, nullptr);
-    ASSERT_TRUE(db->AddStates(StateIDs(*db), nullptr, false, nullptr))
-        << kavtest::JRFErrorChain(*db);
-    const BKDataFEMGeometry* geometry = Model(*db, StateIDs(*db)[0])->GetGeometry();
+    const BKDataFEMGeometry* geometry = FirstGeometry(text, "fewnodes");
     ASSERT_NE(geometry, nullptr);
     ASSERT_EQ(geometry->GetNumParts(), 4);
     std::vector<int> chainSources;
