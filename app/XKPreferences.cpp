@@ -3,6 +3,7 @@
 #include "BKOQString.h"
 #include "XKApplication.h"
 
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -35,9 +36,15 @@ int ReadInt(QSettings& settings, const BKString& key, int current)
 }
 } // namespace
 
+BKString XKPreferences::desktopFolder()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    return QFileInfo(folder).isDir() ? BKQFromQString(folder) : BKString();
+}
+
 void XKPreferences::setDefaults()
 {
-    lastOpenDir = BKQFromQString(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+    lastOpenDir = desktopFolder();
     maxAnimFPS = -1;
     prefNavProfile = -1;
     fastSingleFrame = 255;

@@ -26,6 +26,9 @@ struct XKPreferences
 
     // lastOpenDir is the desktop folder, empty when there is none.
     static void setDefaults();
+    // The user's desktop folder when it exists, else empty: a dialog started in a missing
+    // folder shows its parent and proposes the folder's name as the file name.
+    static BKString desktopFolder();
     // A missing key keeps the current value; so does a toolbar icon size other than 16 or 24.
     static void load();
     static void save();

@@ -9,6 +9,7 @@
 #include "BKOXmlDocument.h"
 #include "KavZip.h"
 #include "XKApplication.h"
+#include "XKPreferences.h"
 
 #include <QClipboard>
 #include <QFileDialog>
@@ -18,7 +19,6 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QStandardPaths>
 #include <QTextDocument>
 
 #include <GL/gl.h>
@@ -386,10 +386,7 @@ void XKSystemDetailsDialog::slotCopyToClipboard()
 void XKSystemDetailsDialog::slotSaveToFile()
 {
     const QString caption = tr("Save Information to File");
-    // The desktop folder, when there is one: a missing folder would be proposed as the name.
-    QString startFolder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-    if (!QFileInfo(startFolder).isDir())
-        startFolder.clear();
+    const QString startFolder = BKQToQString(XKPreferences::desktopFolder());
     BKString fileName;
     for (;;)
     {

@@ -2,6 +2,7 @@
 #include "BKOQString.h"
 #include "TestSupport.h"
 
+#include <QDir>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -12,7 +13,7 @@ namespace
 void ExpectDefaults()
 {
     EXPECT_EQ(BKQToQString(XKPreferences::lastOpenDir),
-              QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+              BKQToQString(XKPreferences::desktopFolder()));
     EXPECT_EQ(XKPreferences::maxAnimFPS, -1);
     EXPECT_EQ(XKPreferences::prefNavProfile, -1);
     EXPECT_EQ(XKPreferences::fastSingleFrame, 255);
@@ -33,6 +34,23 @@ TEST(XKPreferences, EmptyStoreKeepsTheDefaults)
     QSettings settings;
     EXPECT_EQ(settings.fileName().toStdString(),
               kavtest::SandboxDir() + "/config/Norlind AS/Kavrio Vessa.conf");
+}
+
+// The File Open dialog starts in the desktop folder only when there is one: started in a
+// missing folder it would show the parent and propose "Desktop" as the file name.
+TEST(XKPreferences, TheDefaultFolderIsTheDesktopWhenItExists)
+{
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    ASSERT_FALSE(desktop.isEmpty());
+    QDir(desktop).removeRecursively();
+    XKPreferences::setDefaults();
+    EXPECT_TRUE(XKPreferences::lastOpenDir.IsEmpty())
+        << BKQToQString(XKPreferences::lastOpenDir).toStdString();
+
+    ASSERT_TRUE(QDir().mkpath(desktop));
+    XKPreferences::setDefaults();
+    EXPECT_EQ(BKQToQString(XKPreferences::lastOpenDir), desktop);
+    QDir(desktop).removeRecursively();
 }
 
 TEST(XKPreferences, SaveAndLoadUnderTheVersionPrefix)
