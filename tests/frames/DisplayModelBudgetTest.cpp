@@ -13,6 +13,7 @@
 #include "BKOKavrioAPIInstance.h"
 #include "BKOMetaData.h"
 #include "JRFFixtureBuilder.h"
+#include "JRFFrameSetFixture.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -58,36 +59,19 @@ std::string ModelFile(const std::string& name, int parts, int quads, int geometr
     return path;
 }
 
-class DisplayModelBudget : public ::testing::Test
+class DisplayModelBudget : public framestest::JRFFrameSetFixture
 {
 protected:
     void SetUp() override
     {
-        m_bReporting = BKIsErrorReporting();
-        BKSetErrorReporting(false);
-        BKInstallJRFInterface();
-        m_instance = std::make_unique<BKKavrioAPIInstance>(1);
-        ASSERT_TRUE(m_instance->Init());
-        m_frameSets = std::make_unique<BKFrameSetManager>(nullptr, m_instance.get());
-        m_frameSet = new BKFrameSet;
-        BKRefCountClass::AddRef(m_frameSet);
-        m_frameSet->SetID(1);
-        ASSERT_TRUE(m_frameSets->AddFrameSet(m_frameSet));
-        BKRefCountClass::Release(m_frameSet);
-    }
-    void TearDown() override
-    {
-        m_frameSets.reset();
-        m_instance.reset();
-        BKSetErrorReporting(m_bReporting);
+        JRFFrameSetFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_frameSet = AddFrameSet(1);
+        ASSERT_NE(m_frameSet, nullptr);
     }
 
-    std::unique_ptr<BKKavrioAPIInstance> m_instance;
-    std::unique_ptr<BKFrameSetManager> m_frameSets;
     BKFrameSet* m_frameSet = nullptr;
-
-private:
-    bool m_bReporting = true;
 };
 
 TEST_F(DisplayModelBudget, RefusesWhatTheBudgetCannotHoldAndOpensTheRest)

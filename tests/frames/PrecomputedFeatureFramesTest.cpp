@@ -18,6 +18,7 @@
 #include "BKOPropertyGroup.h"
 #include "JRFFixtureBlocks.h"
 #include "JRFFixtureBuilder.h"
+#include "JRFFrameSetFixture.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -62,25 +63,9 @@ float MaxX(const BKPart& part)
     return x;
 }
 
-class PrecomputedFeatureFrames : public ::testing::Test
+class PrecomputedFeatureFrames : public framestest::JRFFrameSetFixture
 {
 protected:
-    void SetUp() override
-    {
-        m_bReporting = BKIsErrorReporting();
-        BKSetErrorReporting(false);
-        BKInstallJRFInterface();
-        m_instance = std::make_unique<BKKavrioAPIInstance>(1);
-        ASSERT_TRUE(m_instance->Init());
-        m_frameSets = std::make_unique<BKFrameSetManager>(nullptr, m_instance.get());
-    }
-    void TearDown() override
-    {
-        m_frameSets.reset();
-        m_instance.reset();
-        BKSetErrorReporting(m_bReporting);
-    }
-
     // The first frame's cut plane 0, the file's groups applied as a case is set up.
     const BKDisplayCutPlane* Show(const std::string& path)
     {
@@ -89,11 +74,9 @@ protected:
         EXPECT_TRUE(m_database && m_database->Open(nullptr));
         if (!m_database)
             return nullptr;
-        auto* frameSet = new BKFrameSet;
-        BKRefCountClass::AddRef(frameSet);
-        frameSet->SetID(1);
-        EXPECT_TRUE(m_frameSets->AddFrameSet(frameSet));
-        BKRefCountClass::Release(frameSet);
+        BKFrameSet* frameSet = AddFrameSet(1);
+        if (!frameSet)
+            return nullptr;
         BKFrameGenerator& generator = *frameSet->GetFrameGenerator();
         generator.SetDatabaseID(m_database->GetID());
         auto* root = new BKPropertyGroupAPI;
@@ -112,12 +95,7 @@ protected:
                                                              : nullptr;
     }
 
-    std::unique_ptr<BKKavrioAPIInstance> m_instance;
-    std::unique_ptr<BKFrameSetManager> m_frameSets;
     BKDatabase* m_database = nullptr;
-
-private:
-    bool m_bReporting = true;
 };
 } // namespace
 
