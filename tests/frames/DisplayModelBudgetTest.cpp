@@ -59,7 +59,7 @@ std::string ModelFile(const std::string& name, int parts, int quads, int geometr
     return path;
 }
 
-class DisplayModelBudget : public framestest::JRFFrameSetFixture
+class DisplayModelBudget : public kavtest::JRFFrameSetFixture
 {
 protected:
     void SetUp() override

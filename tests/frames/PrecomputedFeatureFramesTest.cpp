@@ -63,7 +63,7 @@ float MaxX(const BKPart& part)
     return x;
 }
 
-class PrecomputedFeatureFrames : public framestest::JRFFrameSetFixture
+class PrecomputedFeatureFrames : public kavtest::JRFFrameSetFixture
 {
 protected:
     // The first frame's cut plane 0, the file's groups applied as a case is set up.

@@ -17,6 +17,7 @@
 #include "BKOView.h"
 #include "ExampleModels.h"
 #include "GLPixels.h"
+#include "JRFFrameSetFixture.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -105,28 +106,21 @@ inline std::string WritePlate(int nx, int ny, const std::string& name,
     return out.good() ? path : std::string();
 }
 
-class ViewGL : public ::testing::Test
+class ViewGL : public kavtest::JRFFrameSetFixture
 {
 protected:
     void SetUp() override
     {
         if (!BKRenderContextWin::IsPBufferAvailable())
             GTEST_SKIP() << "no surfaceless EGL display with p-buffer configs";
-        m_bReporting = BKIsErrorReporting();
-        BKSetErrorReporting(false);
-        BKInstallJRFInterface();
-        m_instance = std::make_unique<BKKavrioAPIInstance>(1);
-        ASSERT_TRUE(m_instance->Init());
-        m_frameSets = std::make_unique<BKFrameSetManager>(nullptr, m_instance.get());
+        JRFFrameSetFixture::SetUp();
     }
     void TearDown() override
     {
         if (IsSkipped())
             return;
         CloseView();
-        m_frameSets.reset();
-        m_instance.reset();
-        BKSetErrorReporting(m_bReporting);
+        JRFFrameSetFixture::TearDown();
     }
 
     void CloseView()
@@ -163,11 +157,9 @@ protected:
         EXPECT_NE(db, nullptr);
         if (!db || !db->Open(nullptr))
             return nullptr;
-        auto* frameSet = new BKFrameSet;
-        BKRefCountClass::AddRef(frameSet);
-        frameSet->SetID(id);
-        EXPECT_TRUE(m_frameSets->AddFrameSet(frameSet));
-        BKRefCountClass::Release(frameSet);
+        BKFrameSet* frameSet = AddFrameSet(id);
+        if (!frameSet)
+            return nullptr;
         BKFrameGenerator& generator = *frameSet->GetFrameGenerator();
         generator.SetDatabaseID(db->GetID());
         BKIntArray states;
@@ -223,15 +215,10 @@ protected:
         return image[static_cast<size_t>(yFromBottom) * m_width + x];
     }
 
-    std::unique_ptr<BKKavrioAPIInstance> m_instance;
-    std::unique_ptr<BKFrameSetManager> m_frameSets;
     std::unique_ptr<BKRenderContextWin> m_context;
     std::unique_ptr<BKView> m_view;
     int m_width = 0;
     int m_height = 0;
     int m_iLastFrameSetID = 0;
-
-private:
-    bool m_bReporting = true;
 };
 } // namespace viewtest

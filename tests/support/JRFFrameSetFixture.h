@@ -11,7 +11,7 @@
 
 #include <memory>
 
-namespace framestest
+namespace kavtest
 {
 class JRFFrameSetFixture : public ::testing::Test
 {
@@ -50,4 +50,4 @@ protected:
 private:
     bool m_bReporting = true;
 };
-} // namespace framestest
+} // namespace kavtest
